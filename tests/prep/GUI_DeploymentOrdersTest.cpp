@@ -1,0 +1,494 @@
+// Orders, ship details and the ship menu on the deployment screen, with the
+// whole game started headless: the order rows and their scrolling, the
+// design box's figures, the order picker, the editors and sliders, picking
+// a target, squadron size and naming.
+#include "DeploymentTestFixture.h"
+
+#include "engine/CInput.h"
+#include "gui/GUI_ButtonText.h"
+#include "gui/GUI_ScrollingWindow.h"
+#include "gui/GUI_TextEditWindow.h"
+#include "gui/GUI_Tooltip.h"
+#include "platform/KeyCodes.h"
+#include "prep/GUI_DeployedShipModuleIcon.h"
+#include "prep/GUI_BehaviourEditor.h"
+#include "prep/GUI_BehaviourMiniSlider.h"
+#include "prep/GUI_BehaviourPicker.h"
+#include "prep/GUI_BehaviourPickerStrip.h"
+#include "prep/GUI_BehaviourStrip.h"
+#include "prep/GUI_DeploymentDetails.h"
+#include "prep/GUI_DeploymentIconRCMenu.h"
+#include "prep/GUI_DeploymentShipDetails.h"
+#include "prep/GUI_DeploymentTools.h"
+#include "prep/GUI_ModulePopup.h"
+#include "prep/GUI_OrdersSlider.h"
+#include "prep/GUI_RandomShipName.h"
+#include "prep/GUI_RangeBehaviorEditor.h"
+#include "prep/GUI_ShipNameList.h"
+#include "prep/GUI_SquadronSize.h"
+#include "prep/GUI_WeaponRangeStrip.h"
+#include "sim/SIM_BehaviourType.h"
+#include "sim/SIM_DeployedFleet.h"
+#include "sim/SIM_DeployedShip.h"
+#include "sim/SIM_ShipHull.h"
+#include "sim/SIM_ShipModuleType.h"
+#include "sim/SIM_ShipNameGenerator.h"
+#include "sim/SIM_ShipOrder.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class DeploymentOrdersTest : public DeploymentTest {
+protected:
+    std::vector<std::string> Offered()
+    {
+        std::vector<std::string> names;
+        for (const GUI_BehaviourPickerStrip* strip : GUI_BehaviourPicker::GetOpen()->GetStrips())
+            names.push_back(strip->GetType()->name);
+        return names;
+    }
+    static bool Has(const std::vector<std::string>& list, const std::string& name)
+    {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    }
+    void Select(std::initializer_list<GUI_DeploymentIcon*> icons)
+    {
+        ClearDeploymentSelection();
+        for (GUI_DeploymentIcon* icon : icons)
+            icon->selected = true;
+        GUI_DeploymentDetails::Open((*icons.begin())->GetShip());
+        Frames(1);
+    }
+};
+
+TEST_F(DeploymentOrdersTest, SliderValuesFollowTheKindAndClicksClampLikeDrags)
+{
+    GUI_OrdersSlider range("BEHAVIOUR_RANGE", 0.0f, 500.0f, "FLOAT");
+    range.SetRect(100, 100, 382, 140); // a bar 200 wide from x = 116
+    range.SetValue(250.0f);
+    EXPECT_FLOAT_EQ(range.GetPosition(), 0.5f);
+    EXPECT_EQ(range.GetValueText(), "250");
+    range.SetValue(900.0f);
+    EXPECT_FLOAT_EQ(range.GetPosition(), 1.0f);
+    range.Layout();
+    ASSERT_EQ(range.GetBarRect().left, 116);
+    ASSERT_EQ(range.GetBarRect().Width(), 200);
+    EXPECT_TRUE(range.OnLeftClick(166.0f, 129.0f)); // a quarter along the bar
+    EXPECT_FLOAT_EQ(range.GetParameterValue(), 125.0f);
+
+    GUI_OrdersSlider retreat("BEHAVIOUR_RETREAT_LEVEL", 0.1f, 0.9f, "PERCENTAGE");
+    retreat.SetRect(100, 100, 382, 140);
+    retreat.SetValue(0.5f);
+    EXPECT_EQ(retreat.GetValueText(), "50%");
+    retreat.Layout();
+    // Dragging the knob past either end stops at the type's limits ...
+    ASSERT_TRUE(retreat.OnLeftClick(retreat.GetKnobX(), 129.0f));
+    ASSERT_TRUE(retreat.IsDragging());
+    Window().InjectMouseMove(20, 129);
+    Window().InjectMouseButton(MouseButton::Left, true);
+    Window().PumpEvents();
+    CInput::GetInstance().Poll();
+    retreat.Update();
+    EXPECT_FLOAT_EQ(retreat.GetPosition(), 0.1f);
+    Window().InjectMouseButton(MouseButton::Left, false);
+    Frames(1);
+    retreat.Update();
+    EXPECT_FALSE(retreat.IsDragging());
+    // ... and so does a click on the bar's ends.
+    EXPECT_TRUE(retreat.OnLeftClick(116.0f, 129.0f));
+    EXPECT_FLOAT_EQ(retreat.GetPosition(), 0.1f);
+    EXPECT_TRUE(retreat.OnLeftClick(316.0f, 129.0f));
+    EXPECT_FLOAT_EQ(retreat.GetPosition(), 0.9f);
+
+    // An unknown kind is read as FLOAT.
+    GUI_OrdersSlider odd("X", 0.0f, 10.0f, "LOGARITHMIC");
+    EXPECT_EQ(odd.GetKind(), GUI_OrdersSlider::FLOAT);
+}
+
+TEST_F(DeploymentOrdersTest, OrderRowsScrollOnlyWhenTheyDoNotFit)
+{
+    // Extra order kinds with parameters: rows 43 high, 45 apart.
+    std::vector<std::unique_ptr<SIM_BehaviourType>> extra;
+    for (int i = 0; i < 12; ++i)
+        extra.emplace_back(new SIM_BehaviourType("#,TEST_" + std::to_string(i) +
+                                                 ",BEHAVIOUR_VULTURE,,1,0,0,BEHAVIOUR_PRIORITY,,PERCENTAGE,FLOAT,0,1,"
+                                                 "0,0,0.5,0"));
+    GUI_DeploymentIcon* icon = Place(frigate, 288, 384);
+    ASSERT_NE(icon, nullptr);
+    SIM_DeployedShip* ship = icon->GetShip();
+    GUI_DeploymentDetails* details = GUI_DeploymentDetails::GetOpen();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->GetName(), "DEPLOYMENT_DETAILS");
+    EXPECT_EQ(details->GetTitle(), ship->name);
+    EXPECT_EQ(details->GetStrips().size(), ship->orders.Count());
+    EXPECT_EQ(details->GetAddStrip()->GetName(), "ADDORDER");
+    EXPECT_EQ(details->GetAddStrip()->top, details->GetContentRect().top + 5);
+
+    ship->orders.Clear();
+    for (int i = 0; i < 11; ++i)
+        ship->orders.AddOrder("TEST_" + std::to_string(i), 0.5f, 0.0f);
+    details->Rebuild();
+    // 1024 high: the list runs from 151 to the design box's top - 5 (681).
+    ASSERT_EQ(details->GetStrips().size(), 11u);
+    EXPECT_FALSE(details->GetScrollWindow()->visible);
+    EXPECT_EQ(details->GetStrips()[0]->top, 151);
+    EXPECT_EQ(details->GetStrips()[1]->top, 151 + 45);
+    EXPECT_EQ(details->GetStrips()[0]->right, details->GetContentRect().right - 5);
+    // One gauge for the one parameter, under the name.
+    const GUI_BehaviourStrip* first = details->GetStrips()[0];
+    ASSERT_NE(first->GetMiniSlider(0), nullptr);
+    EXPECT_EQ(first->GetMiniSlider(1), nullptr);
+    EXPECT_FLOAT_EQ(first->GetMiniSlider(0)->GetValue(), 0.5f);
+    EXPECT_EQ(first->GetMiniSlider(0)->left, first->left + 10);
+    EXPECT_EQ(first->GetMiniSlider(0)->top, first->top + 18);
+
+    ship->orders.AddOrder("TEST_11", 0.5f, 0.0f);
+    details->Rebuild();
+    ASSERT_EQ(details->GetStrips().size(), 11u);
+    EXPECT_TRUE(details->GetScrollWindow()->visible);
+    EXPECT_EQ(details->GetStrips()[0]->right, details->GetContentRect().right - 15);
+    details->SetScrollPosition(5);
+    EXPECT_EQ(details->GetScrollPosition(), 1);
+    EXPECT_EQ(details->GetStrips().back()->GetOrder(), ship->orders.GetOrders().back().get());
+    // A plain order takes a 21-pixel row.
+    ship->orders.Clear();
+    ship->orders.AddOrder("VULTURE", 0.0f, 0.0f);
+    details->Rebuild();
+    EXPECT_EQ(details->GetStrips()[0]->height, 21);
+    extra.clear();
+}
+
+TEST_F(DeploymentOrdersTest, TheDesignBoxStacksShieldsAndAveragesArmourOverModules)
+{
+    auto design = SIM_ShipDesign::MakeEmptyWorkingCopy();
+    design->SetHull(frigate->GetHull());
+    EXPECT_EQ(GUI_DeploymentShipDetails::ComputeDefence(*design).armour, 0.0f); // not NaN
+
+    SIM_ShipModuleType* shield = SIM_ShipModuleType::Find("frigate_shield");
+    SIM_ShipModuleType* armour = SIM_ShipModuleType::Find("frigate_armour");
+    SIM_ShipModuleType* crew = SIM_ShipModuleType::Find("frigate_crew");
+    ASSERT_TRUE(shield && armour && crew);
+    const SIM_ShipHull* hull = frigate->GetHull();
+    design->AddModule(shield, 0);
+    const float one = shield->GetConfigFloat("shieldpoints") * (1.0f + hull->GetBonusTotal(SIM_ShipHull::SHIELDBOOST));
+    EXPECT_FLOAT_EQ(GUI_DeploymentShipDetails::ComputeDefence(*design).shields, one);
+    design->AddModule(shield, 1);
+    EXPECT_FLOAT_EQ(GUI_DeploymentShipDetails::ComputeDefence(*design).shields,
+                    2.0f * one * shield->GetStackEffectiveness());
+
+    design->ClearModules();
+    design->AddModule(armour, 0);
+    for (int i = 1; i < 8; ++i) // the hull's eight slots
+        design->AddModule(crew, i);
+    const GUI_DeploymentShipDetails::Defence d = GUI_DeploymentShipDetails::ComputeDefence(*design);
+    EXPECT_FLOAT_EQ(d.armour, armour->GetConfigFloat("maxdamageabsorbable") *
+                                  (1.0f + hull->GetBonusTotal(SIM_ShipHull::ARMOURBOOST)) / 8.0f);
+    EXPECT_FLOAT_EQ(d.hitpoints, armour->GetHitpoints() + 7.0f * crew->GetHitpoints());
+
+    // The box on screen: one icon per module, five to a row.
+    ASSERT_NE(Place(frigate, 288, 384), nullptr);
+    Frames(1);
+    const GUI_DeploymentShipDetails* box = GUI_DeploymentShipDetails::GetOpen();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetDesign(), frigate);
+    ASSERT_EQ(box->GetIcons().size(), frigate->GetModules().size());
+    ASSERT_GT(box->GetIcons().size(), 5u);
+    EXPECT_EQ(box->GetIcons()[5]->left, box->GetIcons()[0]->left);
+    EXPECT_EQ(box->GetIcons()[5]->top, box->GetIcons()[0]->top + 32);
+    EXPECT_EQ(box->GetRows().size(), 3u);
+}
+
+TEST_F(DeploymentOrdersTest, ThePickerOffersWhatTheClassMayStillTakeAndAddsToAllSelected)
+{
+    GUI_DeploymentIcon* squadron = Place(fighter, 384, 768);
+    ASSERT_NE(squadron, nullptr);
+    Select({squadron});
+    Click(static_cast<float>(GUI_DeploymentDetails::GetOpen()->GetAddStrip()->left + 20),
+          static_cast<float>(GUI_DeploymentDetails::GetOpen()->GetAddStrip()->top + 5));
+    ASSERT_NE(GUI_BehaviourPicker::GetOpen(), nullptr);
+    std::vector<std::string> offered = Offered();
+    EXPECT_FALSE(Has(offered, "KEEPMOVING"));
+    EXPECT_TRUE(Has(offered, "STICKTOGETHER"));
+    GUI_BehaviourPicker::CloseOpen();
+
+    GUI_DeploymentIcon* a = Place(frigate, 288, 384);
+    GUI_DeploymentIcon* b = Place(frigate, 288, 576);
+    ASSERT_TRUE(a && b);
+    a->GetShip()->orders.RemoveOrder("VULTURE");
+    b->GetShip()->orders.RemoveOrder("VULTURE");
+    Select({a, b});
+    GUI_BehaviourPicker::Open(&a->GetShip()->orders);
+    offered = Offered();
+    EXPECT_TRUE(Has(offered, "KEEPMOVING"));
+    EXPECT_FALSE(Has(offered, "STICKTOGETHER"));
+    for (const auto& order : a->GetShip()->orders.GetOrders())
+        EXPECT_FALSE(Has(offered, order->behaviour)) << order->behaviour;
+    ASSERT_EQ(GUI_BehaviourPicker::GetOpen()->GetSelected(), GUI_BehaviourPicker::GetOpen()->GetStrips().front());
+
+    // A double click adds the order to both ships with the type's defaults.
+    const GUI_BehaviourPickerStrip* vulture = nullptr;
+    for (const GUI_BehaviourPickerStrip* strip : GUI_BehaviourPicker::GetOpen()->GetStrips())
+        if (strip->GetType()->name == "VULTURE")
+            vulture = strip;
+    ASSERT_NE(vulture, nullptr);
+    Click(static_cast<float>(vulture->left + 5), static_cast<float>(vulture->top + 5), true);
+    EXPECT_EQ(GUI_BehaviourPicker::GetOpen(), nullptr);
+    EXPECT_TRUE(a->GetShip()->orders.HasOrder("VULTURE"));
+    EXPECT_TRUE(b->GetShip()->orders.HasOrder("VULTURE"));
+    EXPECT_TRUE(GUI_DeploymentTools::GetInstance().fleetChanged);
+    EXPECT_EQ(GUI_DeploymentTools::GetInstance().pickMode, 0);
+
+    // A right click on its row takes it from both again.
+    Frames(1);
+    const GUI_BehaviourStrip* row = nullptr;
+    for (const GUI_BehaviourStrip* strip : GUI_DeploymentDetails::GetOpen()->GetStrips())
+        if (strip->GetOrder()->behaviour == "VULTURE")
+            row = strip;
+    ASSERT_NE(row, nullptr);
+    Window().InjectMouseMove(row->left + 5, row->top + 5);
+    Window().InjectMouseButton(MouseButton::Right, true);
+    Window().InjectMouseButton(MouseButton::Right, false);
+    Frames(2);
+    EXPECT_FALSE(a->GetShip()->orders.HasOrder("VULTURE"));
+    EXPECT_FALSE(b->GetShip()->orders.HasOrder("VULTURE"));
+
+    // An order aimed at a ship starts picking that ship.
+    GUI_BehaviourPicker::Open(&a->GetShip()->orders);
+    for (GUI_BehaviourPickerStrip* strip : GUI_BehaviourPicker::GetOpen()->GetStrips())
+        if (strip->GetType()->name == "PROTECTIVE")
+            GUI_BehaviourPicker::GetOpen()->Select(strip);
+    GUI_BehaviourPicker::GetOpen()->AddSelectedOrder();
+    EXPECT_EQ(GUI_DeploymentTools::GetInstance().pickMode, 1);
+    EXPECT_EQ(GUI_DeploymentTools::GetInstance().pickBehaviour->name, "PROTECTIVE");
+    GUI_DeploymentTools::GetInstance().pickMode = 0;
+}
+
+TEST_F(DeploymentOrdersTest, PickingATargetFollowsTheGroupOrderRules)
+{
+    GUI_DeploymentIcon* a = Place(frigate, 288, 384);
+    GUI_DeploymentIcon* b = Place(frigate, 288, 576);
+    GUI_DeploymentIcon* c = Place(support, 480, 384);
+    GUI_DeploymentIcon* squadron = Place(fighter, 384, 768);
+    ASSERT_TRUE(a && b && c && squadron);
+    GUI_DeploymentTools& tools = GUI_DeploymentTools::GetInstance();
+
+    ClearDeploymentSelection();
+    tools.ApplyGroupOrder("ESCORT"); // nothing selected: nothing happens
+    EXPECT_EQ(tools.pickMode, 0);
+
+    Select({a, b});
+    tools.ApplyGroupOrder("ESCORT");
+    ASSERT_EQ(tools.pickMode, 1);
+    EXPECT_FLOAT_EQ(a->GetShip()->orders.GetOrder("ESCORT")->float1, 100.0f);
+    tools.ApplyPick(squadron->GetShip()); // a squadron is no charge
+    EXPECT_EQ(a->GetShip()->orders.GetOrder("ESCORT")->shipId, -1);
+    // Picking one of the selected: it drops its own escort, the other escorts it.
+    tools.ApplyPick(b->GetShip());
+    EXPECT_FALSE(b->GetShip()->orders.HasOrder("ESCORT"));
+    EXPECT_EQ(a->GetShip()->orders.GetOrder("ESCORT")->shipId, b->GetShip()->shipId);
+    tools.pickMode = 0;
+
+    // B cannot escort A, which escorts B.
+    Select({b});
+    tools.ApplyGroupOrder("ESCORT");
+    tools.ApplyPick(a->GetShip());
+    EXPECT_FALSE(b->GetShip()->orders.HasOrder("ESCORT"));
+    tools.pickMode = 0;
+
+    // Through the map: Shift+F, then a click on C.
+    Select({a});
+    a->GetShip()->orders.GetOrder("ESCORT")->float1 = 42.0f;
+    Hold(SDL_SCANCODE_LSHIFT, true);
+    Screen().OnKeyDown(KEY_F);
+    Hold(SDL_SCANCODE_LSHIFT, false);
+    EXPECT_FALSE(a->GetShip()->orders.HasOrder("ESCORT")); // formation replaces escort
+    ASSERT_EQ(tools.pickMode, 1);
+    Click(static_cast<float>(c->left + c->right) / 2.0f, static_cast<float>(c->top + c->bottom) / 2.0f);
+    EXPECT_EQ(tools.pickMode, 0);
+    EXPECT_EQ(a->GetShip()->orders.GetOrder("FORMATION")->shipId, c->GetShip()->shipId);
+}
+
+TEST_F(DeploymentOrdersTest, TheEditorNeedsALiveTargetAndTheRangeEditorListsWeapons)
+{
+    GUI_DeploymentIcon* a = Place(frigate, 288, 384);
+    GUI_DeploymentIcon* b = Place(frigate, 288, 576);
+    ASSERT_TRUE(a && b);
+    Select({a, b});
+    b->GetShip()->orders.RemoveOrder("CAUTIOUS");
+    a->GetShip()->orders.AddOrder("CAUTIOUS", 0.5f, 0.0f);
+    a->GetShip()->orders.AddOrder("PROTECTIVE", 0.0f, 0.0f);
+
+    GUI_BehaviourEditor::Open(SIM_BehaviourType::Find("PROTECTIVE"));
+    GUI_BehaviourEditor* editor = GUI_BehaviourEditor::GetOpen();
+    ASSERT_NE(editor, nullptr);
+    editor->Layout();
+    EXPECT_FALSE(editor->GetOKButton()->enabled);
+    a->GetShip()->orders.GetOrder("PROTECTIVE")->shipId = b->GetShip()->shipId;
+    editor->Layout();
+    EXPECT_TRUE(editor->GetOKButton()->enabled);
+    EXPECT_EQ(editor->GetTargetName(), b->GetShip()->name);
+    // The target leaves the fleet: it is skipped and OK waits again.
+    a->GetShip()->orders.GetOrder("PROTECTIVE")->shipId = 9999;
+    editor->Layout();
+    EXPECT_FALSE(editor->GetOKButton()->enabled);
+    EXPECT_TRUE(editor->GetTargetName().empty());
+
+    // OK sets the order on the selected ships that have it, and adds none.
+    GUI_BehaviourEditor::Open(SIM_BehaviourType::Find("CAUTIOUS"));
+    editor = GUI_BehaviourEditor::GetOpen();
+    ASSERT_NE(editor->GetSlider(0), nullptr);
+    EXPECT_FLOAT_EQ(editor->GetSlider(0)->GetPosition(), 0.5f);
+    editor->GetSlider(0)->SetValue(0.25f);
+    editor->OK();
+    EXPECT_FLOAT_EQ(a->GetShip()->orders.GetOrder("CAUTIOUS")->float1, 0.25f);
+    EXPECT_FALSE(b->GetShip()->orders.HasOrder("CAUTIOUS"));
+
+    // Attack orders open the range editor: one row per weapon kind.
+    GUI_BehaviourEditor::Open(SIM_BehaviourType::Find("ATTACK_CRUISERS"));
+    GUI_RangeBehaviorEditor* range = GUI_RangeBehaviorEditor::GetOpenRange();
+    ASSERT_NE(range, nullptr);
+    ASSERT_EQ(range->GetStrips().size(), 3u); // laser, pulse cannon, point defence
+    EXPECT_EQ(range->height, 3 * 44 + 280);
+    const GUI_WeaponRangeStrip* laser = range->GetStrips()[0];
+    EXPECT_EQ(laser->GetCount(), 1);
+    EXPECT_FLOAT_EQ(laser->GetRange(), 488.0f);
+    EXPECT_NE(laser->GetRangeText().find("488.00"), std::string::npos);
+    range->SetRange(laser->GetRange());
+    EXPECT_FLOAT_EQ(range->GetSlider(1)->GetParameterValue(), 488.0f);
+    range->SetRange(5000.0f); // beyond the order's maximum: held there
+    EXPECT_FLOAT_EQ(range->GetCurrentRange(), 1500.0f);
+
+    // The scenario's weapon-range multiplier shows in brackets and counts.
+    GUI_WeaponRangeStrip boosted(SIM_ShipModuleType::Find("frigate_laser"), frigate, 1.5f, nullptr);
+    EXPECT_FLOAT_EQ(boosted.GetRange(), 732.0f);
+    EXPECT_NE(boosted.GetRangeText().find("488.00 (732.00)"), std::string::npos);
+    GUI_BehaviourEditor::CloseOpen();
+}
+
+TEST_F(DeploymentOrdersTest, TheShipMenuSizesSquadronsAndNamesShips)
+{
+    EXPECT_EQ(GUI_SquadronSize::QuantityFromSlider(0.0f), 1);
+    EXPECT_EQ(GUI_SquadronSize::QuantityFromSlider(1.0f / 15.0f - 0.001f), 1);
+    EXPECT_EQ(GUI_SquadronSize::QuantityFromSlider(1.0f / 15.0f + 0.001f), 2);
+    EXPECT_EQ(GUI_SquadronSize::QuantityFromSlider(1.0f), 16);
+    EXPECT_EQ(GUI_SquadronSize::QuantityFromSlider(GUI_SquadronSize::SliderFromQuantity(8)), 8);
+
+    GUI_DeploymentIcon* squadron = Place(fighter, 384, 768);
+    ASSERT_NE(squadron, nullptr);
+    Window().InjectMouseMove(static_cast<int>(squadron->left + 2), static_cast<int>(squadron->top + 2));
+    Window().InjectMouseButton(MouseButton::Right, true);
+    Window().InjectMouseButton(MouseButton::Right, false);
+    Frames(2);
+    auto* menu = dynamic_cast<GUI_DeploymentIconRCMenu*>(GUI_RCMenuBase::GetOpen());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetCaption(), squadron->GetShip()->name);
+    ASSERT_NE(menu->GetSquadronButton(), nullptr);
+    EXPECT_LE(menu->GetSquadronButton()->bottom, menu->bottom); // the row fits the menu
+    const GUI_ButtonText* row = menu->GetSquadronButton();
+    Click(static_cast<float>(row->left + 10), static_cast<float>(row->top + 5));
+    GUI_SquadronSize* dialog = GUI_SquadronSize::GetOpen();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FLOAT_EQ(dialog->GetSlider()->GetPosition(),
+                    GUI_SquadronSize::SliderFromQuantity(squadron->GetShip()->quantity));
+    dialog->SetSliderValue(0.0f);
+    EXPECT_EQ(squadron->GetShip()->quantity, 1);
+    EXPECT_EQ(dialog->GetValueText(), "1");
+    EXPECT_EQ(Screen().GetPlayerFleet()->GetTotalShips(), 1);
+    GUI_SquadronSize::CloseOpen();
+
+    // A frigate's menu has no squadron row; the campaign's has two rows.
+    GUI_DeploymentIcon* ship = Place(frigate, 288, 384);
+    GUI_DeploymentIconRCMenu frigateMenu(ship, 1270.0f, 1020.0f, 1280, 1024, false);
+    EXPECT_EQ(frigateMenu.GetSquadronButton(), nullptr);
+    EXPECT_LE(frigateMenu.right, 1280); // near the corner it stays on screen
+    EXPECT_LE(frigateMenu.bottom, 1024);
+    EXPECT_LE(frigateMenu.GetSaveOrdersButton()->bottom, frigateMenu.bottom);
+    GUI_DeploymentIconRCMenu campaignMenu(squadron, 10.0f, 10.0f, 1280, 1024, true);
+    EXPECT_EQ(campaignMenu.GetRenameButton(), nullptr);
+    EXPECT_EQ(campaignMenu.GetSquadronButton(), nullptr);
+    EXPECT_NE(campaignMenu.GetDeleteButton(), nullptr);
+    EXPECT_EQ(campaignMenu.height, 86);
+}
+
+TEST_F(DeploymentOrdersTest, NamesApplyAsTypedWithoutCharactersThatBreakTheFile)
+{
+    EXPECT_EQ(GUI_RandomShipName::SanitiseName("Bold\n[x]=y\tz\x7f!"), "Boldx]yz!");
+    EXPECT_EQ(GUI_RandomShipName::SanitiseName(std::string(200, 'a')).size(), 128u);
+
+    GUI_DeploymentIcon* icon = Place(frigate, 288, 384);
+    ASSERT_NE(icon, nullptr);
+    Select({icon});
+    OpenShipNameDialog(icon);
+    GUI_RandomShipName* dialog = GUI_RandomShipName::GetOpen();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTextField()->GetText(), icon->GetShip()->name);
+    dialog->GetTextField()->SetText("Iron [Duke]=1");
+    Frames(2);
+    EXPECT_EQ(icon->GetShip()->name, "Iron Duke]1");
+    EXPECT_EQ(GUI_DeploymentDetails::GetOpen()->GetTitle(), "Iron Duke]1");
+    ASSERT_NE(icon->GetTooltip(), nullptr);
+    bool named = false;
+    for (const std::string& line : icon->GetTooltip()->GetLines())
+        named = named || line.find("Iron Duke]1") != std::string::npos;
+    EXPECT_TRUE(named);
+
+    // Two lists to a line; the random button draws from the chosen one.
+    const auto& lists = SIM_ShipNameGenerator::GetInstance().GetLists();
+    ASSERT_GE(lists.size(), 2u);
+    ASSERT_GE(dialog->GetRows().size(), 2u);
+    EXPECT_EQ(dialog->GetRows()[0]->top, dialog->GetRows()[1]->top);
+    GUI_ShipNameList* second = dialog->GetRows()[1];
+    Click(static_cast<float>(second->left + 5), static_cast<float>(second->top + 5));
+    ASSERT_EQ(dialog->GetSelected(), second);
+    const std::string listName = second->GetListName();
+    const auto* list = SIM_ShipNameGenerator::GetInstance().FindList(listName);
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::string> before = list->names;
+    dialog->PickRandomName();
+    EXPECT_NE(std::find(before.begin(), before.end(), icon->GetShip()->name), before.end());
+    GUI_RandomShipName::CloseOpen();
+}
+
+TEST_F(DeploymentOrdersTest, TheModulePopupTellsTheSupplyLeft)
+{
+    const SIM_ShipModuleType* laser = SIM_ShipModuleType::Find("frigate_laser");
+    ASSERT_NE(laser, nullptr);
+    const std::vector<SIM_Scenario::SupplyLimit> saved = scenario->GetSupplyLimits();
+    SIM_Scenario& limits = *scenario;
+    limits.ClearSupplyLimits();
+    SIM_DeployedFleet fleet;
+    EXPECT_EQ(GUI_ModulePopup::SupplyText(*laser, &limits, &fleet), "Unlimited");
+    limits.SetSupplyLimit("frigate_pulse_cannon", 2);
+    EXPECT_EQ(GUI_ModulePopup::SupplyText(*laser, &limits, &fleet), "Unlimited"); // -1: none for it
+    limits.SetSupplyLimit("frigate_laser", 4);
+    fleet.AddModuleCount("frigate_laser", 3);
+    EXPECT_EQ(GUI_ModulePopup::SupplyText(*laser, &limits, &fleet), "3 / 4 units");
+    limits.ClearSupplyLimits();
+    for (const SIM_Scenario::SupplyLimit& limit : saved)
+        limits.SetSupplyLimit(limit.moduleType, limit.limit);
+
+    // From the design box's icon, on the deployment screen: with a supply row.
+    ASSERT_NE(Place(frigate, 288, 384), nullptr);
+    Frames(1);
+    const GUI_DeploymentShipDetails* box = GUI_DeploymentShipDetails::GetOpen();
+    ASSERT_NE(box, nullptr);
+    const GUI_DeployedShipModuleIcon* first = box->GetIcons().front();
+    EXPECT_EQ(GUI_DeployedShipModuleIcon::GetHoveredModuleType(), "");
+    Click(static_cast<float>(first->left + 5), static_cast<float>(first->top + 5));
+    // The module under the pointer and in the popup marks its range circles.
+    EXPECT_EQ(GUI_DeployedShipModuleIcon::GetHoveredModuleType(), first->GetModuleType()->GetName());
+    GUI_ModulePopup* popup = GUI_ModulePopup::GetOpen();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->HasSupplyRow());
+    EXPECT_EQ(popup->GetModuleType(), frigate->GetModules().front().moduleType);
+    const std::string whole = popup->VisibleDescription(500.0);
+    EXPECT_EQ(popup->VisibleDescription(250.0), whole.substr(0, whole.size() / 2));
+    EXPECT_EQ(popup->VisibleDescription(0.0), "");
+    GUI_ModulePopup::CloseOpen();
+}
+
+} // namespace
