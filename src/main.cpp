@@ -28,7 +28,7 @@ void PrintUsage()
 {
     printf("Usage: quillomar [--user-dir DIR] [--data-dir DIR] [--frames N] [--screenshot-at FRAME] [--headless] [-editor]\n"
            "                 [--battle SCENARIO[:easy|medium|hard]] [--fleet FILE] [--frame-ms MS]\n"
-           "                 [--deploy SCENARIO] [-editor --edit-ai-fleet SCENARIO] [--seed N] [--ready-signal]\n");
+           "                 [--deploy SCENARIO] [-editor --edit-ai-fleet SCENARIO] [--seed N] [--ready-signal] [--version]\n");
 }
 
 bool ParseInt(const char* text, int& out)
@@ -119,6 +119,10 @@ int main(int argc, char** argv)
             options.headless = true;
         } else if (a == "-editor") {
             options.editor = true;
+        } else if (a == "--version") {
+            // The version the main menu shows.
+            printf("Quillomar %s\n", Game::kVersionText);
+            return 0;
         } else if (a == "--help" || a == "-h") {
             PrintUsage();
             return 0;

@@ -93,6 +93,11 @@ std::string APP_UserFolders::ResolveInstallFolder(const std::string& overridePat
         std::string dir = exe.parent_path().string();
         if (FolderExists(dir + "/data"))
             return dir;
+        // Installed (`cmake --install`): the content stands in share/quillomar
+        // beside the prefix's bin/.
+        const std::string shared = (exe.parent_path() / "../share/quillomar").lexically_normal().string();
+        if (FolderExists(shared + "/data"))
+            return shared;
     }
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd) && FolderExists(std::string(cwd) + "/data"))

@@ -31,7 +31,8 @@ public:
     bool IsCreated() const { return m_created; }
 
     // The install folder: the override when given (option or QLM_DATA_DIR),
-    // else the executable's own folder when it holds data/, else the
+    // else the executable's own folder when it holds data/, else
+    // ../share/quillomar from it when that does (an installed game), else the
     // working folder. Empty when no data/ folder can be found.
     static std::string ResolveInstallFolder(const std::string& overridePath, const std::string& argv0);
 

@@ -106,6 +106,20 @@ TEST_F(InputTest, TapBetweenPollsIsDeliveredOnceWithoutRepeat)
     EXPECT_FALSE(m_input.IsKeyDown(KEY_SPACE));
 }
 
+TEST_F(InputTest, AFrameThatStallsWhileAKeyIsTappedRepeatsNothing)
+{
+    // The press reached one frame; the release arrived during a frame that
+    // took two seconds (a loaded machine). The window's events are pumped
+    // before the poll, so the release counts before any repeat is due.
+    m_input.QueueKeyDown(KEY_BACK, 0);
+    m_input.Poll();
+    m_clock.Advance(2000.0);
+    m_input.QueueKeyUp(KEY_BACK, 2000);
+    m_input.Poll();
+    Frame(1000.0);
+    EXPECT_EQ(m_rec.keys, std::vector<int> { KEY_BACK });
+}
+
 TEST_F(InputTest, TypedTextArrivesInOrderWithTheKeysWhateverTheShiftStateAtThePoll)
 {
     // Shift went down and up again between two polls: the text still says "A".

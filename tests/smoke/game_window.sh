@@ -194,6 +194,14 @@ type_text() { # text: lower-case letters and digits, one press each
     sent=$((sent + ${#1}))
     wait_ready_any ""
 }
+hold_key() { # key seconds: one press held that long, as a player resting on a key
+    requests_at_press=$(request_lines)
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+    sent=$((sent + 1))
+    wait_ready_any ""
+}
 wait_ready_any() { # screen or "" [windows]
     if [ -n "$1" ]; then
         wait_ready "$1" "${2:-}"

@@ -4,6 +4,9 @@
 # (-displayfd), so runs started at the same moment never share a display, as
 # they could when each guessed a free number itself. The server goes when
 # the command ends; the command's exit status is this script's.
+# The server repeats no key (-r): a key the test presses is held only as long
+# as xdotool takes between its press and release, which a loaded machine can
+# stretch past the repeat delay and so type a letter twice.
 set -u
 . "$(dirname "$0")/deadline.sh"
 size="$1"
@@ -22,7 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkfifo "$dir/display"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -r 3>"$dir/display" 2>"$dir/xvfb.log" &
 xpid=$!
 # The number arrives once the server takes connections; a server that fails
 # closes the pipe and the read ends empty at once.

@@ -32,7 +32,10 @@ wait_lit menu 660x30+300+470 0.01 "the news text on screen"
 news=$lit_seen
 click 550 314            # the name field
 # Lower case: a shifted key typed under load can lose its shift.
-type_text "ann"
+type_text "an"
+# The last letter held past X's repeat delay: the test's own server repeats
+# no key, so it is still one letter however long a loaded machine holds it.
+hold_key n 1
 click 885 313            # Submit
 wait_for "setusername.php?&id=[^&]*&username=ann$"
 wait_until "the accepted name to be kept in web/qlmcdu" 'fresh "$user/web/qlmcdu" && [ "$(cat "$user/web/qlmcdu")" = ann ]'

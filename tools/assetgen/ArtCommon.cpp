@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace art {
 
@@ -187,21 +188,36 @@ std::string Image::ToJpeg() const
     return out;
 }
 
-std::string DrawDds(int w, int h, const PixelFn& f)
+namespace {
+// The picture's pixels, top row first, in RGBA8.
+std::vector<uint8_t> DrawRgba(int w, int h, const PixelFn& f)
 {
-    std::vector<uint8_t> bgra(static_cast<size_t>(w) * h * 4);
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float c[4] = {0, 0, 0, 0};
             f((x + 0.5f) / w, (y + 0.5f) / h, c);
-            uint8_t* p = &bgra[(static_cast<size_t>(y) * w + x) * 4];
-            auto q = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-            p[0] = q(c[2]);
-            p[1] = q(c[1]);
-            p[2] = q(c[0]);
-            p[3] = q(c[3]);
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            for (int i = 0; i < 4; ++i)
+                p[i] = static_cast<uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
         }
+    return rgba;
+}
+} // namespace
+
+std::string DrawDds(int w, int h, const PixelFn& f)
+{
+    std::vector<uint8_t> bgra = DrawRgba(w, h, f);
+    for (size_t i = 0; i < bgra.size(); i += 4)
+        std::swap(bgra[i], bgra[i + 2]);
     return WriteDdsBGRA(w, h, bgra.data());
+}
+
+std::string DrawPng(int w, int h, const PixelFn& f)
+{
+    std::string out;
+    EncodeImage(ImageFileType::Png, w, h, DrawRgba(w, h, f), out);
+    return out;
 }
 
 bool WriteDrawnPictures(const std::string& dir, const std::vector<DrawnPicture>& pictures)

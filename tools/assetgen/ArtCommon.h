@@ -68,6 +68,8 @@ inline constexpr Tint kSteel = FromHex(0x9AA8BC);
 // in 0..1 at the texel centres; written as an uncompressed DDS.
 using PixelFn = std::function<void(float u, float v, float rgba[4])>;
 std::string DrawDds(int w, int h, const PixelFn& f);
+// The same picture as a PNG (for files a desktop reads, not the game).
+std::string DrawPng(int w, int h, const PixelFn& f);
 // Pictures of one folder drawn per pixel, each written when its bytes changed.
 struct DrawnPicture {
     const char* name;

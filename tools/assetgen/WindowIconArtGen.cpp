@@ -85,7 +85,10 @@ void WindowIcon(float u, float v, float rgba[4])
 
 bool GenerateWindowIcon(const std::string& dataDir)
 {
-    return WriteDrawnPictures(dataDir + "/bitmaps/", {{"window_icon.dds", 64, 64, WindowIcon}});
+    // The desktop's menu entry shows the same picture: a PNG beside the
+    // executable, which the install puts among the desktop's icons.
+    return WriteDrawnPictures(dataDir + "/bitmaps/", {{"window_icon.dds", 64, 64, WindowIcon}}) &&
+           WriteAssetIfChanged(dataDir + "/../quillomar.png", DrawPng(64, 64, WindowIcon));
 }
 
 } // namespace
