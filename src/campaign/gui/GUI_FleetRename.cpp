@@ -1,9 +1,11 @@
 #include "campaign/gui/GUI_FleetRename.h"
 
 #include "campaign/gui/CampaignPanelDrawing.h"
+#include "campaign/gui/GUI_CampaignDesignDetails.h"
 #include "campaign/gui/GUI_CampaignFleetDetails.h"
 #include "campaign/gui/GUI_CampaignFleetManager.h"
 #include "campaign/gui/GUI_CampaignShipDetails.h"
+#include "campaign/gui/GUI_CampaignShipSummary.h"
 #include "campaign/gui/GUI_PlayerFleetIcon.h"
 #include "campaign/gui/GUI_ShipsLog.h"
 #include "campaign/sim/SIM_CampaignFleet.h"
@@ -116,8 +118,11 @@ void GUI_FleetRename::Apply(const std::string& name)
     // The tiles' tooltips and the open windows' titles carry the name.
     GUI_CampaignFleetDetails::RefreshAll();
     if (GUI_CampaignShipDetails* details = GUI_CampaignShipDetails::GetOpen())
-        if (details->GetShip() == ship)
+        if (details->GetShip() == ship) {
             details->SetTitle(name);
+            // The summary row under the title names the ship too.
+            details->GetDetails()->GetSummary()->SetShip(ship);
+        }
     if (GUI_ShipsLog* log = GUI_ShipsLog::GetOpen())
         if (log->GetShip() == ship)
             log->RefreshTitle();

@@ -6,12 +6,15 @@
 #include "campaign/gui/GUI_CampaignControlPanelBttm.h"
 #include "campaign/gui/GUI_CampaignControlPanelTop.h"
 #include "campaign/gui/GUI_CampaignDefeat.h"
+#include "campaign/gui/GUI_CampaignDesignDetails.h"
 #include "campaign/gui/GUI_CampaignFleetDetails.h"
 #include "campaign/gui/GUI_CampaignFleetManager.h"
 #include "campaign/gui/GUI_CampaignFleetManagerStrip.h"
 #include "campaign/gui/GUI_CampaignIncomeStrip.h"
 #include "campaign/gui/GUI_CampaignStats.h"
+#include "campaign/gui/GUI_CampaignShipDetails.h"
 #include "campaign/gui/GUI_CampaignShipIcon.h"
+#include "campaign/gui/GUI_CampaignShipSummary.h"
 #include "campaign/gui/GUI_CampaignVictory.h"
 #include "campaign/gui/GUI_FleetRename.h"
 #include "campaign/gui/GUI_ConquestDetails.h"
@@ -428,3 +431,24 @@ TEST_F(CampaignManagers, VictoryAndDefeatShowTheirTextsAndTheFiguresBelow)
 }
 
 } // namespace
+
+TEST_F(CampaignManagers, ARenamedShipsWindowNamesItInItsTitleAndInItsSummaryRow)
+{
+    SIM_ShipDesign* cruiser = DesignOfClass(0);
+    ASSERT_NE(cruiser, nullptr);
+    SIM_CampaignFleet* fleet = AddFleet(home, nullptr);
+    AddShips(fleet, cruiser, 1);
+    SIM_CampaignShip* ship = fleet->GetShips().at(0);
+    ship->name = "Old Name";
+    GUI_CampaignShipDetails* details = GUI_CampaignShipDetails::Open(ship);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->GetDetails()->GetSummary()->GetTitle(), "Old Name");
+
+    Click(*details->GetRenameButton());
+    ASSERT_NE(GUI_FleetRename::GetOpen(), nullptr);
+    GUI_FleetRename::GetOpen()->GetField()->SetText("New Name");
+    Click(*GUI_FleetRename::GetOpen()->GetOkButton());
+    EXPECT_EQ(ship->name, "New Name");
+    EXPECT_EQ(details->GetTitle(), "New Name");
+    EXPECT_EQ(details->GetDetails()->GetSummary()->GetTitle(), "New Name");
+}
