@@ -225,6 +225,13 @@ void GUI_ChallengeListClientWindow::RebuildRows()
     m_scroll->contentSize = static_cast<float>(total);
     m_scroll->visibleSize = static_cast<float>(shown);
     m_scroll->maximum = std::max(0, total - shown);
+    // After a good refresh the line says whether the boxes ticked show any
+    // row; it follows the boxes as they change (a failure's line stays).
+    const char* fresh = total > 0 ? "CHALLENGES_REFRESHED" : "CHALLENGES_NONE";
+    if ((m_statusKey == "CHALLENGES_REFRESHED" || m_statusKey == "CHALLENGES_NONE") && m_statusKey != fresh) {
+        m_statusKey = fresh;
+        m_statusText = GetString(fresh);
+    }
 }
 
 void GUI_ChallengeListClientWindow::Draw()

@@ -749,3 +749,36 @@ TEST_F(ChallengeScreens, ARowWhoseRecordWasDroppedOpensNothing)
     EXPECT_NE(list->GetRows()[1]->GetRecord(), nullptr) << "the other record stays";
 }
 
+
+TEST_F(ChallengeScreens, TheNothingToShowLineFollowsTheBoxesAfterARefresh)
+{
+    LocalChallengeServer local;
+    ASSERT_TRUE(local.Start());
+    GetInternet().SetServerUrl(local.Url());
+    GHttpClient http;
+    http.SetServerUrl(local.Url());
+    SIM_Server bob(&http);
+    bob.SetIdentity("Bob", "2");
+    ASSERT_TRUE(bob.AddChallenge("Ann", "only for you", "Arena", ""));
+
+    WriteList("");
+    GUI_ChallengeListClientWindow* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    list->Reload(true);
+    for (int i = 0; i < 1000 && list->IsRefreshing(); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // Only open challenges are ticked: Bob's personal one is not shown.
+    EXPECT_TRUE(list->GetRows().empty());
+    EXPECT_EQ(list->GetStatusKey(), "CHALLENGES_NONE");
+
+    GUI_ChallengeListWindow* window = GUI_ChallengeList::GetInstance().GetWindow();
+    window->ToggleFilter(GUI_ChallengeListClientWindow::SHOW_PERSONAL);
+    ASSERT_EQ(list->GetRows().size(), 1u);
+    EXPECT_EQ(list->GetStatusKey(), "CHALLENGES_REFRESHED") << "a row shows: no line asks for more boxes";
+    EXPECT_EQ(list->GetStatusText(), GetString("CHALLENGES_REFRESHED"));
+    window->ToggleFilter(GUI_ChallengeListClientWindow::SHOW_PERSONAL);
+    EXPECT_TRUE(list->GetRows().empty());
+    EXPECT_EQ(list->GetStatusKey(), "CHALLENGES_NONE");
+}
