@@ -179,6 +179,13 @@ TEST(SIM_RaceContent, ShippedRacesAreCompleteAndNameTheirShipNameLists)
         EXPECT_FALSE(race->GetTurrets().empty()) << race->GetName();
         EXPECT_FALSE(race->GetVictoryMessages().empty()) << race->GetName();
         EXPECT_FALSE(race->GetDefeatMessages().empty()) << race->GetName();
+        // A battle also ends with one side withdrawing or below the end-of-
+        // battle share, ships still afloat: no message may say a fleet was
+        // destroyed or lost.
+        for (int draw = 0; draw < 64; ++draw)
+            for (const std::string& message : {race->GetVictoryMessages(), race->GetDefeatMessages()})
+                for (const char* claim : {"destroyed", "lost", "wiped out", "annihilated"})
+                    EXPECT_EQ(message.find(claim), std::string::npos) << race->GetName() << ": " << message;
         EXPECT_NE(SIM_ShipNameGenerator::GetInstance().FindList(race->GetDefaultNames()), nullptr) << race->GetName();
     }
     SIM_ShipNameGenerator::GetInstance().Clear();
