@@ -41,8 +41,12 @@ void GUI_StatModulePicker::Fill(const SIM_Fleet* fleet)
                 const SIM_ShipModuleType* type = fitted.moduleType;
                 if (!type || type->GetCategory() != SIM_ShipModuleType::WEAPONS || HasObjectSelected(type))
                     continue;
+                // The weapon's own name first: a fleet of one hull class
+                // would otherwise read "Cruiser weapon" on every icon.
                 const char* key = SizeKey(type->GetSize());
-                const std::string tooltip = key ? GetString(key) : std::string();
+                std::string tooltip = GetString(type->GetGuiName().c_str());
+                if (key)
+                    tooltip += std::string(" (") + GetString(key) + ")";
                 const ModulePicture picture = ModulePicture::Find(*type, design->GetHull());
                 AddIcon(type, tooltip, picture.texture, picture.frame);
             }

@@ -498,8 +498,19 @@ TEST_F(PostBattleTest, FiltersRebuildOnceAndOnlyWhenTheyChange)
     for (size_t i = 0; i < weapons.size(); ++i)
         for (size_t j = i + 1; j < weapons.size(); ++j)
             EXPECT_NE(weapons[i]->GetObject(), weapons[j]->GetObject()) << "each weapon type once";
-    for (const GUI_StatPickerIcon* icon : weapons)
-        EXPECT_EQ(static_cast<const SIM_ShipModuleType*>(icon->GetObject())->GetCategory(), SIM_ShipModuleType::WEAPONS);
+    for (const GUI_StatPickerIcon* icon : weapons) {
+        const auto* type = static_cast<const SIM_ShipModuleType*>(icon->GetObject());
+        EXPECT_EQ(type->GetCategory(), SIM_ShipModuleType::WEAPONS);
+        // Each icon's tooltip names its own weapon, then its class.
+        ASSERT_NE(icon->GetTooltip(), nullptr);
+        const std::string& line = icon->GetTooltip()->GetLines().front();
+        EXPECT_EQ(line.rfind(GetString(type->GetGuiName().c_str()), 0), 0u) << line;
+        EXPECT_NE(line.find(GetString(type->GetSize() == SIM_ShipModuleType::CRUISER   ? "GRAPHICON_CRUISER"
+                                      : type->GetSize() == SIM_ShipModuleType::FRIGATE ? "GRAPHICON_FRIGATE"
+                                                                                       : "GRAPHICON_FIGHTER")),
+                  std::string::npos)
+            << line;
+    }
 }
 
 TEST_F(PostBattleTest, PickerShowsWhatFitsAndScrollsTheRest)
