@@ -60,10 +60,18 @@ GUI_ModuleDetails::GUI_ModuleDetails() : GUI_Dialog(false)
     }
     SetName("SHIPDESIGN_MODULEDETAILS");
 
+    ShowDesignsFirstModule();
+}
+
+void GUI_ModuleDetails::ShowDesignsFirstModule()
+{
     SIM_ShipModuleType* first = nullptr;
-    const SIM_ShipDesign* design = designer.GetDesign();
+    const SIM_ShipDesign* design = GUI_ShipDesignGUI::GetInstance().GetDesign();
     if (design)
         first = design->GetModuleInSlot(0);
+    const GUI_ModulePicker* picker = GUI_ModulePicker::GetOpen();
+    if (!first && picker && !picker->GetModuleList().empty())
+        first = picker->GetModuleList().front();
     if (!first)
         first = SIM_ShipModuleType::Find("cruiser crew", false);
     if (first)

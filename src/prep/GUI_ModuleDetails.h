@@ -23,6 +23,10 @@ public:
     ~GUI_ModuleDetails() override;
 
     void SetModule(SIM_ShipModuleType* type);
+    // Shows the designer's design's first fitted module, else the module
+    // picker's first: a loaded design or a new hull is never described by a
+    // module of the one before.
+    void ShowDesignsFirstModule();
     void Draw() override;
     bool IsModal() const override { return false; }
 

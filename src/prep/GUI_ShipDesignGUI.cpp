@@ -160,6 +160,8 @@ void GUI_ShipDesignGUI::LoadDesign(const SIM_ShipDesign* design)
         picker->BuildModuleList();
     if (GUI_ShipBlueprint* blueprint = GUI_ShipBlueprint::GetOpen())
         blueprint->Rebuild(m_design.get());
+    if (GUI_ModuleDetails* details = GUI_ModuleDetails::GetOpen())
+        details->ShowDesignsFirstModule();
     GUI_DesignStats::RefreshOpen();
     m_modified = false;
 }
@@ -186,6 +188,8 @@ void GUI_ShipDesignGUI::StartFromHull(SIM_ShipHull* hull)
         picker->hullClass = hull->GetClass();
         picker->BuildModuleList();
     }
+    if (GUI_ModuleDetails* details = GUI_ModuleDetails::GetOpen())
+        details->ShowDesignsFirstModule();
 }
 
 void GUI_ShipDesignGUI::OnExit(std::intptr_t)

@@ -31,6 +31,8 @@
 #include "prep/GUI_HullData.h"
 #include "prep/GUI_HullPicker.h"
 #include "prep/GUI_ModuleDetails.h"
+#include "prep/GUI_ModulePicker.h"
+#include "sim/SIM_ShipHull.h"
 #include "prep/GUI_ModuleStatComparison.h"
 #include "prep/GUI_ShipDesignSummary.h"
 #include "prep/GUI_ShipDesignSummaryStrip.h"
@@ -1158,4 +1160,30 @@ TEST_F(ShipDesigner, ChangeHullStartsANewDesignWithoutTheOldName)
     GUI_ShipDesignSummary::OpenSaveDesignDialog();
     ASSERT_NE(GUI_SaveFileDialog::GetOpen(), nullptr);
     EXPECT_EQ(GUI_SaveFileDialog::GetOpen()->GetTextField()->GetText(), "");
+}
+
+// The details panel describes a module of the design on the screen: a loaded
+// design shows its own first module, a new hull one the picker offers for it.
+TEST_F(ShipDesigner, TheModuleDetailsFollowALoadedDesignAndANewHull)
+{
+    GUI_ShipDesignGUI& designer = GUI_ShipDesignGUI::GetInstance();
+    GUI_ModuleDetails& details = *GUI_ModuleDetails::GetOpen();
+    details.SetModule(SIM_ShipModuleType::Find("cruiser crew"));
+    SIM_ShipDesign* frigate = SIM_ShipDesign::Find("fed_sample_frigate");
+    ASSERT_NE(frigate, nullptr);
+    ASSERT_NE(frigate->GetModuleInSlot(0), nullptr);
+    designer.LoadDesign(frigate);
+    G().Frames(1);
+    ASSERT_NE(details.GetModule(), nullptr);
+    EXPECT_EQ(details.GetModule()->GetName(), frigate->GetModuleInSlot(0)->GetName());
+    EXPECT_EQ(details.GetTitle(), GetString(details.GetModule()->GetGuiName().c_str()));
+
+    SIM_ShipHull* fighter = SIM_ShipHull::Find("fed_fighter");
+    ASSERT_NE(fighter, nullptr);
+    designer.StartFromHull(fighter);
+    G().Frames(1);
+    ASSERT_NE(details.GetModule(), nullptr);
+    EXPECT_EQ(details.GetModule()->GetSize(), SIM_ShipModuleType::FIGHTER) << details.GetModule()->GetName();
+    ASSERT_NE(GUI_ModulePicker::GetOpen(), nullptr);
+    EXPECT_EQ(details.GetModule(), GUI_ModulePicker::GetOpen()->GetModuleList().front());
 }
