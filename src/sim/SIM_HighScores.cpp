@@ -177,6 +177,7 @@ void SIM_HighScores::LoadScores(const std::string& text)
             record->highestHonour[d] = ini.GetIntInRange(kHonourKeys[d], 0, INT_MAX);
         }
         record->bestSurvivalScore = std::max(0, ReadInt(ini, kBestSurvivalKey));
+        ini.TellUnknownKeys();
         m_records.push_back(std::move(record));
     }
     // A cut-off file loses the last records' values: said once, not per record.
