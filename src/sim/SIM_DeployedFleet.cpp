@@ -67,6 +67,9 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
             continue;
         }
         LoadShipSection(ini, scenario, ownRace);
+        // A file cut inside its last line is told below: its last key may be part of one.
+        if (file.cutOff && &section == &file.names.back())
+            continue;
         // By name: a ship left out may not have read every key of its record.
         ini.TellUnknownKeys([](const std::string& key) {
             static const char* const kKeys[] = {"shipid", "name", "design", "pos", "quantity", "angle"};

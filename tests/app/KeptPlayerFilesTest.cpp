@@ -281,6 +281,10 @@ TEST_F(KeptPlayerFiles, HostilePlayerFilesAreEachToldOnceWithTheirFileThroughASt
     };
     user.Write("prefs.ini", "[prefs]\nwidth = 1024\nheight = 768\nwindowed = 1\nsound_channels = 64\n" + unknownKeys("pref"));
     user.Write("met.ini", "[data]\nid = 1234567812\n" + unknownKeys("met"));
+    user.Write("sc.dat", "[scenario1]\ntutorial = 0\nsurvival = 0\nbeaten_easy = 1\nbeaten_medium = 0\n"
+                         "beaten_hard = 0\nhighest_honor_easy = 10\nhighest_honor_medium = 0\n"
+                         "highest_honor_hard = 0\nbest_survival_score = 0\n" +
+                             unknownKeys("sc"));
     user.Write("config.txt", "[config]\nCONTRAILS = 0.00\n\n[race]\nrace = ../../etc/passwd\n");
     user.Write("tutorial_seen.ini", "[seen]\nWELCOME\nCHOOSEBATTLE\nSCENARIODET");
     const std::string mine = renamed("my_cruiser");
@@ -311,6 +315,7 @@ TEST_F(KeptPlayerFiles, HostilePlayerFilesAreEachToldOnceWithTheirFileThroughASt
     } told[] = {
         {user.File("prefs.ini"), " [prefs]" + many + "\"pref0\")"},
         {user.File("met.ini"), " [data]" + many + "\"met0\")"},
+        {user.File("sc.dat"), " [scenario1]" + many + "\"sc0\")"},
         {user.File("config.txt"), " [race] race = ../../etc/passwd: no such race, federation used"},
         {user.File("tutorial_seen.ini"), ": cut off inside its last line, the lessons past the cut show again"},
         {user.File("ships/mine.txt"), " [config]" + many + "\"cfg0\")"},
