@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -535,7 +536,7 @@ bool SIM_CampaignProgress::Load(const std::string& name)
     size_t otherSections = 0;
     std::string firstOther;
     // Each kind of line once for the file, however many sections carry it.
-    GLogFileTally tally(progressPath);
+    std::optional<GLogFileTally> tally(std::in_place, progressPath);
     for (const GIniFile& s : sections) {
         if (s.GetSection().find("encounter_") == std::string::npos) {
             static const char* const kWritten[] = {"config", "fleets", "stats", "attacks", "turnend", "end"};
@@ -561,6 +562,7 @@ bool SIM_CampaignProgress::Load(const std::string& name)
             return key.rfind("loyaltychange", 0) == 0 || key.rfind("threatchange", 0) == 0;
         });
     }
+    tally.reset();
     if (otherSections > 0)
         LOG_ERROR(StrFormat("%s: %zu sections the game does not know, left out (the first: [%s])",
                             progressPath.c_str(), otherSections, firstOther.c_str()));
