@@ -257,8 +257,8 @@ size_t GIniFile::TellUnknownKeys(const std::function<bool(const std::string& key
             first = &e;
     if (count > 0) {
         constexpr size_t kShown = 40;
-        LOG_ERROR(StrFormat("%s [%s]: %zu keys the game does not know, left out (the first: \"%s\")", m_fileName.c_str(),
-                            m_section.c_str(), count,
+        LOG_ERROR(StrFormat("%s [%s]: %zu keys the game does not know, left out (the first: \"%s\")",
+                            m_fileName.c_str(), m_section.c_str(), count,
                             (first->key.size() <= kShown ? first->key : first->key.substr(0, kShown) + "...").c_str()));
     }
     if (m_cutEntries > 0)

@@ -279,7 +279,8 @@ TEST_F(KeptPlayerFiles, HostilePlayerFilesAreEachToldOnceWithTheirFileThroughASt
         text.replace(text.find("name = fed_ai_battlecruiser"), 27, "name = " + name);
         return text;
     };
-    user.Write("prefs.ini", "[prefs]\nwidth = 1024\nheight = 768\nwindowed = 1\nsound_channels = 64\n" + unknownKeys("pref"));
+    user.Write("prefs.ini",
+               "[prefs]\nwidth = 1024\nheight = 768\nwindowed = 1\nsound_channels = 64\n" + unknownKeys("pref"));
     user.Write("met.ini", "[data]\nid = 1234567812\n" + unknownKeys("met"));
     user.Write("sc.dat", "[scenario1]\ntutorial = 0\nsurvival = 0\nbeaten_easy = 1\nbeaten_medium = 0\n"
                          "beaten_hard = 0\nhighest_honor_easy = 10\nhighest_honor_medium = 0\n"
@@ -288,8 +289,8 @@ TEST_F(KeptPlayerFiles, HostilePlayerFilesAreEachToldOnceWithTheirFileThroughASt
     user.Write("config.txt", "[config]\nCONTRAILS = 0.00\n\n[race]\nrace = ../../etc/passwd\n");
     user.Write("tutorial_seen.ini", "[seen]\nWELCOME\nCHOOSEBATTLE\nSCENARIODET");
     const std::string mine = renamed("my_cruiser");
-    user.Write("ships/mine.txt",
-               mine.substr(0, mine.find("[modules]")) + unknownKeys("cfg") + "\n" + mine.substr(mine.find("[modules]")));
+    const size_t modules = mine.find("[modules]");
+    user.Write("ships/mine.txt", mine.substr(0, modules) + unknownKeys("cfg") + "\n" + mine.substr(modules));
     const std::string captured = renamed("captured_cruiser");
     const size_t half = captured.size() / 2;
     ASSERT_NE(captured[half - 1], '\n');

@@ -293,8 +293,8 @@ TEST_F(OnlineMessages, AFloodingAnswerTellsWhatItPushedOut)
     ASSERT_TRUE(Download(m));
     ASSERT_EQ(m.GetAll().size(), static_cast<size_t>(kMax));
     EXPECT_EQ(m.GetAll().front()->id, 1000 + 50005 - kMax + 1);
-    EXPECT_EQ(log.Count(": the server's answer held 49005 messages past the newest 1000, 0 without a whole id from 1 up "
-                        "and 0 lines longer than 2048 characters, left out"),
+    EXPECT_EQ(log.Count(": the server's answer held 49005 messages past the newest 1000, 0 without a whole id "
+                        "from 1 up and 0 lines longer than 2048 characters, left out"),
               1)
         << log.Text();
     EXPECT_EQ(log.Count(SeenPath() + ": 40 older messages dropped to keep the newest 1000 (1000 of them new)"), 1)

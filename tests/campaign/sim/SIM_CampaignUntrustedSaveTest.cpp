@@ -841,7 +841,8 @@ TEST_F(UntrustedSave, AnOpponentListThatIsNotTheGamesIsToldOnceBeforeItIsWritten
         {"[opponents]\n0 = \"c1\"\n1 = \"c", ": cut off inside its last line, read as it stands"},
         {"stray = 1\n[opponents]\n0 = \"c1\"\n[notes]\na = b\n",
          ": 3 lines outside its [opponents] section, not kept at the next save"},
-        {"[opponents]\r\n0 = \"c1\"\r\n1 = \"c2\"\r\n", ": its lines end in CR LF (edited elsewhere), read as plain line ends"},
+        {"[opponents]\r\n0 = \"c1\"\r\n1 = \"c2\"\r\n",
+         ": its lines end in CR LF (edited elsewhere), read as plain line ends"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
