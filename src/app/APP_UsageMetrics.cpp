@@ -120,6 +120,7 @@ void APP_UsageMetrics::LoadOrMakeId(uint64_t seed)
     const FileRead read = ini.Load("data", path.c_str());
     if (read) {
         std::string id = ini.GetString("id");
+        ini.TellUnknownKeys();
         if (IsValidId(id)) {
             m_id = id;
             return;

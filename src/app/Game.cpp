@@ -311,7 +311,7 @@ void Game::LoadContent()
     SIM_ShipDesign::LoadAll();
     BuildAnomalyTable();
     SIM_Options::GetInstance().SetRaceValidator(
-        [](const std::string& race) { return SIM_Race::Find(race) != nullptr; });
+        [](const std::string& race) { return SIM_Race::Find(race, false) != nullptr; });
     // This start's own folder: a second start in one process must not write
     // into the first one's.
     SIM_Options::GetInstance().Reload(GetUserPath(USER) + "/config.txt");
@@ -387,6 +387,9 @@ bool Game::Init(const GameStartOptions& options)
         width = ini.GetInt("width");
         height = ini.GetInt("height");
         windowed = ini.GetInt("windowed") != 0;
+        // The sound system reads its own key; the rest is no setting of this game.
+        if (prefsRead)
+            ini.TellUnknownKeys([](const std::string& key) { return key == "sound_channels"; });
         // Sizes of 0 or garbage would give no usable window.
         if (width < 640 || width > desktopWidth || height < 480 || height > std::max(desktopHeight, 768)) {
             // A size the player's file holds is told; a desktop smaller than

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 // Settings and content alike; um.ini keeps every usage event, a few MB at most.
@@ -80,6 +82,8 @@ void GIniFile::Clear()
     m_entries.clear();
     m_cursor = 0;
     m_cutOff = false;
+    m_cutEntries = 0;
+    m_firstCutKey.clear();
 }
 
 FileRead GIniFile::Load(const char* section, const char* fileName)
@@ -212,8 +216,11 @@ void GIniFile::Set(const char* key, const char* value)
     } else {
         e.value = v;
     }
+    const bool cut = e.value.size() > kMaxValue || std::strlen(key) > kMaxKey;
     if (e.value.size() > kMaxValue)
         e.value.resize(kMaxValue);
+    if (cut && m_cutEntries++ == 0)
+        m_firstCutKey = e.key.substr(0, 40);
     m_entries.push_back(std::move(e));
 }
 
@@ -229,9 +236,37 @@ const GIniFile::Entry* GIniFile::Find(const char* key) const
     if (!key)
         return nullptr;
     for (const Entry& e : m_entries)
-        if (e.key == key)
+        if (e.key == key) {
+            e.asked = true;
             return &e;
+        }
     return nullptr;
+}
+
+size_t GIniFile::TellUnknownKeys(const std::function<bool(const std::string& key)>& alsoRead) const
+{
+    // By key: a second entry of a key the reader asked for is no unknown key.
+    std::unordered_set<std::string_view> asked;
+    for (const Entry& e : m_entries)
+        if (e.asked)
+            asked.insert(e.key);
+    size_t count = 0;
+    const Entry* first = nullptr;
+    for (const Entry& e : m_entries)
+        if (!asked.count(e.key) && !(alsoRead && alsoRead(e.key)) && count++ == 0)
+            first = &e;
+    if (count > 0) {
+        constexpr size_t kShown = 40;
+        LOG_ERROR(StrFormat("%s [%s]: %zu keys the game does not know, left out (the first: \"%s\")",
+                            m_fileName.c_str(), m_section.c_str(), count,
+                            (first->key.size() <= kShown ? first->key : first->key.substr(0, kShown) + "...").c_str()));
+    }
+    if (m_cutEntries > 0)
+        LOG_ERROR(StrFormat("%s [%s]: %zu keys or values longer than %zu or %zu characters cut to that (the first: "
+                            "\"%s\")",
+                            m_fileName.c_str(), m_section.c_str(), m_cutEntries, kMaxKey, kMaxValue,
+                            m_firstCutKey.c_str()));
+    return count;
 }
 
 const char* GIniFile::GetString(const char* key) const
@@ -434,6 +469,7 @@ bool GIniFile::GetNextEntry(std::string& key, std::string& value)
         return false;
     }
     const Entry& e = m_entries[static_cast<size_t>(m_cursor++)];
+    e.asked = true;
     key = e.key;
     value = e.value;
     return true;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -43,6 +44,13 @@ public:
     int GetIntInRange(const char* key, int low, int high) const;
     float GetFloatInRange(const char* key, float low, float high, float defaultValue) const;
     bool HasKey(const char* key) const;
+    // Tells in one line (file, section, count and the first) the entries
+    // whose key no lookup of this reader asked for (nor GetNextEntry went
+    // past) and that alsoRead does not take: keys this game does not know,
+    // which a rewrite of the file leaves out. Call once the reader has looked
+    // up every key it reads. The count told. Keys and values cut to kMaxKey
+    // and kMaxValue (a line of megabytes) are told in one more line.
+    size_t TellUnknownKeys(const std::function<bool(const std::string& key)>& alsoRead = nullptr) const;
     // Whether the text loaded ends inside its last line: every line the game
     // writes ends with its line end, so such a file was cut off. A key
     // missing from a whole file (an earlier version's, one written by hand)
@@ -109,6 +117,7 @@ private:
     struct Entry {
         std::string key;
         std::string value;
+        mutable bool asked = false; // a lookup of its key found it
     };
     const Entry* Find(const char* key) const;
     void ParseLines(const std::string& text);
@@ -118,6 +127,8 @@ private:
     std::string m_section;
     std::string m_fileName;
     bool m_cutOff = false;
+    size_t m_cutEntries = 0;   // keys or values cut to their most
+    std::string m_firstCutKey; // of the first such entry
 };
 
 // Numeric conversions of the readers: the longest valid leading number, 0 when

@@ -96,11 +96,14 @@ void GUI_Tutorial::LoadSeenList(const std::string& path)
     // row once, so each row still moves exactly once.
     std::vector<TutorialDefinition*> noted;
     size_t unknown = 0;
+    // Every line the list holds ends with its line end: without the last
+    // one it was cut, and its last name may be part of a name.
+    const bool cutOff = text.back() != '\n';
     for (size_t i = 0; i < ini.GetEntryCount(); ++i) {
         const std::string& key = ini.GetKeyAt(i);
         TutorialDefinition* definition = key.size() <= 1 ? nullptr : FindPending(key);
         if (!definition) {
-            ++unknown;
+            unknown += !(cutOff && i + 1 == ini.GetEntryCount());
             continue;
         }
         if (!definition->shown)
@@ -109,6 +112,8 @@ void GUI_Tutorial::LoadSeenList(const std::string& path)
     }
     if (unknown > 0)
         LOG_ERROR(StrFormat("%s [seen]: %zu entries name no lesson, left out", path.c_str(), unknown));
+    if (cutOff)
+        LOG_ERROR(path + ": cut off inside its last line, the lessons past the cut show again");
     for (TutorialDefinition* definition : noted) {
         auto it = std::find_if(m_pending.begin(), m_pending.end(),
                                [definition](const auto& owned) { return owned.get() == definition; });

@@ -24,7 +24,8 @@ SIM_OnlineMessageManager::SIM_OnlineMessageManager(std::string seenPath) : m_see
     // A file from before the bound: only its newest lines can be kept, so
     // only they are read, and what goes is said.
     const size_t most = kMaxStored * kMaxLine;
-    size_t tooLong = 0;
+    LineCounts counts;
+    size_t& tooLong = counts.tooLong;
     if (text.size() > most) {
         // Lines too long to keep go first, so one huge line does not push
         // every message before it out with it.
@@ -40,16 +41,22 @@ SIM_OnlineMessageManager::SIM_OnlineMessageManager(std::string seenPath) : m_see
         }
         text.swap(kept);
     }
+    std::string cutBytes;
     if (text.size() > most) {
         const size_t cut = text.find('\n', text.size() - most);
         const size_t dropped = cut == std::string::npos ? text.size() : cut + 1;
-        LOG_ERROR(StrFormat("%s: %zu bytes of older lines before the last %zu bytes left out", m_seenPath.c_str(),
-                            dropped, text.size() - dropped));
+        cutBytes = StrFormat("%zu bytes of older lines before the last %zu bytes", dropped, text.size() - dropped);
         text.erase(0, dropped);
     }
-    size_t unread = 0;
-    for (auto& record : ParseLines(text, &unread, &tooLong))
+    for (auto& record : ParseLines(text, &counts))
         Take(std::move(record), m_seen);
+    // What went for the bound, in one line.
+    const std::string beyond =
+        counts.beyond > 0 ? StrFormat("%zu older messages before the newest %zu", counts.beyond, kMaxStored) : "";
+    if (!cutBytes.empty() || !beyond.empty())
+        LOG_ERROR(StrFormat("%s: %s%s%s left out", m_seenPath.c_str(), cutBytes.c_str(),
+                            !cutBytes.empty() && !beyond.empty() ? " and " : "", beyond.c_str()));
+    size_t& unread = counts.unread;
     // Every line the game writes ends with its line end: a last line without
     // one was cut, whatever it ends with.
     if (!text.empty() && text.back() != '\n' && text.rfind('\n') + 1 < text.size())
@@ -57,33 +64,45 @@ SIM_OnlineMessageManager::SIM_OnlineMessageManager(std::string seenPath) : m_see
             ++unread;
     // The list is written anew at the next download: a file that held no
     // message at all, or lines cut, damaged or too long, is said so first.
-    if (m_seen.empty() && GIniFile::HasContent(text))
+    if (m_seen.empty() && counts.badIds == 0 && GIniFile::HasContent(text))
         LOG_ERROR(m_seenPath + ": no message line in it, the list starts empty");
     else if (unread > 0)
         LOG_ERROR(StrFormat("%s: %zu lines damaged or cut off, read as they stand", m_seenPath.c_str(), unread));
     if (tooLong > 0)
         LOG_ERROR(StrFormat("%s: %zu lines longer than %zu characters left out", m_seenPath.c_str(), tooLong,
                             kMaxLine));
+    if (counts.badIds > 0)
+        LOG_ERROR(StrFormat("%s: %zu message lines without a whole id from 1 up left out", m_seenPath.c_str(),
+                            counts.badIds));
     Trim();
 }
 
 SIM_OnlineMessageManager::~SIM_OnlineMessageManager() = default;
 
-SIM_OnlineMessageManager::Records SIM_OnlineMessageManager::ParseLines(const std::string& text, size_t* unread,
-                                                                       size_t* tooLong)
+SIM_OnlineMessageManager::Records SIM_OnlineMessageManager::ParseLines(const std::string& text, LineCounts* counts)
 {
+    LineCounts none;
+    LineCounts& c = counts ? *counts : none;
     Records out;
-    ForEachMarkedLine(text, kMaxLine, [&out, unread](const std::string& line) {
+    ForEachMarkedLine(text, kMaxLine, [&out, &c](const std::string& line) {
         auto record = std::make_unique<Record>();
         // A line the game wrote ends with its quoted text: one that does not
         // was cut or damaged, and is read as it stands.
-        if (unread && (line.size() < 2 || line.back() != '"'))
-            ++*unread;
-        if (Record::FromLine(line, *record))
+        if (line.size() < 2 || line.back() != '"')
+            ++c.unread;
+        if (!Record::FromLine(line, *record))
+            return;
+        // Id 0 would be asked after for ever, and one above the server's own
+        // would hide every message below it: not kept.
+        if (record->id == 0)
+            ++c.badIds;
+        else
             out.push_back(std::move(record));
-    }, tooLong);
-    if (out.size() > kMaxStored)
+    }, &c.tooLong);
+    if (out.size() > kMaxStored) {
+        c.beyond += out.size() - kMaxStored;
         out.erase(out.begin(), out.end() - static_cast<long>(kMaxStored));
+    }
     return out;
 }
 
@@ -106,6 +125,9 @@ void SIM_OnlineMessageManager::Trim()
     for (size_t i = 0; i < drop; ++i)
         m_ids.erase(m_seen[i]->id);
     m_seen.erase(m_seen.begin(), m_seen.begin() + static_cast<long>(drop));
+    if (drop > 0)
+        LOG_ERROR(StrFormat("%s: %zu older messages dropped to keep the newest %zu (%zu of them new)",
+                            m_seenPath.c_str(), drop, kMaxStored, m_new.size()));
 }
 
 bool SIM_OnlineMessageManager::StartDownload()
@@ -121,7 +143,9 @@ bool SIM_OnlineMessageManager::StartDownload()
         std::string text;
         if (!server.GetMyMessages(after, target) || !ReadWholeFile(target, text))
             return false;
-        *parsed = ParseLines(text);
+        LineCounts counts;
+        *parsed = ParseLines(text, &counts);
+        TellAnswer(target, counts);
         return true;
     });
     m_parsed = parsed;
@@ -153,9 +177,21 @@ bool SIM_OnlineMessageManager::Poll()
     return true;
 }
 
+void SIM_OnlineMessageManager::TellAnswer(const std::string& path, const LineCounts& counts)
+{
+    // One line per answer, whatever the server sent: it is no file of the player's.
+    if (counts.beyond + counts.badIds + counts.tooLong > 0)
+        LOG_ERROR(StrFormat("%s: the server's answer held %zu messages past the newest %zu, %zu without a whole id "
+                            "from 1 up and %zu lines longer than %zu characters, left out",
+                            path.c_str(), counts.beyond, kMaxStored, counts.badIds, counts.tooLong, kMaxLine));
+}
+
 void SIM_OnlineMessageManager::MergeDownload(const std::string& text)
 {
-    MergeRecords(ParseLines(text));
+    LineCounts counts;
+    Records records = ParseLines(text, &counts);
+    TellAnswer(m_seenPath.substr(0, m_seenPath.rfind('/') + 1) + "messages.txt", counts);
+    MergeRecords(std::move(records));
 }
 
 void SIM_OnlineMessageManager::MergeRecords(Records records)

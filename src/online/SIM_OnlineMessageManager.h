@@ -25,10 +25,15 @@ public:
     using Record = SIM_OnlineMessageRecord;
     using Records = std::vector<std::unique_ptr<Record>>;
 
+    // What ParseLines left out or read as it stood.
+    struct LineCounts {
+        size_t unread = 0;  // marked lines that are not whole messages, read as they stand
+        size_t tooLong = 0; // longer than kMaxLine, left out
+        size_t badIds = 0;  // with no id the server gives (see FromLine), left out
+        size_t beyond = 0;  // older messages past kMaxStored, left out
+    };
     // The message lines of a text as records, at most kMaxStored (the last).
-    // *unread (when given) counts the marked lines that are not whole messages,
-    // *tooLong those longer than kMaxLine, left out.
-    static Records ParseLines(const std::string& text, size_t* unread = nullptr, size_t* tooLong = nullptr);
+    static Records ParseLines(const std::string& text, LineCounts* counts = nullptr);
 
     static SIM_OnlineMessageManager& GetInstance();
     // Reads the seen messages of earlier runs from seenPath.
@@ -69,7 +74,9 @@ private:
     void RebuildAll();
     // Takes a record unless its id is known; false when it was not taken.
     bool Take(std::unique_ptr<Record> record, Records& into);
-    // Drops the oldest seen messages past kMaxStored.
+    // One line for what an answer held that was left out.
+    static void TellAnswer(const std::string& path, const LineCounts& counts);
+    // Drops the oldest seen messages past kMaxStored, told in one line.
     void Trim();
 
     std::vector<Record*> m_all;

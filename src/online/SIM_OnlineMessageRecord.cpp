@@ -3,6 +3,8 @@
 #include "engine/GTokenizer.h"
 #include "engine/StrFormat.h"
 
+#include <climits>
+
 namespace {
 std::string Quoted(const std::string& value)
 {
@@ -19,7 +21,10 @@ bool SIM_OnlineMessageRecord::FromLine(const std::string& line, SIM_OnlineMessag
         return false;
     GTokenizer t(line, ',');
     t.NextString();
-    r.id = t.NextInt();
+    const std::string id = t.NextString();
+    const bool digits = !id.empty() && id.size() <= 10 && id.find_first_not_of("0123456789") == std::string::npos;
+    const long long value = digits ? std::stoll(id) : 0;
+    r.id = value >= 1 && value <= INT_MAX ? static_cast<int>(value) : 0;
     r.date = t.NextString();
     r.field3 = t.NextString();
     r.sender = t.NextString();

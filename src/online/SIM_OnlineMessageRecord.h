@@ -13,7 +13,9 @@ struct SIM_OnlineMessageRecord {
     std::string text;
     std::string date;
 
-    // False for any line that does not begin with "##".
+    // False for any line that does not begin with "##". The id is 0 when its
+    // field is not a whole number from 1 to the int range (blank, "nan",
+    // "1e20", "-5"): the server gives no such id, so the line is damaged.
     static bool FromLine(const std::string& line, SIM_OnlineMessageRecord& record);
     // The text fields are written in double quotes, so a comma stays inside
     // its field; a double quote becomes an apostrophe and a line break a

@@ -63,9 +63,19 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
             m_fleetName = ini.GetString("fleetname");
             if (m_fleetName.empty())
                 LOG_ERROR("Deployed fleet has an empty fleet name: " + filePath);
+            ini.TellUnknownKeys();
             continue;
         }
         LoadShipSection(ini, scenario, ownRace);
+        // A file cut inside its last line is told below: its last key may be part of one.
+        if (file.cutOff && &section == &file.names.back())
+            continue;
+        // By name: a ship left out may not have read every key of its record.
+        ini.TellUnknownKeys([](const std::string& key) {
+            static const char* const kKeys[] = {"shipid", "name", "design", "pos", "quantity", "angle"};
+            return key.find("behaviour") != std::string::npos ||
+                   std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; });
+        });
     }
     // Every line the game writes ends with its line end: without the last
     // one, the last ship's last value (an angle, an order) may be short.
@@ -104,18 +114,31 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
     ship->design = designName;
     SIM_ShipNameGenerator::GetInstance().RemoveNameFromAll(ship->name);
     ship->angle = ini.GetFloat("angle", 0.0f);
+    // Degrees: the game writes a whole turn at most. A ship facing 1e20 could
+    // never turn (a turn's step is lost against it), and the battle would not end.
+    if (!(std::fabs(ship->angle) <= kMaxAngle)) {
+        const float turned = std::fmod(ship->angle, 360.0f);
+        LOG_ERROR(StrFormat("%s [%s] angle = %s: out of range -%g..%g, %g used", ini.GetFileName().c_str(),
+                            ini.GetSection().c_str(), std::string(ini.GetString("angle")).substr(0, 40).c_str(),
+                            kMaxAngle, kMaxAngle, turned));
+        ship->angle = turned;
+    }
     GTokenizer pos(ini.GetString("pos"), ',');
     pos.source = ini.GetFileName() + " [" + ini.GetSection() + "] pos";
     ship->x = pos.NextFloat();
     ship->y = pos.NextFloat();
-    // No map is larger than a challenge can carry; a ship placed beyond it
-    // would only overflow the sums of positions.
+    // On the scenario's map, where the deployment screen places ships: one
+    // placed far beyond it would take the battle out of reach. Without a
+    // map, no map is larger than a challenge can carry.
     const float limit = SIM_ChallengeFile::kMaxMapSize;
-    if (!(std::fabs(ship->x) <= limit && std::fabs(ship->y) <= limit)) {
-        LOG_ERROR(StrFormat("%s: %s out of range -%g..%g, moved within", pos.source.c_str(), ini.GetString("pos"),
-                            limit, limit));
-        ship->x = std::clamp(ship->x, -limit, limit);
-        ship->y = std::clamp(ship->y, -limit, limit);
+    const bool onMap = scenario && scenario->HasPlayableMap();
+    const float lowX = onMap ? 0.0f : -limit, highX = onMap ? scenario->GetMapSizeX() : limit;
+    const float lowY = onMap ? 0.0f : -limit, highY = onMap ? scenario->GetMapSizeY() : limit;
+    if (!(ship->x >= lowX && ship->x <= highX && ship->y >= lowY && ship->y <= highY)) {
+        LOG_ERROR(StrFormat("%s: %s out of range %g..%g, %g..%g, moved within", pos.source.c_str(),
+                            std::string(ini.GetString("pos")).substr(0, 40).c_str(), lowX, highX, lowY, highY));
+        ship->x = std::clamp(ship->x, lowX, highX);
+        ship->y = std::clamp(ship->y, lowY, highY);
     }
     ship->quantity = ReadBoundedInt(ini, "quantity");
     ship->orders.Load(ini);

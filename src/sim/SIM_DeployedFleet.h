@@ -27,6 +27,9 @@ public:
 
     SIM_DeployedFleet() = default;
 
+    // The most a ship's angle read from a file may turn either way (degrees).
+    static constexpr float kMaxAngle = 360.0f;
+
     // Reads a deployed-fleet file. Ships of missing designs, of another race
     // than ownRace (when given) and ships the scenario forbids are dropped.
     // False when the file could not be read (the fleet is then empty).

@@ -164,6 +164,7 @@ void SIM_HighScores::LoadScores(const std::string& text)
             LOG_ERROR(ScoresPath() + ": unnamed section ignored");
             continue;
         }
+        const int incompleteBefore = incomplete;
         for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d)
             if (!ini.HasKey(kBeatenKeys[d]) || !ini.HasKey(kHonourKeys[d])) {
                 ++incomplete;
@@ -177,6 +178,9 @@ void SIM_HighScores::LoadScores(const std::string& text)
             record->highestHonour[d] = ini.GetIntInRange(kHonourKeys[d], 0, INT_MAX);
         }
         record->bestSurvivalScore = std::max(0, ReadInt(ini, kBestSurvivalKey));
+        // A record cut short is told below; its last key may be part of one.
+        if (incomplete == incompleteBefore)
+            ini.TellUnknownKeys();
         m_records.push_back(std::move(record));
     }
     // A cut-off file loses the last records' values: said once, not per record.

@@ -287,6 +287,10 @@ void SIM_Options::Load()
         LOG_ERROR(StrFormat("%s [race] race: missing (damaged or cut off), defaults used for what is missing",
                             m_filePath.c_str()));
     m_raceName = ChooseRace(race.GetString("race"));
+    // The chooser only knows a name; the file that held it is told here.
+    if (race.HasKey("race") && m_raceName != race.GetString("race"))
+        LOG_ERROR(StrFormat("%s [race] race = %s: no such race, %s used", m_filePath.c_str(),
+                            std::string(race.GetString("race")).substr(0, 40).c_str(), m_raceName.c_str()));
     m_loading = false;
     Save();
 }

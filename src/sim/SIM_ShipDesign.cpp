@@ -89,6 +89,7 @@ bool SIM_ShipDesign::Read(const std::string& fileName)
         LOG_ERROR(StrFormat("Ship design skipped, its hull [%s] is not known : %s", hullName.c_str(), fileName.c_str()));
         return false;
     }
+    config.TellUnknownKeys();
 
     GIniFile modules;
     modules.Load("modules", fileName.c_str());
@@ -109,6 +110,13 @@ bool SIM_ShipDesign::Read(const std::string& fileName)
     if (unknown > 0)
         LOG_ERROR(StrFormat("Ship design %s: %d modules not known (the first [%s]), their slots left empty",
                             fileName.c_str(), unknown, firstUnknown.c_str()));
+    // Slots the hull does not have, or keys that are no slot.
+    modules.TellUnknownKeys();
+    // Every line the game writes ends with its line end: a design without
+    // its last one was cut, and its slots past the cut stand empty.
+    if (config.IsCutOff() || modules.IsCutOff())
+        LOG_ERROR(StrFormat("Ship design %s: cut off inside its last line, the slots past the cut left empty",
+                            fileName.c_str()));
     CalculateTotals();
     return true;
 }

@@ -257,3 +257,75 @@ TEST_F(KeptPlayerFiles, EmptyOrCutPlayerFilesAreToldWithTheirFileThroughAStart)
     EXPECT_EQ(sound.Count(user.File("prefs.ini") + " [prefs] sound_channels = -2147483648: out of range 1..4095, 512 used"),
               1);
 }
+
+// Every hostile form of a player file a start reads is told once, with its
+// file (and section where there is one): keys by the hundred thousand that
+// the next write drops, a race that names a path, a list or design cut in
+// half. Nothing the player made goes without a line.
+TEST_F(KeptPlayerFiles, HostilePlayerFilesAreEachToldOnceWithTheirFileThroughAStart)
+{
+    TempDir user;
+    constexpr int kKeys = 200000;
+    auto unknownKeys = [](const char* prefix) {
+        std::string text;
+        for (int i = 0; i < kKeys; ++i)
+            text += prefix + std::to_string(i) + " = 1\n";
+        return text;
+    };
+    std::string design;
+    ASSERT_TRUE(ReadWholeFile(std::string(QLM_GAME_DIR) + "/data/ships/fed_ai_battlecruiser.txt", design));
+    auto renamed = [&](const std::string& name) {
+        std::string text = design;
+        text.replace(text.find("name = fed_ai_battlecruiser"), 27, "name = " + name);
+        return text;
+    };
+    user.Write("prefs.ini",
+               "[prefs]\nwidth = 1024\nheight = 768\nwindowed = 1\nsound_channels = 64\n" + unknownKeys("pref"));
+    user.Write("met.ini", "[data]\nid = 1234567812\n" + unknownKeys("met"));
+    user.Write("sc.dat", "[scenario1]\ntutorial = 0\nsurvival = 0\nbeaten_easy = 1\nbeaten_medium = 0\n"
+                         "beaten_hard = 0\nhighest_honor_easy = 10\nhighest_honor_medium = 0\n"
+                         "highest_honor_hard = 0\nbest_survival_score = 0\n" +
+                             unknownKeys("sc"));
+    user.Write("config.txt", "[config]\nCONTRAILS = 0.00\n\n[race]\nrace = ../../etc/passwd\n");
+    user.Write("tutorial_seen.ini", "[seen]\nWELCOME\nCHOOSEBATTLE\nSCENARIODET");
+    const std::string mine = renamed("my_cruiser");
+    const size_t modules = mine.find("[modules]");
+    user.Write("ships/mine.txt", mine.substr(0, modules) + unknownKeys("cfg") + "\n" + mine.substr(modules));
+    const std::string captured = renamed("captured_cruiser");
+    const size_t half = captured.size() / 2;
+    ASSERT_NE(captured[half - 1], '\n');
+    user.Write("campaigncaptureddesigns/captured1.txt", captured.substr(0, half));
+    {
+        ScopedChdir cwd(QLM_GAME_DIR);
+        ASSERT_TRUE(StartGame(user));
+        Game::GetInstance().Frame();
+        EXPECT_EQ(SIM_Options::GetInstance().GetRaceName(), "federation");
+        QuitGame();
+    }
+    const std::string log = user.Read("debug/errors.txt");
+    auto count = [&](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string many = ": 200000 keys the game does not know, left out (the first: ";
+    const struct {
+        std::string file;
+        std::string line;
+    } told[] = {
+        {user.File("prefs.ini"), " [prefs]" + many + "\"pref0\")"},
+        {user.File("met.ini"), " [data]" + many + "\"met0\")"},
+        {user.File("sc.dat"), " [scenario1]" + many + "\"sc0\")"},
+        {user.File("config.txt"), " [race] race = ../../etc/passwd: no such race, federation used"},
+        {user.File("tutorial_seen.ini"), ": cut off inside its last line, the lessons past the cut show again"},
+        {user.File("ships/mine.txt"), " [config]" + many + "\"cfg0\")"},
+        {user.File("campaigncaptureddesigns/captured1.txt"),
+         ": cut off inside its last line, the slots past the cut left empty"},
+    };
+    for (const auto& t : told) {
+        EXPECT_EQ(count(t.file + t.line), 1u) << t.file << t.line << "\n" << log.substr(0, 4000);
+        EXPECT_EQ(count(t.file), 1u) << t.file << "\n" << log.substr(0, 4000);
+    }
+    EXPECT_EQ(count("Failed to find race"), 0u) << log.substr(0, 4000);
+}

@@ -402,3 +402,69 @@ TEST(GIniFile, AllSectionsInOnePassReadAsEachSectionAlone)
     EXPECT_EQ(sections[2].GetEntryCount(), 0u) << "an unclosed header takes nothing";
     EXPECT_EQ(sections[4].GetEntryCount(), 1u);
 }
+
+// What a reader did not ask for is told in one line, whatever its count;
+// what it asked for (or walked past) never is, nor a second entry of a key
+// it read. A key or value cut to its most is told too, one at its most is not.
+TEST(GIniFile, KeysNoLookupAskedForAndEntriesCutAreToldOnceWithFileAndSection)
+{
+    TempDir dir;
+    std::string text = "[prefs]\nwidth = 1024\nwidth = 2048\nheight = 768\nhers = 1\n";
+    for (int i = 0; i < 200000; ++i)
+        text += "junk" + std::to_string(i) + " = 1\n";
+    const std::string path = dir.Write("prefs.ini", text);
+    GIniFile ini;
+    ASSERT_TRUE(ini.Load("prefs", path.c_str()));
+    {
+        ScopedErrorLog log;
+        EXPECT_EQ(ini.GetInt("width"), 1024);
+        EXPECT_TRUE(ini.HasKey("height"));
+        EXPECT_FALSE(ini.HasKey("windowed"));
+        EXPECT_EQ(ini.TellUnknownKeys([](const std::string& key) { return key == "hers"; }), 200000u);
+        EXPECT_EQ(log.Count(path + " [prefs]: 200000 keys the game does not know, left out (the first: \"junk0\")"), 1)
+            << log.Text();
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+    }
+    {
+        ScopedErrorLog log;
+        EXPECT_EQ(ini.TellUnknownKeys([](const std::string& key) { return key.rfind("junk", 0) == 0; }), 1u);
+        EXPECT_EQ(log.Count(" [prefs]: 1 keys the game does not know, left out (the first: \"hers\")"), 1)
+            << log.Text();
+    }
+    // A walk over the entries reads every key it passes.
+    ini.LoadFromText("a", "[a]\nx = 1\ny = 2\n");
+    ini.SetFileName("walked.ini");
+    std::string key, value;
+    ASSERT_TRUE(ini.GetNextEntry(key, value));
+    {
+        ScopedErrorLog log;
+        EXPECT_EQ(ini.TellUnknownKeys(), 1u);
+        EXPECT_EQ(log.Count("walked.ini [a]: 1 keys the game does not know, left out (the first: \"y\")"), 1)
+            << log.Text();
+    }
+
+    // Keys and values at their most are whole; one character more is cut and told.
+    const std::string atMost = "[s]\n" + std::string(GIniFile::kMaxKey, 'k') + " = 1\nv = " +
+                               std::string(GIniFile::kMaxValue, 'v') + "\n";
+    ini.LoadFromText("s", atMost);
+    ini.SetFileName("whole.ini");
+    ini.GetString("v");
+    ini.GetString(std::string(GIniFile::kMaxKey, 'k').c_str());
+    {
+        ScopedErrorLog log;
+        EXPECT_EQ(ini.TellUnknownKeys(), 0u);
+        EXPECT_EQ(log.Lines(), 0) << log.Text();
+    }
+    ini.LoadFromText("s", "[s]\nv = " + std::string(GIniFile::kMaxValue + 1, 'v') + "\nw = " +
+                              std::string(10u << 20, 'w') + "\n");
+    ini.SetFileName("cut.ini");
+    ini.GetString("v");
+    ini.GetString("w");
+    ScopedErrorLog log;
+    EXPECT_EQ(ini.TellUnknownKeys(), 0u);
+    EXPECT_EQ(log.Count("cut.ini [s]: 2 keys or values longer than 255 or 2047 characters cut to that (the first: "
+                        "\"v\")"),
+              1)
+        << log.Text().substr(0, 400);
+    EXPECT_EQ(log.Lines(), 1);
+}

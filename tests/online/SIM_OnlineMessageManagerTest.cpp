@@ -90,15 +90,15 @@ TEST_F(OnlineMessages, DownloadsAfterTheHighestSeenIdAndMergesById)
 
     // A message already held is not taken twice; the last batch becomes seen.
     m.MergeDownload(Msg(10, "Ann", "Bob", "later") + Msg(11, "Ann", "Eve", "x") + "##garbage\n");
-    EXPECT_EQ(Ids(m), (std::vector<int>{3, 7, 5, 8, 10, 11, 0}));
-    EXPECT_EQ(m.GetNewCount(), 2) << "id 11 and the id-less line";
+    EXPECT_EQ(Ids(m), (std::vector<int>{3, 7, 5, 8, 10, 11}));
+    EXPECT_EQ(m.GetNewCount(), 1) << "id 11; the id-less line is left out";
     m.MergeDownload("");
     EXPECT_EQ(m.GetNewCount(), 0) << "a download with no ## lines brings nothing new";
 
     // The seen file keeps every field, commas included, for the next run.
     SIM_OnlineMessageManager next(SeenPath());
     ASSERT_TRUE(Download(next));
-    EXPECT_EQ(Ids(next), (std::vector<int>{3, 7, 5, 8, 10, 11, 0}));
+    EXPECT_EQ(Ids(next), (std::vector<int>{3, 7, 5, 8, 10, 11}));
     EXPECT_EQ(next.GetAll()[1]->text, "one, two");
     EXPECT_EQ(next.GetAll()[1]->date, m.GetAll()[1]->date);
     EXPECT_EQ(Count("GET /quillomar/server/getmymessages.php?&username=Ann&id=42&lastmessageid=11"), 1);
@@ -242,4 +242,78 @@ TEST_F(OnlineMessages, ASeenFileCutOrWithLinesTooLongIsToldOnceWithItsFile)
         EXPECT_EQ(log.Count(SeenPath() + c.told), none ? 0 : 1) << log.Text();
         EXPECT_EQ(log.Lines(), none ? 0 : 1) << log.Text();
     }
+}
+
+// Ids the server never gives (blank, not a number, beyond int, from 0 down)
+// are left out and told once with the file: read as numbers they would take
+// another message's id, or sit above every id and stop all later downloads.
+TEST_F(OnlineMessages, MessageLinesWithoutAWholeIdFromOneUpAreLeftOutAndToldOnce)
+{
+    EnsureDirectoryExists(user.File("web"));
+    const std::string good = Msg(5, "Ann", "Bob", "kept") + Msg(2147483647 - 1, "Ann", "Bob", "top but one");
+    std::string bad;
+    for (const char* id : {"", "1e20", "-2147483648", "nan", "0", "2147483648", "99999999999", "-5", " 7", "1.5"})
+        bad += std::string("##,") + id + ",2026-12-01,Ann,Bob,\"hostile\"\n";
+    ASSERT_TRUE(WriteFileAtomically(SeenPath(), bad + good));
+    {
+        ScopedErrorLog log;
+        SIM_OnlineMessageManager m(SeenPath());
+        EXPECT_EQ(m.GetHighestId(), 2147483646);
+        EXPECT_EQ(log.Count(SeenPath() + ": 10 message lines without a whole id from 1 up left out"), 1)
+            << log.Text();
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+    }
+    // The largest id an int holds is still an id.
+    ASSERT_TRUE(WriteFileAtomically(SeenPath(), Msg(2147483647, "Ann", "Bob", "top")));
+    {
+        ScopedErrorLog log;
+        SIM_OnlineMessageManager m(SeenPath());
+        EXPECT_EQ(m.GetHighestId(), 2147483647);
+        EXPECT_EQ(log.Lines(), 0) << log.Text();
+    }
+}
+
+// A hostile answer of tens of thousands of messages cannot push the player's
+// stored messages out unsaid: what the answer held past the bound, and how
+// many stored messages went for it, are told once each.
+TEST_F(OnlineMessages, AFloodingAnswerTellsWhatItPushedOut)
+{
+    const int kMax = static_cast<int>(SIM_OnlineMessageManager::kMaxStored);
+    std::string stored;
+    for (int id = 1; id <= 40; ++id)
+        stored += Msg(id, "Ann", "Bob", "mine " + std::to_string(id));
+    user.Write("web/oldmessages.txt", stored);
+    std::string flood;
+    for (int id = 1001; id <= 1000 + 50005; ++id)
+        flood += Msg(id, "Ann", "Eve", "x");
+    ASSERT_LT(flood.size(), 2u << 20);
+    WriteFileAtomically(local.DataFile("messages.txt"), flood);
+    SIM_OnlineMessageManager m(SeenPath());
+    ScopedErrorLog log;
+    ASSERT_TRUE(Download(m));
+    ASSERT_EQ(m.GetAll().size(), static_cast<size_t>(kMax));
+    EXPECT_EQ(m.GetAll().front()->id, 1000 + 50005 - kMax + 1);
+    EXPECT_EQ(log.Count(": the server's answer held 49005 messages past the newest 1000, 0 without a whole id "
+                        "from 1 up and 0 lines longer than 2048 characters, left out"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count(SeenPath() + ": 40 older messages dropped to keep the newest 1000 (1000 of them new)"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 2) << log.Text();
+
+    // One message fewer than fits: nothing pushed out, nothing said.
+    TempDir other;
+    EnsureDirectoryExists(other.File("web"));
+    std::string nine;
+    for (int id = 1; id <= kMax - 1; ++id)
+        nine += Msg(id, "Ann", "Bob", "m");
+    WriteFileAtomically(other.File("web/oldmessages.txt"), nine);
+    SIM_OnlineMessageManager full(other.File("web/oldmessages.txt"));
+    ScopedErrorLog quiet;
+    full.MergeDownload(Msg(kMax, "Ann", "Eve", "last that fits"));
+    EXPECT_EQ(full.GetAll().size(), static_cast<size_t>(kMax));
+    EXPECT_EQ(quiet.Lines(), 0) << quiet.Text();
+    full.MergeDownload(Msg(kMax + 1, "Ann", "Eve", "one more"));
+    EXPECT_EQ(full.GetAll().front()->id, 2);
+    EXPECT_EQ(quiet.Count(": 1 older messages dropped to keep the newest 1000 (1 of them new)"), 1) << quiet.Text();
 }

@@ -9,6 +9,8 @@
 #include "support/ErrorLog.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -400,4 +402,76 @@ TEST_F(DeployedFleets, AHundredThousandBadShipsAreToldInAFewLinesNamingTheFile)
                                   path.c_str(), 50000 - shown)),
               1)
         << told;
+}
+
+// A record whose every number is 1e20 is brought within what each number
+// means, each told once with file, section and key: on the scenario's map, a
+// facing within a turn (a ship facing 1e20 could never turn), one ship, and
+// orders within their ranges. Keys the game does not know are told once
+// for the section, with their count.
+TEST_F(DeployedFleets, EveryNumberAtItsExtremeIsBoundedAndUnknownKeysAreToldOnce)
+{
+    auto scenario = std::make_unique<SIM_Scenario>();
+    scenario->Load(m_world.Dir().Write("mapped.txt", "[config]\nname = mapped\nmapsizex = 2400\nmapsizey = 1800\n"));
+    ASSERT_TRUE(scenario->HasPlayableMap());
+    std::string many;
+    for (int i = 0; i < 200000; ++i)
+        many += "extra" + std::to_string(i) + " = 1\n";
+    const std::string text = "[config]\nfleetname = Hostile\nfleetsize = 1e20\n\n"
+                             "[ship0]\nshipid = 1e20\nname = Alpha\ndesign = fedcruiser\npos = 1e20,1e20\n"
+                             "quantity = 1e20\nangle = 1e20\nbehaviour_0 = CAUTIOUS,1e20,1e20,1e20\n" +
+                             many + "\n[ship1]\nshipid = 2\nname = Beta\ndesign = fedcruiser\npos = -1e20,-1e20\n"
+                                    "quantity = 1\nangle = -1e20\n";
+    const std::string path = WriteFleet("hostile.txt", text);
+    ScopedErrorLog log;
+    SIM_DeployedFleet fleet;
+    ASSERT_TRUE(fleet.Load(path, scenario.get(), false));
+    ASSERT_EQ(fleet.GetShips().size(), 2u);
+    const SIM_DeployedShip& a = *fleet.GetShips()[0];
+    const SIM_DeployedShip& b = *fleet.GetShips()[1];
+    EXPECT_FLOAT_EQ(a.x, 2400.0f);
+    EXPECT_FLOAT_EQ(a.y, 1800.0f);
+    EXPECT_FLOAT_EQ(b.x, 0.0f);
+    EXPECT_FLOAT_EQ(b.y, 0.0f);
+    EXPECT_EQ(a.quantity, 1);
+    EXPECT_EQ(fleet.GetTotalShips(), 2);
+    for (const SIM_DeployedShip* s : {&a, &b}) {
+        EXPECT_LE(std::fabs(s->angle), SIM_DeployedFleet::kMaxAngle) << s->name;
+        EXPECT_NE(s->angle + 1.0f, s->angle) << "a ship can turn from its facing";
+    }
+    EXPECT_EQ(log.Count(path + " [ship0] pos: 1e20,1e20 out of range 0..2400, 0..1800, moved within"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Count(path + " [ship1] pos: -1e20,-1e20 out of range 0..2400, 0..1800, moved within"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Count(path + " [ship0] angle = 1e20: out of range -360..360"), 1) << log.Text();
+    EXPECT_EQ(log.Count(path + " [ship1] angle = -1e20: out of range -360..360"), 1) << log.Text();
+    EXPECT_EQ(log.Count(path + " [ship0]: 200000 keys the game does not know, left out (the first: \"extra0\")"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Count(path + " [config]: 1 keys the game does not know, left out (the first: \"fleetsize\")"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Count("keys the game does not know"), 2) << log.Text();
+
+    // Within the bounds nothing moves and nothing is said: the map's edges
+    // and a whole turn either way are places and facings a ship may have.
+    const std::string edge = WriteFleet("edge.txt", "[ship0]\nshipid = 1\nname = Alpha\ndesign = fedcruiser\n"
+                                                    "pos = 2400,1800\nquantity = 1\nangle = -360\n\n"
+                                                    "[ship1]\nshipid = 2\nname = Beta\ndesign = fedcruiser\n"
+                                                    "pos = 0,0\nquantity = 1\nangle = 360\n");
+    ScopedErrorLog quiet;
+    SIM_DeployedFleet kept;
+    ASSERT_TRUE(kept.Load(edge, scenario.get(), false));
+    ASSERT_EQ(kept.GetShips().size(), 2u);
+    EXPECT_FLOAT_EQ(kept.GetShips()[0]->x, 2400.0f);
+    EXPECT_FLOAT_EQ(kept.GetShips()[0]->angle, -360.0f);
+    EXPECT_FLOAT_EQ(kept.GetShips()[1]->angle, 360.0f);
+    EXPECT_EQ(quiet.Lines(), 0) << quiet.Text();
+    // One step past each edge is moved back, and told.
+    const std::string past = WriteFleet("past.txt", "[ship0]\nshipid = 1\nname = Alpha\ndesign = fedcruiser\n"
+                                                    "pos = 2401,-1\nquantity = 1\nangle = 361\n");
+    SIM_DeployedFleet moved;
+    ASSERT_TRUE(moved.Load(past, scenario.get(), false));
+    EXPECT_FLOAT_EQ(moved.GetShips()[0]->x, 2400.0f);
+    EXPECT_FLOAT_EQ(moved.GetShips()[0]->y, 0.0f);
+    EXPECT_FLOAT_EQ(moved.GetShips()[0]->angle, 1.0f);
+    EXPECT_EQ(quiet.Lines(), 2) << quiet.Text();
 }

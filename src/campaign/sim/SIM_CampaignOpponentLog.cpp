@@ -63,6 +63,8 @@ void SIM_CampaignOpponentLog::Load(const std::string& saveFolder)
                             path.c_str(), outside));
     if (!text.empty() && text.back() != '\n')
         LOG_ERROR(path + ": cut off inside its last line, read as it stands");
+    if (text.find("\r\n") != std::string::npos)
+        LOG_ERROR(path + ": its lines end in CR LF (edited elsewhere), read as plain line ends");
 }
 
 std::string SIM_CampaignOpponentLog::SaveText() const

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -261,7 +262,7 @@ std::unordered_map<int, int> FleetPlaces(const GIniFile& fleets)
 
 SIM_CampaignProgress::SaveRefusal SIM_CampaignProgress::CheckFleetFiles(
     const std::string& folder, const GIniFile& fleets, bool hasFleets,
-    std::vector<SIM_CampaignSaveWriter::PendingFile>& files)
+    std::vector<SIM_CampaignSaveWriter::PendingFile>& files, bool throughRecord)
 {
     // A progress cut short or damaged would otherwise drop the fleets it no
     // longer names, and the next save delete their files: every fleet file
@@ -275,7 +276,7 @@ SIM_CampaignProgress::SaveRefusal SIM_CampaignProgress::CheckFleetFiles(
     }
     const std::unordered_map<int, int> places = FleetPlaces(fleets);
     std::unordered_set<std::string> logs;
-    for (const auto& log : SIM_CampaignSaveWriter::PendingFiles(folder, "logs", ".ini"))
+    for (const auto& log : SIM_CampaignSaveWriter::PendingFiles(folder, "logs", ".ini", throughRecord))
         logs.insert(log.path);
     std::unordered_set<int> placed;
     for (const auto& f : files) {
@@ -343,12 +344,24 @@ bool SIM_CampaignProgress::Load(const std::string& name)
     const bool hasFleets = std::any_of(sections.begin(), sections.end(),
                                        [](const GIniFile& s) { return s.GetSection() == "fleets"; });
     const GIniFile& fleets = section("fleets");
-    const std::vector<SIM_CampaignSaveWriter::PendingFile> allFleetFiles =
+    std::vector<SIM_CampaignSaveWriter::PendingFile> allFleetFiles =
         SIM_CampaignSaveWriter::PendingFiles(folder, "fleets", ".txt");
     std::vector<SIM_CampaignSaveWriter::PendingFile> fleetFiles = allFleetFiles;
     const SaveRefusal refusal = CheckFleetFiles(folder, fleets, hasFleets, fleetFiles);
-    if (!refusal.path.empty())
-        return Refuse(refusal.why, refusal.path);
+    if (!refusal.path.empty()) {
+        // A record that only removes files, and whose removals alone break a
+        // save that is whole as it lies, is the damaged thing: no save of
+        // this game writes one. It is named and dropped, as a record naming
+        // other files is, and the save is read as it lies.
+        if (!SIM_CampaignSaveWriter::RecordOnlyRemoves(folder))
+            return Refuse(refusal.why, refusal.path);
+        allFleetFiles = SIM_CampaignSaveWriter::PendingFiles(folder, "fleets", ".txt", false);
+        fleetFiles = allFleetFiles;
+        if (!CheckFleetFiles(folder, fleets, hasFleets, fleetFiles, false).path.empty())
+            return Refuse(refusal.why, refusal.path);
+        SIM_CampaignSaveWriter::RefuseRecord(folder, "its removals would break the save (" + refusal.why + " : " +
+                                                         refusal.path + ")");
+    }
 
     // What lies beyond the cap, and fleets kept out of play, keep their ids
     // and their ships' ids: a new fleet or ship never takes their files.
@@ -520,9 +533,19 @@ bool SIM_CampaignProgress::Load(const std::string& name)
     }
 
     size_t encounterSections = 0;
+    size_t otherSections = 0;
+    std::string firstOther;
+    // Each kind of line once for the file, however many sections carry it.
+    std::optional<GLogFileTally> tally(std::in_place, progressPath);
     for (const GIniFile& s : sections) {
-        if (s.GetSection().find("encounter_") == std::string::npos)
+        if (s.GetSection().find("encounter_") == std::string::npos) {
+            static const char* const kWritten[] = {"config", "fleets", "stats", "attacks", "turnend", "end"};
+            if (std::none_of(std::begin(kWritten), std::end(kWritten),
+                             [&](const char* name) { return s.GetSection() == name; }) &&
+                otherSections++ == 0)
+                firstOther = s.GetSection().substr(0, 40);
             continue;
+        }
         if (++encounterSections > kMaxEncounterSections) {
             LOG_ERROR(StrFormat("%s: more than %zu encounter sections, the rest ignored", progressPath.c_str(),
                                 kMaxEncounterSections));
@@ -534,7 +557,15 @@ bool SIM_CampaignProgress::Load(const std::string& name)
             continue;
         }
         e->LoadState(s);
+        // A report's lines of a value that did not change are the game's own, not read.
+        s.TellUnknownKeys([](const std::string& key) {
+            return key.rfind("loyaltychange", 0) == 0 || key.rfind("threatchange", 0) == 0;
+        });
     }
+    tally.reset();
+    if (otherSections > 0)
+        LOG_ERROR(StrFormat("%s: %zu sections the game does not know, left out (the first: [%s])",
+                            progressPath.c_str(), otherSections, firstOther.c_str()));
 
     m_stats->Clear();
     const GIniFile& stats = section("stats");

@@ -133,8 +133,10 @@ private:
     };
     // Checks the fleet files a load will read (at most kMaxFleets of them)
     // before anything in the folder is touched.
+    // throughRecord: as the folder's record would leave them, or as they lie.
     static SaveRefusal CheckFleetFiles(const std::string& folder, const GIniFile& fleets, bool hasFleets,
-                                       std::vector<SIM_CampaignSaveWriter::PendingFile>& files);
+                                       std::vector<SIM_CampaignSaveWriter::PendingFile>& files,
+                                       bool throughRecord = true);
 
     std::vector<SIM_CampaignFleet*> m_fleets;
     SIM_Campaign* m_campaign = nullptr;

@@ -218,9 +218,28 @@ std::string SIM_CampaignSaveWriter::PendingPath(const std::string& folder, const
     return folder + "/" + name;
 }
 
+bool SIM_CampaignSaveWriter::RecordOnlyRemoves(const std::string& folder)
+{
+    std::vector<Step> steps;
+    if (!ReadRecord(folder, steps))
+        return false;
+    return std::none_of(steps.begin(), steps.end(), [&](const Step& step) {
+        return step.op == 'R' && FileExists(folder + "/" + step.name + kStagedSuffix);
+    });
+}
+
+void SIM_CampaignSaveWriter::RefuseRecord(const std::string& folder, const std::string& why)
+{
+    const std::string path = RecordPath(folder);
+    LOG_ERROR("Save record refused, " + why + " : " + path + " : the save is read as its files lie");
+    if (LiesInsideSave(folder, path))
+        std::remove(path.c_str());
+}
+
 std::vector<SIM_CampaignSaveWriter::PendingFile> SIM_CampaignSaveWriter::PendingFiles(const std::string& folder,
                                                                                       const std::string& sub,
-                                                                                      const std::string& ext)
+                                                                                      const std::string& ext,
+                                                                                      bool throughRecord)
 {
     // By name in the folder: what is there now, changed as the record would.
     std::map<std::string, std::string> files;
@@ -230,7 +249,7 @@ std::vector<SIM_CampaignSaveWriter::PendingFile> SIM_CampaignSaveWriter::Pending
         if (IsSaveSetName(sub + "/" + file))
             files[file] = folder + "/" + sub + "/" + file;
     std::vector<Step> steps;
-    if (ReadRecord(folder, steps)) {
+    if (throughRecord && ReadRecord(folder, steps)) {
         const std::string prefix = sub + "/";
         for (const Step& step : steps) {
             if (step.name.compare(0, prefix.size(), prefix) != 0 || step.name.size() < prefix.size() + ext.size() ||

@@ -31,6 +31,13 @@ public:
     // a valid record names it, else the file itself. Lets a loader check a
     // save before anything in its folder is touched.
     static std::string PendingPath(const std::string& folder, const std::string& name);
+    // True when the folder holds a valid record that would only remove files:
+    // none of its renames has a staged file left to put in place.
+    static bool RecordOnlyRemoves(const std::string& folder);
+    // Drops the folder's record with one line naming it and why; what it
+    // would have done is not done. For a record whose removals would break
+    // a save that is whole as it lies.
+    static void RefuseRecord(const std::string& folder, const std::string& why);
     // The files folder/sub/*ext will hold once Recover has run (files of the
     // save set only, in folder-listing order), each with the file its text is
     // in now: the staged copy when a valid record puts it in place.
@@ -38,8 +45,9 @@ public:
         std::string path;
         std::string source;
     };
+    // With throughRecord false, the files as they lie, the record left out.
     static std::vector<PendingFile> PendingFiles(const std::string& folder, const std::string& sub,
-                                                 const std::string& ext);
+                                                 const std::string& ext, bool throughRecord = true);
     // "progress.txt", "opponents.ini", or a plain file name in "fleets/"
     // (.txt), "logs/" or "enemyfleets/" (.ini): never a path, "..", nor a
     // name of another save.

@@ -90,6 +90,12 @@ void SIM_CampaignShipsLog::LoadFromText(const std::string& text)
     if (unknown > 0)
         LOG_ERROR(StrFormat("%s: %zu entries of no known kind left out (the first: %s)", GetPath().c_str(), unknown,
                             firstUnknown.c_str()));
+    // Both read the same, and the next save writes the game's own lines, so
+    // each is said once here. (An empty log is a ship without history.)
+    if (!text.empty() && text.back() != '\n')
+        LOG_ERROR(GetPath() + ": cut off inside its last line, its last entry read as it stands");
+    if (text.find("\r\n") != std::string::npos)
+        LOG_ERROR(GetPath() + ": its lines end in CR LF (edited elsewhere), read as plain line ends");
 }
 
 void SIM_CampaignShipsLog::DeleteLogFile() const

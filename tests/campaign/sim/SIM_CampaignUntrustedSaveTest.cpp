@@ -197,11 +197,18 @@ TEST_F(UntrustedSave, ADamagedProgressIsRefusedNamedAndLeftAsItIs)
          folder + "/fleets/fleet2.txt"},
         {"a fleet file that cannot be read", [&] { mkfifo((folder + "/fleets/fleet3.txt").c_str(), 0600); },
          "a fleet file cannot be read", folder + "/fleets/fleet3.txt"},
-        // The record of a save cut short is checked as if it were finished.
-        {"a record removing its placed fleet", [&] { WriteFileAtomically(record, "D fleets/fleet1.txt\n"); },
-         "a fleet its progress places has no file", fleetFile},
-        {"a record removing the log of a ship it keeps", [&] { WriteFileAtomically(record, "D logs/1_log.ini\n"); },
-         "its record would remove the log of a ship it keeps", record},
+        // The record of a save cut short is checked as if it were finished:
+        // one that still puts a file in place and would then break the save
+        // is refused with the save.
+        {"a record renaming a fleet in and removing its placed fleet",
+         [&] {
+             std::string other = fleetText;
+             const size_t id = other.find("fleetid = 1\n");
+             ASSERT_NE(id, std::string::npos);
+             WriteFileAtomically(folder + "/fleets/fleet2.txt.new", other.replace(id, 12, "fleetid = 2\n"));
+             WriteFileAtomically(record, "R fleets/fleet2.txt\nD fleets/fleet1.txt\n");
+         },
+         notPlaced, folder + "/fleets/fleet2.txt.new"},
     };
     for (const Case& c : cases) {
         c.damage();
@@ -214,7 +221,8 @@ TEST_F(UntrustedSave, ADamagedProgressIsRefusedNamedAndLeftAsItIs)
         EXPECT_EQ(Snapshot(folder), before) << c.what;
 
         fs::remove_all(progressPath);
-        for (const char* extra : {"/progress.txt.new", "/fleets/fleet2.txt", "/fleets/fleet3.txt"})
+        for (const char* extra :
+             {"/progress.txt.new", "/fleets/fleet2.txt", "/fleets/fleet3.txt", "/fleets/fleet2.txt.new"})
             fs::remove(folder + extra);
         fs::remove(record);
         ASSERT_TRUE(WriteFileAtomically(progressPath, good));
@@ -222,6 +230,54 @@ TEST_F(UntrustedSave, ADamagedProgressIsRefusedNamedAndLeftAsItIs)
         EXPECT_EQ(progress.GetRefusedFile(), "");
         EXPECT_EQ(progress.GetFleets().size(), 1u) << c.what;
     }
+}
+
+// A record that only removes files, where the files as they lie make a whole
+// save, is what is damaged: it is named, dropped, and the save loads from
+// the files as they lie, nothing of them removed.
+TEST_F(UntrustedSave, ARecordWhoseRemovalsBreakAWholeSaveIsNamedAndDropped)
+{
+    const std::string fleetFile = folder + "/fleets/fleet1.txt";
+    ASSERT_EQ(progress.GetFleets().size(), 1u);
+    const std::string shipLog = progress.GetFleets()[0]->GetShips()[0]->log->GetPath();
+    const std::string logName = shipLog.substr(folder.size() + 1);
+    ASSERT_TRUE(FileExists(shipLog));
+    for (const std::string& line : {std::string("D fleets/fleet1.txt"), "D " + logName,
+                                    "D fleets/fleet1.txt\nD " + logName,
+                                    // A rename whose staged file is gone renames nothing.
+                                    "R fleets/fleet1.txt\nD " + logName}) {
+        ASSERT_TRUE(WriteFileAtomically(record, line + "\n"));
+        ScopedErrorLog log;
+        ASSERT_TRUE(progress.Load("first")) << line << "\n" << log.Text();
+        EXPECT_EQ(progress.GetRefusedFile(), "") << line;
+        EXPECT_EQ(log.Count("Save record refused, its removals would break the save ("), 1) << line;
+        EXPECT_EQ(log.Count(" : " + record + " : the save is read as its files lie"), 1) << line;
+        EXPECT_EQ(log.Count("Campaign save refused"), 0) << line;
+        EXPECT_FALSE(FileExists(record)) << line;
+        EXPECT_TRUE(FileExists(fleetFile)) << line;
+        EXPECT_TRUE(FileExists(shipLog)) << line;
+        ASSERT_EQ(progress.GetFleets().size(), 1u) << line;
+        EXPECT_EQ(progress.GetFleets()[0]->guiName, "Iron Vigil") << line;
+        // Settled in one load: the next one is quiet.
+        ScopedErrorLog again;
+        ASSERT_TRUE(progress.Load("first")) << line;
+        EXPECT_EQ(again.Count("Save record refused"), 0) << line;
+    }
+    // The same removal in a record the game's own save writes (its progress
+    // staged, no longer placing the fleet) still goes through.
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(folder + "/progress.txt", text));
+    const size_t at = text.find("0 = 1,1\n");
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, 8);
+    ASSERT_TRUE(WriteFileAtomically(folder + "/progress.txt.new", text));
+    ASSERT_TRUE(WriteFileAtomically(record, "R progress.txt\nD fleets/fleet1.txt\nD " + logName + "\n"));
+    ScopedErrorLog log;
+    ASSERT_TRUE(progress.Load("first")) << log.Text();
+    EXPECT_EQ(log.Count("Save record refused"), 0);
+    EXPECT_TRUE(progress.GetFleets().empty());
+    EXPECT_FALSE(FileExists(fleetFile));
+    EXPECT_FALSE(FileExists(shipLog));
 }
 
 TEST_F(UntrustedSave, NoCutOfTheProgressLosesAFleet)
@@ -736,6 +792,11 @@ TEST_F(UntrustedSave, UnknownKeysLineEndsAnotherHullAndTheLastTurnAreToldOnceWit
                      "since), the ship takes it"},
         {fleet, std::string(saved).insert(saved.find("[config]\n") + 9, many),
          progressPath + " [config]: 200000 keys the game does not read, ignored"},
+        // A planet's section keeps only what the planet reads.
+        {fleet, std::string(saved).insert(saved.find("[encounter_0]\n") + 14, many),
+         progressPath + " [encounter_0]: 200000 keys the game does not know, left out (the first: \"k0\")"},
+        {fleet, std::string(saved).insert(saved.find("\n[stats]\n") + 1, "[notes]\n" + many + "\n[more]\nb = 2\n\n"),
+         progressPath + ": 2 sections the game does not know, left out (the first: [notes])"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.told);
@@ -780,6 +841,8 @@ TEST_F(UntrustedSave, AnOpponentListThatIsNotTheGamesIsToldOnceBeforeItIsWritten
         {"[opponents]\n0 = \"c1\"\n1 = \"c", ": cut off inside its last line, read as it stands"},
         {"stray = 1\n[opponents]\n0 = \"c1\"\n[notes]\na = b\n",
          ": 3 lines outside its [opponents] section, not kept at the next save"},
+        {"[opponents]\r\n0 = \"c1\"\r\n1 = \"c2\"\r\n",
+         ": its lines end in CR LF (edited elsewhere), read as plain line ends"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -961,6 +1024,44 @@ TEST_F(UntrustedSave, AHundredThousandUnknownShipLogLinesAreOneLineNamingTheLogW
     EXPECT_EQ(errors.Count("<control character 27>]2;x<control character 7>"), 1) << errors.Text();
     EXPECT_EQ(errors.Text().find('\x1b'), std::string::npos);
     EXPECT_EQ(errors.Text().find('\x07'), std::string::npos);
+}
+
+// A ship log cut inside its last line or in CR LF reads as it stands and is
+// told once with its file; an empty one is a ship without history, as the
+// game writes it.
+TEST_F(UntrustedSave, AShipLogCutOrInCrLfIsToldOnceWithItsFile)
+{
+    const std::string log = progress.GetFleets()[0]->GetShips()[0]->log->GetPath();
+    const std::string whole = "LOG_REPAIR,\"kept, with a comma\",2\nLOG_BATTLE,\"second\",3\n";
+    struct Case {
+        std::string text;
+        size_t entries;
+        std::string told;
+    };
+    const Case cases[] = {
+        {whole, 2, ""},
+        {"", 0, ""},
+        {whole.substr(0, whole.size() - 1), 2, ": cut off inside its last line, its last entry read as it stands"},
+        {whole.substr(0, whole.size() / 2), 1, ": cut off inside its last line, its last entry read as it stands"},
+        {"LOG_REPAIR,\"kept, with a comma\",2\r\nLOG_BATTLE,\"second\",3\r\n", 2,
+         ": its lines end in CR LF (edited elsewhere), read as plain line ends"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(WriteFileAtomically(log, c.text));
+        ScopedErrorLog errors;
+        ASSERT_TRUE(progress.Load("first"));
+        const SIM_CampaignShip* back = progress.GetFleets()[0]->GetShips()[0];
+        ASSERT_EQ(back->log->GetEntries().size(), c.entries);
+        // The half cut inside the first entry: it reads as it stands.
+        if (c.entries == 2) {
+            EXPECT_EQ(back->log->GetEntries()[0].text, "kept, with a comma");
+            EXPECT_EQ(back->log->GetEntries()[0].turnText, "2");
+        }
+        EXPECT_EQ(errors.Count(log + c.told), c.told.empty() ? 0 : 1) << errors.Text();
+        EXPECT_EQ(errors.Lines(), c.told.empty() ? 0 : 1) << errors.Text();
+        progress.Close();
+    }
 }
 
 TEST_F(UntrustedSave, ACampaignLogThatIsALinkOrAFifoIsRefusedAndTheCampaignGoesOn)
