@@ -21,6 +21,7 @@
 #include "battle/GUI_TerrainItem.h"
 #include "battle/VisualRandom.h"
 #include "battle/GUI_Map.h"
+#include "gui/SimScript.h"
 #include "battle/MissileRenderer.h"
 #include "battle/GUI_Ship.h"
 #include "battle/GUI_ShipDrawLists.h"
@@ -279,6 +280,18 @@ void GUI_BattleGUI::Enter()
         sounds->PlayMusic(battle.GetEnemyRace()->GetMusic(), false);
     if (scenario && scenario->GetType() == SIM_Scenario::SURVIVAL)
         GUI_Tutorial::GetInstance().LaunchTutorial("SURVIVAL");
+    // A lesson that asks for a click on a ship first brings one of the
+    // player's into view: the battle opens on the middle of the map.
+    SimScript::GetInstance().RegisterFunction("ShowOwnShip", [] {
+        const SIM_Fleet* fleet = SIM_Battle::GetInstance().GetPlayerFleet();
+        if (!fleet)
+            return;
+        for (const SIM_Ship* ship : fleet->GetAllShips())
+            if (ship && !ship->IsDead()) {
+                GUI_Map::GetInstance().SetCentre(ship->x, ship->y);
+                return;
+            }
+    });
     GUI_Tutorial::GetInstance().LaunchTutorial(scenario ? "BATTLESTART_" + scenario->GetName() : std::string());
 }
 

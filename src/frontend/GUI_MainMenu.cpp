@@ -26,6 +26,7 @@
 #include "prep/GUI_ShipDesignGUI.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 void QuitAnswered(std::intptr_t)
@@ -241,7 +242,12 @@ bool GUI_MainMenu::OpenManual()
         return false;
     }
     if (!OpenInShell(kManualFile, &whyNot)) {
-        ShowMessage(std::string(GetString("MANUAL_NOT_OPENED")) + "\n" + whyNot, "MANUAL_TITLE");
+        // Where it is, so the player can open it with a viewer of his own.
+        std::error_code ec;
+        const std::string where = std::filesystem::absolute(kManualFile, ec).string();
+        ShowMessage(std::string(GetString("MANUAL_NOT_OPENED")) + "\n" + whyNot + "\n" + GetString("MANUAL_WHERE") +
+                        "\n" + (ec ? std::string(kManualFile) : where),
+                    "MANUAL_TITLE");
         return false;
     }
     return true;

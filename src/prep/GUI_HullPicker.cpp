@@ -30,6 +30,14 @@ bool IsHullLocked(const SIM_ShipHull* hull)
 }
 } // namespace
 
+bool GUI_HullPicker::IsLockedHere(const SIM_ShipHull* hull) const
+{
+    // The hull editor edits the content, not the player's fleet: the
+    // shop's locks are not its business (it opens on a hull that may be
+    // locked, and must be able to open it again).
+    return m_mode != HULL_EDITOR && IsHullLocked(hull);
+}
+
 GUI_HullPicker* GUI_HullPicker::GetOpen()
 {
     return g_hullPicker;
@@ -129,7 +137,7 @@ void GUI_HullPicker::BuildHullList()
     m_hulls = ListHulls(m_mode, m_allRaces, race);
     m_selected = nullptr;
     for (SIM_ShipHull* hull : m_hulls) {
-        if (!IsHullLocked(hull)) {
+        if (!IsLockedHere(hull)) {
             m_selected = hull;
             break;
         }
@@ -149,7 +157,7 @@ void GUI_HullPicker::ShowSelectedHull()
     m_image.SetTexture(m_selected->GetSprite());
     m_hullName = GetString(m_selected->GetGuiName().c_str());
     m_data->SetHull(m_selected);
-    const bool locked = IsHullLocked(m_selected);
+    const bool locked = IsLockedHere(m_selected);
     m_ok->enabled = !locked;
     m_ok->SetTextString(locked ? m_lockedText : m_okText);
 }
@@ -175,7 +183,7 @@ void GUI_HullPicker::LayoutStrips()
 void GUI_HullPicker::OnOk(std::intptr_t picker)
 {
     GUI_HullPicker* open = g_hullPicker;
-    if (!open || reinterpret_cast<std::intptr_t>(open) != picker || !open->m_selected || IsHullLocked(open->m_selected))
+    if (!open || reinterpret_cast<std::intptr_t>(open) != picker || !open->m_selected || open->IsLockedHere(open->m_selected))
         return;
     SIM_ShipHull* hull = open->m_selected;
     const int mode = open->m_mode;
@@ -195,7 +203,7 @@ bool GUI_HullPicker::OnLeftClick(float x, float y)
     for (const Strip& s : m_strips) {
         if (x >= s.rect.left && x < s.rect.right && y >= s.rect.top && y < s.rect.bottom) {
             SIM_ShipHull* hull = m_hulls[s.hull];
-            if (!IsHullLocked(hull)) {
+            if (!IsLockedHere(hull)) {
                 m_selected = hull;
                 ShowSelectedHull();
                 designer::PlaySound(designer::kSoundButton);
@@ -282,7 +290,7 @@ void GUI_HullPicker::Draw()
                           input.GetMouseY() >= s.rect.top && input.GetMouseY() < s.rect.bottom;
         designer::FillRect(s.rect.left, s.rect.top, s.rect.right, s.rect.bottom,
                            over ? 0x40FFFFFFu : (hull == m_selected ? 0x80FFFFFFu : 0x20FFFFFFu));
-        const bool locked = IsHullLocked(hull);
+        const bool locked = IsLockedHere(hull);
         if (locked) {
             m_lock.PlaceCentred(static_cast<float>(s.rect.right - 19), static_cast<float>(s.rect.top + s.rect.bottom) / 2.0f);
             m_lock.Draw();

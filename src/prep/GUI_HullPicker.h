@@ -57,6 +57,9 @@ public:
     };
     const std::vector<Strip>& GetStrips() const { return m_strips; }
 
+    // Locked for this picker: the shop's locks hold for the designer only.
+    bool IsLockedHere(const SIM_ShipHull* hull) const;
+
 private:
     GUI_HullPicker(int mode, bool allRaces);
     void ScrollList(int step);

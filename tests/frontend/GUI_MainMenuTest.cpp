@@ -181,6 +181,10 @@ TEST_F(MainMenu, TheManualOpensBesideTheRunningGame)
     ASSERT_NE(GUI_Message::GetOpen(), nullptr);
     EXPECT_EQ(GUI_Message::GetOpen()->GetText().rfind(GetString("MANUAL_NOT_OPENED"), 0), 0u);
     EXPECT_NE(GUI_Message::GetOpen()->GetText().find("No such file"), std::string::npos);
+    // ...and where the file is, to open it with a viewer of his own.
+    EXPECT_NE(GUI_Message::GetOpen()->GetText().find(GetString("MANUAL_WHERE")), std::string::npos);
+    EXPECT_NE(GUI_Message::GetOpen()->GetText().find(dir.File(GUI_MainMenu::kManualFile)), std::string::npos)
+        << GUI_Message::GetOpen()->GetText();
     GUI_WindowManager::GetInstance().CloseTopModal();
 
     // Without the file the player is told and it is logged; the game goes on.

@@ -392,6 +392,17 @@ TEST_F(ShipDesigner, HullPickerGroupsRacesByIdThenClassesAndSelectsTheFirstUnloc
     SIM_ShipHull* before = Design().GetHull();
     GUI_HullPicker::OnOk(reinterpret_cast<std::intptr_t>(picker));
     EXPECT_EQ(Design().GetHull(), before);
+    // The hull editor edits the content, not the player's fleet: with every
+    // hull locked it still selects the first and lets it be opened.
+    {
+        GUI_HullPicker* editorPicker = GUI_HullPicker::Open(GUI_HullPicker::HULL_EDITOR, true);
+        ASSERT_NE(editorPicker, nullptr);
+        ASSERT_FALSE(editorPicker->GetHulls().empty());
+        EXPECT_TRUE(editorPicker->GetHulls()[0]->GetUnlockable()->IsLocked());
+        EXPECT_EQ(editorPicker->GetSelectedHull(), editorPicker->GetHulls()[0]);
+        EXPECT_TRUE(editorPicker->GetOkButton()->enabled);
+        picker = GUI_HullPicker::Open(GUI_HullPicker::DESIGNER, true);
+    }
     // Everything open again (a hull that cannot be locked keeps the state it
     // had), then what is for sale follows the player's list once more.
     SIM_Unlockable::SetUnlockedQuery([](const std::string&) { return true; });

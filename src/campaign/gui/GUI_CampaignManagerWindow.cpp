@@ -5,6 +5,7 @@
 #include "campaign/sim/SIM_CampaignFacility.h"
 #include "campaign/sim/SIM_CampaignFacilityType.h"
 #include "engine/D3DEngine.h"
+#include "engine/GHashTable.h"
 #include "engine/LibText.h"
 #include "gui/GUI_ScrollingWindow.h"
 
@@ -15,6 +16,8 @@ constexpr int kFirstLeft = 20;
 constexpr int kFirstTop = 60;
 constexpr int kScrollInset = 4;
 constexpr int kScrollWidth = 16;
+// The no-rows line's margin inside the client area.
+constexpr int kEmptyInset = 8;
 } // namespace
 
 int GUI_CampaignManagerWindow::RowsThatFit(int screenHeight)
@@ -56,6 +59,19 @@ void GUI_CampaignManagerWindow::Refresh()
     UpdateLayout();
     LayoutStrips();
     SetTitleKey(m_titleKey);
+    m_emptyText.clear();
+    if (m_strips.empty()) {
+        std::string key = m_titleKey;
+        const size_t title = key.rfind("_TITLE");
+        if (title != std::string::npos)
+            key.replace(title, std::string::npos, "_NONE");
+        LibText& text = LibText::GetInstance();
+        m_emptyText = GetString(key.c_str());
+        if (text.FindFont(GUI_CampaignManagerStrip::kFont)) {
+            text.SetFont(GUI_CampaignManagerStrip::kFont, GUI_CampaignManagerStrip::kFontSize);
+            m_emptyText = text.FitText(m_emptyText, clientRight - clientLeft - 2 * kEmptyInset, 2);
+        }
+    }
 }
 
 void GUI_CampaignManagerWindow::UpdateLayout()
@@ -105,9 +121,13 @@ void GUI_CampaignManagerWindow::Draw()
         LayoutStrips();
     }
     GUI_Dialog::Draw();
-    LibText::GetInstance().SetFont(GUI_CampaignManagerStrip::kFont, GUI_CampaignManagerStrip::kFontSize);
+    LibText& text = LibText::GetInstance();
+    text.SetFont(GUI_CampaignManagerStrip::kFont, GUI_CampaignManagerStrip::kFontSize);
+    if (!m_emptyText.empty())
+        text.SetText(TEXT_ALIGN_LEFT, m_emptyText, static_cast<float>(clientLeft + kEmptyInset),
+                     static_cast<float>(clientTop + kEmptyInset), 0xFFFFFFFFu, 0.0f);
     DrawChildren();
-    LibText::GetInstance().Render();
+    text.Render();
 }
 
 void GUI_CampaignManagerWindow::OnWheelUp()

@@ -3,6 +3,7 @@
 #include "gui/GUI_OneOpen.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class GUI_CampaignManagerStrip;
@@ -34,6 +35,9 @@ public:
     void ClearStrips();
 
     const std::vector<std::unique_ptr<GUI_CampaignManagerStrip>>& GetStrips() const { return m_strips; }
+    // What the window says while it has no row (its title key with "_NONE"
+    // for "_TITLE"), wrapped to its width; empty while it has rows.
+    const std::string& GetEmptyText() const { return m_emptyText; }
     int GetAttachedCount() const { return m_attached; }
     GUI_ScrollingWindow* GetScrollBar() const { return m_scroll; }
 
@@ -49,6 +53,7 @@ private:
     void UpdateLayout();
 
     const char* m_titleKey;
+    std::string m_emptyText;
     std::vector<std::unique_ptr<GUI_CampaignManagerStrip>> m_strips;
     GUI_ScrollingWindow* m_scroll = nullptr;
     int m_attached = 0;

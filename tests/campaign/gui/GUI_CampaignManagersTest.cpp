@@ -452,3 +452,29 @@ TEST_F(CampaignManagers, ARenamedShipsWindowNamesItInItsTitleAndInItsSummaryRow)
     EXPECT_EQ(details->GetTitle(), "New Name");
     EXPECT_EQ(details->GetDetails()->GetSummary()->GetTitle(), "New Name");
 }
+
+TEST_F(CampaignManagers, AManagerWithNoRowSaysWhyInsteadOfOpeningEmpty)
+{
+    // A new campaign has no fleet yet.
+    Click(*ManagerButton(0));
+    GUI_CampaignFleetManager* manager = GUI_CampaignFleetManager::GetOpen();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->GetStrips().empty());
+    EXPECT_EQ(manager->GetEmptyText(), GetString("CAMPAIGN_FLEET_MANAGER_NONE"));
+    {
+        // Inside the window, on at most two lines.
+        LibText& text = LibText::GetInstance();
+        text.SetFont("zekton16.dds", 16.0f);
+        EXPECT_LE(text.GetWrappedTextHeight(manager->GetEmptyText(), 10000) + 8, manager->clientBottom - manager->clientTop);
+        for (const std::string& line : {manager->GetEmptyText().substr(0, manager->GetEmptyText().find('\n')),
+                                        manager->GetEmptyText().substr(manager->GetEmptyText().find('\n') + 1)})
+            EXPECT_LE(text.GetTextWidth(line) + 16, manager->clientRight - manager->clientLeft) << line;
+    }
+
+    // A fleet built: the line gives way to its row.
+    SIM_CampaignFleet* fleet = AddFleet(home, nullptr);
+    AddShips(fleet, DesignOfClass(0), 1);
+    manager->Refresh();
+    EXPECT_EQ(manager->GetStrips().size(), 1u);
+    EXPECT_EQ(manager->GetEmptyText(), "");
+}
