@@ -87,10 +87,11 @@ TEST(ScoreFileCaps, EachFileAtItsCapKeepsTheNewestWinPointsAndEventThroughTwoRew
                 EXPECT_EQ(back.GetPoints(), 5000 + 100 * (round + 1));
                 for (int r = 0; r <= round; ++r)
                     EXPECT_TRUE(HasWin(back, "newest" + std::to_string(r))) << r;
-                if (file == SCORES)
+                if (file == SCORES) {
                     EXPECT_EQ(back.GetRecords().size(), SIM_HighScores::kMaxScenarioRecords);
-                else
+                } else {
                     EXPECT_EQ(back.GetUnlockedItems().size(), SIM_HighScores::kMaxUnlockedItems);
+                }
             }
             // What went past the cap is told once a run; nothing read back is
             // called damaged or cut off.

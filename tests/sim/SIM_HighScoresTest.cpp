@@ -489,8 +489,9 @@ TEST(SIM_HighScores, AFullScoresFileLeavesOutWhatALaterStartCanBestDoWithout)
             SIM_HighScores scores(dir.Path());
             scores.SetScenarioProvider(offered);
             ASSERT_EQ(scores.GetRecords().size(), SIM_HighScores::kMaxScenarioRecords);
-            if (round == 3)
+            if (round == 3) {
                 EXPECT_TRUE(scores.GetScenarioRecord("r5")->beaten[0]);
+            }
             EXPECT_EQ(scores.RecordWin("new" + std::to_string(round), 1, true, 40), 40);
         }
         EXPECT_EQ(log.Count(dir.Path() + "/sc.dat: 1 scenario records left out, " + (round < 2 ? "0" : "1") +
