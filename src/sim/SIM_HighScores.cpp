@@ -408,20 +408,31 @@ std::vector<bool> SIM_HighScores::RecordsToWrite() const
 bool SIM_HighScores::SaveHighScores() const
 {
     const std::vector<bool> write = RecordsToWrite();
+    // Written without a format call per value: a file of a hundred thousand
+    // records is saved whenever a new scenario is asked for.
     std::string out;
+    out.reserve(m_records.size() * 200);
+    const auto line = [&out](const char* key, int32_t value) {
+        out += key;
+        out += " = ";
+        out += std::to_string(value);
+        out += '\n';
+    };
     for (size_t i = 0; i < m_records.size(); ++i) {
         if (!write[i])
             continue;
         const SIM_ScenarioScore* r = m_records[i].get();
-        out += StrFormat("\n[%s]\n", StorableScenarioName(r->scenarioName).c_str());
-        out += StrFormat("tutorial = %d\n", r->tutorial ? 1 : 0);
-        out += StrFormat("survival = %d\n", r->survival ? 1 : 0);
+        out += "\n[";
+        out += StorableScenarioName(r->scenarioName);
+        out += "]\n";
+        line("tutorial", r->tutorial ? 1 : 0);
+        line("survival", r->survival ? 1 : 0);
         for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d)
-            out += StrFormat("%s = %d\n", kBeatenKeys[d], r->beaten[d] ? 1 : 0);
+            line(kBeatenKeys[d], r->beaten[d] ? 1 : 0);
         for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d)
-            out += StrFormat("%s = %d\n", kHonourKeys[d], SavedHonour(*r, d));
+            line(kHonourKeys[d], SavedHonour(*r, d));
         if (r->bestSurvivalScore > 0)
-            out += StrFormat("%s = %d\n", kBestSurvivalKey, r->bestSurvivalScore);
+            line(kBestSurvivalKey, r->bestSurvivalScore);
     }
     if (!WriteFileAtomically(ScoresPath(), out)) {
         LOG_ERROR("Failed to save high scores");

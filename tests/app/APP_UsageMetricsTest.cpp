@@ -373,7 +373,7 @@ TEST_F(UsageMetricsTest, AtTheCapTheOldestRecordsNotCountedInThisRunAreLeftOut)
         ASSERT_TRUE(m.Save());
         EXPECT_EQ(log.Lines(), 0) << log.Text();
         const std::string written = m_dir.Read("um.ini");
-        EXPECT_EQ(written.substr(written.size() - 26), "19998 = e19998,0,1,0.00\n\n");
+        EXPECT_EQ(written.substr(written.size() - 25), "19998 = e19998,0,1,0.00\n\n");
         EXPECT_NE(written.find("\n5 = e5,0,2,0.00\n"), std::string::npos);
     }
     for (int run = 0; run < 2; ++run) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -66,6 +67,7 @@ TEST(ScoreFileCaps, EachFileAtItsCapKeepsTheNewestWinPointsAndEventThroughTwoRew
         TempDir dir;
         Fill(dir, file);
         ScopedErrorLog log;
+        std::unique_ptr<SIM_HighScores> scores;
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
             const std::string newest = "newest" + std::to_string(round);
@@ -79,11 +81,14 @@ TEST(ScoreFileCaps, EachFileAtItsCapKeepsTheNewestWinPointsAndEventThroughTwoRew
                 for (int r = 0; r <= round; ++r)
                     EXPECT_EQ(back.GetEventCount("newest" + std::to_string(r)), 1) << r;
             } else {
-                {
-                    SIM_HighScores scores(dir.Path());
-                    EXPECT_EQ(scores.RecordWin(newest, 0, true, 100), 100);
+                // The start that read the last round back takes the next win.
+                if (!scores) {
+                    scores = std::make_unique<SIM_HighScores>(dir.Path());
+                    EXPECT_EQ(scores->GetPoints(), 5000);
                 }
-                SIM_HighScores back(dir.Path());
+                EXPECT_EQ(scores->RecordWin(newest, 0, true, 100), 100);
+                scores = std::make_unique<SIM_HighScores>(dir.Path());
+                const SIM_HighScores& back = *scores;
                 EXPECT_EQ(back.GetPoints(), 5000 + 100 * (round + 1));
                 for (int r = 0; r <= round; ++r)
                     EXPECT_TRUE(HasWin(back, "newest" + std::to_string(r))) << r;

@@ -480,38 +480,34 @@ TEST(SIM_HighScores, AFullScoresFileLeavesOutWhatALaterStartCanBestDoWithout)
         return false;
     };
     ScopedErrorLog log;
-    // Left out in turn: r2 (empty, not offered), r1 (empty, offered), r0
-    // (a win, not offered), r4 (r3 and r5 offered; r5 is used in the run).
-    const char* const leftOut[] = {"r2", "r1", "r0", "r4"};
-    for (int round = 0; round < 4; ++round) {
-        SCOPED_TRACE(round);
-        {
-            SIM_HighScores scores(dir.Path());
-            scores.SetScenarioProvider(offered);
-            ASSERT_EQ(scores.GetRecords().size(), SIM_HighScores::kMaxScenarioRecords);
-            if (round == 3) {
-                EXPECT_TRUE(scores.GetScenarioRecord("r5")->beaten[0]);
-            }
-            EXPECT_EQ(scores.RecordWin("new" + std::to_string(round), 1, true, 40), 40);
-        }
-        EXPECT_EQ(log.Count(dir.Path() + "/sc.dat: 1 scenario records left out, " + (round < 2 ? "0" : "1") +
-                            " of them with results (the file keeps 100000"),
-                  1)
-            << log.Text();
-        EXPECT_EQ(log.Lines(), round + 1) << log.Text();
-        SIM_HighScores again(dir.Path());
-        ASSERT_EQ(again.GetRecords().size(), SIM_HighScores::kMaxScenarioRecords);
-        EXPECT_EQ(again.GetPoints(), 40 * (round + 1));
-        for (int w = 0; w <= round; ++w) {
-            EXPECT_TRUE(has(again, "new" + std::to_string(w)));
-            EXPECT_FALSE(has(again, leftOut[w])) << leftOut[w];
-        }
-        EXPECT_TRUE(again.GetRecords().back()->beaten[1]);
-        EXPECT_EQ(again.GetRecords().back()->highestHonour[1], 40);
-        EXPECT_TRUE(has(again, "r5"));
-        EXPECT_TRUE(has(again, "r3"));
-        EXPECT_EQ(log.Lines(), round + 1) << "read back whole: " << log.Text();
+    {
+        SIM_HighScores scores(dir.Path());
+        scores.SetScenarioProvider(offered);
+        ASSERT_EQ(scores.GetRecords().size(), SIM_HighScores::kMaxScenarioRecords);
+        EXPECT_TRUE(scores.GetScenarioRecord("r5")->beaten[0]);
+        EXPECT_EQ(log.Lines(), 0) << "at the cap nothing is left out";
+        // Left out in turn: r2 (empty, not offered), r1 (empty, offered), r0
+        // (a win, not offered), r4 (r3 and r5 offered; r5 is used in the run).
+        for (int n = 0; n < 3; ++n)
+            scores.GetScenarioRecord("new" + std::to_string(n));
+        EXPECT_EQ(scores.RecordWin("new3", 1, true, 40), 40);
+        for (const char* told : {"1 scenario records left out, 0 of them", "2 scenario records left out, 0 of them",
+                                 "3 scenario records left out, 1 of them", "4 scenario records left out, 2 of them"})
+            EXPECT_EQ(log.Count(dir.Path() + "/sc.dat: " + std::string(told) + " with results (the file keeps 100000"),
+                      1)
+                << told << log.Text();
+        EXPECT_EQ(log.Lines(), 4) << log.Text();
     }
+    SIM_HighScores again(dir.Path());
+    ASSERT_EQ(again.GetRecords().size(), SIM_HighScores::kMaxScenarioRecords);
+    EXPECT_EQ(again.GetPoints(), 40);
+    for (const char* name : {"new0", "new1", "new2", "new3", "r3", "r5", "r6", "r99999"})
+        EXPECT_TRUE(has(again, name)) << name;
+    for (const char* name : {"r0", "r1", "r2", "r4"})
+        EXPECT_FALSE(has(again, name)) << name;
+    EXPECT_TRUE(again.GetRecords().back()->beaten[1]);
+    EXPECT_EQ(again.GetRecords().back()->highestHonour[1], 40);
+    EXPECT_EQ(log.Lines(), 4) << "read back whole: " << log.Text();
 }
 
 TEST(SIM_HighScores, UnwritableFolderIsReportedNotFatal)
