@@ -77,7 +77,11 @@ void APP_UsageMetrics::UseUserFolder(const std::string& folder)
     if (folder == m_userFolder || folder.empty())
         return;
     m_userFolder = folder;
+    // The positions go with the records: a name found in a stale index
+    // would reach past the end of the new list.
     m_events.clear();
+    m_index.clear();
+    m_usedNow.clear();
     m_id = "0000000000";
     LoadOrMakeId(SystemSeed());
     Load();
@@ -140,13 +144,15 @@ void APP_UsageMetrics::LoadOrMakeId(uint64_t seed)
         LOG_ERROR(StrFormat("Usage metrics: cannot write %s", path.c_str()));
 }
 
-void APP_UsageMetrics::Merge(const std::string& rawName, bool flag, int32_t count, float value)
+void APP_UsageMetrics::Merge(const std::string& rawName, bool flag, int32_t count, float value, bool usedNow)
 {
     const std::string name = CleanName(rawName);
     if (name.empty())
         return;
     auto [it, added] = m_index.try_emplace(name, m_events.size());
     if (!added) {
+        if (usedNow)
+            m_usedNow[it->second] = true;
         APP_UsageEvent& e = m_events[it->second];
         e.total += value;
         e.count = SaturatingAdd(e.count, count);
@@ -159,6 +165,7 @@ void APP_UsageMetrics::Merge(const std::string& rawName, bool flag, int32_t coun
     e.count = count;
     e.name = name;
     m_events.push_back(std::move(e));
+    m_usedNow.push_back(usedNow);
 }
 
 void APP_UsageMetrics::AddEventCount(const std::string& name, int count)
@@ -244,11 +251,11 @@ bool APP_UsageMetrics::Load()
     std::string text;
     if (path.empty() || !ReadWholeFile(path, text, kMaxSaveFileBytes))
         return false;
-    // Far more records than the game's events: lines past them are not kept.
-    // The counts are rewritten at exit with every number in full (a record of
-    // the longest name writes some 320 bytes), and a rewrite past the read cap
+    // Lines past the records kept (and the header) are not kept. The counts
+    // are rewritten at exit with every number in full (a record of the
+    // longest name writes some 320 bytes), and a rewrite past the read cap
     // would be refused at the next start, every count lost with it.
-    constexpr size_t kMaxLines = 20000;
+    constexpr size_t kMaxLines = kMaxEvents + 1;
     static_assert(kMaxLines * 330 < kMaxSaveFileBytes);
     size_t leftOut = 0;
     const std::vector<GIniFile> sections = GIniFile::ParseSections(text, nullptr, kMaxLines, &leftOut);
@@ -272,7 +279,7 @@ bool APP_UsageMetrics::Load()
             ++skipped;
             continue;
         }
-        Merge(name, flag != 0, count, total);
+        Merge(name, flag != 0, count, total, false);
     }
     if (skipped > 0)
         LOG_ERROR(StrFormat("%s [d]: %zu entries are not usage records, left out", path.c_str(), skipped));
@@ -290,10 +297,27 @@ bool APP_UsageMetrics::Save() const
     const std::string path = GetMetricsPath();
     if (path.empty())
         return false;
+    // Past what the reader keeps, the oldest records not counted in this run
+    // go first, then the oldest: the newest counts always read back.
+    std::vector<bool> write(m_events.size(), true);
+    if (m_events.size() > kMaxEvents) {
+        size_t excess = m_events.size() - kMaxEvents;
+        for (int pass = 0; pass < 2 && excess > 0; ++pass)
+            for (size_t i = 0; i < m_events.size() && excess > 0; ++i)
+                if (write[i] && (pass == 1 || !m_usedNow[i])) {
+                    write[i] = false;
+                    --excess;
+                }
+        LOG_ERROR(StrFormat("%s: the %zu oldest usage records left out (the file keeps %zu)", path.c_str(),
+                            m_events.size() - kMaxEvents, kMaxEvents));
+    }
     GIniFile ini;
     ini.SetSection("d");
     int index = 0;
-    for (const APP_UsageEvent& e : m_events) {
+    for (size_t i = 0; i < m_events.size(); ++i) {
+        if (!write[i])
+            continue;
+        const APP_UsageEvent& e = m_events[i];
         ini.SetString(StrFormat("%d", index++).c_str(),
                       StrFormat("%s,%d,%d,%.2f", e.name.c_str(), e.flag ? 1 : 0, e.count, e.total));
     }

@@ -22,6 +22,10 @@ struct APP_UsageEvent {
 class APP_UsageMetrics : public SIM_MetricsSink {
 public:
     static constexpr int kIdDigits = 10;
+    // The records um.ini keeps, read and written alike: far more than the
+    // game's events. Past it the oldest records not used in this run are
+    // left out of the file (told), never the newest counts.
+    static constexpr size_t kMaxEvents = 19999;
 
     // Uses the user folder, the steady clock and a seed from the system.
     static APP_UsageMetrics& GetInstance();
@@ -61,12 +65,15 @@ public:
     static bool IsValidId(const std::string& id);
 
 private:
-    void Merge(const std::string& name, bool flag, int32_t count, float value);
+    // usedNow: a count of this run rather than one read from the file.
+    void Merge(const std::string& name, bool flag, int32_t count, float value, bool usedNow = true);
     void LoadOrMakeId(uint64_t seed);
 
     std::vector<APP_UsageEvent> m_events;
     // Position of each name in m_events: a file of many events merges in linear time.
     std::unordered_map<std::string, size_t> m_index;
+    // Whether each record (by position) was counted in this run.
+    std::vector<bool> m_usedNow;
     std::string m_userFolder;
     const IClock* m_clock;
     double m_runStart = 0.0;

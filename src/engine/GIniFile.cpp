@@ -200,6 +200,48 @@ std::vector<GIniFile> GIniFile::ParseSections(const std::string& text, Repeats* 
     return sections;
 }
 
+std::vector<GIniFile> GIniFile::ParseWantedSections(const std::string& text,
+                                                    const std::function<bool(const std::string&)>& wanted,
+                                                    size_t maxSections, size_t maxEntries, size_t* leftOut)
+{
+    std::vector<GIniFile> sections;
+    std::unordered_map<std::string, size_t> index;
+    GIniFile* current = nullptr;
+    size_t dropped = 0;
+    WalkLines(
+        text,
+        [&](const std::string& line) {
+            // Named as ParseSections names them; only a closed header takes entries.
+            std::string name = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string();
+            current = nullptr;
+            if (!wanted(name))
+                return false;
+            auto it = index.find(name);
+            if (it == index.end()) {
+                if (sections.size() >= maxSections) {
+                    // Its entries are counted as left out too.
+                    ++dropped;
+                    return true;
+                }
+                it = index.emplace(name, sections.size()).first;
+                sections.emplace_back();
+                sections.back().m_section = name;
+            }
+            current = &sections[it->second];
+            return line.size() >= 2 && line.back() == ']';
+        },
+        [&](const std::string& key, const std::string& value) {
+            if (!current || current->m_entries.size() >= maxEntries) {
+                ++dropped;
+                return;
+            }
+            current->Set(key.c_str(), value.c_str());
+        });
+    if (leftOut)
+        *leftOut = dropped;
+    return sections;
+}
+
 void GIniFile::Set(const char* key, const char* value)
 {
     if (!key || key[0] == '/')
@@ -417,6 +459,28 @@ int GIniFile::GetIntInRange(const char* key, int low, int high) const
         LOG_ERROR(StrFormat("%s [%s] %s = %s: out of range %d..%d, %d used", m_fileName.c_str(), m_section.c_str(),
                             key, Shown(e->value).c_str(), low, high, bounded));
     return bounded;
+}
+
+std::optional<int> GIniFile::GetRequiredIntInRange(const char* key, int low, int high, const char* instead) const
+{
+    const Entry* e = Find(key);
+    if (!e) {
+        LOG_ERROR(StrFormat("%s [%s] %s: missing (damaged), %s", m_fileName.c_str(), m_section.c_str(), key, instead));
+        return std::nullopt;
+    }
+    int value = 0;
+    const WholeRead read = e->value.empty() ? WholeRead::NOT_WHOLE : ReadWholeNumber(e->value, value);
+    if (read == WholeRead::NOT_WHOLE) {
+        LOG_ERROR(StrFormat("%s [%s] %s = %s: not a whole number (damaged), %s", m_fileName.c_str(),
+                            m_section.c_str(), key, Shown(e->value).c_str(), instead));
+        return std::nullopt;
+    }
+    if (read == WholeRead::OUT_OF_RANGE || value < low || value > high) {
+        LOG_ERROR(StrFormat("%s [%s] %s = %s: out of range %d..%d (damaged), %s", m_fileName.c_str(),
+                            m_section.c_str(), key, Shown(e->value).c_str(), low, high, instead));
+        return std::nullopt;
+    }
+    return value;
 }
 
 float GIniFile::GetFloatInRange(const char* key, float low, float high, float defaultValue) const

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,11 @@ public:
     // number is logged (file, section, key) and the nearest bound used; a
     // missing key reads as 0 held to the bounds, without a line.
     int GetIntInRange(const char* key, int low, int high) const;
+    // A whole number low..high that the section must hold (a record is
+    // damaged without it): when it is missing, blank, not a whole number or
+    // out of range, one line names the file, the section and the key with
+    // what the caller does instead, and there is no value.
+    std::optional<int> GetRequiredIntInRange(const char* key, int low, int high, const char* instead) const;
     float GetFloatInRange(const char* key, float low, float high, float defaultValue) const;
     bool HasKey(const char* key) const;
     // Tells in one line (file, section, count and the first) the entries
@@ -87,6 +93,15 @@ public:
     static std::vector<GIniFile> ParseSections(const std::string& text, Repeats* repeated = nullptr,
                                                size_t maxLines = SIZE_MAX, size_t* leftOut = nullptr,
                                                size_t maxSections = SIZE_MAX);
+    // Only the sections whose names `wanted` takes, wherever they stand in
+    // the text, in order of first appearance (repeated blocks gathered as
+    // above): at most maxSections of them and maxEntries entries in each.
+    // A reader that caps a long list this way still finds a short section
+    // written after it. *leftOut counts the wanted lines past the bounds.
+    static std::vector<GIniFile> ParseWantedSections(const std::string& text,
+                                                     const std::function<bool(const std::string&)>& wanted,
+                                                     size_t maxSections, size_t maxEntries,
+                                                     size_t* leftOut = nullptr);
     // The section of that name among sections, or null.
     static const GIniFile* FindSection(const std::vector<GIniFile>& sections, const std::string& name);
     // Whether text holds anything but blanks: a file without the section its

@@ -6,12 +6,16 @@
 #include "engine/GIniFile.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
+#include "sim/SIM_Unlockable.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 const char* const kBeatenKeys[SIM_ScenarioScore::kDifficulties] = {"beaten_easy", "beaten_medium", "beaten_hard"};
@@ -22,16 +26,28 @@ const char* const kBestSurvivalKey = "best_survival_score";
 // unl.dat's record of a win whose sc.dat save may not have gone in:
 // "[won <scenario>]" with its difficulty and honour.
 const char* const kWonPrefix = "won ";
-// Far more items than the game offers: a larger unl.dat is damage, and its
-// lines past these are not kept in memory.
-constexpr size_t kMaxUnlockLines = 10000;
-// Far more scenarios than any install holds. Its rewrite, about 155 bytes a
-// record, stays well under what the next start reads (a file past that is
-// refused, and every score with it).
-constexpr size_t kMaxScenarioSections = 100000;
-// A record is its header and nine values: a section of millions of keys
-// would otherwise hold gigabytes before a single one is read.
-constexpr size_t kMaxScoreLines = kMaxScenarioSections * 12;
+// A record is its header and at most nine values: a section of millions of
+// keys would otherwise hold gigabytes before a single one is read.
+constexpr size_t kLinesPerRecord = 10;
+constexpr size_t kMaxScoreLines = SIM_HighScores::kMaxScenarioRecords * 12;
+static_assert(SIM_HighScores::kMaxScenarioRecords * kLinesPerRecord <= kMaxScoreLines);
+// The longest record written: its header with the longest name, and every
+// value at the top of the int range.
+constexpr size_t kMaxRecordBytes = SIM_HighScores::kMaxScenarioName + 4 + 2 * 13 + 16 + 18 + 16 + 32 + 34 + 32 + 33;
+static_assert(SIM_HighScores::kMaxScenarioRecords * kMaxRecordBytes < kMaxReadFileBytes,
+              "a full sc.dat must read back whole");
+// The entries a win record holds (difficulty, honour); a few more are read,
+// so that one with extra keys is still found whole.
+constexpr size_t kWinRecordEntries = 8;
+static_assert(SIM_HighScores::kMaxUnlockedItems * (GIniFile::kMaxKey + 1) +
+                      SIM_HighScores::kMaxWinRecords * (SIM_HighScores::kMaxScenarioName + 64) + 64 <
+                  kMaxReadFileBytes,
+              "a full unl.dat must read back whole");
+
+bool IsWinRecord(const std::string& section)
+{
+    return section.compare(0, std::strlen(kWonPrefix), kWonPrefix) == 0;
+}
 
 // Values are whole numbers; anything else ("nan", a path) is told with the
 // file, the scenario and the key, and reads as its leading integer.
@@ -101,7 +117,7 @@ void SIM_HighScores::Reload(const std::string& folder)
 
 std::string SIM_HighScores::StorableScenarioName(const std::string& name)
 {
-    std::string out = name;
+    std::string out = name.substr(0, kMaxScenarioName);
     for (char& c : out)
         if (c == '[' || c == ']' || c == '\r' || c == '\n' || c == '\0')
             c = '_';
@@ -123,6 +139,7 @@ void SIM_HighScores::Load()
     m_records.clear();
     m_unlocked.clear();
     m_unsavedWins.clear();
+    m_used.clear();
     m_points = 0;
     std::string text;
     const FileRead read = ReadWholeFile(ScoresPath(), text);
@@ -144,12 +161,26 @@ void SIM_HighScores::LoadScores(const std::string& text)
     GIniFile::Repeats repeated;
     size_t leftOut = 0;
     std::vector<GIniFile> sections =
-        GIniFile::ParseSections(text, &repeated, kMaxScoreLines, &leftOut, kMaxScenarioSections);
+        GIniFile::ParseSections(text, &repeated, kMaxScoreLines, &leftOut, kMaxScenarioRecords);
+    // A name the game would store otherwise ("a[b", one too long) is read as
+    // it would store it: lookups find it, and its rewrite is the same record.
+    std::unordered_set<std::string> names;
+    std::vector<std::string> stored(sections.size());
+    for (size_t i = 0; i < sections.size(); ++i) {
+        if (sections[i].GetSection().empty())
+            continue;
+        stored[i] = StorableScenarioName(sections[i].GetSection());
+        if (!names.insert(stored[i]).second) {
+            if (repeated.count++ == 0)
+                repeated.first = sections[i].GetSection();
+            stored[i].clear(); // read as the first of that name only
+        }
+    }
     // Each kind of damage is told once for the file, never once per section.
     GLogFileTally tally(ScoresPath());
     if (leftOut > 0)
         LOG_ERROR(StrFormat("%s: %zu lines past the first %zu scenario sections or %zu lines left out (damaged)",
-                            ScoresPath().c_str(), leftOut, kMaxScenarioSections, kMaxScoreLines));
+                            ScoresPath().c_str(), leftOut, kMaxScenarioRecords, kMaxScoreLines));
     // A repeated section would read the first block's values twice.
     if (repeated.count > 0)
         LOG_ERROR(StrFormat("%s: %zu repeated scenario sections ignored (the first: [%s])", ScoresPath().c_str(),
@@ -157,13 +188,16 @@ void SIM_HighScores::LoadScores(const std::string& text)
     if (sections.empty() && !text.empty())
         LOG_ERROR(StrFormat("%s holds no scenario sections: damaged file ignored", ScoresPath().c_str()));
     int incomplete = 0;
-    for (GIniFile& ini : sections) {
+    for (size_t i = 0; i < sections.size(); ++i) {
+        GIniFile& ini = sections[i];
         ini.SetFileName(ScoresPath());
-        const std::string& name = ini.GetSection();
-        if (name.empty()) {
+        if (ini.GetSection().empty()) {
             LOG_ERROR(ScoresPath() + ": unnamed section ignored");
             continue;
         }
+        const std::string& name = stored[i];
+        if (name.empty())
+            continue;
         const int incompleteBefore = incomplete;
         for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d)
             if (!ini.HasKey(kBeatenKeys[d]) || !ini.HasKey(kHonourKeys[d])) {
@@ -224,42 +258,72 @@ void SIM_HighScores::LoadUnlocks()
     // A refused file was logged by the reader and is kept as it is.
     if (!ReadWholeFile(UnlocksPath(), text))
         return;
-    size_t leftOut = 0;
-    std::vector<GIniFile> sections = GIniFile::ParseSections(text, nullptr, kMaxUnlockLines, &leftOut);
-    if (leftOut > 0)
-        LOG_ERROR(StrFormat("%s: %zu lines past the first %zu left out (damaged)", UnlocksPath().c_str(), leftOut,
-                            kMaxUnlockLines));
-    GIniFile unlocks, points;
-    for (GIniFile& section : sections) {
-        section.SetFileName(UnlocksPath());
-        if (section.GetSection() == "unlocks" && unlocks.GetSection().empty())
-            unlocks = std::move(section);
-        else if (section.GetSection() == "points" && points.GetSection().empty())
-            points = std::move(section);
-    }
-    for (size_t i = 0; i < unlocks.GetEntryCount(); ++i)
-        m_unlocked.push_back(unlocks.GetKeyAt(i));
-    FinishWins(sections);
-    if (!points.HasKey("points")) {
+    GLogFileTally tally(UnlocksPath());
+    // Each part is read wherever it stands, within what the writer writes of
+    // it: a long list of items never hides the points or a win after it.
+    size_t itemsLeftOut = 0, winsLeftOut = 0;
+    std::vector<GIniFile> unlocks = GIniFile::ParseWantedSections(
+        text, [](const std::string& name) { return name == "unlocks"; }, 1, kMaxUnlockedItems, &itemsLeftOut);
+    std::vector<GIniFile> points = GIniFile::ParseWantedSections(
+        text, [](const std::string& name) { return name == "points"; }, 1, kMaxUnlockedItems);
+    std::vector<GIniFile> wins =
+        GIniFile::ParseWantedSections(text, IsWinRecord, kMaxWinRecords, kWinRecordEntries, &winsLeftOut);
+    if (itemsLeftOut > 0)
+        LOG_ERROR(StrFormat("%s: %zu unlocked items past the first %zu left out (damaged)", UnlocksPath().c_str(),
+                            itemsLeftOut, kMaxUnlockedItems));
+    if (winsLeftOut > 0)
+        LOG_ERROR(StrFormat("%s: %zu lines of win records past the first %zu records left out (damaged)",
+                            UnlocksPath().c_str(), winsLeftOut, kMaxWinRecords));
+    if (!unlocks.empty())
+        for (size_t i = 0; i < unlocks[0].GetEntryCount(); ++i)
+            m_unlocked.push_back(unlocks[0].GetKeyAt(i));
+    for (GIniFile& win : wins)
+        win.SetFileName(UnlocksPath());
+    const bool damagedWins = FinishWins(wins);
+    if (points.empty() || !points[0].HasKey("points"))
         LOG_ERROR(StrFormat("%s has no points (damaged or cut off): 0 points", UnlocksPath().c_str()));
-        return;
+    else {
+        points[0].SetFileName(UnlocksPath());
+        m_points = points[0].GetIntInRange("points", 0, INT_MAX);
     }
-    m_points = points.GetIntInRange("points", 0, INT_MAX);
+    // A damaged win record is told once: with sc.dat holding every win now,
+    // unl.dat is written without it, and the next start says nothing again.
+    if (damagedWins && m_unsavedWins.empty())
+        SaveUnlocks();
 }
 
-void SIM_HighScores::FinishWins(const std::vector<GIniFile>& sections)
+bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
 {
+    if (wins.empty())
+        return false;
+    // Looked up by the names sc.dat stores, once for all the records.
+    std::unordered_map<std::string, SIM_ScenarioScore*> byName;
+    for (const auto& r : m_records)
+        byName.emplace(r->scenarioName, r.get());
     int finished = 0;
-    for (const GIniFile& section : sections) {
-        const std::string& name = section.GetSection();
-        if (name.compare(0, std::strlen(kWonPrefix), kWonPrefix) != 0)
-            continue;
+    bool damaged = false;
+    const char* const instead = "the win record is left out";
+    for (const GIniFile& section : wins) {
         Win win;
         win.paid = true;
-        win.scenario = name.substr(std::strlen(kWonPrefix));
-        win.difficulty = section.GetIntInRange("difficulty", 0, SIM_ScenarioScore::kDifficulties - 1);
-        win.honour = section.GetIntInRange("honour", 0, INT_MAX);
-        SIM_ScenarioScore* record = const_cast<SIM_ScenarioScore*>(FindRecord(win.scenario));
+        win.scenario = StorableScenarioName(section.GetSection().substr(std::strlen(kWonPrefix)));
+        if (win.scenario.empty()) {
+            LOG_ERROR(StrFormat("%s [%s]: a win record without its scenario (damaged), left out",
+                                UnlocksPath().c_str(), section.GetSection().c_str()));
+            damaged = true;
+            continue;
+        }
+        const std::optional<int> difficulty =
+            section.GetRequiredIntInRange("difficulty", 0, SIM_ScenarioScore::kDifficulties - 1, instead);
+        const std::optional<int> honour =
+            difficulty ? section.GetRequiredIntInRange("honour", 0, INT_MAX, instead) : std::nullopt;
+        if (!difficulty || !honour) {
+            damaged = true;
+            continue;
+        }
+        win.difficulty = *difficulty;
+        win.honour = *honour;
+        SIM_ScenarioScore*& record = byName[win.scenario];
         if (!record) {
             m_records.push_back(std::make_unique<SIM_ScenarioScore>(win.scenario));
             record = m_records.back().get();
@@ -273,13 +337,14 @@ void SIM_HighScores::FinishWins(const std::vector<GIniFile>& sections)
         ++finished;
     }
     if (finished == 0)
-        return;
+        return damaged;
     // The points of these wins are in unl.dat already: their honour goes in
     // now, or they wait in unl.dat for the next save.
     LOG_ERROR(StrFormat("%s: %d wins paid in %s but missing here (a save stopped between the two), recorded now",
                         ScoresPath().c_str(), finished, UnlocksPath().c_str()));
     if (SaveHighScores())
         m_unsavedWins.clear();
+    return damaged;
 }
 
 int32_t SIM_HighScores::SavedHonour(const SIM_ScenarioScore& record, int d) const
@@ -293,19 +358,85 @@ int32_t SIM_HighScores::SavedHonour(const SIM_ScenarioScore& record, int d) cons
     return honour;
 }
 
+std::vector<bool> SIM_HighScores::RecordsToWrite() const
+{
+    // The reader ignores an unnamed section: one is never written.
+    std::vector<bool> write(m_records.size());
+    size_t named = 0;
+    for (size_t i = 0; i < m_records.size(); ++i)
+        if ((write[i] = !m_records[i]->scenarioName.empty()))
+            ++named;
+    if (named <= kMaxScenarioRecords)
+        return write;
+    std::unordered_set<std::string> offered;
+    if (m_provider)
+        for (const ScenarioInfo& s : m_provider())
+            offered.insert(StorableScenarioName(s.name));
+    std::unordered_set<std::string> waiting;
+    for (const Win& win : m_unsavedWins)
+        waiting.insert(win.scenario);
+    // What a later start can best do without goes first, the oldest first:
+    // an empty record (made again when asked for), of a scenario not offered
+    // before one offered; then the results of scenarios the game no longer
+    // offers; then the oldest. The records of this run go last of all.
+    std::vector<int> rank(m_records.size());
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        const SIM_ScenarioScore& r = *m_records[i];
+        const bool empty = !r.IsBeatenAtAll() && r.highestHonour[0] == 0 && r.highestHonour[1] == 0 &&
+                           r.highestHonour[2] == 0 && r.bestSurvivalScore == 0;
+        const bool isOffered = offered.count(r.scenarioName) > 0;
+        if (m_used.count(r.scenarioName) || waiting.count(r.scenarioName))
+            rank[i] = 4;
+        else
+            rank[i] = (empty ? 0 : 2) + (isOffered ? 1 : 0);
+    }
+    size_t excess = named - kMaxScenarioRecords, withResults = 0;
+    for (int k = 0; k <= 4 && excess > 0; ++k)
+        for (size_t i = 0; i < m_records.size() && excess > 0; ++i)
+            if (write[i] && rank[i] == k) {
+                write[i] = false;
+                --excess;
+                if (k >= 2)
+                    ++withResults;
+            }
+    const size_t leftOut = named - kMaxScenarioRecords;
+    if (leftOut != m_toldRecordsLeftOut) {
+        m_toldRecordsLeftOut = leftOut;
+        LOG_ERROR(StrFormat("%s: %zu scenario records left out, %zu of them with results (the file keeps %zu: "
+                            "empty ones and those of scenarios not offered go first)",
+                            ScoresPath().c_str(), leftOut, withResults, kMaxScenarioRecords));
+    }
+    return write;
+}
+
 bool SIM_HighScores::SaveHighScores() const
 {
+    const std::vector<bool> write = RecordsToWrite();
+    // Written without a format call per value: a file of a hundred thousand
+    // records is saved whenever a new scenario is asked for.
     std::string out;
-    for (const auto& r : m_records) {
-        out += StrFormat("\n[%s]\n", StorableScenarioName(r->scenarioName).c_str());
-        out += StrFormat("tutorial = %d\n", r->tutorial ? 1 : 0);
-        out += StrFormat("survival = %d\n", r->survival ? 1 : 0);
+    out.reserve(m_records.size() * 200);
+    const auto line = [&out](const char* key, int32_t value) {
+        out += key;
+        out += " = ";
+        out += std::to_string(value);
+        out += '\n';
+    };
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        if (!write[i])
+            continue;
+        const SIM_ScenarioScore* r = m_records[i].get();
+        out += "\n[";
+        out += StorableScenarioName(r->scenarioName);
+        out += "]\n";
+        line("tutorial", r->tutorial ? 1 : 0);
+        line("survival", r->survival ? 1 : 0);
         for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d)
-            out += StrFormat("%s = %d\n", kBeatenKeys[d], r->beaten[d] ? 1 : 0);
+            line(kBeatenKeys[d], r->beaten[d] ? 1 : 0);
         for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d)
-            out += StrFormat("%s = %d\n", kHonourKeys[d], SavedHonour(*r, d));
+            line(kHonourKeys[d], SavedHonour(*r, d));
         if (r->bestSurvivalScore > 0)
-            out += StrFormat("%s = %d\n", kBestSurvivalKey, r->bestSurvivalScore);
+            line(kBestSurvivalKey, r->bestSurvivalScore);
     }
     if (!WriteFileAtomically(ScoresPath(), out)) {
         LOG_ERROR("Failed to save high scores");
@@ -316,14 +447,24 @@ bool SIM_HighScores::SaveHighScores() const
 
 bool SIM_HighScores::SaveUnlocks() const
 {
+    // The newest items and wins when there are more than the file keeps:
+    // the list is held to its cap where it grows, this only guards the file.
+    const size_t firstItem = m_unlocked.size() > kMaxUnlockedItems ? m_unlocked.size() - kMaxUnlockedItems : 0;
+    const size_t firstWin = m_unsavedWins.size() > kMaxWinRecords ? m_unsavedWins.size() - kMaxWinRecords : 0;
+    if (firstWin != m_toldWinsLeftOut) {
+        // Each of these was paid; its win waits for a sc.dat that will not save.
+        m_toldWinsLeftOut = firstWin;
+        LOG_ERROR(StrFormat("%s: the %zu oldest wins not yet in %s left out (the file keeps %zu)",
+                            UnlocksPath().c_str(), firstWin, ScoresPath().c_str(), kMaxWinRecords));
+    }
     std::string out = "[unlocks]\n";
-    for (const std::string& item : m_unlocked)
-        out += item + "\n";
+    for (size_t i = firstItem; i < m_unlocked.size(); ++i)
+        out += m_unlocked[i] + "\n";
     out += "[points]\n";
     out += StrFormat("points = %d\n", m_points);
-    for (const Win& win : m_unsavedWins)
-        out += StrFormat("[%s%s]\ndifficulty = %d\nhonour = %d\n", kWonPrefix, win.scenario.c_str(), win.difficulty,
-                         win.honour);
+    for (size_t i = firstWin; i < m_unsavedWins.size(); ++i)
+        out += StrFormat("[%s%s]\ndifficulty = %d\nhonour = %d\n", kWonPrefix, m_unsavedWins[i].scenario.c_str(),
+                         m_unsavedWins[i].difficulty, m_unsavedWins[i].honour);
     if (!WriteFileAtomically(UnlocksPath(), out)) {
         LOG_ERROR("Failed to save unlocks");
         return false;
@@ -344,6 +485,7 @@ const SIM_ScenarioScore* SIM_HighScores::FindRecord(const std::string& storedNam
 SIM_ScenarioScore* SIM_HighScores::GetScenarioRecord(const std::string& name)
 {
     std::string stored = StorableScenarioName(name);
+    m_used.insert(stored);
     if (const SIM_ScenarioScore* r = FindRecord(stored))
         return const_cast<SIM_ScenarioScore*>(r);
     m_records.push_back(std::make_unique<SIM_ScenarioScore>(stored));
@@ -403,6 +545,23 @@ bool SIM_HighScores::SpendUnlockPoints(int cost, const std::string& item)
     if (!IsStorableItemName(item)) {
         LOG_ERROR(StrFormat("Refused unlock item name [%s]", item.c_str()));
         return false;
+    }
+    if (m_unlocked.size() >= kMaxUnlockedItems) {
+        // Only a damaged file fills the list: its oldest name the game does
+        // not offer makes room, never a bought item.
+        std::unordered_set<std::string> offered;
+        for (const SIM_Unlockable* u : SIM_Unlockable::GetList())
+            offered.insert(u->GetName());
+        auto stale = std::find_if(m_unlocked.begin(), m_unlocked.end(),
+                                  [&](const std::string& u) { return !offered.count(u); });
+        if (stale == m_unlocked.end()) {
+            LOG_ERROR(StrFormat("Refused unlock of [%s]: %s holds %zu items, the most it keeps", item.c_str(),
+                                UnlocksPath().c_str(), kMaxUnlockedItems));
+            return false;
+        }
+        LOG_ERROR(StrFormat("%s: unlocked item [%s], not one the game offers, left out to keep the list within %zu",
+                            UnlocksPath().c_str(), stale->c_str(), kMaxUnlockedItems));
+        m_unlocked.erase(stale);
     }
     m_points -= cost;
     m_unlocked.push_back(item);

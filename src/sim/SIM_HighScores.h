@@ -1,9 +1,11 @@
 #pragma once
 #include "sim/SIM_ScenarioScore.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class GIniFile;
@@ -21,6 +23,14 @@ public:
     };
     using ScenarioProvider = std::function<std::vector<ScenarioInfo>()>;
 
+    // What the files keep, read and written alike: far more than any install
+    // offers, so that only a damaged or hostile file meets them, and what
+    // the game writes always reads back whole.
+    static constexpr size_t kMaxScenarioRecords = 100000; // sc.dat sections
+    static constexpr size_t kMaxScenarioName = 255;       // bytes of a stored name
+    static constexpr size_t kMaxUnlockedItems = 10000;    // lines of unl.dat's [unlocks]
+    static constexpr size_t kMaxWinRecords = 1000;        // unl.dat's [won ...] records
+
     // The shared scores, read from the user folder at the first call unless
     // StartShared read them first.
     static SIM_HighScores& GetInstance();
@@ -36,12 +46,18 @@ public:
 
     void Reload(const std::string& folder);
     void Load();
+    // Past kMaxScenarioRecords, the records a later start can best do
+    // without are left out of the file (told): empty ones first, then those
+    // of scenarios the game does not offer, the oldest first; never one used
+    // in this run.
     bool SaveHighScores() const;
+    // At most kMaxUnlockedItems items and the newest kMaxWinRecords wins.
     bool SaveUnlocks() const;
 
     // The record of a scenario, created (and sc.dat saved) when missing.
     // Characters that would break the file's section line ('[', ']', line
-    // ends) are stored as '_'; lookups apply the same rule.
+    // ends) are stored as '_', and a name is kept to kMaxScenarioName bytes;
+    // lookups apply the same rule.
     SIM_ScenarioScore* GetScenarioRecord(const std::string& name);
     const std::vector<std::unique_ptr<SIM_ScenarioScore>>& GetRecords() const { return m_records; }
 
@@ -53,7 +69,9 @@ public:
     bool IsAvailableAfter(const std::string& unlockedAfter) const;
 
     // False (and nothing spent) when the cost is not positive, exceeds the
-    // points, the item is already unlocked or its name cannot be stored.
+    // points, the item is already unlocked or its name cannot be stored. A
+    // list at kMaxUnlockedItems makes room by leaving out its oldest item
+    // the game does not offer (told), or refuses.
     bool SpendUnlockPoints(int cost, const std::string& item);
 
     // A win at a difficulty (0..2): its beaten flag, and when it earns, the
@@ -88,8 +106,11 @@ private:
     void SeedScores(bool save);
     void LoadUnlocks();
     // Wins unl.dat holds that sc.dat lacks (a stop between the two saves).
-    void FinishWins(const std::vector<GIniFile>& sections);
+    // True when a damaged record was left out.
+    bool FinishWins(const std::vector<GIniFile>& wins);
     int32_t SavedHonour(const SIM_ScenarioScore& record, int difficulty) const;
+    // Which records sc.dat keeps: every one with a name, up to its cap.
+    std::vector<bool> RecordsToWrite() const;
 
     std::vector<std::unique_ptr<SIM_ScenarioScore>> m_records;
     std::vector<std::string> m_unlocked;
@@ -102,6 +123,12 @@ private:
         bool paid = false;         // unl.dat holds the points and the win
     };
     mutable std::vector<Win> m_unsavedWins;
+    // Records asked for in this run (stored names): never left out.
+    std::unordered_set<std::string> m_used;
+    // What was last told of records or wins left out, so that each save at a
+    // cap does not say it again.
+    mutable size_t m_toldRecordsLeftOut = 0;
+    mutable size_t m_toldWinsLeftOut = 0;
     int32_t m_points = 0;
     std::string m_folder;
     ScenarioProvider m_provider;

@@ -353,3 +353,69 @@ TEST_F(UsageMetricsTest, TheRewriteOfTheMostRecordsKeptReadsBack)
     EXPECT_EQ(again.GetEvents().size(), 19999u);
     EXPECT_EQ(log.Lines(), 1) << log.Text();
 }
+
+// At its cap the file leaves out its oldest records not counted in this run:
+// the newest counts read back at every start, and the reader calls nothing
+// the game wrote damaged.
+TEST_F(UsageMetricsTest, AtTheCapTheOldestRecordsNotCountedInThisRunAreLeftOut)
+{
+    const std::string path = m_dir.File("um.ini");
+    std::string text = "[d]\n";
+    for (size_t i = 0; i < APP_UsageMetrics::kMaxEvents; ++i)
+        text += std::to_string(i) + " = e" + std::to_string(i) + ",0,1,0.00\n";
+    m_dir.Write("um.ini", text);
+    ScopedErrorLog log;
+    {
+        // Exactly at the cap: all kept, all written, nothing said.
+        APP_UsageMetrics m(m_dir.Path(), &m_clock, kSeed);
+        ASSERT_EQ(m.GetEvents().size(), 19999u);
+        m.AddEventCount("e5", 1);
+        ASSERT_TRUE(m.Save());
+        EXPECT_EQ(log.Lines(), 0) << log.Text();
+        const std::string written = m_dir.Read("um.ini");
+        EXPECT_EQ(written.substr(written.size() - 25), "19998 = e19998,0,1,0.00\n\n");
+        EXPECT_NE(written.find("\n5 = e5,0,2,0.00\n"), std::string::npos);
+    }
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        {
+            APP_UsageMetrics m(m_dir.Path(), &m_clock, kSeed);
+            ASSERT_EQ(m.GetEvents().size(), 19999u);
+            m.AddEventCount("e0", 1);
+            m.AddEventCount("newest" + std::to_string(run), 3);
+            ASSERT_TRUE(m.Save());
+            EXPECT_EQ(log.Count(path + ": the 1 oldest usage records left out (the file keeps 19999)"), run + 1);
+        }
+        APP_UsageMetrics back(m_dir.Path(), &m_clock, kSeed);
+        ASSERT_EQ(back.GetEvents().size(), 19999u);
+        EXPECT_EQ(back.GetEventCount("e0"), 2 + run) << "counted in the run";
+        EXPECT_EQ(back.FindEvent("e1"), nullptr);
+        EXPECT_EQ(back.FindEvent("e2") == nullptr, run == 1);
+        EXPECT_EQ(back.GetEventCount("e3"), 1);
+        EXPECT_EQ(back.GetEventCount("e5"), 2);
+        for (int r = 0; r <= run; ++r)
+            EXPECT_EQ(back.GetEventCount("newest" + std::to_string(r)), 3);
+        EXPECT_EQ(log.Lines(), run + 1) << log.Text();
+    }
+}
+
+// Another user folder in the same process starts from that folder's counts
+// alone: the names of the first folder no longer point into the list.
+TEST_F(UsageMetricsTest, AnotherUserFolderReadsItsOwnCountsOnly)
+{
+    TempDir other;
+    other.Write("um.ini", "[d]\n0 = shared,0,7,0.00\n");
+    APP_UsageMetrics m(m_dir.Path(), &m_clock, kSeed);
+    m.AddEventCount("first", 1);
+    m.AddEventCount("second", 1);
+    m.AddEventCount("shared", 2);
+    m.UseUserFolder(other.Path());
+    ASSERT_EQ(m.GetEvents().size(), 1u);
+    EXPECT_EQ(m.GetEventCount("shared"), 7);
+    EXPECT_EQ(m.FindEvent("first"), nullptr);
+    m.AddEventCount("second", 4);
+    m.AddEventCount("shared", 1);
+    ASSERT_EQ(m.GetEvents().size(), 2u);
+    EXPECT_EQ(m.GetEventCount("second"), 4);
+    EXPECT_EQ(m.GetEventCount("shared"), 8);
+}

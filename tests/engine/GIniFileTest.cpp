@@ -468,3 +468,72 @@ TEST(GIniFile, KeysNoLookupAskedForAndEntriesCutAreToldOnceWithFileAndSection)
         << log.Text().substr(0, 400);
     EXPECT_EQ(log.Lines(), 1);
 }
+
+// A key a record must hold: missing, blank, not a whole number or out of
+// range, it is told once with file, section and key and has no value; the
+// bounds themselves are numbers it holds. An optional key stays quiet.
+TEST(GIniFile, ARequiredNumberThatIsMissingOrDamagedIsToldAndHasNoValue)
+{
+    TempDir dir;
+    const std::string path = dir.Write("r.ini", "[won a]\nlow = 0\nhigh = 2\nover = 3\nunder = -1\nblank =\n"
+                                                "nan = nan\nhuge = 99999999999\n");
+    GIniFile ini;
+    ASSERT_TRUE(ini.Load("won a", path.c_str()));
+    ScopedErrorLog log;
+    EXPECT_EQ(ini.GetRequiredIntInRange("low", 0, 2, "left out"), 0);
+    EXPECT_EQ(ini.GetRequiredIntInRange("high", 0, 2, "left out"), 2);
+    EXPECT_EQ(log.Lines(), 0);
+    EXPECT_EQ(ini.GetIntInRange("absent", 0, 2), 0) << "an optional key";
+    EXPECT_EQ(log.Lines(), 0);
+    for (const char* key : {"over", "under", "blank", "nan", "huge", "absent"})
+        EXPECT_FALSE(ini.GetRequiredIntInRange(key, 0, 2, "left out").has_value()) << key;
+    for (const char* line : {" [won a] over = 3: out of range 0..2 (damaged), left out",
+                             " [won a] under = -1: out of range 0..2 (damaged), left out",
+                             " [won a] blank = : not a whole number (damaged), left out",
+                             " [won a] nan = nan: not a whole number (damaged), left out",
+                             " [won a] huge = 99999999999: out of range 0..2 (damaged), left out",
+                             " [won a] absent: missing (damaged), left out"})
+        EXPECT_EQ(log.Count(path + line), 1) << line;
+    EXPECT_EQ(log.Lines(), 6) << log.Text();
+}
+
+// The sections a reader wants are found wherever they stand, each within
+// its own bounds, and what is past them is counted.
+TEST(GIniFile, WantedSectionsAreFoundWhereverTheyStandWithinTheirBounds)
+{
+    std::string text = "[list]\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "item" + std::to_string(i) + "\n";
+    text += "[w 1]\nk1 = 1\nk2 = 2\nk3 = 3\n[other]\nz = 1\n[w 2]\n[w 3]\nj = 1\n[w 1]\nk4 = 4\n[w 4\nq = 1\n";
+    const auto isW = [](const std::string& name) { return name.rfind("w ", 0) == 0; };
+    size_t leftOut = 99;
+    std::vector<GIniFile> ws = GIniFile::ParseWantedSections(text, isW, 2, 3, &leftOut);
+    ASSERT_EQ(ws.size(), 2u);
+    EXPECT_EQ(ws[0].GetSection(), "w 1");
+    EXPECT_EQ(ws[0].SaveToText(), "[w 1]\nk1 = 1\nk2 = 2\nk3 = 3\n\n");
+    EXPECT_EQ(ws[1].GetSection(), "w 2");
+    EXPECT_EQ(ws[1].GetEntryCount(), 0u);
+    // k4 past three entries; [w 3] and its j past two sections; "[w 4" is
+    // named "w " and past them too, q with it.
+    EXPECT_EQ(leftOut, 5u);
+
+    ws = GIniFile::ParseWantedSections(text, isW, 3, 4, &leftOut);
+    ASSERT_EQ(ws.size(), 3u);
+    EXPECT_EQ(ws[0].GetEntryCount(), 4u) << "both blocks of [w 1]";
+    EXPECT_STREQ(ws[2].GetString("j"), "1");
+    EXPECT_EQ(leftOut, 2u);
+
+    std::vector<GIniFile> list = GIniFile::ParseWantedSections(
+        text, [](const std::string& name) { return name == "list"; }, 1, 1000, &leftOut);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].GetEntryCount(), 1000u);
+    EXPECT_EQ(leftOut, 0u);
+    list = GIniFile::ParseWantedSections(text, [](const std::string& name) { return name == "list"; }, 1, 999,
+                                         &leftOut);
+    EXPECT_EQ(list[0].GetKeyAt(998), "item998");
+    EXPECT_EQ(leftOut, 1u);
+    std::vector<GIniFile> other = GIniFile::ParseWantedSections(
+        text, [](const std::string& name) { return name == "other"; }, 1, 999);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_STREQ(other[0].GetString("z"), "1");
+}

@@ -1,6 +1,7 @@
 #include "engine/GFileHelpers.h"
 #include "engine/GSafeFile.h"
 #include "sim/SIM_HighScores.h"
+#include "sim/SIM_Unlockable.h"
 #include "support/ErrorLog.h"
 #include "support/TempDir.h"
 
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <memory>
 
 namespace {
 std::vector<SIM_HighScores::ScenarioInfo> SampleScenarios()
@@ -151,6 +153,28 @@ TEST(SIM_HighScores, BracketsAndLineEndsInNamesAreSanitised)
     EXPECT_EQ(again.GetRecords()[0]->scenarioName, "odd_name__injected_");
     EXPECT_TRUE(again.GetRecords()[0]->beaten[0]);
     EXPECT_TRUE(again.IsAvailableAfter("odd]name\n[injected]"));
+
+    // A name is kept to its first 255 bytes, found by the whole name too.
+    const std::string longName = std::string(255, 'l') + "[tail]";
+    again.GetScenarioRecord(longName)->beaten[0] = true;
+    ASSERT_TRUE(again.SaveHighScores());
+    EXPECT_NE(dir.Read("sc.dat").find("\n[" + std::string(255, 'l') + "]\n"), std::string::npos);
+    SIM_HighScores third(dir.Path());
+    ASSERT_EQ(third.GetRecords().size(), 2u);
+    EXPECT_TRUE(third.IsAvailableAfter(longName));
+    EXPECT_FALSE(third.IsAvailableAfter(std::string(254, 'l')));
+
+    // Sections the game would store otherwise read under the stored name:
+    // the first of a name holds it.
+    dir.Write("sc.dat", "\n[x[y]\nbeaten_easy = 1\n\n[x_y]\nbeaten_hard = 1\n");
+    ScopedErrorLog log;
+    SIM_HighScores fourth(dir.Path());
+    ASSERT_EQ(fourth.GetRecords().size(), 1u);
+    EXPECT_EQ(fourth.GetRecords()[0]->scenarioName, "x_y");
+    EXPECT_TRUE(fourth.IsAvailableAfter("x[y"));
+    EXPECT_FALSE(fourth.GetRecords()[0]->beaten[2]);
+    EXPECT_EQ(log.Count(dir.Path() + "/sc.dat: 1 repeated scenario sections ignored (the first: [x_y])"), 1)
+        << log.Text();
 }
 
 TEST(SIM_HighScores, DuplicateSectionsKeepTheFirst)
@@ -292,31 +316,198 @@ TEST(SIM_HighScores, AWinWhosePointsCannotBeSavedLeavesItsHonourOutOfTheScores)
     EXPECT_EQ(after.RecordWin("a", 0, true, 3022), 2922) << "winning again pays";
 }
 
-TEST(SIM_HighScores, AnUnlockFileOfMillionsOfLinesKeepsTheFirstTenThousand)
+// The list of items is held to what the writer writes of it; the points
+// and a win after it are read wherever they stand.
+TEST(SIM_HighScores, AnUnlockFileOfMillionsOfItemsKeepsTheFirstTenThousandAndItsPointsAndWins)
 {
     TempDir dir;
+    dir.Write("sc.dat", std::string(kRecordA) + "highest_honor_hard = 0\n");
     std::string text = "[unlocks]\n";
     for (int i = 0; i < 200000; ++i)
         text += "item" + std::to_string(i) + "\n";
-    dir.Write("unl.dat", text + "[points]\npoints = 7\n");
+    dir.Write("unl.dat", text + "[points]\npoints = 5000\n[won a]\ndifficulty = 1\nhonour = 700\n");
     ScopedErrorLog log;
     SIM_HighScores scores(dir.Path());
-    // Its header is one of the lines kept.
-    ASSERT_EQ(scores.GetUnlockedItems().size(), 9999u);
-    EXPECT_EQ(scores.GetUnlockedItems().back(), "item9998");
-    EXPECT_EQ(log.Count(dir.Path() + "/unl.dat: 190003 lines past the first 10000 left out (damaged)"), 1);
-    EXPECT_EQ(scores.GetPoints(), 0);
-    EXPECT_EQ(log.Count("unl.dat has no points"), 1);
+    ASSERT_EQ(scores.GetUnlockedItems().size(), SIM_HighScores::kMaxUnlockedItems);
+    EXPECT_EQ(scores.GetUnlockedItems().back(), "item9999");
+    EXPECT_EQ(log.Count(dir.Path() + "/unl.dat: 190000 unlocked items past the first 10000 left out (damaged)"), 1);
+    EXPECT_EQ(scores.GetPoints(), 5000);
+    EXPECT_TRUE(scores.GetScenarioRecord("a")->beaten[1]);
+    EXPECT_EQ(scores.GetScenarioRecord("a")->highestHonour[1], 700);
+    EXPECT_EQ(log.Count("1 wins paid in"), 1);
     EXPECT_EQ(log.Lines(), 2) << log.Text();
     // Exactly at the bound: everything is kept, nothing said.
     text = "[unlocks]\n";
-    for (int i = 0; i < 9997; ++i)
+    for (int i = 0; i < 10000; ++i)
         text += "item" + std::to_string(i) + "\n";
     dir.Write("unl.dat", text + "[points]\npoints = 7\n");
     SIM_HighScores whole(dir.Path());
-    EXPECT_EQ(whole.GetUnlockedItems().size(), 9997u);
+    EXPECT_EQ(whole.GetUnlockedItems().size(), 10000u);
+    EXPECT_EQ(whole.GetUnlockedItems().back(), "item9999");
     EXPECT_EQ(whole.GetPoints(), 7);
-    EXPECT_EQ(log.Lines(), 2);
+    EXPECT_EQ(log.Lines(), 2) << log.Text();
+}
+
+// A full list (only a damaged file makes one) makes room for a purchase with
+// its oldest item the game does not offer, or refuses it with the points kept.
+TEST(SIM_HighScores, AFullUnlockListMakesRoomOnlyWithAnItemTheGameDoesNotOffer)
+{
+    TempDir dir;
+    std::string text = "[unlocks]\n";
+    for (size_t i = 0; i < SIM_HighScores::kMaxUnlockedItems; ++i)
+        text += "item" + std::to_string(i) + "\n";
+    dir.Write("unl.dat", text + "[points]\npoints = 100\n");
+    const int owner = 0;
+    std::vector<std::unique_ptr<SIM_Unlockable>> offered;
+    auto offer = [&](const std::string& name) {
+        offered.push_back(std::make_unique<SIM_Unlockable>());
+        offered.back()->Init(name, SIM_Unlockable::HULL, &owner);
+    };
+    offer("item0");
+    offer("item2");
+    ScopedErrorLog log;
+    {
+        SIM_HighScores scores(dir.Path());
+        EXPECT_TRUE(scores.SpendUnlockPoints(10, "bought"));
+        EXPECT_EQ(log.Count(dir.Path() + "/unl.dat: unlocked item [item1], not one the game offers, left out to "
+                                         "keep the list within 10000"),
+                  1)
+            << log.Text();
+    }
+    SIM_HighScores again(dir.Path());
+    ASSERT_EQ(again.GetUnlockedItems().size(), 10000u);
+    EXPECT_EQ(again.GetUnlockedItems()[0], "item0");
+    EXPECT_EQ(again.GetUnlockedItems()[1], "item2");
+    EXPECT_EQ(again.GetUnlockedItems().back(), "bought");
+    EXPECT_EQ(again.GetPoints(), 90);
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
+
+    // Every item offered: the purchase is refused, nothing spent.
+    offered.clear();
+    for (const std::string& item : again.GetUnlockedItems())
+        offer(item);
+    EXPECT_FALSE(again.SpendUnlockPoints(10, "another"));
+    EXPECT_EQ(log.Count("Refused unlock of [another]: " + dir.Path() + "/unl.dat holds 10000 items, the most it keeps"),
+              1);
+    EXPECT_EQ(again.GetPoints(), 90);
+    EXPECT_EQ(SIM_HighScores(dir.Path()).GetPoints(), 90);
+    EXPECT_FALSE(again.IsUnlocked("another"));
+}
+
+// A damaged win record is told once with its file and record, left out, and
+// gone from unl.dat after that start; one whose name the game stores
+// otherwise is recorded under the stored name once, and settles there.
+TEST(SIM_HighScores, DamagedWinRecordsAreToldOnceAndSettleInOneStart)
+{
+    struct Case {
+        std::string record;
+        std::string told; // after the path of unl.dat
+    };
+    const std::vector<Case> damaged = {
+        {"[won a]\n", " [won a] difficulty: missing (damaged), the win record is left out"},
+        {"[won a]\ndifficulty = 1\n", " [won a] honour: missing (damaged), the win record is left out"},
+        {"[won a]\nhonour = 5\n", " [won a] difficulty: missing (damaged), the win record is left out"},
+        {"[won a]\ndifficulty = 3\nhonour = 5\n",
+         " [won a] difficulty = 3: out of range 0..2 (damaged), the win record is left out"},
+        {"[won a]\ndifficulty = 0\nhonour = nan\n",
+         " [won a] honour = nan: not a whole number (damaged), the win record is left out"},
+        {"[won a]\ndifficulty = 0\nhonour = -1\n",
+         " [won a] honour = -1: out of range 0..2147483647 (damaged), the win record is left out"},
+        {"[won ]\ndifficulty = 0\nhonour = 5\n", " [won ]: a win record without its scenario (damaged), left out"},
+    };
+    for (const Case& c : damaged) {
+        SCOPED_TRACE(c.record);
+        TempDir dir;
+        dir.Write("sc.dat", std::string(kRecordA) + "highest_honor_hard = 0\n");
+        dir.Write("unl.dat", "[unlocks]\nitem\n[points]\npoints = 50\n" + c.record);
+        ScopedErrorLog log;
+        {
+            SIM_HighScores scores(dir.Path());
+            EXPECT_EQ(log.Count(dir.Path() + "/unl.dat" + c.told), 1) << log.Text();
+            EXPECT_EQ(log.Lines(), 1) << log.Text();
+            EXPECT_FALSE(scores.GetScenarioRecord("a")->IsBeatenAtAll());
+            EXPECT_EQ(scores.GetRecords().size(), 1u);
+        }
+        EXPECT_EQ(dir.Read("unl.dat"), "[unlocks]\nitem\n[points]\npoints = 50\n");
+        SIM_HighScores again(dir.Path());
+        EXPECT_EQ(again.GetPoints(), 50);
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+    }
+    const std::vector<std::pair<std::string, std::string>> renamed = {
+        {"[won a[b]\ndifficulty = 2\nhonour = 5\n", "a_b"},
+        {"[won c\x01" "d\re]\ndifficulty = 2\nhonour = 5\n", "c\x01" "d_e"},
+        {"[won " + std::string(300, 'n') + "]\ndifficulty = 2\nhonour = 5\n", std::string(255, 'n')},
+    };
+    for (const auto& [record, stored] : renamed) {
+        SCOPED_TRACE(stored);
+        TempDir dir;
+        dir.Write("unl.dat", "[unlocks]\n[points]\npoints = 50\n" + record);
+        ScopedErrorLog log;
+        for (int start = 0; start < 3; ++start) {
+            SIM_HighScores scores(dir.Path());
+            ASSERT_EQ(scores.GetRecords().size(), 1u);
+            EXPECT_EQ(scores.GetRecords()[0]->scenarioName, stored);
+            EXPECT_TRUE(scores.GetRecords()[0]->beaten[2]);
+            EXPECT_EQ(scores.GetRecords()[0]->highestHonour[2], 5);
+            EXPECT_EQ(log.Count("1 wins paid in"), 1) << "start " << start;
+            EXPECT_EQ(log.Lines(), 1) << log.Text();
+        }
+    }
+}
+
+// A scores file at its cap: a new record leaves out the one a later start
+// can best do without (empty, of a scenario not offered, oldest first), so
+// that every win reads back; the records of the run are never left out.
+TEST(SIM_HighScores, AFullScoresFileLeavesOutWhatALaterStartCanBestDoWithout)
+{
+    TempDir dir;
+    const std::string won = "\ntutorial = 0\nsurvival = 0\nbeaten_easy = 1\nbeaten_medium = 0\nbeaten_hard = 0\n"
+                            "highest_honor_easy = 9\nhighest_honor_medium = 0\nhighest_honor_hard = 0\n";
+    const std::string empty = "\ntutorial = 0\nsurvival = 0\nbeaten_easy = 0\nbeaten_medium = 0\nbeaten_hard = 0\n"
+                              "highest_honor_easy = 0\nhighest_honor_medium = 0\nhighest_honor_hard = 0\n";
+    // r1 and r3 are offered; r1 and r2 are empty.
+    std::string text;
+    for (size_t i = 0; i < SIM_HighScores::kMaxScenarioRecords; ++i)
+        text += "\n[r" + std::to_string(i) + "]" + (i == 1 || i == 2 ? empty : won);
+    dir.Write("sc.dat", text);
+    const auto offered = [] {
+        return std::vector<SIM_HighScores::ScenarioInfo>{{"r1", 0, ""}, {"r3", 0, ""}, {"r5", 0, ""}};
+    };
+    const auto has = [](const SIM_HighScores& s, const std::string& name) {
+        for (const auto& r : s.GetRecords())
+            if (r->scenarioName == name)
+                return true;
+        return false;
+    };
+    ScopedErrorLog log;
+    {
+        SIM_HighScores scores(dir.Path());
+        scores.SetScenarioProvider(offered);
+        ASSERT_EQ(scores.GetRecords().size(), SIM_HighScores::kMaxScenarioRecords);
+        EXPECT_TRUE(scores.GetScenarioRecord("r5")->beaten[0]);
+        EXPECT_EQ(log.Lines(), 0) << "at the cap nothing is left out";
+        // Left out in turn: r2 (empty, not offered), r1 (empty, offered), r0
+        // (a win, not offered), r4 (r3 and r5 offered; r5 is used in the run).
+        for (int n = 0; n < 3; ++n)
+            scores.GetScenarioRecord("new" + std::to_string(n));
+        EXPECT_EQ(scores.RecordWin("new3", 1, true, 40), 40);
+        for (const char* told : {"1 scenario records left out, 0 of them", "2 scenario records left out, 0 of them",
+                                 "3 scenario records left out, 1 of them", "4 scenario records left out, 2 of them"})
+            EXPECT_EQ(log.Count(dir.Path() + "/sc.dat: " + std::string(told) + " with results (the file keeps 100000"),
+                      1)
+                << told << log.Text();
+        EXPECT_EQ(log.Lines(), 4) << log.Text();
+    }
+    SIM_HighScores again(dir.Path());
+    ASSERT_EQ(again.GetRecords().size(), SIM_HighScores::kMaxScenarioRecords);
+    EXPECT_EQ(again.GetPoints(), 40);
+    for (const char* name : {"new0", "new1", "new2", "new3", "r3", "r5", "r6", "r99999"})
+        EXPECT_TRUE(has(again, name)) << name;
+    for (const char* name : {"r0", "r1", "r2", "r4"})
+        EXPECT_FALSE(has(again, name)) << name;
+    EXPECT_TRUE(again.GetRecords().back()->beaten[1]);
+    EXPECT_EQ(again.GetRecords().back()->highestHonour[1], 40);
+    EXPECT_EQ(log.Lines(), 4) << "read back whole: " << log.Text();
 }
 
 TEST(SIM_HighScores, UnwritableFolderIsReportedNotFatal)
