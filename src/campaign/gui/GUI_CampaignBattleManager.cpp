@@ -42,7 +42,9 @@ void GUI_CampaignBattleManager::Layout()
     if (!SIM_CampaignBattleManager::GetInstance().GetPending().empty())
         BuildStrips();
     if (m_strips.empty())
-        m_noBattles = GetString("CAMPAIGN_BATTLES_NONE");
+        m_noBattles = GetString(SIM_CampaignBattleManager::GetInstance().GetFoughtThisTurnEnd() > 0
+                                    ? "CAMPAIGN_BATTLES_ALL_FOUGHT"
+                                    : "CAMPAIGN_BATTLES_NONE");
     m_titleBar.SetRect(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
                        static_cast<float>(top + 42));
     m_titleBar.SetText(GetString("CAMPAIGN_BATTLES_PENDING"));

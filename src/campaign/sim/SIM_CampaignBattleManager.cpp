@@ -124,6 +124,7 @@ float SIM_CampaignBattleManager::GetAttackStrength(const SIM_PendingBattle& batt
 void SIM_CampaignBattleManager::ProcessEndOfTurn()
 {
     m_turnEndOpen = true;
+    m_foughtThisTurnEnd = 0;
     if (m_pending.empty())
         return;
     // A defence of 0 never makes an attack futile; equal to the threshold keeps it.
@@ -174,6 +175,7 @@ void SIM_CampaignBattleManager::Clear()
     m_pending.clear();
     m_current.reset();
     m_turnEndOpen = false;
+    m_foughtThisTurnEnd = 0;
     // Not saved: another campaign, or this one loaded again, starts even
     // until its next turn ends.
     difficultyMultiplier = 1.0f;
@@ -199,6 +201,7 @@ void SIM_CampaignBattleManager::FinishTurnEnd()
 {
     RemoveConquests();
     m_turnEndOpen = false;
+    m_foughtThisTurnEnd = 0;
     SIM_CampaignEncounter::ClearAllChangeLogs();
     // The save still holds the report just read: a load would show it again
     // at the top of the next one.
@@ -255,6 +258,7 @@ void SIM_CampaignBattleManager::ApplyBattleResult(bool won, const SIM_CampaignBa
         LOG_ERROR("No campaign battle to apply a result to");
         return;
     }
+    ++m_foughtThisTurnEnd;
     SIM_CampaignProgress& progress = SIM_CampaignProgress::GetInstance();
     SIM_CampaignStats& stats = progress.GetStats();
     SIM_CampaignEncounter* e = b->encounter;
@@ -340,6 +344,7 @@ void SIM_CampaignBattleManager::ApplyPlayerRetreat(const SIM_CampaignBattleOutco
         LOG_ERROR("No campaign battle to retreat from");
         return;
     }
+    ++m_foughtThisTurnEnd;
     SIM_CampaignProgress& progress = SIM_CampaignProgress::GetInstance();
     CampaignLog("Player retreated");
     for (SIM_CampaignFleet* f : b->fleets)
@@ -409,6 +414,8 @@ std::string SIM_CampaignBattleManager::AttacksText() const
     if (!m_turnEndOpen)
         return out;
     out += "\n[turnend]\nopen = 1\n";
+    if (m_foughtThisTurnEnd > 0)
+        out += StrFormat("fought = %d\n", m_foughtThisTurnEnd);
     index = 0;
     const auto writeAI = [&](const SIM_PendingBattle* b) {
         if (!b || b->kind == SIM_PendingBattle::PLAYER_ATTACK || !b->encounter || !b->source)
@@ -458,11 +465,14 @@ void SIM_CampaignBattleManager::LoadTurnEnd(const std::string& progressText)
     m_turnEndOpen = turnEnd.GetInt("open") == 1;
     if (!m_turnEndOpen)
         return;
+    // Only whether any was fought is shown: a count past the turn's battles
+    // is as good as one.
+    m_foughtThisTurnEnd = turnEnd.HasKey("fought") ? turnEnd.GetIntInRange("fought", 0, 1000) : 0;
     // An edited save may hold any number of lines: one log line tells of them all.
     size_t refused = 0;
     std::string firstRefused;
     for (size_t i = 0; i < turnEnd.GetEntryCount(); ++i) {
-        if (turnEnd.GetKeyAt(i) == "open")
+        if (turnEnd.GetKeyAt(i) == "open" || turnEnd.GetKeyAt(i) == "fought")
             continue;
         const std::string& v = turnEnd.GetValueAt(i);
         int kind = -1, target = -1, source = -1;

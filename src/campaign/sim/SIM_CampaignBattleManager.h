@@ -90,6 +90,10 @@ public:
     void LoadAttacks(const std::string& progressText);
 
     const std::vector<std::unique_ptr<SIM_PendingBattle>>& GetPending() const { return m_pending; }
+    // Battles fought (won, lost or left) since this turn ended, kept with an
+    // open turn end: its report, shown again after each, says they were
+    // fought rather than that the turn had none.
+    int GetFoughtThisTurnEnd() const { return m_foughtThisTurnEnd; }
 
     // Scales every AI attack (each turn's end sets it for the next; 1 after
     // a load until then).
@@ -105,4 +109,5 @@ private:
     std::vector<std::unique_ptr<SIM_PendingBattle>> m_pending;
     std::unique_ptr<SIM_PendingBattle> m_current;
     bool m_turnEndOpen = false;
+    int m_foughtThisTurnEnd = 0;
 };

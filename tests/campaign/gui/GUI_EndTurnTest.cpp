@@ -15,6 +15,7 @@
 #include "campaign/gui/GUI_PendingBattle.h"
 #include "campaign/sim/SIM_CampaignAIManager.h"
 #include "campaign/sim/SIM_CampaignBattleManager.h"
+#include "campaign/sim/SIM_CampaignBattleOutcome.h"
 #include "campaign/sim/SIM_CampaignBattlePreparation.h"
 #include "campaign/sim/SIM_CampaignOpponentChooser.h"
 #include "campaign/sim/SIM_CampaignOptions.h"
@@ -545,3 +546,30 @@ TEST_F(EndTurn, TheListShowsThreeStripsAtATimeAndTellsEachKindOfBattle)
 }
 
 } // namespace
+
+TEST_F(EndTurn, AfterTheTurnsOnlyBattleTheReportSaysItWasFoughtNotThatThereWasNone)
+{
+    AttackAndEndTurn();
+    ASSERT_NE(StripAt(enemy), nullptr);
+    SIM_CampaignBattleManager& bm = SIM_CampaignBattleManager::GetInstance();
+    ASSERT_NE(bm.BeginBattle(enemy), nullptr);
+    GUI_EndTurn::CloseOpen();
+    Frames(1);
+    bm.ApplyBattleResult(false, SIM_CampaignBattleOutcome{});
+    Frames(1);
+    GUI_EndTurn* again = GUI_EndTurn::GetOpen() ? GUI_EndTurn::GetOpen() : GUI_EndTurn::Open();
+    Frames(1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->GetBattles()->GetStrips().empty());
+    EXPECT_EQ(again->GetBattles()->GetNoBattlesText(), GetString("CAMPAIGN_BATTLES_ALL_FOUGHT"));
+
+    // The next turn's end without a battle has none to tell of.
+    Click(*again->GetContinueButton());
+    SettleTransition();
+    Frames(2);
+    ASSERT_EQ(GUI_EndTurn::GetOpen(), nullptr);
+    GUI_EndTurn* next = GUI_EndTurn::Open();
+    Frames(1);
+    EXPECT_EQ(next->GetBattles()->GetNoBattlesText(), GetString("CAMPAIGN_BATTLES_NONE"));
+    GUI_EndTurn::CloseOpen();
+}

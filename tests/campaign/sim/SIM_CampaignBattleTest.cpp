@@ -528,9 +528,12 @@ TEST_F(CampaignBattle, AGameClosedAtATurnsEndOffersItsBattlesAgainOnLoad)
     std::string text;
     ASSERT_TRUE(ReadWholeFile(progress.GetSaveFolder() + "/progress.txt", text));
     ASSERT_NE(text.find("reported"), std::string::npos) << "the report waits in the save";
+    EXPECT_EQ(bm.GetFoughtThisTurnEnd(), 2);
+    EXPECT_NE(text.find("\nfought = 2\n"), std::string::npos) << "with the battles fought from it";
     bm.FinishTurnEnd();
     EXPECT_FALSE(bm.IsTurnEndOpen());
     EXPECT_TRUE(bm.GetPending().empty());
+    EXPECT_EQ(bm.GetFoughtThisTurnEnd(), 0);
     EXPECT_TRUE(aldra->loyalty.changes.empty());
     ASSERT_TRUE(ReadWholeFile(progress.GetSaveFolder() + "/progress.txt", text));
     EXPECT_EQ(text.find("[turnend]"), std::string::npos) << text;
@@ -549,7 +552,7 @@ TEST_F(CampaignBattle, AGameClosedAtATurnsEndOffersItsBattlesAgainOnLoad)
     // Damaged lines are passed over, with one log line for them all.
     const int errors = GDebugLog::GetInstance().GetErrorCount();
     ASSERT_TRUE(WriteFileAtomically(progress.GetSaveFolder() + "/progress.txt",
-                                    text + StrFormat("\n[turnend]\nopen = 1\nbattle0 = 1,%d,%d\nbattle1 = 0,%d,%d\n"
+                                    text + StrFormat("\n[turnend]\nopen = 1\nfought = 1\nbattle0 = 1,%d,%d\nbattle1 = 0,%d,%d\n"
                                                      "battle2 = 1,%d,%d\nbattle3 = 1,-5,%d\n",
                                                      caelum->encounterId, fennix->encounterId, caelum->encounterId,
                                                      fennix->encounterId, fennix->encounterId, fennix->encounterId,
@@ -558,6 +561,7 @@ TEST_F(CampaignBattle, AGameClosedAtATurnsEndOffersItsBattlesAgainOnLoad)
     EXPECT_TRUE(bm.IsTurnEndOpen());
     ASSERT_EQ(bm.GetPending().size(), 1u);
     EXPECT_EQ(bm.GetPending()[0]->encounter, caelum);
+    EXPECT_EQ(bm.GetFoughtThisTurnEnd(), 1) << "a battle fought before the game closed";
     EXPECT_EQ(GDebugLog::GetInstance().GetErrorCount(), errors + 1);
 }
 
