@@ -48,6 +48,7 @@ GUI_DeploymentIcon* g_lastClicked = nullptr;
 // takes its place once the deletions are done.
 bool g_detailsLostShip = false;
 CampaignIconRemoved g_campaignRemoved = nullptr;
+CampaignPickerContains g_campaignPicker = nullptr;
 
 bool CtrlHeld()
 {
@@ -292,7 +293,10 @@ void GUI_DeploymentIcon::UpdateIcon()
     if (!input.IsLeftButtonDown() && g_current == this && !carried) {
         // A new ship let go where it was picked up waits for a click on the map.
         GUI_DeploymentDesignPicker* picker = GUI_DeploymentDesignPicker::GetOpen();
-        if (newlyPlaced && owner == DEPLOYMENT_SCREEN && picker && picker->Contains(mx, my)) {
+        const bool overPicker = owner == DEPLOYMENT_SCREEN ? picker && picker->Contains(mx, my)
+                                : owner == CAMPAIGN_DEPLOYMENT ? g_campaignPicker && g_campaignPicker(mx, my)
+                                                               : false;
+        if (newlyPlaced && overPicker) {
             carried = true;
             return;
         }
@@ -554,6 +558,11 @@ void OnDeploymentMapRightClick(float x, float y)
 void SetCampaignIconRemovedHandler(CampaignIconRemoved handler)
 {
     g_campaignRemoved = handler;
+}
+
+void SetCampaignPickerArea(CampaignPickerContains contains)
+{
+    g_campaignPicker = contains;
 }
 
 void QueueDeploymentIconDeletion(GUI_DeploymentIcon* icon)

@@ -125,6 +125,11 @@ void QueueDeploymentIconDeletion(GUI_DeploymentIcon* icon);
 // campaign deployment's list); null for none.
 using CampaignIconRemoved = void (*)(GUI_DeploymentIcon* icon);
 void SetCampaignIconRemovedHandler(CampaignIconRemoved handler);
+// The campaign deployment's list of ships: a new ship let go over it waits
+// for a click on the map, as one let go over the deployment screen's design
+// picker does; null for none.
+using CampaignPickerContains = bool (*)(float x, float y);
+void SetCampaignPickerArea(CampaignPickerContains contains);
 void DeleteSelectedDeploymentIcons();
 void DeleteAllDeploymentIcons();
 void ProcessPendingIconDeletions();

@@ -163,6 +163,28 @@ protected:
         Frames(1);
     }
 
+    static void RightClickAt(int x, int y)
+    {
+        MoveMouse(x, y);
+        if (auto* headless = dynamic_cast<HeadlessWindow*>(Game::GetInstance().GetWindow())) {
+            headless->InjectMouseButton(MouseButton::Right, true);
+            headless->InjectMouseButton(MouseButton::Right, false);
+        } else {
+            for (bool down : {true, false}) {
+                SDL_Event e{};
+                e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                e.button.windowID = SdlWindowId();
+                e.button.button = SDL_BUTTON_RIGHT;
+                e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+                e.button.clicks = 1;
+                e.button.x = x;
+                e.button.y = y;
+                SDL_PushEvent(&e);
+            }
+        }
+        Frames(1);
+    }
+
     // The left button held down or let go where the mouse is.
     static void PressLeft(bool down)
     {

@@ -136,6 +136,12 @@ GUI_CampaignDeployment::GUI_CampaignDeployment(SIM_PendingBattle* battle)
     GUI_DeploymentDetails::SetShipDetailsCorner(m_picker->left + 16, m_picker->bottom - 16);
     GUI_CampaignShipIcon::s_clickHandler = OnShipTileClicked;
     SetCampaignIconRemovedHandler(OnMapIconRemoved);
+    // A ship clicked in the list and let go there waits for a click on the
+    // map, as on the battle's deployment screen.
+    SetCampaignPickerArea([](float x, float y) {
+        const GUI_CampaignDeployment* open = GetOpen();
+        return open && open->m_picker && open->m_picker->Contains(x, y);
+    });
     LoadLastDeployment();
 }
 
@@ -149,6 +155,7 @@ GUI_CampaignDeployment::~GUI_CampaignDeployment()
     }
     GUI_CampaignShipIcon::s_clickHandler = nullptr;
     SetCampaignIconRemovedHandler(nullptr);
+    SetCampaignPickerArea(nullptr);
     GUI_ModulePopup::CloseOpen();
     if (GUI_RCMenuBase* menu = GUI_RCMenuBase::GetOpen()) {
         menu->visible = false;
@@ -430,6 +437,13 @@ bool GUI_CampaignDeployment::OnLeftClick(float x, float y)
         tools.pickMode = 0;
         return true;
     }
+    // A ship carried from the list is put down where the player clicks.
+    GUI_DeploymentIcon* current = GetCurrentDeploymentIcon();
+    if (current && current->carried) {
+        current->UpdateIcon();
+        DropDraggedDeploymentIcons();
+        return true;
+    }
     // The fight button reaches over the map's bottom edge: it comes first.
     if (map.Contains(x, y) && !m_fight->Contains(x, y)) {
         OnDeploymentMapClick(x, y);
@@ -444,6 +458,13 @@ bool GUI_CampaignDeployment::OnRightClick(float x, float y)
 {
     if (!visible)
         return false;
+    GUI_DeploymentIcon* current = GetCurrentDeploymentIcon();
+    if (current && current->carried) {
+        // Changed its mind: the carried ship goes back to the list.
+        QueueDeploymentIconDeletion(current);
+        ProcessPendingIconDeletions();
+        return true;
+    }
     OnDeploymentMapRightClick(x, y);
     return GUI_Dialog::OnRightClick(x, y);
 }

@@ -92,6 +92,10 @@ bool GUI_CampaignShipIcon::OnLeftClick(float x, float y)
     if (!draggable && s_clickHandler) {
         g_selected = this;
         s_clickHandler(this);
+    } else if (draggable) {
+        // A press let go before any update saw it held starts no drag: the
+        // update below takes it as the tile let go where it was taken up.
+        m_pressedForClick = true;
     }
     return true;
 }
@@ -113,6 +117,12 @@ void GUI_CampaignShipIcon::Update()
         m_tooltip->CheckShowTime();
     }
     GUI_WindowBase::Update();
+    if (m_pressedForClick && (m_dragging || !visible)) {
+        m_pressedForClick = false;
+    } else if (m_pressedForClick && !CInput::GetInstance().IsLeftButtonDown()) {
+        m_pressedForClick = false;
+        GUI_CampaignFleetDetails::OnShipIconDropped(this);
+    }
 }
 
 void GUI_CampaignShipIcon::StartDrag()

@@ -78,6 +78,8 @@ private:
     std::string m_quantityText;
     GUI_CampaignHealthBar* m_health = nullptr;
     bool m_highlighted = false;
+    // Pressed in a fleet window; a click when let go before a drag began.
+    bool m_pressedForClick = false;
     CTexturedSprite m_noEngines;
     bool m_hasEngines = true;
 };

@@ -141,6 +141,18 @@ TEST(GLCampaignWindowsRoad, AFleetMergedOnTheMapTakesItsShipyardAlongAndEscapeCl
     PressKey(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(GUI_CampaignShipDetails::GetOpen(), nullptr);
     EXPECT_NE(GUI_CampaignFleetDetails::FindForFleet(b), nullptr);
+    // A quick click on a tile shows its ship as a held press does: press and
+    // release reach the game before any frame sees the button held.
+    details = GUI_CampaignFleetDetails::FindForFleet(b);
+    ASSERT_NE(details, nullptr);
+    ASSERT_FALSE(details->GetIcons().empty());
+    tile = details->GetIcons()[0];
+    ClickCentre(tile);
+    RunGameFrames(2);
+    ASSERT_NE(GUI_CampaignShipDetails::GetOpen(), nullptr);
+    EXPECT_EQ(GUI_CampaignShipDetails::GetOpen()->GetShip(), tile->GetShip());
+    PressKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(GUI_CampaignShipDetails::GetOpen(), nullptr);
     PressKey(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(GUI_CampaignFleetDetails::FindForFleet(b), nullptr);
     EXPECT_EQ(GUI_ConfirmDialog::GetOpen(), nullptr);

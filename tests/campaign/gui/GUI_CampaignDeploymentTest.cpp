@@ -139,11 +139,30 @@ TEST_F(CampaignDeployment, FightWaitsForEveryShipAndTheLayoutComesBack)
     EXPECT_FALSE(dialog->GetFightButton()->enabled);
     EXPECT_FALSE(dialog->GetEnemyFleet()->GetShips().empty());
 
-    // One tile let go over the picker goes straight back; on the map it stays.
+    // A tile clicked is carried, as on the battle's deployment screen: a
+    // right click puts it back in the list...
     const GUI_CampaignShipIcon* tile = dialog->GetPicker()->GetAvailable().front();
     ClickAt((tile->left + tile->right) / 2, (tile->top + tile->bottom) / 2);
     Frames(2);
+    ASSERT_NE(GetCurrentDeploymentIcon(), nullptr);
+    EXPECT_TRUE(GetCurrentDeploymentIcon()->carried);
+    EXPECT_EQ(dialog->GetPicker()->GetAvailable().size(), 1u);
+    RightClickAt((tile->left + tile->right) / 2, (tile->top + tile->bottom) / 2);
+    Frames(2);
+    EXPECT_EQ(GetCurrentDeploymentIcon(), nullptr);
     EXPECT_EQ(dialog->GetPicker()->GetAvailable().size(), 2u);
+    EXPECT_TRUE(dialog->GetPlayerFleet()->GetShips().empty());
+    // ...and a click in the zone puts it down there.
+    tile = dialog->GetPicker()->GetAvailable().front();
+    ClickAt((tile->left + tile->right) / 2, (tile->top + tile->bottom) / 2);
+    Frames(2);
+    const GRect& zone = GUI_DeploymentZone::GetInstance().GetScreenRect();
+    ClickAt((zone.left + zone.right) / 2, zone.top + 30);
+    Frames(2);
+    EXPECT_EQ(GetCurrentDeploymentIcon(), nullptr);
+    EXPECT_EQ(dialog->GetPicker()->GetAvailable().size(), 1u);
+    ASSERT_EQ(dialog->GetPlayerFleet()->GetShips().size(), 1u);
+    EXPECT_TRUE(GetDeploymentIcons().front()->IsInsideZone());
     PlaceAll(dialog);
     EXPECT_TRUE(dialog->GetPicker()->GetAvailable().empty());
     EXPECT_EQ(dialog->GetPlayerFleet()->GetShips().size(), 2u);
