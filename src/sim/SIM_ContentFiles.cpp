@@ -14,6 +14,7 @@
 #include "sim/SIM_ShipModuleType.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -55,6 +56,11 @@ bool ReadContentNumber(const std::string& value, double& number)
     const std::string rest(end);
     if (rest.find_first_not_of(" \t\r\n\v\f") == std::string::npos)
         return true;
+    // With text after it, only digits make a number: "nanite" and
+    // "inferno" are words.
+    const char* digits = start + (*start == '+' || *start == '-' ? 1 : 0);
+    if (!(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
+        return false;
     return rest.find_first_of(".,/\\") == std::string::npos;
 }
 
