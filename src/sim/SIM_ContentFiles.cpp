@@ -77,8 +77,8 @@ bool BoundContentValue(const std::string& where, const std::string& key, std::st
         return false;
     const double high = kMaxContentNumber;
     const double low = isSigned ? -high : 0.0;
-    // Past a float's range a value is no number either.
-    const bool finite = std::isfinite(number) && std::isfinite(static_cast<float>(number));
+    // nan and inf are no number; one past a float's range is out of range.
+    const bool finite = std::isfinite(number);
     const double used = finite ? std::clamp(number, low, high) : 0.0;
     if (finite && used == number)
         return false;

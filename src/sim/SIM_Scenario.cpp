@@ -114,14 +114,11 @@ void SIM_Scenario::ReadConfig(const std::string& filePath)
     BoundContentNumbers(ini, {{"gui_id", "asteroidtopx", "asteroidbottomx"},
                               {"gui_id", "starfield", "fleetcostlimit", "pilotlimit", "asteroidtopx",
                                "asteroidbottomx", "lightningintensity", "lightninginterval"}});
-    // Every scenario file has these: one without them was cut or damaged.
-    for (const char* key : {"name", "mapsizex", "mapsizey", "fleetcostlimit"})
-        if (!ini.HasKey(key)) {
-            LOG_ERROR(StrFormat("%s [config] %s: missing (cut or damaged), it and what follows read as 0 or empty",
-                                filePath.c_str(), key));
-            break;
-        }
-    if (ini.IsCutOff())
+    // Every scenario file has a name: one without was cut or damaged (one
+    // without its map size is skipped by LoadAll with its own line).
+    if (!ini.HasKey("name"))
+        LOG_ERROR(filePath + " [config] name: missing (cut or damaged), the scenario cannot be found by name");
+    else if (ini.IsCutOff())
         LOG_ERROR(filePath + ": cut off inside its last line, its last value read as it stands");
     m_guiId = ReadBoundedInt(ini, "gui_id");
     m_backdrop = ini.GetString("backdrop");

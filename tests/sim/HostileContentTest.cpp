@@ -300,11 +300,18 @@ TEST_F(HostileContent, ScenarioFilesCutOrNotFilesAreToldWithTheirName)
         EXPECT_EQ(m_log.Count(file + " [config]"), 0) << "every key of [config] is there";
     }
     {
-        // Cut inside [config]: the keys after the cut are missing.
-        WriteText(file, whole.substr(0, whole.find("mapsizey")));
+        // Cut inside [config], in a key.
+        WriteText(file, whole.substr(0, whole.find("mapsizey") + 4));
         SIM_Scenario s{SIM_Scenario::Unlisted{}};
         EXPECT_TRUE(s.Load(file));
-        EXPECT_EQ(m_log.Count(file + " [config] mapsizey: missing (cut or damaged)"), 1);
+        EXPECT_EQ(m_log.Count(file + ": cut off inside its last line"), 2);
+    }
+    {
+        // Cut before its name.
+        WriteText(file, whole.substr(0, whole.find("name =")));
+        SIM_Scenario s{SIM_Scenario::Unlisted{}};
+        EXPECT_TRUE(s.Load(file));
+        EXPECT_EQ(m_log.Count(file + " [config] name: missing (cut or damaged)"), 1);
     }
     {
         // A whole file is no damage.

@@ -36,7 +36,7 @@ TEST(ContentNumbers, EachNumberIsHeldToWhatItMeansAtItsBounds)
     EXPECT_EQ(BoundContentNumbers(ini, {{"offset", "under"}, {}}), 10u);
     const std::pair<const char*, const char*> expected[] = {
         {"zero", "0"},    {"top", "1000000"},   {"tiny", "0"},   {"over", "1000000"},   {"wide", "1000000"},
-        {"beyond", "0"},  {"low", "0"},         {"minus", "0"},  {"nan", "0"},          {"inf", "0"},
+        {"beyond", "1000000"},  {"low", "0"},         {"minus", "0"},  {"nan", "0"},          {"inf", "0"},
         {"stray", "0"},   {"offset", "-1000000"}, {"under", "-1000000"},
     };
     for (const auto& [key, value] : expected)
@@ -45,7 +45,7 @@ TEST(ContentNumbers, EachNumberIsHeldToWhatItMeansAtItsBounds)
     EXPECT_EQ(log.Count("m.txt [config] wide = 1e30: out of range 0..1000000, 1000000 used"), 1);
     EXPECT_EQ(log.Count("m.txt [config] tiny = -0.0001: out of range"), 1);
     EXPECT_EQ(log.Count("m.txt [config] nan = nan: not a finite number, 0 used"), 1);
-    EXPECT_EQ(log.Count("m.txt [config] beyond = 1e39: not a finite number, 0 used"), 1);
+    EXPECT_EQ(log.Count("m.txt [config] beyond = 1e39: out of range 0..1000000, 1000000 used"), 1);
     EXPECT_EQ(log.Count("m.txt [config] under = -1000001: out of range -1000000..1000000, -1000000 used"), 1);
     EXPECT_EQ(log.Count("zero ="), 0);
     EXPECT_EQ(log.Count("top ="), 0);
