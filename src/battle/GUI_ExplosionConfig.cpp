@@ -6,6 +6,7 @@
 #include "engine/GDebugLog.h"
 #include "engine/GFileList.h"
 #include "engine/GIniFile.h"
+#include "sim/SIM_ContentFiles.h"
 
 namespace {
 
@@ -41,8 +42,9 @@ void ReadEmitters(GUI_ExplosionConfig& config, const GIniFile& ini)
     }
 }
 
-void ReadConfig(GUI_ExplosionConfig& config, const GIniFile& ini)
+void ReadConfig(GUI_ExplosionConfig& config, GIniFile& ini)
 {
+    BoundContentNumbers(ini);
     config.MinZoomLOD = ini.GetFloat("MinZoomLOD", 0.0f);
     config.MaxZoomLOD = ini.GetFloat("MaxZoomLOD", 0.0f);
     config.VisibleCheckRadius = ini.GetFloat("VisibleCheckRadius", 0.0f);

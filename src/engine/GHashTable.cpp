@@ -92,16 +92,21 @@ std::vector<std::string> GHashTable::ReadProfileSection(const std::string& fileT
     return entries;
 }
 
-void GHashTable::ParseEntry(const std::string& entry, std::string& key, std::string& value)
+void GHashTable::ParseEntry(const std::string& entry, std::string& key, std::string& value, bool* cut)
 {
     key.clear();
     value.clear();
+    bool over = false;
     size_t i = 0;
     // The key stops at the entry's end too: an entry without '=' is a key
     // with an empty value and never reaches into the next entry.
     for (; i < entry.size() && entry[i] != '='; ++i) {
-        if (!IsBlank(entry[i]) && key.size() < kMaxKey)
-            key += entry[i];
+        if (!IsBlank(entry[i])) {
+            if (key.size() < kMaxKey)
+                key += entry[i];
+            else
+                over = true;
+        }
     }
     bool escaped = false;
     for (; i < entry.size(); ++i) {
@@ -112,6 +117,8 @@ void GHashTable::ParseEntry(const std::string& entry, std::string& key, std::str
             if (special) {
                 if (value.size() < kMaxValue)
                     value += c;
+                else
+                    over = true;
                 continue;
             }
         }
@@ -119,9 +126,15 @@ void GHashTable::ParseEntry(const std::string& entry, std::string& key, std::str
             escaped = true;
             continue;
         }
-        if (!special && value.size() < kMaxValue)
-            value += c;
+        if (!special) {
+            if (value.size() < kMaxValue)
+                value += c;
+            else
+                over = true;
+        }
     }
+    if (cut)
+        *cut = over;
 }
 
 void GHashTable::Add(const std::string& key, const std::string& value)
@@ -171,9 +184,11 @@ void GHashTable::LoadLocked(const std::string& fileText, bool append)
     m_section = "strings";
     std::string key, value;
     const std::vector<std::string> entries = ReadProfileSection(fileText, m_section);
-    size_t bare = 0;
+    size_t bare = 0, cut = 0;
     for (const std::string& entry : entries) {
-        ParseEntry(entry, key, value);
+        bool entryCut = false;
+        ParseEntry(entry, key, value, &entryCut);
+        cut += entryCut ? 1 : 0;
         // "//" lines are the file's notes.
         if (entry.find('=') == std::string::npos && entry.compare(0, 2, "//") != 0)
             ++bare;
@@ -190,6 +205,10 @@ void GHashTable::LoadLocked(const std::string& fileText, bool append)
     // Cut inside a text: what is left of it reads as the whole text.
     else if (texts && fileText.back() != '\n')
         LOG_ERROR(m_fileName + ": cut off inside its last line, its last text read as it stands");
+    // Told on its own: a text past the bounds is damage of another kind.
+    if (texts && cut > 0)
+        LOG_ERROR(StrFormat("%s [strings]: %zu texts or keys longer than %zu or %zu characters, cut there",
+                            m_fileName.c_str(), cut, kMaxValue, kMaxKey));
     // Set last, so that a reader that sees it also sees the records.
     m_loaded.store(true, std::memory_order_release);
 }

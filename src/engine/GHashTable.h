@@ -43,8 +43,9 @@ public:
     // out. Every header of that name (case-blind) contributes, in file order.
     static std::vector<std::string> ReadProfileSection(const std::string& fileText, const std::string& section);
     // Splits one such line into the table's key and value (blanks dropped from
-    // the key, quotes dropped from the value, backslash escapes, both bounded).
-    static void ParseEntry(const std::string& entry, std::string& key, std::string& value);
+    // the key, quotes dropped from the value, backslash escapes, both bounded;
+    // *cut set when the bounds left some of it out).
+    static void ParseEntry(const std::string& entry, std::string& key, std::string& value, bool* cut = nullptr);
 
     // Loads the file (append=false) unless some load ran before; safe when a
     // worker thread asks for its first text at the same time.

@@ -123,6 +123,8 @@ public:
     size_t GetEntryCount() const { return m_entries.size(); }
     const std::string& GetKeyAt(size_t i) const { return m_entries[i].key; }
     const std::string& GetValueAt(size_t i) const { return m_entries[i].value; }
+    // Replaces the value of entry i as read (a reader's checked value).
+    void SetValueAt(size_t i, const std::string& value) { m_entries[i].value = value; }
     const std::string& GetSection() const { return m_section; }
     void SetSection(const std::string& section) { m_section = section; }
     const std::string& GetFileName() const { return m_fileName; }

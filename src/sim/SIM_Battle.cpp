@@ -174,7 +174,10 @@ bool SIM_Battle::SetUp()
     ReportProgress(0.5f);
 
     if (!LoadEnemyDeployment() || m_enemyDeployed->GetShips().empty()) {
-        LOG_ERROR("Battle refused: the enemy fleet has no ships (" + m_scenario->GetName() + ")");
+        // Named with the file it was read from, where one was.
+        const bool fromFile = !IsOnlineChallenge(m_scenario) && !m_fromCampaign;
+        LOG_ERROR("Battle refused: the enemy fleet has no ships (" + m_scenario->GetName() + ")" +
+                  (fromFile ? ": " + m_scenario->GetEnemyFleetPath() : std::string()));
         Clear();
         return false;
     }
@@ -392,11 +395,15 @@ void SIM_Battle::AwardPoints(bool earns)
     m_pointsEarned = 0;
     if (!m_scenario)
         return;
-    // The budget left is the win's honour; beyond 64 bits' reach it cannot be.
+    // The budget left is the win's honour: never more than the whole budget,
+    // whatever a damaged content file made a ship cost (a negative or nan
+    // cost would pay for a fleet that never existed).
+    const int64_t limit = std::max(m_scenario->GetFleetCostLimit(), 0);
     float left = 0.0f;
     if (m_playerDeployed)
-        left = static_cast<float>(m_scenario->GetFleetCostLimit()) - m_playerDeployed->GetTotalCost();
-    const int64_t honour = std::isfinite(left) ? static_cast<int64_t>(std::clamp(left, -1e18f, 1e18f)) : 0;
+        left = static_cast<float>(limit) - m_playerDeployed->GetTotalCost();
+    const int64_t honour =
+        std::isfinite(left) ? std::min(static_cast<int64_t>(std::clamp(left, -1e18f, 1e18f)), limit) : 0;
     m_pointsEarned = Scores().RecordWin(m_scenario->GetName(), DifficultyIndex(m_scenario),
                                         earns && m_playerDeployed, honour);
 }

@@ -1,9 +1,11 @@
 #include "sim/SIM_BehaviourType.h"
 
 #include "engine/GDebugLog.h"
+#include "engine/GIniFile.h"
 #include "engine/GSpreadsheet.h"
 #include "engine/GTokenizer.h"
 #include "engine/StrFormat.h"
+#include "sim/SIM_ContentFiles.h"
 
 #include <algorithm>
 
@@ -29,12 +31,19 @@ SIM_BehaviourType::SIM_BehaviourType(const std::string& row)
     fourthText = tok.NextString();
     kind1 = tok.NextString();
     kind2 = tok.NextString();
-    min1 = tok.NextFloat();
-    max1 = tok.NextFloat();
-    min2 = tok.NextFloat();
-    max2 = tok.NextFloat();
-    default1 = tok.NextFloat();
-    default2 = tok.NextFloat();
+    // Priorities and ranges: never negative, nan no number.
+    const std::string where = std::string(kFileName) + " [" + name.substr(0, 40) + "]";
+    auto number = [&](const char* column) {
+        std::string field = tok.NextString();
+        BoundContentValue(where, column, field, false);
+        return ParseLeadingFloat(field.c_str());
+    };
+    min1 = number("min 1");
+    max1 = number("max 1");
+    min2 = number("min 2");
+    max2 = number("max 2");
+    default1 = number("default 1");
+    default2 = number("default 2");
     AllTypes().push_back(this);
 }
 
@@ -48,6 +57,10 @@ void SIM_BehaviourType::LoadAll()
 {
     FreeAll();
     GSpreadsheet sheet(kFileName);
+    // Every order a ship can be given is a row here: without one, no design
+    // or fleet can read its orders. Told once, however often it is reloaded.
+    if (sheet.rows.empty())
+        LOG_ERROR_ONCE(std::string(kFileName) + ": no behaviour rows (empty or damaged), ships keep no orders");
     for (const std::string& row : sheet.rows) {
         auto* type = new SIM_BehaviourType(row); // the global list owns it
         // A row cut short reads its missing columns as 0 and empty texts.
@@ -71,7 +84,7 @@ SIM_BehaviourType* SIM_BehaviourType::Find(const std::string& typeName)
     for (SIM_BehaviourType* t : AllTypes())
         if (t->name == typeName)
             return t;
-    LOG_ERROR_ONCE("Failed to find AI Behaviour Type " + typeName);
+    LOG_ERROR_ONCE("Failed to find AI Behaviour Type " + typeName.substr(0, 40) + " in " + kFileName);
     return nullptr;
 }
 

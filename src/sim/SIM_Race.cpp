@@ -71,6 +71,8 @@ void SIM_Race::ReadConfig()
         LOG_ERROR("Failed to read race file: " + m_fileName);
         return;
     }
+    // guiid is a place in the race list, which may come before the first.
+    BoundContentNumbers(ini, {{"guiid"}, {}});
     m_name = ini.GetString("name");
     m_guiname = ini.GetString("guiname");
     m_description = ini.GetString("description");

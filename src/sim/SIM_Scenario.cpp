@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 std::vector<SIM_Scenario*>& AllScenarios()
@@ -88,7 +89,10 @@ SIM_Scenario::~SIM_Scenario()
 bool SIM_Scenario::Load(const std::string& filePath)
 {
     if (!FileExists(filePath)) {
-        LOG_ERROR("Missing scenario file");
+        // A FIFO or a device in its place is never read (nor waited on).
+        std::error_code error;
+        LOG_ERROR("Missing scenario file: " + filePath +
+                  (std::filesystem::exists(filePath, error) ? " (not a regular file, left out)" : std::string()));
         return false;
     }
     m_filePath = filePath;
@@ -104,6 +108,18 @@ void SIM_Scenario::ReadConfig(const std::string& filePath)
 {
     GIniFile ini;
     ini.Load("config", filePath.c_str());
+    // The numbers this version reads; unknown keys are carried through as
+    // they stand, and the map size and asteroid count have tighter bounds of
+    // their own below. gui_id is a place in the list, which may come first.
+    BoundContentNumbers(ini, {{"gui_id", "asteroidtopx", "asteroidbottomx"},
+                              {"gui_id", "starfield", "fleetcostlimit", "pilotlimit", "asteroidtopx",
+                               "asteroidbottomx", "lightningintensity", "lightninginterval"}});
+    // Every scenario file has a name: one without was cut or damaged (one
+    // without its map size is skipped by LoadAll with its own line).
+    if (!ini.HasKey("name"))
+        LOG_ERROR(filePath + " [config] name: missing (cut or damaged), the scenario cannot be found by name");
+    else if (ini.IsCutOff())
+        LOG_ERROR(filePath + ": cut off inside its last line, its last value read as it stands");
     m_guiId = ReadBoundedInt(ini, "gui_id");
     m_backdrop = ini.GetString("backdrop");
     m_icon = ini.GetString("icon");
@@ -126,7 +142,8 @@ void SIM_Scenario::ReadConfig(const std::string& filePath)
     m_type = TypeFromText(m_typeText);
     m_hasAsteroids = ini.HasKey("asteroidcount");
     if (m_hasAsteroids) {
-        m_asteroidCount = ReadBoundedInt(ini, "asteroidcount");
+        // Each asteroid is drawn every frame.
+        m_asteroidCount = ini.GetIntInRange("asteroidcount", 0, kMaxAsteroids);
         m_asteroidTopX = ini.GetFloat("asteroidtopx", 0.0f);
         m_asteroidBottomX = ini.GetFloat("asteroidbottomx", 0.0f);
     }

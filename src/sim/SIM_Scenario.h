@@ -15,6 +15,8 @@ class SIM_Scenario : public SIM_ScenarioBase {
 public:
     enum Type { SKIRMISH = 0, SURVIVAL = 1, TUTORIAL = 2 };
     enum Difficulty { EASY = 0, MEDIUM = 1, HARD = 2 };
+    // More than any map shows; each asteroid is drawn every frame.
+    static constexpr int kMaxAsteroids = 1000;
 
     struct Zone {
         int left = 0, top = 0, right = 0, bottom = 0;

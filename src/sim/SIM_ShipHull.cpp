@@ -13,6 +13,7 @@
 #include "engine/GTokenizer.h"
 #include "engine/ModSupport.h"
 #include "engine/StrFormat.h"
+#include "sim/SIM_ContentFiles.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_Unlockable.h"
 
@@ -199,6 +200,7 @@ bool SIM_ShipHull::Read(const std::string& fileName)
     m_fileName = fileName;
     GIniFile config;
     config.Load("config", fileName.c_str());
+    BoundContentNumbers(config);
     ReadConfig(config);
 
     ReadTextList("engineglows", fileName, m_engineGlows);
@@ -357,6 +359,14 @@ void SIM_ShipHull::ReadBonuses(const GIniFile& ini)
         Bonus bonus;
         bonus.kind = BonusKindFromName(NextTrimmed(tok));
         bonus.amount = tok.NextFloat();
+        // A fraction of what it scales: below -1 it would turn a cost or an
+        // armour negative.
+        const float bounded = std::clamp(bonus.amount, kMinBonus, kMaxBonus);
+        if (bounded != bonus.amount)
+            LOG_ERROR(StrFormat("%s: bonus %g out of range %g..%g, %g used", tok.source.c_str(),
+                                static_cast<double>(bonus.amount), static_cast<double>(kMinBonus),
+                                static_cast<double>(kMaxBonus), static_cast<double>(bounded)));
+        bonus.amount = bounded;
         m_bonuses.push_back(bonus);
     }
 }

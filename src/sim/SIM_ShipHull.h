@@ -33,6 +33,10 @@ public:
     // A turret module draws at most this many turrets (the weapons keep
     // per-turret arrays of this size); extra turret points are dropped.
     static constexpr size_t kMaxTurretPoints = 4;
+    // A bonus amount is a fraction of what it scales (0.25 = +25 %): -1
+    // takes all of it away, and more than +1000 % is no hull's.
+    static constexpr float kMinBonus = -1.0f;
+    static constexpr float kMaxBonus = 10.0f;
 
     struct Point {
         float x = 0.0f;

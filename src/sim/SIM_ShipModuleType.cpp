@@ -8,6 +8,7 @@
 #include "engine/GTokenizer.h"
 #include "engine/StrFormat.h"
 #include "engine/ModSupport.h"
+#include "sim/SIM_ContentFiles.h"
 #include "sim/SIM_Race.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipHull.h"
@@ -102,6 +103,9 @@ void SIM_ShipModuleType::Read(const std::string& fileName)
     // Cut past those, inside a line: its value reads as what is left of it.
     if (!told && m_config.IsCutOff())
         LOG_ERROR(fileName + ": cut off inside its last line, its last value read as it stands");
+    // Once here, for the common keys and every module class's own alike;
+    // uisortpos is a place in the lists, which may come before the first.
+    BoundContentNumbers(m_config, {{"uisortpos"}, {}});
 
     m_name = m_config.GetString("name");
     m_guiName = m_config.GetString("guiname");

@@ -42,6 +42,11 @@ void SIM_ShipNameGenerator::LoadFile(const std::string& fileName)
     list.name = ListNameFromFile(fileName);
     for (size_t i = 0; i < ini.GetEntryCount(); ++i)
         list.names.push_back(ini.GetKeyAt(i)); // comment lines ("/...") never become entries
+    // The lists are read again for every fleet: a damaged one is told once.
+    if (list.names.empty())
+        LOG_ERROR_ONCE(fileName + " [names]: no names (empty or damaged), ships are given numbered names");
+    else if (ini.IsCutOff())
+        LOG_ERROR_ONCE(fileName + ": cut off inside its last line, its last name read as it stands");
     m_lists.push_back(std::move(list));
 }
 
