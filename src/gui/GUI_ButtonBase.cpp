@@ -69,8 +69,7 @@ bool GUI_ButtonBase::OnLeftClick(float x, float y)
 void GUI_ButtonBase::Update()
 {
     const CInput& input = CInput::GetInstance();
-    const bool claimed = GUI_WindowManager::GetInstance().IsMouseOverWindow();
-    if (!claimed && Contains(input.GetMouseX(), input.GetMouseY())) {
+    if (GUI_WindowManager::GetInstance().MayHover(m_owner) && Contains(input.GetMouseX(), input.GetMouseY())) {
         if (enabled) {
             hover = 1;
             GUI_Cursor::GetInstance().SetHand();
