@@ -66,6 +66,12 @@ bool GUI_ButtonBase::OnLeftClick(float x, float y)
     return true;
 }
 
+bool GUI_ButtonBase::HasPointer() const
+{
+    const CInput& input = CInput::GetInstance();
+    return Contains(input.GetMouseX(), input.GetMouseY()) && GUI_WindowManager::GetInstance().MayHover(m_owner);
+}
+
 void GUI_ButtonBase::Update()
 {
     const CInput& input = CInput::GetInstance();

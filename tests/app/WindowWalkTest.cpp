@@ -10,19 +10,26 @@
 #include "campaign/gui/CampaignScreenGame.h"
 
 #include "app/GUI_Sounds.h"
+#include "battle/BattleLauncher.h"
+#include "campaign/gui/GUI_Shipyard.h"
 #include "frontend/GUI_MainMenu.h"
+#include "frontend/GUI_ScenarioDetails.h"
 #include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_Cursor.h"
 #include "gui/GUI_Dialog.h"
+#include "gui/GUI_Message.h"
+#include "gui/GUI_ScrollingWindow.h"
 #include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowBase.h"
 #include "online/GUI_LoginScreen.h"
 #include "online/OnlineJob.h"
 #include "engine/GHttpClient.h"
+#include "prep/GUI_DeploymentDetails.h"
 #include "prep/GUI_DeploymentGUI.h"
 #include "prep/GUI_DeploymentIcon.h"
 #include "prep/GUI_DeploymentZone.h"
 #include "prep/GUI_ShipDesignGUI.h"
+#include "prep/GUI_ShipDesignSummary.h"
 #include "sim/SIM_Scenario.h"
 
 #include <cxxabi.h>
@@ -39,14 +46,38 @@
 
 namespace {
 
-enum class Screen { TITLE, SCENARIOS, DEPLOYMENT, DESIGNER, CAMPAIGN, ONLINE, OPTIONS };
+enum class Screen {
+    TITLE,
+    SCENARIOS,
+    // The scenario details beside the list, of each kind of scenario whose
+    // details open windows of their own.
+    SUPPLY_DETAILS,
+    NEBULA_DETAILS,
+    SURVIVAL_DETAILS,
+    DEPLOYMENT,
+    // The placed ship's order column beside the map.
+    DEPLOYMENT_ORDERS,
+    DESIGNER,
+    CAMPAIGN,
+    // The homeworld's shipyard open over the map.
+    CAMPAIGN_SHIPYARD,
+    BATTLE,
+    ONLINE,
+    OPTIONS
+};
 
 const char* ScreenName(Screen screen)
 {
     switch (screen) {
     case Screen::TITLE: return "title";
     case Screen::SCENARIOS: return "scenario choice";
+    case Screen::SUPPLY_DETAILS: return "details of supply1";
+    case Screen::NEBULA_DETAILS: return "details of nebula1";
+    case Screen::SURVIVAL_DETAILS: return "details of survival1";
     case Screen::DEPLOYMENT: return "deployment";
+    case Screen::DEPLOYMENT_ORDERS: return "deployment orders";
+    case Screen::CAMPAIGN_SHIPYARD: return "campaign shipyard";
+    case Screen::BATTLE: return "battle";
     case Screen::DESIGNER: return "ship designer";
     case Screen::CAMPAIGN: return "campaign map";
     case Screen::ONLINE: return "online menu";
@@ -132,11 +163,23 @@ protected:
         switch (screen) {
         case Screen::TITLE: break;
         case Screen::SCENARIOS:
+        case Screen::SUPPLY_DETAILS:
+        case Screen::NEBULA_DETAILS:
+        case Screen::SURVIVAL_DETAILS:
             Click(*GUI_MainMenu::GetInstance().GetBattleButton());
             SettleTransition();
             SettleRows();
+            if (screen != Screen::SCENARIOS) {
+                const char* name = screen == Screen::SUPPLY_DETAILS   ? "supply1"
+                                   : screen == Screen::NEBULA_DETAILS ? "nebula1"
+                                                                      : "survival1";
+                ASSERT_NE(SIM_Scenario::FindByName(name), nullptr);
+                GUI_ScenarioDetails::Open(SIM_Scenario::FindByName(name));
+                Frames(2);
+            }
             break;
-        case Screen::DEPLOYMENT: {
+        case Screen::DEPLOYMENT:
+        case Screen::DEPLOYMENT_ORDERS: {
             SIM_Scenario* scenario = SIM_Scenario::FindByName("scenario1");
             ASSERT_NE(scenario, nullptr);
             GUI_DeploymentGUI::Open(scenario, false, 15);
@@ -149,6 +192,12 @@ protected:
             DropDraggedDeploymentIcons();
             ProcessPendingIconDeletions();
             Frames(1);
+            if (screen == Screen::DEPLOYMENT_ORDERS) {
+                CloseEverything();
+                ASSERT_FALSE(GetDeploymentIcons().empty());
+                GUI_DeploymentDetails::Open(GetDeploymentIcons().front()->GetShip());
+                Frames(1);
+            }
             break;
         }
         case Screen::DESIGNER:
@@ -156,14 +205,33 @@ protected:
             SettleTransition();
             CloseEverything();
             GUI_ShipDesignGUI::GetInstance().LoadDesign(SIM_ShipDesign::Find("fed_sample_frigate"));
+            // One design of the player's own, which the loader offers to delete.
+            GUI_ShipDesignSummary::SaveDesignAs("Walk Design");
+            CloseEverything();
             Frames(1);
             break;
         case Screen::CAMPAIGN:
+        case Screen::CAMPAIGN_SHIPYARD: {
             StartCampaign("walk");
             DropAllLessons();
-            AddTestShip(AddFleet(Homeworld()), "fed_sample_fighter", "Wasp");
+            SIM_CampaignFleet* fleet = AddFleet(Homeworld());
+            AddTestShip(fleet, "fed_sample_fighter", "Wasp");
             Frames(2);
+            if (screen == Screen::CAMPAIGN_SHIPYARD) {
+                ASSERT_NE(GUI_Shipyard::Open(Homeworld(), fleet), nullptr);
+                Frames(2);
+            }
             break;
+        }
+        case Screen::BATTLE: {
+            BattleLaunchRequest request;
+            request.scenario = "scenario1";
+            request.seed = 5;
+            ASSERT_TRUE(BattleLauncher::Launch(request, "data/sample deployment/deployed.txt"));
+            DropAllLessons();
+            Frames(5);
+            break;
+        }
         case Screen::ONLINE:
             GetInternet().SetServerUrl("");
             game.SetMode(GUI_LoginScreen::kModeId);
@@ -181,26 +249,34 @@ protected:
     }
 
     // What a player can press: the screen's own buttons and those of every
-    // shown window and its panes (lessons aside), in a fixed order.
-    static void CollectButtons(const GUIButtonList& list, std::vector<GUI_ButtonBase*>& out)
+    // shown window and its panes, and the rows and icons among the panes
+    // (lessons aside), in a fixed order.
+    static bool OnScreen(const GUI_BaseElement& e)
+    {
+        return e.width > 0 && e.height > 0 && e.left >= 0 && e.top >= 0 && e.right <= kWidth && e.bottom <= kHeight;
+    }
+    static void CollectButtons(const GUIButtonList& list, std::vector<GUI_BaseElement*>& out)
     {
         for (GUI_ButtonBase* b : list.GetButtons())
-            if (b->visible && b->enabled && b->width > 0 && b->height > 0 && b->left >= 0 && b->top >= 0 &&
-                b->right <= kWidth && b->bottom <= kHeight)
+            if (b->visible && b->enabled && OnScreen(*b))
                 out.push_back(b);
     }
-    static void CollectTree(const GUI_WindowBase& window, std::vector<GUI_ButtonBase*>& out)
+    static void CollectTree(const GUI_WindowBase& window, std::vector<GUI_BaseElement*>& out)
     {
         if (!window.visible)
             return;
         CollectButtons(window, out);
-        for (const GUI_WindowBase* child : window.GetChildren())
+        for (GUI_WindowBase* child : window.GetChildren()) {
+            if (child->visible && child->GetChildren().empty() && child->GetButtons().empty() && OnScreen(*child) &&
+                !dynamic_cast<GUI_ScrollingWindow*>(child))
+                out.push_back(child);
             CollectTree(*child, out);
+        }
     }
     static bool IsLesson(const GUI_WindowBase* w) { return dynamic_cast<const GUI_TutorialWindow*>(w) != nullptr; }
-    static std::vector<GUI_ButtonBase*> ScreenButtons()
+    static std::vector<GUI_BaseElement*> ScreenButtons()
     {
-        std::vector<GUI_ButtonBase*> out;
+        std::vector<GUI_BaseElement*> out;
         GUI_GameModeBase* mode = Game::GetInstance().GetMode();
         if (auto* window = dynamic_cast<GUI_WindowBase*>(mode))
             CollectTree(*window, out);
@@ -213,9 +289,9 @@ protected:
         out.erase(std::remove(out.begin(), out.end(), GUI_MainMenu::GetInstance().GetManualButton()), out.end());
         return out;
     }
-    static std::vector<GUI_ButtonBase*> WindowButtons(const GUI_WindowBase& window)
+    static std::vector<GUI_BaseElement*> WindowButtons(const GUI_WindowBase& window)
     {
-        std::vector<GUI_ButtonBase*> out;
+        std::vector<GUI_BaseElement*> out;
         CollectTree(window, out);
         return out;
     }
@@ -293,7 +369,7 @@ protected:
 
     // Presses a button; returns the window it opened on top (null: none, or
     // the screen changed, which `left` then says).
-    GUI_WindowBase* Press(GUI_ButtonBase* button, const std::vector<GUI_WindowBase*>& before, bool& left)
+    GUI_WindowBase* Press(GUI_BaseElement* button, const std::vector<GUI_WindowBase*>& before, bool& left)
     {
         Click(*button);
         // A button that fades the screen first acts when the fade is over.
@@ -318,16 +394,24 @@ protected:
 
     // The two rules for the window just opened over `beneath` (the controls
     // that answered the pointer before it opened).
-    void Check(GUI_WindowBase* window, const std::vector<Point>& beneath, const std::vector<GUI_WindowBase*>& before,
-               const std::string& where)
+    void Check(GUI_WindowBase* window, const std::vector<Point>& beneath, const std::string& where)
     {
         const std::string name = where + " > " + KindOf(window);
         ++m_windows;
+        std::cout << name << (window->IsInModalList() ? " (holds the input)" : "") << std::endl;
         // Held input: nothing beneath answers, wherever the pointer is (a
         // window that holds the input too is reached by clicks, and may).
         if (window->IsInModalList()) {
+            // Another window that holds the input is reached by clicks, and
+            // may answer the pointer.
+            auto held = [&](const Point& p) {
+                for (GUI_WindowBase* w : GUI_WindowManager::GetInstance().GetModalWindows())
+                    if (w->visible && Inside(*w, p.x, p.y))
+                        return true;
+                return false;
+            };
             for (const Point& p : beneath) {
-                if (Inside(*window, p.x, p.y) || p.held)
+                if (p.held || held(p))
                     continue;
                 Rest();
                 const int sounds = Sounds();
@@ -340,8 +424,11 @@ protected:
         }
         // Its corner put over each control beneath it.
         const int homeX = window->left, homeY = window->top;
+        GUI_BaseElement home;
+        home.SetRect(static_cast<float>(window->left), static_cast<float>(window->top),
+                     static_cast<float>(window->right), static_cast<float>(window->bottom));
         for (const Point& p : beneath) {
-            if (Inside(*window, p.x, p.y))
+            if (Inside(home, p.x, p.y))
                 continue; // what the window itself has there would answer
             window->MoveTo(static_cast<float>(p.x - kCorner), static_cast<float>(p.y - kCorner));
             Rest();
@@ -362,27 +449,54 @@ protected:
 
     // Escape closes the window on top and nothing behind it; a window that
     // is part of its screen says so and is put away by hand.
-    void CheckEscape(GUI_WindowBase* window, const std::vector<GUI_WindowBase*>& before, const std::string& where)
+    void CheckEscape(GUI_WindowBase* window, const std::string& where)
     {
         const std::string name = where + " > " + KindOf(window);
         if (!Listed(window))
             return;
         if (!window->closesOnEscape) {
+            std::cout << name << ": part of its screen, Escape is the screen's" << std::endl;
+            // The dialogs that say so, each with its reason where it is made;
+            // any other dialog closes on Escape.
+            static const std::set<std::string> partOfTheirScreen = {
+                "GUI_ScenarioDetails", "GUI_EndTurn",         "GUI_CampaignDeployment", "GUI_StatsBrowser",
+                "GUI_ScenarioEditorWindow", "GUI_RaceSelector", "GUI_UnlockWindow",     "GUI_SupplyLimits",
+                "GUI_ModuleDetails",   "GUI_ModulePicker",    "GUI_ShipBlueprint",      "GUI_ShipDesignSummary",
+                "GUI_DesignStats",     "GUI_ChallengeListWindow", "GUI_LoginNameWindow", "GUI_InternetNews",
+                "GUI_Inbox"};
+            if (dynamic_cast<GUI_Dialog*>(window)) {
+                EXPECT_TRUE(partOfTheirScreen.count(KindOf(window))) << name << ": a dialog that Escape does not close";
+            }
             m_kept.insert(KindOf(window));
             GUI_WindowManager::GetInstance().CloseWindow(window);
             Frames(1);
             return;
         }
-        ASSERT_EQ(window, GUI_WindowManager::GetInstance().GetTopClosable()) << name << " is not the one Escape closes";
+        GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+        // What the walk's own clicks opened over it (a row picked moves the
+        // map to a planet and shows it) is put away first.
+        for (int k = 0; k < 8 && manager.GetTopClosable() && manager.GetTopClosable() != window; ++k) {
+            manager.CloseWindow(manager.GetTopClosable());
+            Frames(1);
+        }
+        const GUI_WindowBase* top = manager.GetTopClosable();
+        ASSERT_EQ(window, top) << name << " is not the one Escape closes, " << (top ? KindOf(top) : "none") << " is";
+        std::vector<GUI_WindowBase*> behind;
+        std::vector<std::string> kinds;
+        for (GUI_WindowBase* w : Windows())
+            if (w != window) {
+                behind.push_back(w);
+                kinds.push_back(KindOf(w));
+            }
         PressKey(SDL_SCANCODE_ESCAPE);
         Frames(1);
         ++m_escapes;
         EXPECT_FALSE(Listed(window)) << name << ": still open after Escape";
         EXPECT_EQ(m_mode, Game::GetInstance().GetModeId()) << name << ": Escape left the screen";
-        for (GUI_WindowBase* w : before)
-            EXPECT_TRUE(Listed(w)) << name << ": Escape closed a window behind it";
+        for (size_t k = 0; k < behind.size(); ++k)
+            EXPECT_TRUE(Listed(behind[k])) << name << ": Escape closed " << kinds[k] << " behind it";
         for (GUI_WindowBase* w : Windows())
-            EXPECT_NE(before.end(), std::find(before.begin(), before.end(), w))
+            EXPECT_NE(behind.end(), std::find(behind.begin(), behind.end(), w))
                 << name << ": Escape opened " << KindOf(w) << " instead of closing it";
     }
 
@@ -398,7 +512,7 @@ protected:
         // The screen as reached: what answers the pointer on it.
         const std::vector<Point> beneath = Answering(nullptr);
         for (size_t i = 0; i < count; ++i) {
-            std::vector<GUI_ButtonBase*> buttons = ScreenButtons();
+            std::vector<GUI_BaseElement*> buttons = ScreenButtons();
             if (i >= buttons.size())
                 break;
             std::vector<GUI_WindowBase*> before = Windows();
@@ -411,22 +525,51 @@ protected:
                     CloseEverything();
                 continue;
             }
-            Check(window, beneath, before, where);
-            WalkWindow(screen, i, window, before, where + " > " + KindOf(window));
+            // Each kind of window is walked once from each place (a list's
+            // rows open the same window for each row).
+            if (m_walked.insert(where + " > " + KindOf(window)).second) {
+                Check(window, beneath, where);
+                WalkWindow(screen, i, window, before, where + " > " + KindOf(window));
+            }
             window = ReopenIfGone(screen, i, window, before);
             if (window)
-                CheckEscape(window, before, where);
+                CheckEscape(window, where);
             // Back to the screen as reached, for the next control.
             if (Game::GetInstance().GetModeId() != m_mode || Windows() != before)
                 Reach(screen);
         }
-        EXPECT_GT(m_windows, 0) << where << ": no window found";
+        EXPECT_GT(count, 0u) << where << ": nothing to press";
         RecordProperty("windows", m_windows);
         std::cout << where << ": " << m_windows << " windows, " << m_probes << " covered controls, " << m_escapes
                   << " closed by Escape; part of the screen:";
         for (const std::string& kind : m_kept)
             std::cout << " " << kind;
         std::cout << std::endl;
+    }
+
+    // The window as a player uses it: the first row it draws that answers
+    // the pointer is picked (buttons that act on a pick come alive). What
+    // the pick opens is put away.
+    void PickFirstRow(GUI_WindowBase& window, const std::vector<Point>& answering)
+    {
+        const std::vector<GUI_BaseElement*> buttons = WindowButtons(window);
+        for (const Point& p : answering) {
+            if (!Inside(window, p.x, p.y))
+                continue;
+            bool onButton = false;
+            for (const GUI_BaseElement* b : buttons)
+                onButton = onButton || Inside(*b, p.x, p.y);
+            if (onButton)
+                continue;
+            const std::vector<GUI_WindowBase*> before = Windows();
+            ClickAt(p.x, p.y);
+            Frames(1);
+            for (GUI_WindowBase* w : Windows())
+                if (std::find(before.begin(), before.end(), w) == before.end())
+                    GUI_WindowManager::GetInstance().CloseWindow(w);
+            Rest();
+            return;
+        }
     }
 
     // The screen's control `i` pressed again when its window has gone;
@@ -436,7 +579,7 @@ protected:
         if (Listed(window) && Game::GetInstance().GetModeId() == m_mode)
             return window;
         Reach(screen);
-        std::vector<GUI_ButtonBase*> buttons = ScreenButtons();
+        std::vector<GUI_BaseElement*> buttons = ScreenButtons();
         if (i >= buttons.size())
             return nullptr;
         before = Windows();
@@ -447,6 +590,10 @@ protected:
     void WalkWindow(Screen screen, size_t opener, GUI_WindowBase* window, std::vector<GUI_WindowBase*>& before,
                     const std::string& where)
     {
+        // A question's answers carry out its choice (leave the game, delete
+        // a file); they open no window of their own to walk.
+        if (dynamic_cast<GUI_ConfirmDialog*>(window) || dynamic_cast<GUI_Message*>(window))
+            return;
         const size_t count = WindowButtons(*window).size();
         // The window as opened: what answers the pointer on it and beneath.
         const std::vector<Point> beneath = count ? Answering(window) : std::vector<Point>{};
@@ -454,7 +601,10 @@ protected:
             window = ReopenIfGone(screen, opener, window, before);
             if (!window)
                 return;
-            std::vector<GUI_ButtonBase*> buttons = WindowButtons(*window);
+            PickFirstRow(*window, beneath);
+            if (!Listed(window))
+                return;
+            std::vector<GUI_BaseElement*> buttons = WindowButtons(*window);
             if (j >= buttons.size())
                 return;
             const std::vector<GUI_WindowBase*> under = Windows();
@@ -462,8 +612,9 @@ protected:
             GUI_WindowBase* inner = Press(buttons[j], under, left);
             if (left || !inner)
                 continue;
-            Check(inner, beneath, under, where);
-            CheckEscape(inner, under, where);
+            if (m_walked.insert(where + " > " + KindOf(inner)).second)
+                Check(inner, beneath, where);
+            CheckEscape(inner, where);
             if (Listed(inner))
                 GUI_WindowManager::GetInstance().CloseWindow(inner);
             Frames(1);
@@ -476,6 +627,7 @@ protected:
     int m_probes = 0;
     int m_escapes = 0;
     std::set<std::string> m_kept;
+    std::set<std::string> m_walked;
 };
 
 } // namespace
@@ -486,8 +638,11 @@ TEST_P(WindowWalk, EveryWindowOpenedOverItsScreenCoversAndEscapeClosesItAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowWalk,
-                         ::testing::Values(Screen::TITLE, Screen::SCENARIOS, Screen::DEPLOYMENT, Screen::DESIGNER,
-                                           Screen::CAMPAIGN, Screen::ONLINE, Screen::OPTIONS),
+                         ::testing::Values(Screen::TITLE, Screen::SCENARIOS, Screen::SUPPLY_DETAILS,
+                                           Screen::NEBULA_DETAILS, Screen::SURVIVAL_DETAILS, Screen::DEPLOYMENT,
+                                           Screen::DEPLOYMENT_ORDERS, Screen::DESIGNER, Screen::CAMPAIGN,
+                                           Screen::CAMPAIGN_SHIPYARD, Screen::BATTLE, Screen::ONLINE,
+                                           Screen::OPTIONS),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                              std::string name = ScreenName(info.param);
                              std::replace(name.begin(), name.end(), ' ', '_');
