@@ -808,6 +808,7 @@ TEST_F(DeploymentOrdersTest, ACampaignModuleShowsItsIntegrityAndPublishesItsSlot
     icon.Update();
     EXPECT_EQ(GUI_DeployedShipModuleIcon::GetHoveredModuleIndex(), laserSlot.slotIndex);
     EXPECT_EQ(GUI_DeployedShipModuleIcon::GetHoveredType(), nullptr);
+    GUI_WindowManager::GetInstance().ClearMouseOver(); // the first took the pointer
     plain.Update();
     EXPECT_EQ(GUI_DeployedShipModuleIcon::GetHoveredModuleIndex(), -1);
     EXPECT_EQ(GUI_DeployedShipModuleIcon::GetHoveredType(), laserSlot.moduleType);
