@@ -252,6 +252,7 @@ void GUI_Sounds::PlayGuiSound(int index)
 {
     if (index < 0 || index >= kInterfaceSoundCount || m_interfaceNames[index].empty())
         return;
+    ++m_interfaceSoundsPlayed;
     PlaySound(m_interfaceNames[index].c_str(), &m_banks[BANK_INTERFACE], m_interfaceVolume * m_masterVolume, false);
 }
 

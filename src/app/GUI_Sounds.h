@@ -60,6 +60,8 @@ public:
     SoundChannelId PlayBattleSound(const char* file, int bankIndex, float ownVolume, float minDistance, float x,
                                    float y) override;
     void PlayGuiSound(int index);
+    // Interface sounds asked of the device since start (tests hear hovers by it).
+    int GetInterfaceSoundsPlayed() const { return m_interfaceSoundsPlayed; }
     void StopChannel(SoundChannelId channel) override;
 
     bool IsPlayedTooOften(const char* file) const override;
@@ -138,6 +140,7 @@ private:
 
     std::unique_ptr<ISoundSystem> m_system;
     OptionReader m_options;
+    int m_interfaceSoundsPlayed = 0;
     BattleInfoProvider m_battleInfo;
     GUI_SoundBattleInfo m_heldInfo;
     bool m_infoHeld = false;

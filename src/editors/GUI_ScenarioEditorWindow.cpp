@@ -81,6 +81,8 @@ GUI_ButtonText* GUI_ScenarioEditorWindow::MakeButton(const char* key, GUI_Callba
 
 GUI_ScenarioEditorWindow::GUI_ScenarioEditorWindow(SIM_Scenario* scenario) : GUI_Dialog(false), m_scenario(scenario)
 {
+    // The editor's screen itself: Escape leaves the editor.
+    closesOnEscape = false;
     bottomMargin = 50.0f;
     drawButtons = false;
     SetSize(static_cast<float>(kWidth), static_cast<float>(kHeight));

@@ -109,6 +109,8 @@ void GUI_RaceSelector::Close()
 
 GUI_RaceSelector::GUI_RaceSelector() : GUI_Dialog(false)
 {
+    // The whole content of its screen: Escape leaves the screen.
+    closesOnEscape = false;
     const int H = D3DEngine::GetInstance().GetScreenHeight();
     m_rowsShown = H <= 968 ? 3 : 4;
     SetSize(900.0f, H <= 968 ? 665.0f : 865.0f);

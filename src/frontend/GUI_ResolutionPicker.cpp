@@ -32,7 +32,7 @@ GUI_ResolutionStrip::~GUI_ResolutionStrip()
 
 void GUI_ResolutionStrip::Update()
 {
-    if (IsMouseOver())
+    if (HasPointer())
         GUI_Cursor::GetInstance().SetHand();
     GUI_WindowBase::Update();
 }
@@ -52,7 +52,7 @@ bool GUI_ResolutionStrip::OnLeftClick(float x, float y)
 
 void GUI_ResolutionStrip::Draw()
 {
-    const bool over = IsMouseOver();
+    const bool over = HasPointer();
     const float l = static_cast<float>(left), t = static_cast<float>(top);
     const float r = static_cast<float>(right), b = static_cast<float>(bottom);
     if (m_modeWidth == m_choice.width && m_modeHeight == m_choice.height)

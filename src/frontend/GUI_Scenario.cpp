@@ -85,10 +85,9 @@ void GUI_Scenario::ClearHover()
 void GUI_Scenario::Update()
 {
     ClearHover();
-    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
-    if (manager.IsMouseOverWindow() || m_state == WAITING)
+    if (m_state == WAITING)
         return;
-    const bool inside = IsMouseOver();
+    const bool inside = HasPointer();
     if (inside && m_available) {
         m_hovered = true;
         if (g_lastHovered != this) {

@@ -56,7 +56,7 @@ void GUI_Achievement::Draw()
     if (m_earned)
         LibText::GetInstance().SetText(TEXT_ALIGN_CENTRE, m_name, cx - 55.0f, static_cast<float>(top + 4), 0xFFFFFFFFu,
                                        110.0f);
-    if (IsMouseOver()) {
+    if (HasPointer()) {
         m_tooltip->SetAnchor(CInput::GetInstance().GetMouseX(), CInput::GetInstance().GetMouseY());
         m_tooltip->CheckShowTime();
     } else {

@@ -63,6 +63,8 @@ const GUI_DeploymentRequest& GUI_ScenarioDetails::GetDeploymentRequest()
 
 GUI_ScenarioDetails::GUI_ScenarioDetails() : GUI_Dialog(false)
 {
+    // Beside the scenario list, part of its screen: Escape leaves the screen.
+    closesOnEscape = false;
     const GRect& p = GUI_ChooseScenario::GetInstance().GetPanel();
     SetRect(static_cast<float>(p.right - 450), static_cast<float>(p.top + 35), static_cast<float>(p.right - 20),
             static_cast<float>(p.bottom - 20));

@@ -101,7 +101,7 @@ void GUI_SupplyLimitEditorStrip::Draw()
     engine.FillRect(box, 0x40FFFFFFu);
     const CInput& input = CInput::GetInstance();
     const float mx = input.GetMouseX(), my = input.GetMouseY();
-    if (mx >= static_cast<float>(box.left) && mx < static_cast<float>(box.right) && my >= static_cast<float>(box.top) &&
+    if (GUI_WindowManager::GetInstance().MayHover(this) && mx >= static_cast<float>(box.left) && mx < static_cast<float>(box.right) && my >= static_cast<float>(box.top) &&
         my < static_cast<float>(box.bottom))
         GUI_Cursor::GetInstance().SetHand();
     m_slider->SetRect(static_cast<float>(f.left + 10), static_cast<float>(f.bottom - 12),

@@ -72,7 +72,7 @@ bool GUI_SupplyLimitStrip::OnLeftClick(float x, float y)
 
 void GUI_SupplyLimitStrip::Update()
 {
-    if (m_mode == GUI_SupplyLimits::MODE_DEPLOYMENT && IsMouseOver())
+    if (m_mode == GUI_SupplyLimits::MODE_DEPLOYMENT && HasPointer())
         GUI_Cursor::GetInstance().SetHand();
     GUI_WindowBase::Update();
 }
@@ -81,7 +81,7 @@ void GUI_SupplyLimitStrip::Draw()
 {
     D3DEngine& engine = D3DEngine::GetInstance();
     const bool deployment = m_mode == GUI_SupplyLimits::MODE_DEPLOYMENT;
-    const bool over = IsMouseOver();
+    const bool over = HasPointer();
     if (deployment) {
         const int w = static_cast<int>(static_cast<float>(width) * std::clamp(m_fraction, 0.0f, 1.0f));
         engine.FillRect(GRect{left, top, left + w, bottom}, m_fraction > 1.0f ? 0x30FF4040u : 0x20FFFFFFu);
@@ -159,6 +159,9 @@ void GUI_SupplyLimits::RefreshStrips()
 
 GUI_SupplyLimits::GUI_SupplyLimits(SIM_Scenario* scenario, int mode) : GUI_Dialog(true), m_scenario(scenario), m_mode(mode)
 {
+    // Beside the deployment map it is part of the screen; from the scenario
+    // details it is a dialog like any other.
+    closesOnEscape = mode != MODE_DEPLOYMENT;
     D3DEngine& engine = D3DEngine::GetInstance();
     const int W = engine.GetScreenWidth(), H = engine.GetScreenHeight();
     for (const SIM_Scenario::SupplyLimit& entry : scenario->GetSupplyLimits()) {

@@ -91,14 +91,14 @@ bool GUI_UnlockIcon::OnLeftClick(float x, float y)
 
 void GUI_UnlockIcon::Update()
 {
-    if (IsMouseOver())
+    if (HasPointer())
         GUI_Cursor::GetInstance().SetHand();
     GUI_WindowBase::Update();
 }
 
 void GUI_UnlockIcon::Draw()
 {
-    const uint32_t colour = IsMouseOver() ? 0xFFFFFFFFu : 0xC0FFFFFFu;
+    const uint32_t colour = HasPointer() ? 0xFFFFFFFFu : 0xC0FFFFFFu;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float cx = static_cast<float>(left) + w * 0.5f, cy = static_cast<float>(top) + h * 0.5f;
     if (m_item.IsLocked()) {
@@ -132,6 +132,8 @@ void GUI_UnlockWindow::Close()
 
 GUI_UnlockWindow::GUI_UnlockWindow() : GUI_Dialog(false)
 {
+    // The shop screen's content: Escape leaves the screen.
+    closesOnEscape = false;
     SetSize(900.0f, 490.0f);
     Centre();
     SetClientRect();

@@ -66,11 +66,16 @@ bool GUI_ButtonBase::OnLeftClick(float x, float y)
     return true;
 }
 
+bool GUI_ButtonBase::HasPointer() const
+{
+    const CInput& input = CInput::GetInstance();
+    return Contains(input.GetMouseX(), input.GetMouseY()) && GUI_WindowManager::GetInstance().MayHover(m_owner);
+}
+
 void GUI_ButtonBase::Update()
 {
     const CInput& input = CInput::GetInstance();
-    const bool claimed = GUI_WindowManager::GetInstance().IsMouseOverWindow();
-    if (!claimed && Contains(input.GetMouseX(), input.GetMouseY())) {
+    if (GUI_WindowManager::GetInstance().MayHover(m_owner) && Contains(input.GetMouseX(), input.GetMouseY())) {
         if (enabled) {
             hover = 1;
             GUI_Cursor::GetInstance().SetHand();

@@ -41,6 +41,9 @@ public:
     virtual GRect GetTextBox() const { return GRect{left, top, right, bottom}; }
 
     GUI_WindowBase* GetOwner() const { return m_owner; }
+    // The pointer is on the button and its window may answer it (the window
+    // manager's MayHover): what a hover picture is drawn by.
+    bool HasPointer() const;
     void SetOwner(GUI_WindowBase* owner) { m_owner = owner; }
 
     int hover = 0;

@@ -20,6 +20,7 @@ constexpr float kClientFontSize = 16.0f;
 GUI_Dialog::GUI_Dialog(bool withCloseButton)
 {
     m_background.SetTexture("box_background.jpg");
+    closesOnEscape = true;
     if (withCloseButton) {
         m_closeButton = new GUI_CloseButton();
         AddButton(m_closeButton);

@@ -65,7 +65,7 @@ bool GUI_FilePickerItem::OnLeftClick(float x, float y)
 void GUI_FilePickerItem::Update()
 {
     GUI_WindowBase::Update();
-    if (IsMouseOver())
+    if (HasPointer())
         GUI_Cursor::GetInstance().SetHand();
 }
 
@@ -73,7 +73,7 @@ void GUI_FilePickerItem::Draw()
 {
     if (!visible)
         return;
-    const bool mouseOver = IsMouseOver();
+    const bool mouseOver = HasPointer();
     const int frame = (selected || mouseOver) ? GUI_PreloadedTextures::kHighlight : GUI_PreloadedTextures::kHighlightBlack;
     DrawPreloadedFrame(frame, 8.0f, 0.2f, static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
                        static_cast<float>(bottom));

@@ -16,12 +16,11 @@ GUI_IconButton::GUI_IconButton(GUI_Callback cb, std::intptr_t arg, const char* t
 
 void GUI_IconButton::DrawIcon()
 {
-    const CInput& input = CInput::GetInstance();
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const float cx = static_cast<float>(left) + w / 2.0f;
     const float cy = static_cast<float>(top) + h / 2.0f;
-    CTexturedSprite& sprite = Contains(input.GetMouseX(), input.GetMouseY()) ? m_hover : m_normal;
+    CTexturedSprite& sprite = HasPointer() ? m_hover : m_normal;
     sprite.SetSize(w, h);
     sprite.SetColour(enabled ? 255 : 32, 255, 255, 255);
     sprite.PlaceCentred(cx, cy);

@@ -44,7 +44,7 @@ void GUI_LimitBar::SetTooltip(const std::string& text)
 void GUI_LimitBar::Update()
 {
     const CInput& input = CInput::GetInstance();
-    if (m_tooltip && Contains(input.GetMouseX(), input.GetMouseY()) &&
+    if (m_tooltip && HasPointer() &&
         input.GetStationaryCount() > m_tooltip->GetDelay()) {
         m_tooltip->SetAnchor(static_cast<float>(left), static_cast<float>(bottom));
         m_tooltip->visibility = 1.0f;

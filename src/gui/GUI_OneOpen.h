@@ -53,7 +53,7 @@ private:
 template <typename T>
 bool TrackHover(T* row, T*& hovered)
 {
-    const bool over = row->IsMouseOver();
+    const bool over = row->HasPointer();
     if (over && hovered != row) {
         hovered = row;
         GUI_Sounds::GetInstance().PlayGuiSound(2);

@@ -18,6 +18,7 @@ GUI_RCMenuBase::GUI_RCMenuBase()
 {
     m_background.SetTexture("box_background.jpg");
     g_openMenu = this;
+    closesOnEscape = true;
     GUI_WindowManager::GetInstance().AddWindow(this);
 }
 

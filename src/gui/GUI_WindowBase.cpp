@@ -92,6 +92,11 @@ bool GUI_WindowBase::IsMouseOver() const
     return Contains(input.GetMouseX(), input.GetMouseY());
 }
 
+bool GUI_WindowBase::HasPointer() const
+{
+    return visible && IsMouseOver() && GUI_WindowManager::GetInstance().MayHover(this);
+}
+
 void GUI_WindowBase::Draw()
 {
     if (visible)
@@ -101,7 +106,7 @@ void GUI_WindowBase::Draw()
 void GUI_WindowBase::Update()
 {
     GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
-    if (!visible || manager.IsMouseOverWindow()) {
+    if (!visible || manager.IsCovered(this)) {
         ClearHover(); // covered: nothing of ours is under the mouse
         return;
     }

@@ -64,6 +64,10 @@ public:
     void DeleteChildren();
     void DrawChildren();
     bool IsMouseOver() const;
+    // The pointer is over this window and it may answer it (the window
+    // manager's MayHover): what a row or icon asks before it lights, shows
+    // the hand or a tooltip, or plays its hover sound.
+    bool HasPointer() const;
     void UpdateDrag();
 
     const std::vector<GUI_WindowBase*>& GetChildren() const { return m_childWindows; }
@@ -80,6 +84,10 @@ public:
     // A click inside that nothing took is still reported as taken.
     bool swallowsClicks = true;
     bool raisesOnClick = true;
+    // Escape closes it while it is the topmost such window. Dialogs and
+    // menus do; a dialog that is part of its screen, or whose closing must
+    // be a choice, turns it off and says why.
+    bool closesOnEscape = false;
 
 protected:
     // The child at (l, t, r, b), drawn, updated and clicked with this window.

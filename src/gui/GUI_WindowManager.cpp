@@ -182,10 +182,32 @@ GUI_WindowBase* GUI_WindowManager::GetTopModal() const
     return nullptr;
 }
 
+GUI_WindowBase* GUI_WindowManager::GetTopClosable() const
+{
+    // The draw order's sweeps, from the last drawn down.
+    for (int sweep = 2; sweep >= 0; --sweep) {
+        for (auto it = m_topLevel.rbegin(); it != m_topLevel.rend(); ++it) {
+            GUI_WindowBase* window = *it;
+            if (!window->closesOnEscape || IsQueuedForDelete(window))
+                continue;
+            if (!window->visible && !window->m_inModalList)
+                continue;
+            const int windowSweep = window->StaysOnTop() ? 2 : window->IsModal() ? 1 : 0;
+            if (windowSweep == sweep)
+                return window;
+        }
+    }
+    for (auto it = m_modal.rbegin(); it != m_modal.rend(); ++it) {
+        if ((*it)->closesOnEscape && !IsQueuedForDelete(*it) && !IsListed(m_topLevel, *it))
+            return *it;
+    }
+    return nullptr;
+}
+
 bool GUI_WindowManager::CloseTopModal()
 {
     CloseWindowsWithoutSubject();
-    GUI_WindowBase* window = GetTopModal();
+    GUI_WindowBase* window = GetTopClosable();
     if (!window)
         return false;
     if (!window->TakeEscape())
@@ -203,6 +225,32 @@ void GUI_WindowManager::ClearMouseOver()
 {
     m_mouseOverWindow = false;
     m_windowUnderMouse = nullptr;
+}
+
+bool GUI_WindowManager::IsCovered(const GUI_WindowBase* window) const
+{
+    if (!m_mouseOverWindow)
+        return false;
+    // Windows claim after their children, so a claim by the window or one it
+    // sits in was made with the pointer over it and nothing in front.
+    for (const GUI_WindowBase* w = window; w; w = w->GetParent())
+        if (w == m_windowUnderMouse)
+            return false;
+    return true;
+}
+
+bool GUI_WindowManager::MayHover(const GUI_WindowBase* window) const
+{
+    if (IsCovered(window))
+        return false;
+    if (!HasModalList())
+        return true;
+    // Held input: only a modal window (clicks reach each of them) and what
+    // stays on top of them (the lessons) may answer the pointer.
+    for (const GUI_WindowBase* w = window; w; w = w->GetParent())
+        if ((w->m_inModalList && !IsQueuedForDelete(w)) || w->StaysOnTop())
+            return true;
+    return false;
 }
 
 void GUI_WindowManager::UpdateWindows()

@@ -36,10 +36,16 @@ public:
     void CloseWindowsWithoutSubject();
 
     bool IsModalOpen() const;
-    // Escape: closes the modal window on top (the one the player sees), or
-    // lets it answer Escape itself (TakeEscape).
+    // Escape: closes the topmost window that Escape closes (see
+    // GetTopClosable), or lets it answer Escape itself (TakeEscape). False
+    // when there is none: the key is then the screen's.
     bool CloseTopModal();
     GUI_WindowBase* GetTopModal() const;
+    // The window the first Escape closes: of the windows that close on
+    // Escape (GUI_WindowBase::closesOnEscape), the one drawn on top, that is
+    // the highest of the lessons, then of the dialogs and menus, then of the
+    // plain windows; then a modal window kept out of the z-order.
+    GUI_WindowBase* GetTopClosable() const;
 
     void UpdateWindows();
     void DrawWindows();
@@ -54,6 +60,16 @@ public:
     bool IsMouseOverWindow() const { return m_mouseOverWindow; }
     GUI_WindowBase* GetWindowUnderMouse() const { return m_windowUnderMouse; }
     void ClearMouseOver();
+
+    // A window in front of this one has claimed the pointer this frame. The
+    // claim made by the window itself or by a window it sits in is its own.
+    bool IsCovered(const GUI_WindowBase* window) const;
+    // The one rule every button, list, row and icon asks before it lights,
+    // shows the hand or a tooltip, or plays a hover sound: not when its
+    // window is covered, nor while a modal window holds the input and its
+    // window is not part of one. Null asks for what lies in no window (a
+    // screen's own buttons, beneath every window).
+    bool MayHover(const GUI_WindowBase* window) const;
 
     const std::vector<GUI_WindowBase*>& GetTopLevelWindows() const { return m_topLevel; }
     const std::vector<GUI_WindowBase*>& GetModalWindows() const { return m_modal; }

@@ -22,6 +22,8 @@ GUI_ChallengeListWindow* g_window = nullptr;
 
 GUI_ChallengeListWindow::GUI_ChallengeListWindow() : GUI_Dialog(false)
 {
+    // The challenge screen's content: Escape leaves the screen.
+    closesOnEscape = false;
     g_window = this;
     SetSize(1024.0f, 684.0f);
     Centre();

@@ -28,6 +28,8 @@ void GUI_Inbox::Close()
 
 GUI_Inbox::GUI_Inbox() : GUI_Dialog(false)
 {
+    // The messages screen's content: Escape leaves the screen.
+    closesOnEscape = false;
     topMargin += 30.0f;
     // The way on to the challenges has the strip below the rows to itself.
     bottomMargin += 30.0f;

@@ -12,6 +12,8 @@
 
 GUI_InternetNews::GUI_InternetNews() : GUI_Dialog(false)
 {
+    // Part of the online menu: Escape leaves the screen.
+    closesOnEscape = false;
     SetTitleKey("INTERNET_NEWS_TITLE");
     // No request can go out: the day is not used up.
     if (!SIM_Server::GetInstance().IsOnline()) {

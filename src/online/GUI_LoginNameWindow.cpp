@@ -16,6 +16,8 @@ GUI_LoginNameWindow* g_current = nullptr;
 
 GUI_LoginNameWindow::GUI_LoginNameWindow() : GUI_Dialog(false)
 {
+    // Part of the online menu: Escape leaves the screen.
+    closesOnEscape = false;
     g_current = this;
     SIM_Server& server = SIM_Server::GetInstance();
     SetTitleKey("INTERNET_USERNAME");

@@ -107,7 +107,7 @@ void GUI_Rating::Draw()
         DrawEmptyStars();
         DrawFullStars();
     }
-    if (m_tooltip && IsMouseOver()) {
+    if (m_tooltip && HasPointer()) {
         m_tooltip->CheckShowTime();
         m_tooltip->Draw();
     }

@@ -80,8 +80,7 @@ bool GUI_DataItem::OnLeftClick(float x, float y)
 
 void GUI_DataItem::Update()
 {
-    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
-    if (!manager.IsMouseOverWindow() && IsMouseOver()) {
+    if (HasPointer()) {
         if (m_tooltip)
             m_tooltip->CheckShowTime();
         if (m_type)
@@ -113,7 +112,7 @@ void GUI_DataItem::Draw()
 {
     if (!visible)
         return;
-    if (IsMouseOver() && !GUI_WindowManager::GetInstance().IsModalOpen())
+    if (HasPointer())
         designer::FillRect(left, top, right, bottom, 0x20FFFFFFu);
     if (m_shownWidth != width)
         FitLabel();

@@ -111,7 +111,7 @@ bool GUI_DeployedShipModuleIcon::IsHighlighted() const
 
 void GUI_DeployedShipModuleIcon::Update()
 {
-    const bool over = IsMouseOver();
+    const bool over = HasPointer();
     if (over) {
         if (m_tooltip) {
             const CInput& input = CInput::GetInstance();
@@ -154,7 +154,7 @@ void GUI_DeployedShipModuleIcon::DrawBackdrop()
     D3DEngine& engine = D3DEngine::GetInstance();
     if (m_overLimit)
         engine.FillRect(r, kOverLimitColour);
-    if (IsMouseOver() || IsHighlighted())
+    if (HasPointer() || IsHighlighted())
         engine.FillRect(r, kLitColour);
     DrawIntegrityBar(kBackdropBarAlpha);
 }
@@ -163,7 +163,7 @@ void GUI_DeployedShipModuleIcon::DrawOverlay()
 {
     DrawIntegrityBar(kOverlayBarAlpha);
     D3DEngine::GetInstance().DrawRectFrame(SpriteRect(), 0xFF808080u);
-    if (m_tooltip && IsMouseOver())
+    if (m_tooltip && HasPointer())
         m_tooltip->Draw();
 }
 

@@ -211,11 +211,8 @@ bool GUI_DeploymentDesignPicker::OnRightClick(float x, float y)
 
 void GUI_DeploymentDesignPicker::Update()
 {
-    // A window in front (the mission summary on a small screen) has the
-    // pointer before us, and our own claim comes in the base update.
-    const bool covered = GUI_WindowManager::GetInstance().IsMouseOverWindow();
     GUI_WindowBase::Update();
-    if (!visible || covered || !IsMouseOver()) {
+    if (!HasPointer()) {
         ClearHover();
         return;
     }

@@ -843,13 +843,6 @@ void GUI_DeploymentGUI::OnKeyDown(int code)
     }
     if (keyboardFocus)
         return;
-    // The summary stands in for a modal dialog: Escape puts it away and
-    // leaves the screen, and the fleet last fought with, alone.
-    GUI_MissionSummary* summary = GUI_MissionSummary::GetOpen();
-    if (code == KEY_ESCAPE && summary && !windows.IsQueuedForDelete(summary)) {
-        CloseMissionSummary();
-        return;
-    }
     switch (code) {
     case KEY_ESCAPE: Quit(); break;
     case KEY_E:

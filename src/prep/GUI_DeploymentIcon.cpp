@@ -260,7 +260,7 @@ void GUI_DeploymentIcon::UpdateIcon()
     const CInput& input = CInput::GetInstance();
     const float mx = input.GetMouseX(), my = input.GetMouseY();
     if (!dragging) {
-        if (!GUI_RCMenuBase::GetOpen() && !GUI_WindowManager::GetInstance().IsMouseOverWindow() && Contains(mx, my)) {
+        if (!GUI_RCMenuBase::GetOpen() && GUI_WindowManager::GetInstance().MayHover(nullptr) && Contains(mx, my)) {
             if (m_tooltip) {
                 m_tooltip->SetAnchor(mx, my);
                 m_tooltip->CheckShowTime();

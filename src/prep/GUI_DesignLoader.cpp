@@ -286,9 +286,12 @@ void GUI_DesignLoader::Update()
 {
     const CInput& input = CInput::GetInstance();
     int over = -1;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].placed && Inside(m_rows[i].rect, input.GetMouseX(), input.GetMouseY()))
-            over = static_cast<int>(i);
+    // Under the delete question (or anything else in front) no row answers.
+    if (GUI_WindowManager::GetInstance().MayHover(this)) {
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            if (m_rows[i].placed && Inside(m_rows[i].rect, input.GetMouseX(), input.GetMouseY()))
+                over = static_cast<int>(i);
+        }
     }
     if (over >= 0) {
         GUI_Cursor::GetInstance().SetHand();

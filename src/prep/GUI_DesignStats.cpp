@@ -51,6 +51,9 @@ void GUI_DesignStats::RefreshOpen()
 
 GUI_DesignStats::GUI_DesignStats(bool floating) : GUI_Dialog(floating), m_floating(floating)
 {
+    // Docked on a tall screen it is a panel of the designer; floating it is a
+    // dialog like any other.
+    closesOnEscape = floating;
     g_stats = this;
     SetTitleKey("SHIP_DESIGN_STATS_TITLE");
     for (int i = 0; i < FIGURE_COUNT; ++i) {

@@ -103,7 +103,7 @@ void GUI_UnlockBar::Draw()
     const SIM_Scenario* scenario = GUI_DeploymentGUI::GetInstance().GetScenario();
     if (!visible || (scenario && scenario->GetType() == SIM_Scenario::TUTORIAL))
         return;
-    if (IsMouseOver()) {
+    if (HasPointer()) {
         m_tooltip->CheckShowTime();
         m_tooltip->Draw();
     }

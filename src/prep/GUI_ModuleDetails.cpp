@@ -34,6 +34,8 @@ GUI_ModuleDetails* GUI_ModuleDetails::Open()
 
 GUI_ModuleDetails::GUI_ModuleDetails() : GUI_Dialog(false)
 {
+    // A panel of the designer's screen: Escape goes to the screen.
+    closesOnEscape = false;
     g_details = this;
     const GUI_ModulePicker* picker = GUI_ModulePicker::GetOpen();
     GUI_ShipDesignGUI& designer = GUI_ShipDesignGUI::GetInstance();

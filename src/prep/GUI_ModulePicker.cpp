@@ -62,6 +62,8 @@ GUI_ModulePicker* GUI_ModulePicker::Open(float x, float y)
 
 GUI_ModulePicker::GUI_ModulePicker() : GUI_Dialog(false)
 {
+    // A panel of the designer's screen: Escape goes to the screen.
+    closesOnEscape = false;
     g_picker = this;
     SetSize(static_cast<float>(kWidth), static_cast<float>(kHeight));
     MoveTo(0.0f, 0.0f);

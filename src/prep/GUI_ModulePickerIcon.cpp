@@ -120,8 +120,7 @@ void GUI_ModulePickerIcon::OnDragEnd()
 
 void GUI_ModulePickerIcon::Update()
 {
-    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
-    if (!m_locked && !m_isDragCopy && !manager.IsMouseOverWindow() && IsMouseOver()) {
+    if (!m_locked && !m_isDragCopy && HasPointer()) {
         GUI_Cursor::GetInstance().SetHand();
         if (m_tooltip)
             m_tooltip->CheckShowTime();
@@ -143,7 +142,7 @@ void GUI_ModulePickerIcon::Draw()
         right = left + w;
         bottom = top + h;
     }
-    const bool over = IsMouseOver();
+    const bool over = m_isDragCopy ? IsMouseOver() : HasPointer();
     if (!m_locked) {
         const GUI_ModuleDetails* details = GUI_ModuleDetails::GetOpen();
         uint32_t colour = 0x80FFFFFFu;
@@ -152,7 +151,7 @@ void GUI_ModulePickerIcon::Draw()
         else if (over)
             colour = 0xDEFFFFFFu;
         m_frame.SetColour(colour);
-        if (!m_isDragCopy && over && g_lastHovered != this && !GUI_WindowManager::GetInstance().IsModalOpen()) {
+        if (!m_isDragCopy && over && g_lastHovered != this) {
             g_lastHovered = this;
             designer::PlaySound(designer::kSoundButton);
         }

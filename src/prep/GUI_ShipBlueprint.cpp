@@ -43,6 +43,8 @@ GUI_ShipBlueprint* GUI_ShipBlueprint::Create(SIM_ShipDesign* design)
 
 GUI_ShipBlueprint::GUI_ShipBlueprint() : GUI_Dialog(false)
 {
+    // A panel of the designer's screen: Escape goes to the screen.
+    closesOnEscape = false;
     g_blueprint = this;
     GUI_ShipDesignGUI& designer = GUI_ShipDesignGUI::GetInstance();
     const float screenH = designer.GetScreenHeight();

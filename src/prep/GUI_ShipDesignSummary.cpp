@@ -62,6 +62,8 @@ GUI_ShipDesignSummary* GUI_ShipDesignSummary::Create()
 
 GUI_ShipDesignSummary::GUI_ShipDesignSummary() : GUI_Dialog(false)
 {
+    // A panel of the designer's screen: Escape goes to the screen.
+    closesOnEscape = false;
     g_summary = this;
     GUI_ShipDesignGUI& designer = GUI_ShipDesignGUI::GetInstance();
     SetSize(static_cast<float>(kWidth), static_cast<float>(kHeight));

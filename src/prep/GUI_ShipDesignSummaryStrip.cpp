@@ -30,7 +30,7 @@ int GUI_ShipDesignSummaryStrip::BarRight() const
 void GUI_ShipDesignSummaryStrip::Update()
 {
     GUI_WindowBase::Update();
-    if (m_tooltip && IsMouseOver())
+    if (m_tooltip && HasPointer())
         m_tooltip->CheckShowTime();
 }
 

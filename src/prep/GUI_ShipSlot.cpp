@@ -119,7 +119,7 @@ bool GUI_ShipSlot::OnRightClick(float x, float y)
 
 void GUI_ShipSlot::Update()
 {
-    if (m_blueprint && m_blueprint->GetViewAlpha() < 1.0f && m_module && m_tooltip && IsMouseOver() &&
+    if (m_blueprint && m_blueprint->GetViewAlpha() < 1.0f && m_module && m_tooltip && HasPointer() &&
         GUI_Cursor::GetInstance().GetDraggedWindow() == nullptr) {
         m_tooltip->CheckShowTime();
         GUI_Cursor::GetInstance().SetHand();

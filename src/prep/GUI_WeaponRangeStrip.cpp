@@ -67,7 +67,7 @@ void GUI_WeaponRangeStrip::Draw()
 {
     if (!visible)
         return;
-    const bool over = IsMouseOver();
+    const bool over = HasPointer();
     if (over && !m_wasOver)
         GUI_Sounds::GetInstance().PlayGuiSound(2);
     m_wasOver = over;

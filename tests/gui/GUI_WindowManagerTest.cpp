@@ -3,6 +3,7 @@
 #include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_CloseButton.h"
 #include "gui/GUI_Cursor.h"
+#include "gui/GUI_Tooltip.h"
 #include "gui/GUI_Tutorial.h"
 #include "gui/GUI_WindowBase.h"
 #include "gui/GUI_WindowManager.h"
@@ -24,6 +25,8 @@ public:
     TestWindow(std::string name, int l, int t, int r, int b, bool modal = false) : m_name(std::move(name)), m_modal(modal)
     {
         ++g_liveWindows;
+        // As dialogs and menus: Escape closes them.
+        closesOnEscape = modal;
         SetRect(static_cast<float>(l), static_cast<float>(t), static_cast<float>(r), static_cast<float>(b));
     }
     ~TestWindow() override
@@ -192,6 +195,175 @@ TEST_F(WindowManagerTest, ButtonsLoseTheirHoverWhenCoveredOrWhenAModalOpens)
     manager.RemoveModal(&question);
     manager.RemoveWindow(&question);
     manager.RemoveWindow(&panel);
+}
+
+// A row of a list: lights, asks for the hand and plays its hover sound
+// only when the window manager lets its window answer the pointer.
+class TestRow : public GUI_WindowBase {
+public:
+    TestRow(int l, int t, int r, int b)
+    {
+        SetRect(static_cast<float>(l), static_cast<float>(t), static_cast<float>(r), static_cast<float>(b));
+    }
+    void Update() override
+    {
+        GUI_WindowBase::Update();
+        lit = HasPointer();
+        if (lit)
+            GUI_Cursor::GetInstance().SetHand();
+        if (lit && !m_wasLit)
+            ++sounds;
+        m_wasLit = lit;
+    }
+    void ClearHover() override
+    {
+        GUI_WindowBase::ClearHover();
+        lit = m_wasLit = false;
+    }
+    bool lit = false;
+    int sounds = 0;
+
+private:
+    bool m_wasLit = false;
+};
+
+TEST_F(WindowManagerTest, ACoveredWindowTakesNoHoverHandOrSoundWhatTheWindowInFrontHasIsItsOwn)
+{
+    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    GUI_Cursor& cursor = GUI_Cursor::GetInstance();
+    TestWindow list("list", 0, 0, 400, 400);
+    list.Register();
+    auto* row = new TestRow(10, 10, 390, 40);
+    list.AddChild(row);
+    auto frame = [&] {
+        cursor.SetArrow();
+        manager.UpdateWindows();
+    };
+    MoveMouse(200, 25);
+    frame();
+    ASSERT_TRUE(row->lit);
+    ASSERT_EQ(GUI_Cursor::kHand, cursor.GetKind());
+    ASSERT_EQ(1, row->sounds);
+
+    // A plain window over the row's right end: the row under it is inert,
+    // the rest of the row still answers.
+    TestWindow cover("cover", 300, 0, 500, 100);
+    cover.Register();
+    auto* coverRow = new TestRow(300, 10, 500, 40);
+    cover.AddChild(coverRow);
+    MoveMouse(250, 25);
+    frame();
+    EXPECT_TRUE(row->lit);
+    MoveMouse(310, 25);
+    frame();
+    EXPECT_FALSE(row->lit);
+    EXPECT_TRUE(coverRow->lit) << "the window in front keeps what is its own";
+    EXPECT_EQ(1, row->sounds);
+    MoveMouse(301, 99);
+    frame();
+    EXPECT_FALSE(row->lit);
+    EXPECT_FALSE(manager.MayHover(row));
+    EXPECT_FALSE(manager.MayHover(nullptr)) << "what lies in no window is beneath every window";
+    EXPECT_EQ(GUI_Cursor::kArrow, cursor.GetKind());
+    // One pixel past the cover's edge the row answers again.
+    MoveMouse(299, 25);
+    frame();
+    EXPECT_TRUE(row->lit);
+    EXPECT_EQ(2, row->sounds);
+    EXPECT_EQ(GUI_Cursor::kHand, cursor.GetKind());
+    manager.RemoveWindow(&cover);
+
+    // A question far from the pointer holds the input: nothing else
+    // answers, whatever lies under the pointer; its own rows do.
+    TestWindow question("question", 600, 500, 800, 600, true);
+    question.Register();
+    auto* answer = new TestRow(610, 510, 790, 540);
+    question.AddChild(answer);
+    MoveMouse(200, 25);
+    frame();
+    EXPECT_FALSE(row->lit);
+    EXPECT_EQ(GUI_Cursor::kArrow, cursor.GetKind());
+    EXPECT_EQ(2, row->sounds);
+    EXPECT_TRUE(manager.MayHover(answer));
+    EXPECT_FALSE(manager.MayHover(row));
+    EXPECT_FALSE(manager.MayHover(nullptr));
+    MoveMouse(700, 525);
+    frame();
+    EXPECT_TRUE(answer->lit);
+    EXPECT_EQ(GUI_Cursor::kHand, cursor.GetKind());
+    manager.RemoveModal(&question);
+    manager.RemoveWindow(&question);
+    MoveMouse(200, 25);
+    frame();
+    EXPECT_TRUE(row->lit);
+    manager.RemoveWindow(&list);
+}
+
+TEST_F(WindowManagerTest, AButtonUnderAWindowInFrontShowsNoHandNorTooltip)
+{
+    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    GUI_Cursor& cursor = GUI_Cursor::GetInstance();
+    TestWindow panel("panel", 0, 0, 200, 200);
+    panel.Register();
+    auto* button = new GUI_ButtonBase(nullptr, 0);
+    button->SetRect(20, 20, 180, 180);
+    button->SetTooltipString("tip", 0);
+    panel.AddButton(button);
+    TestWindow cover("cover", 100, 0, 300, 200);
+    cover.Register();
+    MoveMouse(150, 100);
+    cursor.SetArrow();
+    manager.UpdateWindows();
+    EXPECT_EQ(0, button->hover);
+    EXPECT_EQ(GUI_Cursor::kArrow, cursor.GetKind());
+    EXPECT_EQ(0.0f, button->GetTooltip()->visibility);
+    MoveMouse(99, 100);
+    cursor.SetArrow();
+    manager.UpdateWindows();
+    EXPECT_EQ(1, button->hover);
+    EXPECT_EQ(GUI_Cursor::kHand, cursor.GetKind());
+    manager.RemoveWindow(&cover);
+    manager.RemoveWindow(&panel);
+}
+
+TEST_F(WindowManagerTest, EscapeClosesTheTopmostWindowThatEscapeClosesAndNothingBehindIt)
+{
+    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    // A list kept beside the map: not modal, but Escape puts it away.
+    auto* list = new TestWindow("list", 0, 0, 100, 100);
+    list->closesOnEscape = true;
+    list->Register();
+    // A panel of the screen: Escape is the screen's.
+    auto* panel = new TestWindow("panel", 0, 0, 100, 100, true);
+    panel->closesOnEscape = false;
+    panel->Register();
+    auto* plain = (new TestWindow("plain", 0, 0, 100, 100))->Register();
+    EXPECT_EQ(list, manager.GetTopClosable());
+    EXPECT_TRUE(manager.CloseTopModal());
+    EXPECT_EQ((std::vector<std::string>{"deleted list"}), g_events);
+    EXPECT_EQ(nullptr, manager.GetTopClosable());
+    EXPECT_FALSE(manager.CloseTopModal()) << "the panel and the plain window stay: the key is the screen's";
+
+    // A dialog opened under a raised plain list is still drawn over it, so
+    // it is the one the first Escape closes.
+    list = new TestWindow("list2", 0, 0, 100, 100);
+    list->closesOnEscape = true;
+    auto* dialog = (new TestWindow("dialog", 0, 0, 100, 100, true))->Register();
+    list->Register();
+    EXPECT_EQ(dialog, manager.GetTopClosable());
+    EXPECT_TRUE(manager.CloseTopModal());
+    EXPECT_EQ("deleted dialog", g_events.back());
+    EXPECT_TRUE(manager.CloseTopModal());
+    EXPECT_EQ("deleted list2", g_events.back());
+    // A hidden window is not the one the player sees on top.
+    list = new TestWindow("hidden", 0, 0, 100, 100);
+    list->closesOnEscape = true;
+    list->visible = false;
+    list->Register();
+    EXPECT_FALSE(manager.CloseTopModal());
+    delete list;
+    delete plain;
+    delete panel;
 }
 
 TEST_F(WindowManagerTest, DialogsAreDrawnAbovePlainWindowsWhateverTheZOrder)

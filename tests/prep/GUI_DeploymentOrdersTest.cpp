@@ -803,9 +803,12 @@ TEST_F(DeploymentOrdersTest, ACampaignModuleShowsItsIntegrityAndPublishesItsSlot
     Window().InjectMouseMove(110, 110);
     Frames(1);
     ASSERT_TRUE(icon.IsMouseOver());
+    // The icons stand alone here, in no window: nothing in front has the pointer.
+    GUI_WindowManager::GetInstance().ClearMouseOver();
     icon.Update();
     EXPECT_EQ(GUI_DeployedShipModuleIcon::GetHoveredModuleIndex(), laserSlot.slotIndex);
     EXPECT_EQ(GUI_DeployedShipModuleIcon::GetHoveredType(), nullptr);
+    GUI_WindowManager::GetInstance().ClearMouseOver(); // the first took the pointer
     plain.Update();
     EXPECT_EQ(GUI_DeployedShipModuleIcon::GetHoveredModuleIndex(), -1);
     EXPECT_EQ(GUI_DeployedShipModuleIcon::GetHoveredType(), laserSlot.moduleType);

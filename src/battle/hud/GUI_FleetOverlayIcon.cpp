@@ -41,7 +41,7 @@ float GUI_FleetOverlayIcon::Health() const
 uint32_t GUI_FleetOverlayIcon::BarAlpha() const
 {
     const SIM_Ship* ship = GetShip();
-    const bool lit = IsMouseOver() || (ship && GUI_ShipInspector::GetInspectedShip() == ship);
+    const bool lit = HasPointer() || (ship && GUI_ShipInspector::GetInspectedShip() == ship);
     return lit ? 0x80u : 0x40u;
 }
 
@@ -60,7 +60,7 @@ bool GUI_FleetOverlayIcon::OnLeftClick(float x, float y)
 
 void GUI_FleetOverlayIcon::Update()
 {
-    if (visible && IsMouseOver()) {
+    if (HasPointer()) {
         const float f = Health();
         // Written again only when the health changes.
         if (f != m_tooltipHealth) {

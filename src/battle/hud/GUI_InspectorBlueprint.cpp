@@ -43,7 +43,7 @@ void GUI_InspectorBlueprint::Draw()
     const auto r = static_cast<float>(right), b = static_cast<float>(bottom);
     DrawPreloadedFrame(GUI_PreloadedTextures::kDialogClient, kPanelCorner, 1.0f, l, t, r, b);
     m_lines.Draw(GRect{left, top, right, bottom});
-    if (IsMouseOver()) {
+    if (HasPointer()) {
         D3DEngine::GetInstance().FillRect(GRect{left, top, right, bottom}, kHoverFill);
         m_tooltip->visibility = 1.0f;
     }

@@ -122,7 +122,7 @@ bool GUI_InspectorModuleIcon::OnLeftClick(float x, float y)
 
 void GUI_InspectorModuleIcon::Update()
 {
-    if (m_module && IsMouseOver())
+    if (m_module && HasPointer())
         GUI_Cursor::GetInstance().SetHand();
     GUI_WindowBase::Update();
 }
@@ -134,7 +134,7 @@ void GUI_InspectorModuleIcon::Draw()
     if (m_targeted && GetRangeMarker().GetModule() == m_targeted)
         D3DEngine::GetInstance().FillRect(m_inner, kMarkerFill);
     m_sprite.Draw();
-    if (IsMouseOver())
+    if (HasPointer())
         m_tooltip->visibility = 1.0f;
     m_tooltip->Draw();
 }
@@ -176,7 +176,7 @@ void GUI_InspectorModuleIcon::DrawDamageOverlay()
                          0xFFFFFFFFu, 0.0f);
         }
         // The ship's view lights the module the mouse rests on.
-        m_module->selected = IsMouseOver() ? 1 : 0;
+        m_module->selected = HasPointer() ? 1 : 0;
     }
     engine.DrawRectFrame(m_inner, kFrame);
 }

@@ -82,7 +82,7 @@ void GUI_InspectorStatusBar::Draw()
     if (filled > left)
         engine.FillRect(GRect{left, top, filled, bottom}, ColourOf(m_kind));
     engine.DrawRectFrame(bar, kFrame);
-    if (IsMouseOver())
+    if (HasPointer())
         m_tooltip->visibility = 1.0f;
     m_tooltip->Draw();
 }

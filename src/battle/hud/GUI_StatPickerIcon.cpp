@@ -41,8 +41,7 @@ bool GUI_StatPickerIcon::OnLeftClick(float x, float y)
 
 void GUI_StatPickerIcon::Update()
 {
-    const CInput& input = CInput::GetInstance();
-    if (m_tooltip && Contains(input.GetMouseX(), input.GetMouseY())) {
+    if (m_tooltip && HasPointer()) {
         m_tooltip->PlaceAtMouse();
         m_tooltip->CheckShowTime();
     }

@@ -33,6 +33,8 @@ GUI_ButtonText* MakeExit(GUI_StatsBrowser* browser, const char* key, const char*
 
 GUI_StatsBrowser::GUI_StatsBrowser() : GUI_Dialog(false)
 {
+    // The after-battle screen itself: Escape leaves the statistics.
+    closesOnEscape = false;
     SetSize(static_cast<float>(kWidth), static_cast<float>(kHeight));
     Centre();
     // The chart runs to the dialog's sides, between the title and the exits.

@@ -17,8 +17,7 @@ GUI_TopStripButton::~GUI_TopStripButton() = default;
 
 bool GUI_TopStripButton::ShowsHoverIcon() const
 {
-    const CInput& input = CInput::GetInstance();
-    return Contains(input.GetMouseX(), input.GetMouseY());
+    return HasPointer();
 }
 
 void GUI_TopStripButton::Draw()

@@ -53,7 +53,7 @@ void GUI_CampaignCounter::UpdateText()
 
 void GUI_CampaignCounter::Update()
 {
-    if (m_tooltip && IsMouseOver())
+    if (m_tooltip && HasPointer())
         m_tooltip->CheckShowTime();
     GUI_WindowBase::Update();
 }

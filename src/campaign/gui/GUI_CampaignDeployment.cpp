@@ -74,6 +74,8 @@ std::string GUI_CampaignDeployment::LastDeploymentPath(int fleetId)
 GUI_CampaignDeployment::GUI_CampaignDeployment(SIM_PendingBattle* battle)
     : GUI_Dialog(false), m_battle(battle)
 {
+    // The battle waits on Fight or Retreat; Escape is the deployment's own key.
+    closesOnEscape = false;
     SetOpen(this);
     Follow(m_battle);
     for (SIM_CampaignFleet* fleet : battle->fleets) {

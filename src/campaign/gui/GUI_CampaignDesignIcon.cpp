@@ -89,7 +89,7 @@ bool GUI_CampaignDesignIcon::OnLeftClick(float x, float y)
 void GUI_CampaignDesignIcon::Update()
 {
     GUI_WindowBase::Update();
-    if (!IsMouseOver())
+    if (!HasPointer())
         return;
     GUI_Cursor::GetInstance().SetHand();
     if (m_tooltip) {
@@ -105,7 +105,7 @@ void GUI_CampaignDesignIcon::Draw()
         return;
     const float cx = static_cast<float>(left + right) / 2.0f;
     const float cy = static_cast<float>(top + bottom) / 2.0f;
-    CTexturedSprite& frame = m_refused ? m_refusedFrame : (IsMouseOver() ? m_hoverFrame : m_frame);
+    CTexturedSprite& frame = m_refused ? m_refusedFrame : (HasPointer() ? m_hoverFrame : m_frame);
     frame.SetSize(static_cast<float>(width), static_cast<float>(height));
     frame.PlaceCentred(cx, cy);
     frame.Draw();
@@ -119,6 +119,6 @@ void GUI_CampaignDesignIcon::Draw()
     m_picture.Draw();
     if (!m_newDesign)
         engine.SetFlatColour(false);
-    if (m_tooltip && IsMouseOver())
+    if (m_tooltip && HasPointer())
         m_tooltip->Draw();
 }

@@ -142,7 +142,7 @@ void GUI_CampaignFacility::UseFacility(std::intptr_t argument)
 void GUI_CampaignFacility::Update()
 {
     GUI_WindowBase::Update();
-    if (m_tooltip && IsMouseOver()) {
+    if (m_tooltip && HasPointer()) {
         const CInput& input = CInput::GetInstance();
         m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
         m_tooltip->CheckShowTime();
@@ -169,6 +169,6 @@ void GUI_CampaignFacility::Draw()
                  0xFFFFFFFFu, static_cast<float>(room));
     text.SetFont("zekton16.dds", 16.0f);
     text.Render();
-    if (m_tooltip && IsMouseOver())
+    if (m_tooltip && HasPointer())
         m_tooltip->Draw();
 }

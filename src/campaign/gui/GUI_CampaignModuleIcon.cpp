@@ -64,7 +64,7 @@ bool GUI_CampaignModuleIcon::OnRightClick(float x, float y)
 void GUI_CampaignModuleIcon::Update()
 {
     GUI_WindowBase::Update();
-    if (!IsMouseOver())
+    if (!HasPointer())
         return;
     GUI_Cursor::GetInstance().SetHand();
     if (g_lastHovered != this)
@@ -79,7 +79,7 @@ void GUI_CampaignModuleIcon::Update()
 
 bool GUI_CampaignModuleIcon::IsLit() const
 {
-    return m_design && m_type && (IsMouseOver() || GUI_ModulePopup::IsOpenFor(this));
+    return m_design && m_type && (HasPointer() || GUI_ModulePopup::IsOpenFor(this));
 }
 
 void GUI_CampaignModuleIcon::Draw()

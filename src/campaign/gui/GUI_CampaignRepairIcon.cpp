@@ -73,7 +73,7 @@ void GUI_CampaignRepairIcon::ClearHovered()
 void GUI_CampaignRepairIcon::Update()
 {
     GUI_WindowBase::Update();
-    if (!IsMouseOver() || GUI_RCMenuBase::GetOpen())
+    if (!HasPointer() || GUI_RCMenuBase::GetOpen())
         return;
     g_hovered = this;
     if (m_tooltip) {

@@ -73,7 +73,7 @@ void GUI_CampaignRepairListItem::Draw()
 {
     if (!visible)
         return;
-    const bool lit = IsMouseOver() || (m_icon && GUI_CampaignRepairIcon::GetHovered() == m_icon);
+    const bool lit = HasPointer() || (m_icon && GUI_CampaignRepairIcon::GetHovered() == m_icon);
     DrawPreloadedFrame(GUI_PreloadedTextures::kHighlight, 8.0f, lit ? 0.2f : 0.1f, static_cast<float>(left),
                        static_cast<float>(top), static_cast<float>(right), static_cast<float>(bottom));
     if (lit && m_icon) {

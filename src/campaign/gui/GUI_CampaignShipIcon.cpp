@@ -110,8 +110,7 @@ bool GUI_CampaignShipIcon::OnRightClick(float x, float y)
 
 void GUI_CampaignShipIcon::Update()
 {
-    if (m_tooltip && !GUI_WindowManager::GetInstance().IsMouseOverWindow() && !GUI_RCMenuBase::GetOpen() &&
-        IsMouseOver() && !m_dragging) {
+    if (m_tooltip && !GUI_RCMenuBase::GetOpen() && HasPointer() && !m_dragging) {
         const CInput& input = CInput::GetInstance();
         m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
         m_tooltip->CheckShowTime();
@@ -149,9 +148,9 @@ void GUI_CampaignShipIcon::Draw()
 {
     if (!visible)
         return;
-    if (m_tooltip && IsMouseOver() && !m_dragging)
+    if (m_tooltip && HasPointer() && !m_dragging)
         m_tooltip->Draw();
-    m_highlighted = IsMouseOver() || g_selected == this;
+    m_highlighted = HasPointer() || g_selected == this;
     if (m_dragging) {
         DrawFrame();
         D3DEngine::GetInstance().SetFlatColour(true);

@@ -233,8 +233,7 @@ void GUI_Encounter::Update()
     if (!visible)
         return;
     const bool dragging = GUI_Cursor::GetInstance().GetDraggedWindow() != nullptr;
-    const bool covered = GUI_WindowManager::GetInstance().IsMouseOverWindow();
-    if (!dragging && !covered && IsMouseOver()) {
+    if (!dragging && HasPointer()) {
         // A click anywhere on the planet's square zooms: the hand says so
         // over all of it, not only over the disc.
         GUI_Cursor::GetInstance().SetHand();

@@ -70,10 +70,8 @@ void GUI_EncounterIcon::RefreshTooltip()
 
 void GUI_EncounterIcon::Update()
 {
-    // A window over the map has the mouse: no hand through it.
-    const bool covered = GUI_WindowManager::GetInstance().IsMouseOverWindow();
     GUI_WindowBase::Update();
-    if (!covered && IsMouseOver() && !GUI_Cursor::GetInstance().GetDraggedWindow()) {
+    if (HasPointer() && !GUI_Cursor::GetInstance().GetDraggedWindow()) {
         // Facility and fleet icons take a click (and fleets a drag).
         GUI_Cursor::GetInstance().SetHand();
         if (m_tooltip)

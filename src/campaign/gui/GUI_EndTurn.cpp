@@ -47,6 +47,8 @@ void GUI_EndTurn::CloseLater()
 
 GUI_EndTurn::GUI_EndTurn() : GUI_Dialog(false)
 {
+    // Only Continue ends the report: it waits for every battle to be resolved.
+    closesOnEscape = false;
     SetOpen(this);
     SetSize(static_cast<float>(kWidth), static_cast<float>(kHeight));
     Centre();

@@ -59,7 +59,7 @@ void GUI_ShipyardQuantity::OnSliderMoved(std::intptr_t)
 void GUI_ShipyardQuantity::Update()
 {
     GUI_WindowBase::Update();
-    if (!visible || !IsMouseOver())
+    if (!HasPointer())
         return;
     const CInput& input = CInput::GetInstance();
     m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
@@ -94,6 +94,6 @@ void GUI_ShipyardQuantity::Draw()
     text.SetText(0, m_caption, static_cast<float>(left + kCaptionLeft), y, 0xFFFFFFFFu, 0.0f);
     text.Render();
     DrawChildren();
-    if (IsMouseOver())
+    if (HasPointer())
         m_tooltip->Draw();
 }

@@ -318,9 +318,10 @@ TEST_F(WindowLifetime, EscapeClosesTheFleetShipAndLogWindowsBeforeAskingToQuit)
     EXPECT_EQ(GUI_ConfirmDialog::GetOpen(), nullptr);
 }
 
-// Zoomed in on the homeworld with its shipyard open, Escape closes the
-// planet's window, and the second, zooming out, closes the yard with it.
-TEST_F(WindowLifetime, ZoomingOutClosesThePlanetWindowAndTheShipyard)
+// Zoomed in on the homeworld with its shipyard open, each Escape closes the
+// window on top: the planet's window, then the yard (its empty fleet with
+// it); only the third zooms out.
+TEST_F(WindowLifetime, EscapeClosesThePlanetWindowThenTheShipyardThenZoomsOut)
 {
     GUI_CampaignMap* map = GUI_CampaignMap::Get();
     GUI_MapZoomer& zoomer = map->GetZoomer();
@@ -345,9 +346,11 @@ TEST_F(WindowLifetime, ZoomingOutClosesThePlanetWindowAndTheShipyard)
     EXPECT_NE(GUI_Shipyard::GetOpen(), nullptr) << "the first Escape takes the planet's window only";
     EXPECT_EQ(zoomer.state, GUI_MapZoomer::ZOOMED_IN);
     PressKey(SDL_SCANCODE_ESCAPE);
-    EXPECT_EQ(zoomer.state, GUI_MapZoomer::ZOOMING_OUT);
-    EXPECT_EQ(GUI_Shipyard::GetOpen(), nullptr);
+    EXPECT_EQ(GUI_Shipyard::GetOpen(), nullptr) << "the second Escape takes the shipyard, the window on top";
+    EXPECT_EQ(zoomer.state, GUI_MapZoomer::ZOOMED_IN);
     EXPECT_EQ(SIM_CampaignProgress::GetInstance().GetFleets().size(), fleets) << "its empty fleet went with it";
+    PressKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(zoomer.state, GUI_MapZoomer::ZOOMING_OUT);
     EXPECT_EQ(GUI_ConfirmDialog::GetOpen(), nullptr);
     clock.Advance(600.0);
     Frames(1);
