@@ -456,7 +456,9 @@ TEST(GDebugLog, StartsOverADamagedFolderKeepTheErrorLogBoundedAndTheFailedSaveIn
               std::string::npos)
         << lines[0];
     ASSERT_GT(lines.size(), 1u);
-    EXPECT_NE(lines[1].find(" - run "), std::string::npos) << lines[1].substr(0, 80);
+    // Cut at a line's start: the first line kept is whole, dated.
+    EXPECT_TRUE(std::regex_search(lines[1], std::regex(R"(^\d{1,2}/\d{1,2}/\d{4} - \d{1,2}::\d{1,2} - )")))
+        << lines[1].substr(0, 80);
     // The second run's failed save is among the newest of the earlier lines.
     EXPECT_NE(dir.Read("debug/errors.txt").find("um.ini (run 2)"), std::string::npos);
     EXPECT_NE(dir.Read("debug/debug.txt").find("The error log was cut to the newest 1048576 bytes of earlier runs"),
@@ -625,10 +627,12 @@ TEST(GDebugLog, LinesFromBeforeTheFirstLogGoIntoIt)
             GDebugLog& log = GDebugLog::GetInstance();
             bool ok = log.GetFolder().empty();
             testing::internal::CaptureStderr();
-            LOG_ERROR_ONCE("HOME is not set");
+            // From one place, as the home is looked for before and after.
+            auto lookForHome = [] { LOG_ERROR_ONCE("HOME is not set"); };
+            lookForHome();
             LOG_ERROR("before the log");
             log.Open(dir.Path());
-            LOG_ERROR_ONCE("HOME is not set");
+            lookForHome();
             LOG_ERROR("after");
             log.Close();
             const std::string terminal = testing::internal::GetCapturedStderr();
@@ -638,6 +642,8 @@ TEST(GDebugLog, LinesFromBeforeTheFirstLogGoIntoIt)
                  lines[1].find("before the log") != std::string::npos &&
                  lines[2].find("after") != std::string::npos &&
                  terminal.find("HOME is not set") == terminal.rfind("HOME is not set");
+            if (!ok)
+                fprintf(stderr, "errors.txt:\n%s\nstandard error:\n%s\n", text.c_str(), terminal.c_str());
             std::exit(ok ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
