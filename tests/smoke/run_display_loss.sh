@@ -8,7 +8,9 @@
 #     errors.txt, debug.txt was closed, um.ini holds the run's time and no
 #     temporary is left.
 #  2. The game's connection cut from outside (xdotool windowkill, as xkill
-#     does it): the same.
+#     does it): the same. Then its window destroyed from outside (xdotool
+#     windowclose; no window manager's close): the X error that follows ends
+#     it the same way, with the error named, not through Xlib's exit.
 #  3. HUP, then TERM on another start: each quits as a close does (status
 #     0), with the same files written.
 set -u
@@ -90,6 +92,17 @@ xdotool windowkill "$wid"
 wait_end 4
 files_whole
 grep -qF "$lost_line" "$user/debug/errors.txt" || fail "errors.txt does not say the display was lost"
+stop_x
+
+step "2. the game's window destroyed from outside"
+start_x
+window_prefs "$work/three" 1024 768
+launch_game "$work/three" "main menu"
+xdotool windowclose "$wid"
+wait_end 4
+files_whole
+grep -q "The display was lost (X error .* on resource .*): the game saved what a quit saves and ended" \
+    "$user/debug/errors.txt" || fail "errors.txt does not name the X error that ended the game"
 stop_x
 
 for signal in HUP TERM; do
