@@ -37,11 +37,13 @@
 #include "gui/GUI_WindowManager.h"
 #include "online/ChallengeServerReports.h"
 #include "online/SurvivalScorePoster.h"
+#include "platform/DisplayLoss.h"
 #include "platform/ErrorMessage.h"
 #include "platform/GraphicsDeviceFactory.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/IClock.h"
 #include "platform/KeyCodes.h"
+#include "platform/QuitSignals.h"
 #include "sim/SIM_Anomaly.h"
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_ContentFiles.h"
@@ -130,7 +132,7 @@ void Game::ResetForTests()
     delete GUI_ConfirmDialog::GetOpen();
     m_mode = nullptr;
     m_modeId = 0;
-    m_running = m_focused = m_loopStarted = m_quit = m_shutDown = false;
+    m_running = m_focused = m_loopStarted = m_quit = m_shutDown = m_quitSaved = false;
     m_frameCount = 0;
     m_soundChannels = 0;
     m_clock = nullptr;
@@ -147,6 +149,12 @@ void Game::ResetForTests()
 bool Game::CreateUserFolders(const std::string& userDir)
 {
     std::string folder = APP_UserFolders::ResolveUserFolder(userDir);
+    if (folder.empty()) {
+        // Never the folder the game was started from: that is the install.
+        ReportFatal("The player folder cannot be found: HOME is not an absolute path and the user database "
+                    "names no home folder. Start the game with --user-dir FOLDER.");
+        return false;
+    }
     if (!APP_UserFolders::GetInstance().Create(folder)) {
         // The folder was already logged; the player still needs to be told.
         ShowErrorMessage("Quillomar", "The user folder cannot be created: " + folder);
@@ -334,6 +342,9 @@ bool Game::Init(const GameStartOptions& options)
 
     if (!OpenWindow(options))
         return false;
+    // After the window, so that these take the place of SDL's own handlers.
+    QuitSignals::Install();
+    DisplayLoss::SetHandler([](const char* why) { GetInstance().SaveWithoutDisplay(why); });
     if (!CreateUserFolders(options.userDir))
         return false;
     // Open before the first player file is read, so that a refused one is logged.
@@ -786,15 +797,7 @@ void Game::Shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    // The run's counts are saved and sent first: their upload is the last
-    // request of the run, bounded to a few seconds.
-    APP_UsageMetrics::GetInstance().RecordRuntime();
-    // Then every request stops, in flight or about to start: their workers
-    // are joined at exit, which must not wait on a server.
-    GHttpClient::CancelAll();
-    // Volumes dragged on the options screen are written on letting go.
-    if (m_modeId == 7)
-        GUI_Options::GetInstance().SaveChangedVolumes();
+    SaveAtQuit();
     // Campaign windows and fleets point into the content freed below.
     GUI_Campaign::CloseAtExit();
     // So do a battle's windows (the game closed mid-battle), into its ships.
@@ -814,6 +817,35 @@ void Game::Shutdown()
     GDebugLog::GetInstance().Close();
     m_running = false;
     m_quit = true;
+}
+
+void Game::SaveAtQuit()
+{
+    if (m_quitSaved)
+        return;
+    m_quitSaved = true;
+    // The run's counts are saved and sent first: their upload is the last
+    // request of the run, bounded to a few seconds.
+    APP_UsageMetrics::GetInstance().RecordRuntime();
+    // Then every request stops, in flight or about to start: their workers
+    // are joined at exit, which must not wait on a server.
+    GHttpClient::CancelAll();
+    // Volumes dragged on the options screen are written on letting go.
+    if (m_modeId == 7)
+        GUI_Options::GetInstance().SaveChangedVolumes();
+}
+
+void Game::SaveWithoutDisplay(const char* why)
+{
+    // Nothing to send the counts with: the game leaves at once.
+    GHttpClient::CancelAll();
+    if (GetUserPath(USER).empty()) {
+        LOG_ERROR(StrFormat("The display was lost while the game started (%s)", why));
+    } else {
+        SaveAtQuit();
+        LOG_ERROR(StrFormat("The display was lost (%s): the game saved what a quit saves and ended", why));
+    }
+    GDebugLog::GetInstance().Close();
 }
 
 // ---------------------------------------------------------------------------

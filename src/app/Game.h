@@ -44,6 +44,11 @@ public:
     int Run(int maxFrames = 0);
     void Frame();
     void Shutdown();
+    // The display went away under the game (its X server stopped, the
+    // session ended; why says how): runs the saves a quit makes, none of
+    // which touches the window or GL, says why the game ends and closes the
+    // logs. The caller (DisplayLoss's handler) then leaves at once.
+    void SaveWithoutDisplay(const char* why);
 
     // Leaves the current screen for another; the old one is wiped away
     // unless wipe is false.
@@ -148,6 +153,9 @@ private:
     void SetGraphicsReady(bool ready);
     bool m_quit = false;
     bool m_shutDown = false;
+    // The quit's saves ran (the run's counts, volumes being dragged).
+    bool m_quitSaved = false;
+    void SaveAtQuit();
     bool m_graphicsReady = false;
     bool m_editor = false;
     bool m_headless = false;

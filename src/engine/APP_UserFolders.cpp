@@ -29,7 +29,8 @@ std::string APP_UserFolders::ResolveUserFolder(const std::string& overridePath)
     std::string env = EnvOr("QLM_USER_DIR", "");
     if (!env.empty())
         return env;
-    return XdgBaseFolder("XDG_DATA_HOME", "/.local/share") + "/Quillomar";
+    const std::string base = XdgBaseFolder("XDG_DATA_HOME", "/.local/share");
+    return base.empty() ? std::string() : base + "/Quillomar";
 }
 
 std::string APP_UserFolders::ConfigFilePath()

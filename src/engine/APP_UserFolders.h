@@ -21,6 +21,7 @@ public:
 
     // The user folder: the override when given (option or QLM_USER_DIR),
     // else $XDG_DATA_HOME/Quillomar (default ~/.local/share/Quillomar).
+    // Empty when there is no home to find it in (HomeFolder).
     static std::string ResolveUserFolder(const std::string& overridePath);
 
     // Creates the user folder tree below userFolder and fills the paths.

@@ -4,10 +4,15 @@
 #include "engine/StrFormat.h"
 #include "engine/TextHelpers.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 namespace {
 std::mutex g_buildTextMutex;
@@ -18,6 +23,99 @@ const char* BaseName(const char* path)
 {
     const char* slash = path ? std::strrchr(path, '/') : nullptr;
     return slash ? slash + 1 : (path ? path : "");
+}
+
+// Writes text as the file name in the open folder dir: a temporary of the
+// name GSafeFile's start-up clean-up knows, then a rename over the file. The
+// reason it failed, or empty.
+std::string ReplaceInFolder(int dir, const char* name, const std::string& text)
+{
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string temp;
+    int out = -1;
+    for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
+        // O_EXCL makes the name safe; it need only differ from one try to the next.
+        unsigned long long seed = static_cast<unsigned long long>(
+                                      std::chrono::steady_clock::now().time_since_epoch().count()) +
+                                  static_cast<unsigned long long>(getpid()) * 7919u + attempt;
+        temp = std::string(name) + ".tmp";
+        for (int i = 0; i < 6; ++i, seed /= 36)
+            temp += kDigits[seed % 36];
+        out = openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (out < 0 && errno != EEXIST)
+            break;
+    }
+    if (out < 0)
+        return std::strerror(errno);
+    size_t done = 0;
+    int error = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(out, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (!error && fsync(out) != 0)
+        error = errno;
+    if (close(out) != 0 && !error)
+        error = errno;
+    if (!error && renameat(dir, temp.c_str(), dir, name) != 0)
+        error = errno;
+    if (error) {
+        unlinkat(dir, temp.c_str(), 0);
+        return std::strerror(error);
+    }
+    return std::string();
+}
+
+// Cuts the error log in folder to its newest keep bytes of lines (from a
+// line's start), after one line saying how much went. Only the player's own
+// regular file is cut, never through a link. The line for the debug log, or
+// empty when nothing was cut.
+std::string CutEarlierRuns(const std::string& folder, size_t keep)
+{
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return std::string(); // the log's own open says why, when it must
+    std::string said;
+    const int fd = openat(dir, "errors.txt", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+        static_cast<unsigned long long>(st.st_size) > keep) {
+        std::string tail(keep, '\0');
+        const off_t from = st.st_size - static_cast<off_t>(keep);
+        size_t got = 0;
+        while (got < keep) {
+            const ssize_t n = pread(fd, tail.data() + got, keep - got, from + static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        tail.resize(got);
+        const size_t start = tail.find('\n');
+        const std::string kept = start == std::string::npos ? std::string() : tail.substr(start + 1);
+        const long long left = static_cast<long long>(st.st_size) - static_cast<long long>(kept.size());
+        const std::string text =
+            StrFormat("%lld bytes of earlier runs' error lines were left out here: the log keeps the newest %zu "
+                      "bytes of them\n",
+                      left, keep) +
+            kept;
+        const std::string why = ReplaceInFolder(dir, "errors.txt", text);
+        said = why.empty() ? StrFormat("The error log was cut to the newest %zu bytes of earlier runs (%lld left out)",
+                                       keep, left)
+                           : StrFormat("The error log could not be cut to the newest %zu bytes of earlier runs: %s",
+                                       keep, why.c_str());
+    }
+    if (fd >= 0)
+        close(fd);
+    close(dir);
+    return said;
 }
 } // namespace
 
@@ -40,33 +138,44 @@ void GDebugLog::Open(const std::string& folder)
         fclose(m_debug);
         m_debug = nullptr;
     }
-    // Each log is one run: lines logged once are logged again in the next.
-    m_onceCounts.clear();
-    m_errorBytes = 0;
-    m_cutLines = 0;
+    // The first log of the process carries on the run that began before it
+    // (its lines wait in m_held); each later log is a run of its own: lines
+    // logged once are logged again in it.
+    const bool first = m_folder.empty();
+    if (!first) {
+        m_onceCounts.clear();
+        m_errorBytes = 0;
+        m_cutLines = 0;
+        // Lines held for another folder's log belong there (and went to
+        // standard error): they never go into this one.
+        if (folder != m_folder) {
+            m_held.clear();
+            m_heldDropped = 0;
+        }
+    }
     m_debugBytes = 0;
     m_cutDebugLines = 0;
     m_errorsRefused = false;
-    // Lines held for another folder's log belong there (and went to standard
-    // error): they never go into this one.
-    if (folder != m_folder) {
-        m_held.clear();
-        m_heldDropped = 0;
-    }
+    m_unwritableTold = false;
     m_folder = folder;
     std::string dir = folder + "/debug";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    const std::string cut = CutEarlierRuns(dir, kMaxEarlierErrorBytes);
     m_debug = OpenLogFile(dir + "/debug.txt", false);
-    if (!m_debug)
-        return;
-    fputs("----DEBUG FILE----\n", m_debug);
-    struct utsname u;
-    if (uname(&u) == 0)
-        fprintf(m_debug, "%s %s detected\n", u.sysname, u.release);
-    else
-        fputs("Unknown O/S\n", m_debug);
-    fflush(m_debug);
+    if (m_debug) {
+        fputs("----DEBUG FILE----\n", m_debug);
+        struct utsname u;
+        if (uname(&u) == 0)
+            fprintf(m_debug, "%s %s detected\n", u.sysname, u.release);
+        else
+            fputs("Unknown O/S\n", m_debug);
+        if (!cut.empty())
+            PutDebugLine(cut);
+        fflush(m_debug);
+    }
+    if (!m_held.empty())
+        FlushHeld();
 }
 
 void GDebugLog::Write(const std::string& text)
@@ -94,6 +203,16 @@ void GDebugLog::PutDebugLine(const std::string& text)
 
 void GDebugLog::WriteError(const std::string& text)
 {
+    PutError(text, false);
+}
+
+void GDebugLog::WriteKeptError(const std::string& text)
+{
+    PutError(text, true);
+}
+
+void GDebugLog::PutError(const std::string& text, bool kept)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_errorCount;
     time_t now = m_testTime ? m_testTime : time(nullptr);
@@ -102,7 +221,9 @@ void GDebugLog::WriteError(const std::string& text)
     const std::string date =
         StrFormat("%d/%d/%d - %d::%d - ", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour, t.tm_min);
     std::string line = date + EscapeControlCharacters(text);
-    if (m_errorBytes + line.size() + 1 > kMaxErrorBytesPerRun) {
+    const size_t most = kMaxErrorBytesPerRun + (kept ? kReservedErrorBytesPerRun : 0);
+    if (m_errorBytes + line.size() + 1 > most) {
+        // Past its reserve a kept line is counted like any other.
         if (m_cutLines++ > 0)
             return;
         // Said once, past the cap by this line alone.
@@ -115,9 +236,10 @@ void GDebugLog::WriteError(const std::string& text)
 #ifndef QLM_FUZZ_BUILD
     fprintf(stderr, "%s\n", line.c_str());
 #endif
-    if (m_folder.empty() || m_errorsRefused)
+    if (m_errorsRefused)
         return;
-    if (FlushHeld(&line) || m_errorsRefused)
+    // No log yet: the line waits for the first one.
+    if ((!m_folder.empty() && FlushHeld(&line)) || m_errorsRefused)
         return;
     if (m_held.size() < kMaxHeldLines)
         m_held.push_back(line);
@@ -143,15 +265,42 @@ bool GDebugLog::FlushHeld(const std::string* line)
         m_errorsRefused = true;
         m_held.clear();
         m_heldDropped = 0;
+        if (m_debug)
+            PutDebugLine(StrFormat("The error log %s/debug/errors.txt was refused (not the player's own regular "
+                                   "file): this run's error lines go to standard error only",
+                                   m_folder.c_str()));
+        return false;
     }
-    if (!f)
+    if (!f) {
+        TellUnwritable(std::strerror(errno));
         return false;
+    }
     const bool written = fwrite(text.data(), 1, text.size(), f) == text.size() && fflush(f) == 0;
-    if (fclose(f) != 0 || !written)
+    const int error = errno;
+    if (fclose(f) != 0 || !written) {
+        TellUnwritable(std::strerror(written ? errno : error));
         return false;
+    }
     m_held.clear();
     m_heldDropped = 0;
     return true;
+}
+
+void GDebugLog::TellUnwritable(const std::string& why)
+{
+    if (m_unwritableTold)
+        return;
+    m_unwritableTold = true;
+    const std::string text = StrFormat("The error log %s/debug/errors.txt cannot be written (%s): its lines go to "
+                                       "standard error, and wait for the log to take them",
+                                       m_folder.c_str(), why.c_str());
+#ifndef QLM_FUZZ_BUILD
+    fprintf(stderr, "%s\n", EscapeControlCharacters(text).c_str());
+#endif
+    if (m_debug) {
+        PutDebugLine(text);
+        fflush(m_debug);
+    }
 }
 
 size_t GDebugLog::GetHeldLineCount() const
@@ -308,6 +457,11 @@ void LogError(const std::string& text, const char* file, int line)
         return;
     // Logged only: a storm of modal boxes helps nobody, and the game goes on.
     GDebugLog::GetInstance().WriteError(StrFormat("%s:%s %d", text.c_str(), BaseName(file), line));
+}
+
+void LogKeptError(const std::string& text, const char* file, int line)
+{
+    GDebugLog::GetInstance().WriteKeptError(StrFormat("%s:%s %d", text.c_str(), BaseName(file), line));
 }
 
 void LogErrorOnce(const std::string& text, const char* file, int line)

@@ -12,7 +12,9 @@
 // Errors also go to stderr so that a player starting from a terminal sees them.
 // Both logs are opened by OpenLogFile (never through a link or a FIFO), and
 // control characters in a line are written by name, so that a value read from
-// a shared file cannot command the terminal that shows it.
+// a shared file cannot command the terminal that shows it. Error lines from
+// before the first Open (the user folder is found from HOME and the XDG
+// variables before its log can open) wait and go into the first log opened.
 class GDebugLog {
 public:
     static GDebugLog& GetInstance();
@@ -20,6 +22,10 @@ public:
     void Open(const std::string& folder);
     void Write(const std::string& text);
     void WriteError(const std::string& text);
+    // An error line the run's cap does not drop: one naming a file that could
+    // not be saved, since the line at exit sends the player to it. Such lines
+    // may take kReservedErrorBytesPerRun more past the cap.
+    void WriteKeptError(const std::string& text);
     void Close();
 
     bool IsOpen() const;
@@ -40,6 +46,14 @@ public:
     // past it, one line says so and later lines are only counted, so that no
     // damaged file can fill the disk or hold the game writing.
     static constexpr size_t kMaxErrorBytesPerRun = 1u << 20;
+    static constexpr size_t kReservedErrorBytesPerRun = 256u << 10;
+    // The error log is appended across runs; at each Open the earlier runs'
+    // lines are cut to the newest kMaxEarlierErrorBytes (from a line's start,
+    // after one line saying how much went), so that with one run's cap and
+    // reserve the file stays bounded however often the game starts.
+    static constexpr size_t kMaxEarlierErrorBytes = 1u << 20;
+    static constexpr size_t kMaxErrorLogBytes =
+        kMaxEarlierErrorBytes + 256 + kMaxErrorBytesPerRun + 512 + kReservedErrorBytesPerRun;
     // Error lines left out since the last Open for the cap above.
     int GetCutLineCount() const;
     // The same for the debug log, which one run rewrites: a reader that tells
@@ -72,11 +86,17 @@ private:
     size_t m_debugBytes = 0;
     int m_cutDebugLines = 0;
     bool m_errorsRefused = false;
+    // The player was told that the error log could not be written.
+    bool m_unwritableTold = false;
     time_t m_testTime = 0;
 
+    void PutError(const std::string& text, bool kept);
     // Appends the waiting lines, then line; false (nothing forgotten) when the
     // log could not take them. With m_mutex held.
     bool FlushHeld(const std::string* line = nullptr);
+    // Says once a run, on standard error and in the debug log, that the error
+    // log cannot be written and why. With m_mutex held.
+    void TellUnwritable(const std::string& why);
     // Writes one debug line within the run's cap. With m_mutex held.
     void PutDebugLine(const std::string& text);
 };
@@ -118,6 +138,7 @@ private:
 void LogDebug(const std::string& text, const char* file, int line);
 void LogError(const std::string& text, const char* file, int line);
 void LogErrorOnce(const std::string& text, const char* file, int line);
+void LogKeptError(const std::string& text, const char* file, int line);
 void AssertFail(bool condition, const char* file, int line);
 
 // The build text that assertion lines carry (the game's version text).
@@ -127,4 +148,6 @@ void SetAssertBuildText(const std::string& text);
 #define LOG_ERROR(text) LogError((text), __FILE__, __LINE__)
 // An error in a path that runs every frame: logged once per run.
 #define LOG_ERROR_ONCE(text) LogErrorOnce((text), __FILE__, __LINE__)
+// A line the run's cap never drops (GDebugLog::WriteKeptError), nor a tally.
+#define LOG_ERROR_KEPT(text) LogKeptError((text), __FILE__, __LINE__)
 #define QLM_ASSERT(cond) AssertFail(static_cast<bool>(cond), __FILE__, __LINE__)

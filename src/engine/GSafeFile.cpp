@@ -140,7 +140,8 @@ void GSafeFile::ReportFailure() const
 {
     const std::string text = ErrorText();
     const std::string reason = text.empty() ? std::string("write failed") : text;
-    LOG_ERROR(StrFormat("Cannot save %s: %s", m_path.c_str(), reason.c_str()));
+    // Kept past the log's cap: the line at exit sends the player to it.
+    LOG_ERROR_KEPT(StrFormat("Cannot save %s: %s", m_path.c_str(), reason.c_str()));
     FailureListener listener;
     {
         std::lock_guard<std::mutex> lock(g_listenerMutex);

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 const char* const kInstallSection = "software\\Veltrane Games";
@@ -62,6 +64,30 @@ void ChildFail(int pipeFd, int err)
 }
 } // namespace
 
+std::string HomeFolder()
+{
+    const char* home = getenv("HOME");
+    if (home && home[0] == '/')
+        return home;
+    std::string fromDatabase;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384u);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        fromDatabase = found->pw_dir;
+    const std::string why = !home                ? std::string("HOME is not set")
+                            : home[0] == '\0' ? std::string("HOME is empty")
+                                                 : StrFormat("HOME = %s is not an absolute path: ignored", home);
+    if (!fromDatabase.empty())
+        LOG_ERROR_ONCE(StrFormat("%s; the home folder of the user database, %s, is used", why.c_str(),
+                                 fromDatabase.c_str()));
+    else
+        LOG_ERROR_ONCE(why + ", and the user database names no home folder for this user");
+    return fromDatabase;
+}
+
 std::string XdgBaseFolder(const char* variable, const char* fallback)
 {
     const std::string value = EnvOr(variable, "");
@@ -70,12 +96,14 @@ std::string XdgBaseFolder(const char* variable, const char* fallback)
     if (!value.empty())
         LOG_ERROR_ONCE(StrFormat("%s = %s is not an absolute path: ignored, $HOME%s used", variable, value.c_str(),
                                  fallback));
-    return EnvOr("HOME", ".") + fallback;
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : home + fallback;
 }
 
 std::string InstallConfigFilePath()
 {
-    return XdgBaseFolder("XDG_CONFIG_HOME", "/.config") + "/Quillomar/install.ini";
+    const std::string base = XdgBaseFolder("XDG_CONFIG_HOME", "/.config");
+    return base.empty() ? std::string() : base + "/Quillomar/install.ini";
 }
 
 bool SaveInstallPath(const std::string& path)
@@ -84,6 +112,8 @@ bool SaveInstallPath(const std::string& path)
     if (path.find_first_of("\r\n") != std::string::npos || path.find('\0') != std::string::npos)
         return false;
     std::string file = InstallConfigFilePath();
+    if (file.empty())
+        return false; // no home: said when it was looked for
     std::string folder = file.substr(0, file.find_last_of('/'));
     if (!EnsureDirectoryExists(folder))
         return false;
@@ -99,8 +129,9 @@ bool SaveInstallPath(const std::string& path)
 
 std::string LoadInstallPath()
 {
+    const std::string file = InstallConfigFilePath();
     GIniFile ini;
-    if (!ini.Load(kInstallSection, InstallConfigFilePath().c_str()))
+    if (file.empty() || !ini.Load(kInstallSection, file.c_str()))
         return std::string();
     return ini.GetString(kInstallKey);
 }

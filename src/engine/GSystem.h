@@ -2,14 +2,21 @@
 #include <string>
 #include <vector>
 
+// The player's home folder: $HOME when it is an absolute path, else (unset,
+// empty or relative, which would resolve against wherever the game was
+// started) the user database's, with one line saying so. Empty, after that
+// line, when neither names one.
+std::string HomeFolder();
+
 // A folder named by an XDG base-folder variable (XDG_DATA_HOME, ...): its
 // value when absolute, else home + fallback. A relative value would resolve
 // against wherever the game was started, so it is ignored, as the XDG rules
-// say, with one line.
+// say, with one line. Empty when it is not set and there is no home.
 std::string XdgBaseFolder(const char* variable, const char* fallback);
 
 // The small file that stands in for the registry entry of the install path:
-// $XDG_CONFIG_HOME/Quillomar/install.ini (default ~/.config).
+// $XDG_CONFIG_HOME/Quillomar/install.ini (default ~/.config); empty without
+// a home, and then nothing is recorded.
 std::string InstallConfigFilePath();
 
 // Records the install folder for the patcher and other tools; false when the

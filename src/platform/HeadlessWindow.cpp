@@ -1,5 +1,7 @@
 #include "platform/HeadlessWindow.h"
 
+#include "platform/QuitSignals.h"
+
 HeadlessWindow::HeadlessWindow(int width, int height, bool fullScreen)
     : m_width(width > 0 ? width : 1), m_height(height > 0 ? height : 1), m_fullScreen(fullScreen)
 {
@@ -16,6 +18,11 @@ int HeadlessWindow::PumpEvents()
         m_queue.pop_front();
         IWindowListener ignore; // the event still changes the window's state
         event(m_listener ? *m_listener : ignore);
+        ++delivered;
+    }
+    // TERM, HUP or INT (QuitSignals): a quit, as on the real window.
+    if (m_listener && QuitSignals::Take()) {
+        m_listener->OnQuit();
         ++delivered;
     }
     return delivered;

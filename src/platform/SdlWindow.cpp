@@ -1,8 +1,12 @@
 #include "platform/SdlWindow.h"
 
+#include "platform/DisplayLoss.h"
+#include "platform/QuitSignals.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +36,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings, std
             *error = "bad window size";
         return nullptr;
     }
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        DisplayLoss::WatchX11Errors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Fail(error, "SDL video");
         return nullptr;
@@ -62,6 +68,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings, std
         Fail(error, "SDL_GL_CreateContext");
         return nullptr;
     }
+    // Set after SDL's own start, which may put another in its place.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+        DisplayLoss::WatchX11Connection();
     SDL_GL_MakeCurrent(w->m_window, w->m_context);
     SDL_GL_SetSwapInterval(1);
     // Text fields read what the layout typed (SDL_TEXTINPUT), not raw keys.
@@ -92,6 +101,11 @@ int SdlWindow::PumpEvents()
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         Dispatch(e);
+        ++n;
+    }
+    // TERM, HUP or INT (QuitSignals): a quit on its own, as a close is.
+    if (m_listener && QuitSignals::Take()) {
+        m_listener->OnQuit();
         ++n;
     }
     // SDL queues its quit together with the close: one not among these

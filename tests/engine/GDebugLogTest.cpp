@@ -4,6 +4,8 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -406,4 +408,243 @@ TEST(GDebugLog, ALinkOrAFifoInTheLogsPlaceIsRefusedAndTheGameGoesOnWithoutThatLo
                 EXPECT_EQ(log.ErrorLinesPlace(), "standard error (" + dir.File("debug/errors.txt") + " was refused)");
             }
         }
+}
+
+namespace {
+// One start of the game over a damaged folder: far more error lines than a
+// run may write, then a file that could not be saved.
+void DamagedRun(GDebugLog& log, const std::string& folder, int run)
+{
+    log.Open(folder);
+    const std::string kib(1000, 'x');
+    for (int i = 0; i < 1500; ++i)
+        LogError(StrFormat("run %d: design %d names an unknown hull %s", run, i, kib.c_str()), "Reader.cpp", 5);
+    LOG_ERROR_KEPT(StrFormat("Cannot save %s/um.ini (run %d): a folder is in its place", folder.c_str(), run));
+    log.Close();
+}
+} // namespace
+
+// The error log is appended across starts but stays bounded: each start cuts
+// the earlier runs' lines to their newest part, and a line naming a file that
+// could not be saved goes in past the run's cap.
+TEST(GDebugLog, StartsOverADamagedFolderKeepTheErrorLogBoundedAndTheFailedSaveInIt)
+{
+    TempDir dir;
+    GDebugLog& log = GDebugLog::GetInstance();
+    const std::string errors = dir.File("debug/errors.txt");
+    size_t largest = 0;
+    for (int run = 1; run <= 3; ++run) {
+        DamagedRun(log, dir.Path(), run);
+        const size_t size = std::filesystem::file_size(errors);
+        largest = std::max(largest, size);
+        EXPECT_LE(size, GDebugLog::kMaxErrorLogBytes) << "after run " << run;
+        const std::string text = dir.Read("debug/errors.txt");
+        EXPECT_NE(text.find(StrFormat("um.ini (run %d): a folder is in its place", run)), std::string::npos)
+            << "after run " << run;
+        // After the cap's line, as the last.
+        EXPECT_NE(Lines(text).back().find(StrFormat("Cannot save %s/um.ini (run %d)", dir.Path().c_str(), run)),
+                  std::string::npos)
+            << "after run " << run;
+    }
+    // Two runs' worth: the earlier part is cut to its newest bytes, from the
+    // start of a line, after one line saying so.
+    EXPECT_GT(largest, GDebugLog::kMaxErrorBytesPerRun + GDebugLog::kMaxEarlierErrorBytes / 2);
+    const std::vector<std::string> lines = Lines(dir.Read("debug/errors.txt"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("bytes of earlier runs' error lines were left out here: the log keeps the newest "
+                            "1048576 bytes of them"),
+              std::string::npos)
+        << lines[0];
+    ASSERT_GT(lines.size(), 1u);
+    // Cut at a line's start: the first line kept is whole, dated.
+    EXPECT_TRUE(std::regex_search(lines[1], std::regex(R"(^\d{1,2}/\d{1,2}/\d{4} - \d{1,2}::\d{1,2} - )")))
+        << lines[1].substr(0, 80);
+    // The second run's failed save is among the newest of the earlier lines.
+    EXPECT_NE(dir.Read("debug/errors.txt").find("um.ini (run 2)"), std::string::npos);
+    EXPECT_NE(dir.Read("debug/debug.txt").find("The error log was cut to the newest 1048576 bytes of earlier runs"),
+              std::string::npos);
+}
+
+// A log of 3 MB from before the cut (or written by another program) is cut
+// at the next start; one within the bound is left as it is.
+TEST(GDebugLog, AnErrorLogPastTheBoundIsCutAtOpenToItsNewestLines)
+{
+    TempDir dir;
+    GDebugLog& log = GDebugLog::GetInstance();
+    const size_t keep = GDebugLog::kMaxEarlierErrorBytes;
+    // Exactly at the bound: untouched.
+    std::string exact;
+    for (int i = 0; exact.size() < keep; ++i)
+        exact += StrFormat("old line %07d\n", i);
+    exact.resize(keep - 1);
+    exact += "\n";
+    dir.Write("debug/errors.txt", exact);
+    log.Open(dir.Path());
+    log.Close();
+    EXPECT_EQ(dir.Read("debug/errors.txt"), exact);
+
+    // One byte more: cut from the first whole line of the newest bytes.
+    std::string big;
+    for (int i = 0; big.size() < 3 * keep; ++i)
+        big += StrFormat("old line %07d\n", i);
+    dir.Write("debug/errors.txt", big);
+    log.Open(dir.Path());
+    log.WriteError("this run");
+    log.Close();
+    const std::string text = dir.Read("debug/errors.txt");
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_GE(lines.size(), 3u);
+    const std::string tail = big.substr(big.size() - keep);
+    const std::string kept = tail.substr(tail.find('\n') + 1);
+    EXPECT_EQ(lines[0], StrFormat("%zu bytes of earlier runs' error lines were left out here: the log keeps the "
+                                  "newest 1048576 bytes of them",
+                                  big.size() - kept.size()));
+    EXPECT_EQ(text.substr(lines[0].size() + 1, kept.size()), kept);
+    EXPECT_EQ(lines[1].rfind("old line ", 0), 0u) << lines[1];
+    EXPECT_NE(lines.back().find("this run"), std::string::npos);
+    // No temporary is left beside it.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("debug")))
+        files += entry.path().filename() != "debug.txt" && entry.path().filename() != "errors.txt";
+    EXPECT_EQ(files, 0u);
+}
+
+// What is not the player's own file is never cut: a link to a large file.
+TEST(GDebugLog, AnErrorLogThatIsALinkIsNeverCut)
+{
+    TempDir dir, outside;
+    const std::string big(3 * GDebugLog::kMaxEarlierErrorBytes, 'v');
+    const std::string victim = outside.Write("victim.txt", big);
+    std::filesystem::create_directories(dir.File("debug"));
+    std::filesystem::create_symlink(victim, dir.File("debug/errors.txt"));
+    testing::internal::CaptureStderr();
+    GDebugLog& log = GDebugLog::GetInstance();
+    log.Open(dir.Path());
+    log.WriteError("a line");
+    log.Close();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outside.Read("victim.txt"), big);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("debug/errors.txt")));
+}
+
+// Past the run's cap, lines naming a file that could not be saved still go
+// in, up to a reserve of their own; past that they are counted like others.
+TEST(GDebugLog, FailedSaveLinesGoPastTheCapIntoTheirReserveOnly)
+{
+    TempDir dir;
+    GDebugLog& log = GDebugLog::GetInstance();
+    log.SetTimeForTest(86400 * 366); // 2/1/1971 - 0::0 - : every line's date as long
+    log.Open(dir.Path());
+    const size_t date = std::string("2/1/1971 - 0::0 - ").size();
+    // Lines of 64 KiB up to the cap exactly.
+    for (size_t i = 0; i < GDebugLog::kMaxErrorBytesPerRun / 65536; ++i)
+        log.WriteError(std::string(65536 - date - 1, 'a'));
+    log.WriteError("cut");
+    EXPECT_EQ(log.GetCutLineCount(), 1);
+    // The reserve in lines of 1 KiB exactly.
+    const size_t reserveLines = GDebugLog::kReservedErrorBytesPerRun / 1024;
+    for (size_t i = 0; i < reserveLines; ++i)
+        log.WriteKeptError(std::string(1024 - date - 1, 'k'));
+    EXPECT_EQ(log.GetCutLineCount(), 1);
+    log.WriteKeptError("one past the reserve");
+    EXPECT_EQ(log.GetCutLineCount(), 2);
+    log.Close();
+    log.SetTimeForTest(0);
+    const std::string text = dir.Read("debug/errors.txt");
+    EXPECT_EQ(text.size(), GDebugLog::kMaxErrorBytesPerRun + GDebugLog::kReservedErrorBytesPerRun +
+                               Lines(text)[GDebugLog::kMaxErrorBytesPerRun / 65536].size() + 1);
+    EXPECT_EQ(text.find("one past the reserve"), std::string::npos);
+    const std::vector<std::string> lines = Lines(text);
+    EXPECT_NE(lines[GDebugLog::kMaxErrorBytesPerRun / 65536].find("The error lines of this run reached"),
+              std::string::npos);
+    EXPECT_EQ(lines.back(), "2/1/1971 - 0::0 - " + std::string(1024 - date - 1, 'k'));
+}
+
+// A kept line goes past a reader's tally too: each is told.
+TEST(GDebugLog, FailedSaveLinesAreNeverTalliedAway)
+{
+    TempDir dir;
+    GDebugLog& log = GDebugLog::GetInstance();
+    log.Open(dir.Path());
+    {
+        GLogFileTally tally("/players/fleet.txt");
+        for (int i = 0; i < 20; ++i)
+            LOG_ERROR_KEPT(StrFormat("Cannot save /players/file%d.txt: disk full", i));
+    }
+    log.Close();
+    const std::string text = dir.Read("debug/errors.txt");
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(text.find(StrFormat("Cannot save /players/file%d.txt", i)), std::string::npos) << i;
+    EXPECT_EQ(text.find("more such lines"), std::string::npos);
+}
+
+// An error log that cannot be written is said once, on standard error and in
+// the debug log, however many lines then wait for it.
+TEST(GDebugLog, AnErrorLogThatCannotBeWrittenIsSaidOnceWhereThePlayerSeesIt)
+{
+    TempDir dir;
+    GDebugLog& log = GDebugLog::GetInstance();
+    log.Open(dir.Path());
+    const std::string errors = dir.File("debug/errors.txt");
+    std::filesystem::create_directory(errors);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 50; ++i)
+        log.WriteError(StrFormat("line %d", i));
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    const std::string said = "The error log " + errors + " cannot be written (Is a directory): its lines go to "
+                             "standard error, and wait for the log to take them";
+    auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(terminal, said), 1) << terminal;
+    EXPECT_NE(terminal.find("line 49"), std::string::npos);
+    testing::internal::CaptureStderr();
+    log.Close();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(dir.Read("debug/debug.txt"), said), 1);
+    // A log that can be written says nothing of the kind.
+    std::filesystem::remove(errors);
+    testing::internal::CaptureStderr();
+    log.Open(dir.Path());
+    log.WriteError("fine");
+    log.Close();
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("cannot be written"), std::string::npos);
+    EXPECT_EQ(dir.Read("debug/debug.txt").find("cannot be written"), std::string::npos);
+}
+
+// Lines from before the first log of the process (the user folder is found
+// before its log opens) go into that log, each said once. Run in a process
+// of its own, where no log was opened yet.
+TEST(GDebugLog, LinesFromBeforeTheFirstLogGoIntoIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TempDir dir;
+            GDebugLog& log = GDebugLog::GetInstance();
+            bool ok = log.GetFolder().empty();
+            testing::internal::CaptureStderr();
+            // From one place, as the home is looked for before and after.
+            auto lookForHome = [] { LOG_ERROR_ONCE("HOME is not set"); };
+            lookForHome();
+            LOG_ERROR("before the log");
+            log.Open(dir.Path());
+            lookForHome();
+            LOG_ERROR("after");
+            log.Close();
+            const std::string terminal = testing::internal::GetCapturedStderr();
+            const std::string text = dir.Read("debug/errors.txt");
+            const std::vector<std::string> lines = Lines(text);
+            ok = ok && lines.size() == 3 && lines[0].find("HOME is not set") != std::string::npos &&
+                 lines[1].find("before the log") != std::string::npos &&
+                 lines[2].find("after") != std::string::npos &&
+                 terminal.find("HOME is not set") == terminal.rfind("HOME is not set");
+            if (!ok)
+                fprintf(stderr, "errors.txt:\n%s\nstandard error:\n%s\n", text.c_str(), terminal.c_str());
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
@@ -34,6 +36,34 @@ private:
     std::string m_name, m_old;
     bool m_had = false;
 };
+
+// Removes a variable for one test.
+class ScopedUnset {
+public:
+    explicit ScopedUnset(const char* name) : m_name(name)
+    {
+        const char* old = getenv(name);
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        unsetenv(name);
+    }
+    ~ScopedUnset()
+    {
+        if (m_had)
+            setenv(m_name.c_str(), m_old.c_str(), 1);
+    }
+
+private:
+    std::string m_name, m_old;
+    bool m_had = false;
+};
+
+std::string DatabaseHome()
+{
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
 
 // The spawned program writes its file on its own time: wait for it, bounded.
 std::string WaitForFile(const TempDir& dir, const std::string& name)
@@ -100,6 +130,49 @@ TEST(GSystem, ARelativeXdgFolderIsIgnoredWithOneLine)
     EXPECT_EQ(InstallConfigFilePath(), "/srv/conf/Quillomar/install.ini");
     EXPECT_EQ(APP_UserFolders::ResolveUserFolder(""), "/srv/share/Quillomar");
     EXPECT_EQ(log.Lines(), 2);
+}
+
+// Without HOME (or with a relative one) the folders must not be made where
+// the game was started, its install folder: the user database names the home.
+TEST(GSystem, WithoutAnAbsoluteHomeTheUserDatabasesHomeIsUsedWithOneLine)
+{
+    const std::string home = DatabaseHome();
+    ASSERT_FALSE(home.empty()) << "the machine's user database has no home for this user";
+    ASSERT_EQ(home[0], '/');
+    ScopedEnv user("QLM_USER_DIR", "");
+    ScopedUnset config("XDG_CONFIG_HOME");
+    ScopedUnset data("XDG_DATA_HOME");
+    {
+        ScopedErrorLog log;
+        ScopedUnset unset("HOME");
+        for (int twice = 0; twice < 2; ++twice) {
+            EXPECT_EQ(HomeFolder(), home);
+            EXPECT_EQ(InstallConfigFilePath(), home + "/.config/Quillomar/install.ini");
+            EXPECT_EQ(APP_UserFolders::ResolveUserFolder(""), home + "/.local/share/Quillomar");
+        }
+        EXPECT_EQ(log.Count("HOME is not set; the home folder of the user database, " + home + ", is used"), 1);
+        EXPECT_EQ(log.Lines(), 1);
+    }
+    for (const char* relative : {"games", "./x", ""}) {
+        SCOPED_TRACE(relative);
+        ScopedErrorLog log;
+        ScopedEnv env("HOME", relative);
+        EXPECT_EQ(HomeFolder(), home);
+        EXPECT_EQ(APP_UserFolders::ResolveUserFolder(""), home + "/.local/share/Quillomar");
+        EXPECT_EQ(InstallConfigFilePath(), home + "/.config/Quillomar/install.ini");
+        const std::string why = *relative ? "HOME = " + std::string(relative) + " is not an absolute path: ignored"
+                                          : std::string("HOME is empty");
+        EXPECT_EQ(log.Count(why + "; the home folder of the user database, " + home + ", is used"), 1);
+        EXPECT_EQ(log.Lines(), 1);
+    }
+    {
+        // An absolute HOME is taken as it is, without a word.
+        ScopedErrorLog log;
+        ScopedEnv env("HOME", "/srv/player");
+        EXPECT_EQ(HomeFolder(), "/srv/player");
+        EXPECT_EQ(APP_UserFolders::ResolveUserFolder(""), "/srv/player/.local/share/Quillomar");
+        EXPECT_EQ(log.Lines(), 0);
+    }
 }
 
 TEST(GSystem, PercentEncodingAndTheMailLink)

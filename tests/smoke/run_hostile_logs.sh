@@ -4,7 +4,9 @@
 # the whole debug folder a link to a folder outside. Each run must start,
 # play its frames and stop cleanly without writing through any of them (and
 # without waiting on the FIFO), saying on standard error which log it went
-# without. An empty sc.dat makes sure an error line is written.
+# without. An empty sc.dat makes sure an error line is written. Last, a
+# folder where errors.txt goes: the log cannot be written (not refused), and
+# that is said once, on standard error and in debug.txt.
 set -u
 game="$1"
 user=$(mktemp -d)
@@ -44,4 +46,10 @@ ln -s "$outside/victimdir" "$user/debug"
 run
 refused "its folder is a link" debug.txt
 refused "its folder is a link" errors.txt
+rm -f "$user/debug"
+mkdir -p "$user/debug/errors.txt"
+run
+said="The error log $user/debug/errors.txt cannot be written (Is a directory): its lines go to standard error, and wait for the log to take them"
+[ "$(grep -cxF "$said" "$user/stderr.txt")" = 1 ] || fail "standard error did not say once that errors.txt cannot be written"
+[ "$(grep -cxF "$said" "$user/debug/debug.txt")" = 1 ] || fail "debug.txt did not say once that errors.txt cannot be written"
 echo "hostile log places passed"
