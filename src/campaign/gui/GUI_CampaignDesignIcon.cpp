@@ -80,9 +80,15 @@ bool GUI_CampaignDesignIcon::OnLeftClick(float x, float y)
         return true;
     }
     GUI_Sounds::GetInstance().PlayGuiSound(0);
+    // The designer starts from the design chosen in the yard, as the
+    // deployment screen's edit entry starts from its ship's design.
+    const GUI_Shipyard* yard = GUI_Shipyard::GetOpen();
+    const SIM_ShipDesign* chosen = yard ? yard->GetSelectedDesign() : nullptr;
     SaveCampaignUIMemory();
     GUI_Shipyard::RememberForReturn();
     GUI_ShipDesignGUI::OpenFrom(GUI_ShipDesignGUI::RETURN_CAMPAIGN);
+    if (chosen)
+        GUI_ShipDesignGUI::GetInstance().LoadDesign(chosen);
     return true;
 }
 

@@ -962,3 +962,32 @@ TEST_F(Shipyard, ADesignSavedFromTheCampaignIsTheOneItsFleetsGoOnWith)
 }
 
 } // namespace
+
+TEST_F(Shipyard, DesignANewShipStartsTheDesignerFromTheDesignChosenInTheYard)
+{
+    SIM_CampaignFleet* fleet = AddFleet(home, nullptr);
+    GUI_Shipyard* yard = GUI_Shipyard::Open(home, fleet);
+    GUI_CampaignDesignPicker* picker = yard->GetPicker();
+    ASSERT_GE(picker->GetDesigns().size(), 2u);
+    // Not the first design, which the designer shows by itself.
+    SIM_ShipDesign* chosen = picker->GetDesigns().back();
+    ASSERT_NE(chosen, picker->GetDesigns().front());
+    GUI_Shipyard::SelectDesignInOpen(chosen);
+    ASSERT_EQ(yard->GetSelectedDesign(), chosen);
+    GUI_CampaignDesignIcon* newDesign = picker->GetIcons().front();
+    ASSERT_TRUE(newDesign->IsNewDesign());
+    Click(*newDesign);
+    SettleTransition();
+    Frames(1);
+    ASSERT_EQ(Game::GetInstance().GetModeId(), GUI_ShipDesignGUI::kModeId);
+    const SIM_ShipDesign* shown = GUI_ShipDesignGUI::GetInstance().GetDesign();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetHull(), chosen->GetHull());
+    EXPECT_EQ(shown->GetGuiName(), chosen->GetGuiName());
+    EXPECT_EQ(shown->GetModules().size(), chosen->GetModules().size());
+    // Back to the map, as the exit button leads.
+    GUI_ShipDesignGUI::GetInstance().LeaveShipDesigner();
+    SettleTransition();
+    Frames(2);
+    EXPECT_EQ(Game::GetInstance().GetModeId(), GUI_Campaign::kModeId);
+}
