@@ -666,16 +666,22 @@ void GUI_BattleGUI::DrawShipLayer(int layer, bool tint)
     // Each layer's quads go out in runs of one texture and blend.
     GUI_ShipDrawLists& lists = GUI_ShipDrawLists::GetInstance();
     QuadRunBatch& batch = QuadRunBatch::Shared();
-    const D3DEngine& engine = D3DEngine::GetInstance();
+    D3DEngine& engine = D3DEngine::GetInstance();
     const int list = GUI_ShipDrawLists::ListForLayer(layer);
     if (!tint)
         CloakImages::GetInstance().Prepare(list);
+    // The team tint is a flat wash of its colour over the hull's shape: the
+    // hull's picture gives only the alpha, not its shading.
+    if (tint)
+        engine.SetFlatColour(true);
     batch.Begin(engine.GetScreenWidth(), engine.GetScreenHeight());
     if (tint)
         lists.DrawTintList(list);
     else
         lists.DrawList(list);
     batch.End();
+    if (tint)
+        engine.SetFlatColour(false);
     CloakImages::GetInstance().Forget();
 }
 

@@ -358,8 +358,9 @@ void GUI_Ship::Draw()
         return;
     case SIM_Ship::ACTIVE:
         DrawHull();
-        DrawBeams();
-        // A ship hidden by its cloak shows no support beams: its modules wait.
+        // A ship hidden by its cloak shows no beams: its modules wait.
+        if (!beamDraws.empty() && !IsCamouflaged())
+            DrawBeams();
         if (supportBeams.AnyShowing() && !IsCamouflaged())
             supportBeams.Draw(QuadRunBatch::Shared());
         if (hasShotWeapons && weaponShots.AnyShowing())

@@ -76,6 +76,14 @@ void GUI_ShipEffectHooks::ShieldFed(SIM_Ship* target)
         shield->Flash();
 }
 
+void GUI_ShipEffectHooks::BeamPlaysOn(SIM_Ship* target)
+{
+    // Flashed again every frame the beam plays, so the bubble holds its
+    // brightness and fades only once the beam has gone.
+    if (GUI_Shield* shield = ShieldOf(target))
+        shield->Flash();
+}
+
 void GUI_ShipEffectHooks::ShowRadiation(SIM_Ship* ship, float effectX, float effectY, float, float, float)
 {
     if (GUI_Ship* visual = GUI_Ship::Of(ship))

@@ -23,6 +23,7 @@ public:
     void MissileExploded(float x, float y) override;
     void MissileHitShield(SIM_Ship* target, float x, float y, bool blast) override;
     void ShieldFed(SIM_Ship* target) override;
+    void BeamPlaysOn(SIM_Ship* target) override;
 
     void ShowRadiation(SIM_Ship* ship, float effectX, float effectY, float textX, float textY,
                        float total) override;

@@ -91,9 +91,19 @@ void GUI_FilePicker::Rescan()
 
 void GUI_FilePicker::HideNamesStartingWith(const std::string& prefix)
 {
+    // The list is laid out again, which lights its top row: a picker that
+    // had none lit (the save dialog's) keeps none, or the lit row would not
+    // be the name the dialog saves under.
+    const bool noneLit =
+        std::none_of(m_rows.begin(), m_rows.end(), [](const GUI_FilePickerItem* row) { return row->selected; });
+    const std::string path = m_selectedPath, name = m_selectedName;
     m_hiddenPrefix = prefix;
     Rescan();
     Layout();
+    if (noneLit && !m_rows.empty()) {
+        DeselectAll(path);
+        m_selectedName = name;
+    }
 }
 
 void GUI_FilePicker::Layout()
@@ -161,7 +171,7 @@ void GUI_FilePicker::SelectName(const std::string& name)
 {
     m_selectedName = name;
     if (m_linkedField)
-        m_linkedField->SetText(name);
+        m_linkedField->SetText(m_fieldText ? m_fieldText(m_selectedPath, name) : name);
 }
 
 void GUI_FilePicker::Draw()

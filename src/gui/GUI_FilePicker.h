@@ -2,6 +2,7 @@
 #include "gui/GUI_Interlace.h"
 #include "gui/GUI_WindowBase.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ public:
     // Searches every mask of the list instead of the single mask.
     void SetMaskList(const std::vector<std::string>& masks);
     void SetLinkedTextField(GUI_TextEditWindow* field) { m_linkedField = field; }
+    // What a clicked row puts in the linked field, from its path and name;
+    // without one, the row's name. A caller whose files stand for things the
+    // player named (designs) gives the name as the player wrote it.
+    using FieldText = std::function<std::string(const std::string& path, const std::string& name)>;
+    void SetFieldText(FieldText fieldText) { m_fieldText = std::move(fieldText); }
     // Files whose name starts with the prefix are the game's own (written for
     // itself, such as a temporary copy): they are not listed.
     void HideNamesStartingWith(const std::string& prefix);
@@ -71,6 +77,7 @@ private:
     GUI_ScrollingWindow* m_scrollBar = nullptr;
     int m_visibleRows = 0;
     GUI_TextEditWindow* m_linkedField = nullptr;
+    FieldText m_fieldText;
     std::vector<std::string> m_maskList;
     bool m_useMaskList = false;
     std::string m_hiddenPrefix;

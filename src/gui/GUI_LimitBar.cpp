@@ -8,7 +8,8 @@
 #include <cmath>
 
 namespace {
-constexpr int kTooltipDelay = 60;
+// Input updates the mouse rests on the bar before its tooltip shows.
+constexpr int kTooltipDelay = 30;
 constexpr float kOverLimit = 2.0f;
 
 void DrawOver(CTexturedSprite& sprite, const GRect& r)

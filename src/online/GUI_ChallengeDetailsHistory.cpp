@@ -1,6 +1,5 @@
 #include "online/GUI_ChallengeDetailsHistory.h"
 
-#include "app/GUI_Sounds.h"
 #include "engine/D3DEngine.h"
 #include "engine/GHashTable.h"
 #include "engine/GTokenizer.h"
@@ -233,14 +232,12 @@ void GUI_ChallengeDetailsHistory::OnWheelUp()
 {
     if (!IsMouseOver() || m_scroll->position <= 0)
         return;
-    m_scroll->ScrollUp();
-    GUI_Sounds::GetInstance().PlayGuiSound(0);
+    m_scroll->ScrollUp(); // with its own click
 }
 
 void GUI_ChallengeDetailsHistory::OnWheelDown()
 {
     if (!IsMouseOver() || m_scroll->position >= m_scroll->maximum)
         return;
-    m_scroll->ScrollDown();
-    GUI_Sounds::GetInstance().PlayGuiSound(0);
+    m_scroll->ScrollDown(); // with its own click
 }

@@ -1,6 +1,5 @@
 #include "online/GUI_Inbox.h"
 
-#include "app/GUI_Sounds.h"
 #include "app/Game.h"
 #include "engine/D3DEngine.h"
 #include "engine/GHashTable.h"
@@ -186,16 +185,14 @@ void GUI_Inbox::OnWheelUp()
 {
     if (m_scroll->position <= 0)
         return;
-    m_scroll->ScrollUp();
-    GUI_Sounds::GetInstance().PlayGuiSound(0);
+    m_scroll->ScrollUp(); // with its own click
 }
 
 void GUI_Inbox::OnWheelDown()
 {
     if (m_scroll->position >= m_scroll->maximum)
         return;
-    m_scroll->ScrollDown();
-    GUI_Sounds::GetInstance().PlayGuiSound(0);
+    m_scroll->ScrollDown(); // with its own click
 }
 
 void GUI_Inbox::OnDeleteRow(std::intptr_t messageId)

@@ -61,6 +61,8 @@ public:
 
     // Sources made so far (they are made on demand up to the limit).
     size_t GetSourceCount() const { return m_channels.size(); }
+    // Sounds started so far.
+    uint64_t GetPlayCount() const { return m_playCounter; }
 
 private:
     static constexpr SoundGroupHandle kMasterGroup = 1;

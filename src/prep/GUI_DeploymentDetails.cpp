@@ -117,6 +117,9 @@ GUI_DeploymentDetails::GUI_DeploymentDetails(SIM_DeployedShip* ship) : m_ship(sh
     m_content = {left + 16, top + 46, right - 16, bottom - 16};
     Rebuild();
     SetName("DEPLOYMENT_DETAILS");
+    // The ship details box stands inside the column: raised by a click, the
+    // column's panel would cover the box and grey its figures.
+    raisesOnClick = false;
     windows.AddWindow(this);
     windows.BringToFront(this);
     if (GUI_DeploymentShipDetails* box = GUI_DeploymentShipDetails::GetOpen())

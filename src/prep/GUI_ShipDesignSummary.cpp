@@ -9,6 +9,7 @@
 #include "engine/TextHelpers.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_ConfirmDialog.h"
+#include "gui/GUI_FilePicker.h"
 #include "gui/GUI_Message.h"
 #include "gui/GUI_SaveFileDialog.h"
 #include "gui/GUI_TextEditWindow.h"
@@ -261,6 +262,14 @@ void GUI_ShipDesignSummary::OpenSaveDesignDialog()
     GUI_SaveFileDialog* dialog =
         ShowSaveFileDialog(ShipsFolder() + "/", ".txt", "SHIPDESIGN_SAVEDESIGN", SaveDesignAs,
                            design ? design->GetGuiName() : std::string());
+    // Files are named in lower case; a design picked from the list comes
+    // into the field as the player wrote its name, which the design (and a
+    // refit of it) keeps.
+    if (GUI_FilePicker* picker = dialog->GetPicker())
+        picker->SetFieldText([](const std::string& path, const std::string& name) {
+            const SIM_ShipDesign* listed = SIM_ShipDesign::FindByFileName(path);
+            return listed && !listed->GetGuiName().empty() ? listed->GetGuiName() : name;
+        });
     // The overwrite question must look at the file that will really be written.
     dialog->SetFileNameMapper(
         [](const std::string& name) { return ToLowerString(SIM_ShipDesign::SanitiseDesignName(name)); });

@@ -52,6 +52,10 @@ public:
     // A shield support beam feeds the target's shield: the shield glows.
     virtual void ShieldFed(SIM_Ship* /*target*/) {}
 
+    // Beams
+    // A hitting beam plays on the target this frame: its shield glows on.
+    virtual void BeamPlaysOn(SIM_Ship* /*target*/) {}
+
 private:
     static SIM_BattleEffects& NullEffects()
     {

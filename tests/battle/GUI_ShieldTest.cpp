@@ -243,11 +243,16 @@ TEST_F(ShieldVisualTest, EveryWeaponFamilysShieldHitReachesTheShieldThroughTheSc
     effects.ShieldFed(ship);
     EXPECT_TRUE(shield->IsFlashing());
     EXPECT_FLOAT_EQ(shield->GetFlashTimer(), 0.0f);
+    // So does a hitting beam, each frame it plays on the ship.
+    Frames(*shield, 100.0f, 1);
+    effects.BeamPlaysOn(ship);
+    EXPECT_FLOAT_EQ(shield->GetFlashTimer(), 0.0f);
     // A ship without a shield visual takes the hooks and shows nothing.
     SIM_Ship* bare = world.Build("cruiser_bare", 900, 900);
     effects.ProjectileShieldImpact(bare, 3.0f, 950.0f, 900.0f);
     effects.MissileHitShield(bare, 950.0f, 900.0f, true);
     effects.ShieldFed(bare);
+    effects.BeamPlaysOn(bare);
     EXPECT_EQ(GUI_Ship::Of(bare)->GetShield(), nullptr);
     // A missile shot down or burnt out: smoke, flames and sparks where it was.
     const int before = CountActiveParticleEmmiters();

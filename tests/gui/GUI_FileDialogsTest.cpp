@@ -130,6 +130,37 @@ TEST_F(FileDialogsTest, ClickingAFileInTheSaveDialogCopiesItsNameIntoTheField)
     EXPECT_EQ(m_folder + "beta.v1.txt", dialog->GetPicker()->GetSelectedPath());
 }
 
+TEST_F(FileDialogsTest, HidingTheGamesOwnFilesKeepsTheSaveDialogUnlitAndTheOpenDialogsTopRowLit)
+{
+    Make("_temp.txt");
+    Make("alpha.txt");
+    Make("beta.txt");
+    GUI_SaveFileDialog* save = ShowSaveFileDialog(m_folder, ".txt", "SAVE_TITLE", nullptr, "typed");
+    save->GetPicker()->HideNamesStartingWith("_");
+    ASSERT_EQ(2u, save->GetPicker()->GetRows().size());
+    EXPECT_EQ("alpha", save->GetPicker()->GetRows()[0]->GetName());
+    // No row is lit: none stands for the name the dialog saves under.
+    for (GUI_FilePickerItem* row : save->GetPicker()->GetRows())
+        EXPECT_FALSE(row->selected) << row->GetName();
+    EXPECT_EQ("", save->GetPicker()->GetSelectedPath());
+    EXPECT_EQ("typed", save->GetTextField()->GetText());
+    // A click still lights its row and fills the field.
+    GUI_FilePickerItem* beta = save->GetPicker()->GetRows()[1];
+    MoveMouse(static_cast<float>(beta->left + 20), static_cast<float>(beta->top + 10));
+    GUI_WindowManager::GetInstance().DispatchClick();
+    EXPECT_TRUE(beta->selected);
+    EXPECT_EQ("beta", save->GetTextField()->GetText());
+    GUI_WindowManager::GetInstance().CloseTopModal();
+    GUI_WindowManager::GetInstance().DeleteQueuedWindows();
+
+    // The open dialog opens the top file when nothing else was clicked.
+    GUI_OpenFileDialog* open = ShowOpenFileDialog(m_folder + "*.txt", "OPEN_TITLE", nullptr);
+    open->GetPicker()->HideNamesStartingWith("_");
+    ASSERT_FALSE(open->GetPicker()->GetRows().empty());
+    EXPECT_TRUE(open->GetPicker()->GetRows()[0]->selected);
+    EXPECT_EQ(m_folder + "alpha.txt", open->GetPicker()->GetSelectedPath());
+}
+
 TEST_F(FileDialogsTest, OverwriteIsAskedExactlyWhenTheWrittenPathExists)
 {
     Make("Alpha.txt", "keep");

@@ -163,10 +163,15 @@ TEST_F(PartsTest, LimitBarTooltipShowsAfterTheMouseRests)
     CInput::GetInstance().Poll();  // the move itself is seen one poll later
     bar.Update();
     EXPECT_EQ(bar.GetTooltip()->visibility, 0.0f);
-    for (int i = 0; i < 61; ++i)
+    // Shown once the mouse has rested longer than 30 input updates.
+    for (int i = 0; i < 30; ++i)
         CInput::GetInstance().Poll();
+    ASSERT_EQ(CInput::GetInstance().GetStationaryCount(), 30);
     bar.Update();
-    EXPECT_EQ(bar.GetTooltip()->visibility, 1.0f);
+    EXPECT_EQ(bar.GetTooltip()->visibility, 0.0f) << "not after 30";
+    CInput::GetInstance().Poll();
+    bar.Update();
+    EXPECT_EQ(bar.GetTooltip()->visibility, 1.0f) << "after 31";
 }
 
 TEST_F(PartsTest, InterlaceOverThirtyPixelsDrawsEightLines)

@@ -2,6 +2,7 @@
 // them, headless, against the game's own server: the name answers, the news
 // once per UTC day, rows that follow the messages, and nothing that waits
 // for a server that is not there.
+#include "app/GUI_Sounds.h"
 #include "engine/GDebugLog.h"
 #include "engine/GFileHelpers.h"
 #include "engine/GHashTable.h"
@@ -32,6 +33,7 @@
 #include "online/SIM_OnlineMessageManager.h"
 #include "online/SIM_OnlineMessageRecord.h"
 #include "online/SIM_Server.h"
+#include "platform/OpenALSoundSystem.h"
 #include "sim/SIM_Options.h"
 #include "sim/SIM_Scenario.h"
 #include "support/LocalChallengeServer.h"
@@ -339,6 +341,21 @@ TEST_F(OnlineMenu, TheInboxFollowsTheMessagesAndARowGoesAfterItsClick)
     const int total = static_cast<int>(SIM_OnlineMessageManager::GetInstance().GetAll().size());
     EXPECT_EQ(total, 11);
     EXPECT_EQ(inbox->GetScrollBar()->maximum, total - room);
+    // A wheel step over the list clicks once, as the scroll bar's arrows do;
+    // at the end of the list it moves nothing and stays silent.
+    auto* device = dynamic_cast<OpenALSoundSystem*>(&GUI_Sounds::GetInstance().GetSystem());
+    ASSERT_NE(device, nullptr) << "OpenAL Soft's null device plays the clicks";
+    MoveMouse((inbox->left + inbox->right) / 2, (inbox->top + inbox->bottom) / 2);
+    const uint64_t before = device->GetPlayCount();
+    GUI_WindowManager::GetInstance().DispatchWheelDown();
+    EXPECT_EQ(inbox->GetScrollBar()->position, 1);
+    EXPECT_EQ(device->GetPlayCount() - before, 1u) << "one click for one step down";
+    GUI_WindowManager::GetInstance().DispatchWheelUp();
+    EXPECT_EQ(inbox->GetScrollBar()->position, 0);
+    EXPECT_EQ(device->GetPlayCount() - before, 2u) << "one click for one step up";
+    GUI_WindowManager::GetInstance().DispatchWheelUp();
+    EXPECT_EQ(device->GetPlayCount() - before, 2u) << "no step, no click";
+    Frames(1);
     inbox->GetScrollBar()->position = total - room;
     inbox->GetScrollBar()->changed = true;
     Frames(1);

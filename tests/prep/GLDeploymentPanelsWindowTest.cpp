@@ -7,6 +7,7 @@
 #include "gui/GUI_ButtonText.h"
 #include "prep/GUI_BehaviourEditor.h"
 #include "prep/GUI_BehaviourPicker.h"
+#include "prep/GUI_DeploymentDetails.h"
 #include "prep/GUI_DeploymentIcon.h"
 #include "prep/GUI_DeploymentShipDetails.h"
 #include "prep/GUI_SquadronSize.h"
@@ -104,4 +105,36 @@ TEST(GLDeploymentPanelsWindow, TheShipsBoxesAndOrderDialogsStandOnThePanelUnderS
         GUI_BehaviourEditor::CloseOpen();
     }
     RunGameFrames(2);
+}
+
+// The ship details box stands inside the order column: a click in the column
+// leaves the box in front, its figures as bright as before, at both sizes.
+TEST(GLDeploymentPanelsWindow, AClickInTheOrderColumnLeavesTheShipDetailsBoxInFront)
+{
+    for (const bool small : {true, false}) {
+        SCOPED_TRACE(small ? "1024 x 768" : "the game's own size");
+        WindowedGame play({.seed = 7, .smallWindow = small, .noLessons = true});
+        ASSERT_TRUE(play.Started());
+        ASSERT_NO_FATAL_FAILURE(OpenFirstScenarioWith("[ship0]\nshipid = 1\nname = Anvil\ndesign = fed_sample_frigate\n"
+                                                      "pos = 288,384\nquantity = 1\nangle = 90\n\n"));
+        ClickCentre(FindDeploymentIconByShipId(1));
+        RunGameFrames(2);
+        const GUI_DeploymentDetails* column = GUI_DeploymentDetails::GetOpen();
+        const GUI_DeploymentShipDetails* box = GUI_DeploymentShipDetails::GetOpen();
+        ASSERT_NE(column, nullptr);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->left >= column->left && box->right <= column->right && box->bottom <= column->bottom)
+            << "the box stands in the column";
+        const TextureData before = Shot(play.UserDir());
+        const int litBefore = CountLitIn(before, *box, 200);
+        ASSERT_GT(litBefore, 200) << "the box's figures and blueprint";
+
+        // On the column's own panel, beside the orders, above the box.
+        ClickAt(column->GetContentRect().left + 2, box->top - 3);
+        ASSERT_EQ(GUI_DeploymentDetails::GetOpen(), column);
+        ASSERT_EQ(GUI_DeploymentShipDetails::GetOpen(), box);
+        const TextureData after = Shot(play.UserDir());
+        EXPECT_GT(CountLitIn(after, *box, 200), litBefore * 9 / 10) << "the column drew over the box";
+        EXPECT_GT(ReadPanel(after, RectOf(*box)).edge, kPanelEdge);
+    }
 }

@@ -404,8 +404,12 @@ TEST_F(DeploymentTest, TheScreensOwnTemporaryDeploymentIsNotListed)
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->GetPicker()->FindRow("_temp_deployment"), nullptr);
     EXPECT_NE(save->GetPicker()->FindRow("mine"), nullptr);
+    // It opens with no row lit: the name it saves under is the field's.
+    for (const GUI_FilePickerItem* row : save->GetPicker()->GetRows())
+        EXPECT_FALSE(row->selected) << row->GetName();
     GUI_TextEditWindow* field = save->GetTextField();
     ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetText(), "deployed");
     field->SetText("");
     field->BeginEditing();
     field->OnTypedChar('_');

@@ -12,6 +12,8 @@
 #include "gui/GUI_ButtonTab.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_CloseButton.h"
+#include "gui/GUI_FilePicker.h"
+#include "gui/GUI_FilePickerItem.h"
 #include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_IconButton.h"
 #include "gui/GUI_Message.h"
@@ -1150,6 +1152,38 @@ TEST_F(ShipDesigner, TheRefitIsAskedForTheNameWrittenAndTheDesignerShowsWhatTheF
     EXPECT_EQ(SIM_ShipDesign::FindByFileName(ShipsFolder() + "/raider_mk1.txt"), held);
     EXPECT_EQ(held->GetModuleInSlot(1)->GetName(), "cruiser crew");
     held->RemoveUser();
+}
+
+TEST_F(ShipDesigner, ADesignPickedFromTheSaveDialogsListKeepsItsNameAsThePlayerWroteIt)
+{
+    G().DropOnSlot("cruiser_armour", 0);
+    GUI_ShipDesignSummary::SaveDesignAs("Audit Cruiser");
+    ASSERT_TRUE(FileExists(ShipsFolder() + "/audit cruiser.txt"));
+    const std::string campaigns = APP_UserFolders::GetInstance().Get(APP_UserFolders::CAMPAIGN_PROGRESS);
+    std::filesystem::create_directories(campaigns + "/audit/fleets");
+    ASSERT_TRUE(WriteFileAtomically(campaigns + "/audit/fleets/fleet1.txt", "[ship0]\ndesign = audit cruiser\n"));
+
+    GUI_ShipDesignSummary::GetOpen()->GetNameField()->SetText("Something else");
+    G().ClickOn(*GUI_ShipDesignSummary::GetOpen()->GetSaveButton());
+    if (GUI_ConfirmDialog* emptySlots = GUI_ConfirmDialog::GetOpen())
+        G().ClickOn(*emptySlots->GetYesButton());
+    GUI_SaveFileDialog* dialog = GUI_SaveFileDialog::GetOpen();
+    ASSERT_NE(dialog, nullptr);
+    // The list shows the file, named in lower case; picked, the field gets
+    // the design's name as it was written.
+    const GUI_FilePickerItem* row = dialog->GetPicker()->FindRow("audit cruiser");
+    ASSERT_NE(row, nullptr);
+    G().Click(static_cast<float>(row->left + 20), static_cast<float>(row->top + 10));
+    EXPECT_EQ(dialog->GetTextField()->GetText(), "Audit Cruiser");
+    G().ClickOn(*dialog->GetSaveButton());
+    G().Frames(1);
+    GUI_CampaignRefit* refit = GUI_CampaignRefit::GetOpen();
+    ASSERT_NE(refit, nullptr);
+    EXPECT_EQ(refit->GetNewName(), "Audit Cruiser_MK1");
+    EXPECT_NE(refit->GetMessage().find("built from Audit Cruiser,"), std::string::npos) << refit->GetMessage();
+    GUI_CampaignRefit::CloseOpen();
+    G().Frames(1);
+    std::filesystem::remove_all(campaigns + "/audit");
 }
 
 // Change hull starts a new design: the name of the design it replaced goes,

@@ -9,6 +9,7 @@
 #include "engine/RandomTables.h"
 #include "sim/SIM_BattleArea.h"
 #include "sim/SIM_BattleClock.h"
+#include "sim/SIM_BattleEffects.h"
 #include "sim/SIM_Shield.h"
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipModuleType.h"
@@ -315,6 +316,11 @@ void SIM_BeamWeaponModule::Update()
         return;
     if (!beamActive && target && targetPoint)
         target->LocalToWorld(targetPoint->x, targetPoint->y, target->sine, target->cosine, aimPoint.x, aimPoint.y);
+    if (beamActive && hit) {
+        SIM_Ship* victim = damageTarget ? damageTarget : target;
+        if (victim && !victim->IsDead())
+            SIM_BattleEffects::Get().BeamPlaysOn(victim);
+    }
     grainCoverage = (beamActive && GetTurretCount() > 0 && !converging) ? 1.0f : 0.0f;
 }
 

@@ -8,9 +8,11 @@
 #include "app/GUI_Sounds.h"
 #include "RecordingSounds.h"
 #include "sim/SIM_Battle.h"
+#include "sim/SIM_BattleEffects.h"
 #include "sim/SIM_Shield.h"
 #include "sim/modules/ModuleTestWorld.h"
 #include "sim/modules/SIM_BeamWeaponModule.h"
+#include "sim/modules/SIM_CamoflageShieldModule.h"
 
 namespace {
 
@@ -112,6 +114,76 @@ TEST_F(BeamWeaponTest, ShieldTakesTheHitUnlessFiredFromInside)
     Frames(beam, 1);
     EXPECT_FLOAT_EQ(target->GetShield()->currentPoints, shieldPoints);
     EXPECT_LT(ModuleTestWorld::ModuleHitpoints(target), hull);
+}
+
+// Counts the frames a beam tells the screen it plays on a ship.
+class BeamGlowRecorder : public SIM_BattleEffects {
+public:
+    BeamGlowRecorder() { SIM_BattleEffects::Set(this); }
+    ~BeamGlowRecorder() override { SIM_BattleEffects::Set(nullptr); }
+    void BeamPlaysOn(SIM_Ship* target) override
+    {
+        ++frames;
+        last = target;
+    }
+    int frames = 0;
+    SIM_Ship* last = nullptr;
+};
+
+TEST_F(BeamWeaponTest, AHitKeepsItsTargetsShieldGlowingEveryFrameTheBeamPlaysAndNoLonger)
+{
+    BeamGlowRecorder glow;
+    SIM_Ship* target = world.Build("bigshielded", 400, 0, true);
+    SIM_BeamWeaponModule* beam = Beam(world.Build("gunship", 0, 0));
+    beam->ChooseTarget(true);
+    beam->Fire();
+    ASSERT_TRUE(beam->IsHit());
+    ASSERT_FLOAT_EQ(beam->GetBeamTime(), 600.0f);
+    // 12 ms frames: the beam plays up to 600 ms, frame 50, and is gone at 612.
+    Frames(beam, 50);
+    EXPECT_TRUE(beam->IsBeamActive());
+    EXPECT_EQ(glow.frames, 50) << "every frame, before and after the hit lands";
+    EXPECT_EQ(glow.last, target);
+    Frames(beam, 1);
+    EXPECT_FALSE(beam->IsBeamActive());
+    EXPECT_EQ(glow.frames, 50);
+    Frames(beam, 20);
+    EXPECT_EQ(glow.frames, 50) << "the glow fades once the beam has gone";
+}
+
+TEST_F(BeamWeaponTest, AMissOrABeamOfACloakingShipKeepsNoShieldGlowing)
+{
+    BeamGlowRecorder glow;
+    SIM_Ship* target = world.Build("bigshielded", 400, 0, true);
+    SIM_BeamWeaponModule* beam = Beam(world.Build("gunship", 0, 0));
+    beam->ChooseTarget(true);
+    target->speed = 100.0f; // far beyond the tracking speed
+    bool missed = false;
+    for (int i = 0; i < 200 && !missed; ++i) {
+        beam->Fire();
+        missed = !beam->IsHit();
+    }
+    ASSERT_TRUE(missed);
+    Frames(beam, 10);
+    ASSERT_TRUE(beam->IsBeamActive());
+    EXPECT_EQ(glow.frames, 0) << "a miss";
+
+    // A hit from a ship on its way into its cloak shows nothing more.
+    target->speed = 0.0f;
+    SIM_Ship* cloaked = world.Build("cloakship", 0, 200);
+    SIM_BeamWeaponModule* hidden = Beam(cloaked);
+    auto* cloak = ModuleTestWorld::FindModule<SIM_CamoflageShieldModule>(cloaked);
+    ASSERT_NE(cloak, nullptr);
+    hidden->ChooseTarget(true);
+    hidden->Fire();
+    ASSERT_TRUE(hidden->IsHit());
+    cloak->cloakState = SIM_CamoflageShieldModule::FADING_OUT;
+    Frames(hidden, 10);
+    EXPECT_TRUE(hidden->IsBeamActive());
+    EXPECT_EQ(glow.frames, 0) << "fading out";
+    cloak->cloakState = SIM_CamoflageShieldModule::VISIBLE;
+    Frames(hidden, 1);
+    EXPECT_EQ(glow.frames, 1) << "visible again";
 }
 
 TEST_F(BeamWeaponTest, MissShowsHalfAsLongAndWobblesNearItsPoint)
