@@ -1,7 +1,7 @@
 #include "engine/TextLayoutRecorder.h"
 
 void TextLayoutRecorder::Scope::Enter(TextLayoutRecorder* r, const void* owner, const std::type_info& kind, int l, int t,
-                                      int rt, int b, bool topLevel, bool world)
+                                      int rt, int b, bool topLevel, bool world, bool control)
 {
     m_recorder = r;
     Box box;
@@ -13,5 +13,6 @@ void TextLayoutRecorder::Scope::Enter(TextLayoutRecorder* r, const void* owner, 
     box.bottom = b;
     box.topLevel = topLevel;
     box.world = world;
+    box.control = control;
     r->OnEnterBox(box);
 }

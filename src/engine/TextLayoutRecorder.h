@@ -49,6 +49,9 @@ public:
         int bottom = 0;
         bool topLevel = false;
         bool world = false;
+        // A control the player presses (a button): no text of another
+        // element may reach into it.
+        bool control = false;
     };
 
     virtual ~TextLayoutRecorder() = default;
@@ -74,15 +77,16 @@ public:
         // taller than where it takes clicks) names the box its texts have
         // through GetTextBox.
         template <typename T>
-        Scope(const T& element, bool topLevel = false)
+        Scope(const T& element, bool topLevel = false, bool control = false)
         {
             if (TextLayoutRecorder* r = s_active) {
                 if constexpr (requires { element.GetTextBox(); }) {
                     const auto box = element.GetTextBox();
-                    Enter(r, &element, typeid(element), box.left, box.top, box.right, box.bottom, topLevel);
+                    Enter(r, &element, typeid(element), box.left, box.top, box.right, box.bottom, topLevel, false,
+                          control);
                 } else {
                     Enter(r, &element, typeid(element), element.left, element.top, element.right, element.bottom,
-                          topLevel);
+                          topLevel, false, control);
                 }
             }
         }
@@ -103,7 +107,7 @@ public:
 
     private:
         void Enter(TextLayoutRecorder* r, const void* owner, const std::type_info& kind, int l, int t, int rt, int b,
-                   bool topLevel, bool world = false);
+                   bool topLevel, bool world = false, bool control = false);
 
         TextLayoutRecorder* m_recorder = nullptr;
     };

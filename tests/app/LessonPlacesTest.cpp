@@ -50,6 +50,7 @@
 #include "gui/GUI_ButtonTab.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_ScrollingWindow.h"
+#include "gui/GUI_LessonPlacement.h"
 #include "gui/GUI_Tutorial.h"
 #include "gui/GUI_TitleBar.h"
 #include "gui/GUI_TutorialHighlighter.h"
@@ -81,6 +82,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -723,18 +725,52 @@ protected:
         auto roomBeside = [&](const GRect& r) {
             return r.left >= w || GetParam().width - r.right >= w || r.top >= h || GetParam().height - r.bottom >= h;
         };
+        std::vector<Control> listed;
         if (lesson.more)
-            for (const Control& control : lesson.more()) {
-                EXPECT_LT(control.rect.left, control.rect.right) << where << ": no " << control.label;
-                if (roomBeside(control.rect))
-                    EXPECT_FALSE(Overlap(*window, control.rect))
+            listed = lesson.more();
+        for (const Control& control : listed) {
+            EXPECT_LT(control.rect.left, control.rect.right) << where << ": no " << control.label;
+            if (roomBeside(control.rect))
+                EXPECT_FALSE(Overlap(*window, control.rect))
                     << where << ": over " << control.label << " " << Describe(control.rect) << ", lesson at "
                     << Describe(RectOf(*window));
-            }
+        }
+
+        // Every control of the screen, walked from the screen and its windows.
+        std::vector<GRect> controls = GUI_LessonPlacement::ScreenControls(window);
+        for (const GRect& framed : GUI_LessonPlacement::Framed())
+            controls.push_back(framed);
+        // The walk finds what the list above names by hand (but for the
+        // windows that span the screen, whose rows and buttons it takes).
+        for (const Control& control : listed) {
+            if (control.rect.left >= control.rect.right ||
+                GUI_LessonPlacement::IsBackdrop(control.rect, GetParam().width, GetParam().height))
+                continue;
+            EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [&](const GRect& c) {
+                return GUI_LessonPlacement::Overlap(c, control.rect);
+            })) << where << ": the walk of the screen misses " << control.label << " " << Describe(control.rect);
+        }
+        // Clear of them all, wherever the screen leaves a lesson-sized place
+        // free of every one (looked for every 4 pixels).
+        bool roomSomewhere = false;
+        for (int y = 0; y + h <= GetParam().height && !roomSomewhere; y += 4)
+            for (int x = 0; x + w <= GetParam().width && !roomSomewhere; x += 4)
+                roomSomewhere = std::none_of(controls.begin(), controls.end(), [&](const GRect& c) {
+                    return GUI_LessonPlacement::Overlap(GRect{x, y, x + w, y + h}, c);
+                });
+        if (roomSomewhere)
+            for (const GRect& c : controls)
+                EXPECT_FALSE(Overlap(*window, c))
+                    << where << ": over a control of its screen " << Describe(c) << ", lesson at "
+                    << Describe(RectOf(*window));
+        m_free += roomSomewhere ? 1 : 0;
+        ++m_checked;
     }
 
     std::unique_ptr<TempDir> m_user;
     std::deque<TutorialDefinition> m_copies;
+    int m_checked = 0; // lessons checked, and those with room left free
+    int m_free = 0;
     SIM_CampaignFleet* m_fleet = nullptr;
 };
 
@@ -770,6 +806,8 @@ TEST_P(LessonPlaces, EveryLessonLeavesWhatItTeachesFree)
             CloseLessons();
         }
     }
+    // Most screens leave room: the check of every control is no dead letter.
+    EXPECT_GT(m_free * 4, m_checked * 3) << m_free << " of " << m_checked << " lessons had room";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LessonPlaces, ::testing::Values(Size{1024, 768}, Size{1280, 1024}, Size{1280, 720}),
