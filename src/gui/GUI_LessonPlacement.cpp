@@ -14,41 +14,64 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <tuple>
 
 namespace {
 
 struct Walk {
     const GUI_WindowBase* lesson;
     int screenW, screenH;
-    std::vector<GRect> controls;
+    GUI_LessonPlacement::Screen found;
     std::set<const void*> seen;
 
-    void Add(const GRect& r)
+    bool OnScreen(const GRect& r) const
     {
-        if (r.left >= r.right || r.top >= r.bottom || r.right <= 0 || r.bottom <= 0 || r.left >= screenW ||
-            r.top >= screenH || GUI_LessonPlacement::IsBackdrop(r, screenW, screenH))
-            return;
-        controls.push_back(r);
+        return r.left < r.right && r.top < r.bottom && r.right > 0 && r.bottom > 0 && r.left < screenW &&
+               r.top < screenH && !GUI_LessonPlacement::IsBackdrop(r, screenW, screenH);
     }
     void Buttons(const GUIButtonList& list)
     {
         for (const GUI_ButtonBase* button : list.GetButtons())
-            if (button && button->visible)
-                Add(GRect{button->left, button->top, button->right, button->bottom});
+            if (button && button->visible) {
+                const GRect r{button->left, button->top, button->right, button->bottom};
+                if (OnScreen(r))
+                    (button->GetName().empty() ? found.controls : found.spoken).push_back(r);
+            }
     }
-    // A window's own area (unless it is the screen or a backdrop), its
-    // buttons and its inner windows.
-    void Window(const GUI_WindowBase& window, bool area)
+    // A window's own area (unless it is the screen), its buttons and its
+    // inner windows; nothing of a thing that moves with its view. A window
+    // is a panel when it is larger than the lesson, holds controls of its
+    // own, bears no name a lesson could speak of, and is neither a modal
+    // dialog nor inside one.
+    void Window(const GUI_WindowBase& window, bool area, bool inModal = false)
     {
         if (!window.visible || &window == lesson || dynamic_cast<const GUI_TutorialWindow*>(&window) ||
-            !seen.insert(&window).second)
+            window.MovesWithItsView() || !seen.insert(&window).second)
             return;
-        if (area)
-            Add(GRect{window.left, window.top, window.right, window.bottom});
+        inModal = inModal || window.IsModal();
+        const GRect r{window.left, window.top, window.right, window.bottom};
+        if (area && OnScreen(r)) {
+            const bool holds = !window.GetButtons().empty() || !window.GetChildren().empty();
+            const bool larger = lesson && static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top) >
+                                              static_cast<int64_t>(lesson->width) * lesson->height;
+            if (!window.GetName().empty() || (holds && larger && inModal))
+                found.spoken.push_back(r);
+            else if (!holds || !larger)
+                found.controls.push_back(r);
+            else
+                found.panels.push_back(r);
+        }
         Buttons(window);
         for (const GUI_WindowBase* child : window.GetChildren())
             if (child)
-                Window(*child, true);
+                Window(*child, true, inModal);
+    }
+    void List(const GUIButtonList& list)
+    {
+        if (const auto* window = dynamic_cast<const GUI_WindowBase*>(&list))
+            Window(*window, true);
+        else
+            Buttons(list);
     }
 };
 
@@ -88,7 +111,7 @@ std::vector<int> Stops(int wanted, int size, int screen, const std::vector<GRect
 
 } // namespace
 
-std::vector<GRect> GUI_LessonPlacement::ScreenControls(const GUI_WindowBase* lesson)
+GUI_LessonPlacement::Screen GUI_LessonPlacement::ScreenNow(const GUI_WindowBase* lesson)
 {
     const D3DEngine& engine = D3DEngine::GetInstance();
     Walk walk{lesson, engine.GetScreenWidth(), engine.GetScreenHeight(), {}, {}};
@@ -98,78 +121,106 @@ std::vector<GRect> GUI_LessonPlacement::ScreenControls(const GUI_WindowBase* les
             walk.Window(*window, false);
         else if (const auto* list = dynamic_cast<const GUIButtonList*>(mode))
             walk.Buttons(*list);
+        std::vector<const GUIButtonList*> own;
+        mode->ListOwnControls(own);
+        for (const GUIButtonList* list : own)
+            if (list)
+                walk.List(*list);
     }
     const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
     for (const std::vector<GUI_WindowBase*>* windows : {&manager.GetTopLevelWindows(), &manager.GetModalWindows()})
         for (const GUI_WindowBase* window : *windows)
             if (window && !manager.IsQueuedForDelete(window))
                 walk.Window(*window, true);
-    return walk.controls;
-}
-
-std::vector<GRect> GUI_LessonPlacement::Framed()
-{
-    std::vector<GRect> framed;
     for (const GUI_TutorialHighlighter::Frame& frame : GUI_TutorialHighlighter::GetInstance().GetFrames())
         if (frame.rect.left < frame.rect.right && frame.rect.top < frame.rect.bottom)
-            framed.push_back(frame.rect);
-    return framed;
+            walk.found.framed.push_back(frame.rect);
+    return walk.found;
 }
 
-GRect GUI_LessonPlacement::Place(int x, int y, int w, int h, const std::vector<GRect>& controls,
-                                 const std::vector<GRect>& framed, int screenW, int screenH)
+GRect GUI_LessonPlacement::Place(int x, int y, int w, int h, const Screen& screen, int screenW, int screenH)
 {
     x = std::clamp(x, 0, std::max(0, screenW - w));
     y = std::clamp(y, 0, std::max(0, screenH - h));
     const GRect wanted{x, y, x + w, y + h};
-    std::vector<GRect> all = controls;
-    all.insert(all.end(), framed.begin(), framed.end());
-    if (Free(wanted, all))
-        return wanted;
+    std::vector<GRect> hard = screen.controls;
+    hard.insert(hard.end(), screen.spoken.begin(), screen.spoken.end());
+    hard.insert(hard.end(), screen.framed.begin(), screen.framed.end());
+    std::vector<GRect> all = hard;
+    all.insert(all.end(), screen.panels.begin(), screen.panels.end());
     const std::vector<int> xs = Stops(x, w, screenW, all, true);
     const std::vector<int> ys = Stops(y, h, screenH, all, false);
     auto distance = [&](int cx, int cy) {
         return static_cast<int64_t>(cx - x) * (cx - x) + static_cast<int64_t>(cy - y) * (cy - y);
     };
-    // The nearest free place; a place no nearer than the best so far is
-    // dismissed by its distance alone.
     constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
-    GRect best = wanted;
-    int64_t bestDistance = kNone;
-    for (int cx : xs)
-        for (int cy : ys) {
-            const int64_t d = distance(cx, cy);
-            if (d >= bestDistance)
-                continue;
-            const GRect r{cx, cy, cx + w, cy + h};
-            if (Free(r, all)) {
-                best = r;
-                bestDistance = d;
-            }
+    // The nearest place free of them; a place no nearer than the best so
+    // far is dismissed by its distance alone.
+    auto nearestFree = [&](const std::vector<GRect>& obstacles, GRect& out) {
+        if (Free(wanted, obstacles)) {
+            out = wanted;
+            return true;
         }
-    if (bestDistance != kNone)
-        return best;
-    if (Free(wanted, framed))
-        return wanted;
-    // The least covered: of the controls among places free of the frames,
-    // else of everything.
-    for (const std::vector<GRect>* covering : {&controls, static_cast<const std::vector<GRect>*>(&all)}) {
-        int64_t leastCovered = kNone;
-        bestDistance = kNone;
+        int64_t best = kNone;
         for (int cx : xs)
             for (int cy : ys) {
-                const GRect r{cx, cy, cx + w, cy + h};
-                if (covering == &controls && !Free(r, framed))
+                const int64_t d = distance(cx, cy);
+                if (d >= best)
                     continue;
-                const int64_t covered = Covered(r, *covering), d = distance(cx, cy);
-                if (covered < leastCovered || (covered == leastCovered && d < bestDistance)) {
-                    best = r;
-                    leastCovered = covered;
-                    bestDistance = d;
+                const GRect r{cx, cy, cx + w, cy + h};
+                if (Free(r, obstacles)) {
+                    out = r;
+                    best = d;
                 }
             }
-        if (leastCovered != kNone)
-            return best;
-    }
-    return wanted;
+        return best != kNone;
+    };
+    GRect place = wanted;
+    if (nearestFree(all, place) || nearestFree(hard, place))
+        return place;
+    // Crowded: off the controls as far as may be, no further onto what a
+    // lesson may speak of than its row's place is.
+    bool anyFramesFree = false;
+    for (int cx : xs)
+        for (int cy : ys)
+            anyFramesFree = anyFramesFree || Free(GRect{cx, cy, cx + w, cy + h}, screen.framed);
+    auto count = [](const GRect& r, const std::vector<GRect>& of) {
+        int64_t n = 0;
+        for (const GRect& c : of)
+            n += Overlap(r, c) ? 1 : 0;
+        return n;
+    };
+    // No place may cover a part of a spoken window that the wanted place
+    // leaves free.
+    auto morePointedAt = [&](const GRect& r) {
+        for (const GRect& c : screen.spoken) {
+            if (!Overlap(r, c))
+                continue;
+            if (!Overlap(wanted, c))
+                return true;
+            const GRect inR{std::max(r.left, c.left), std::max(r.top, c.top), std::min(r.right, c.right),
+                            std::min(r.bottom, c.bottom)};
+            const GRect inWanted{std::max(wanted.left, c.left), std::max(wanted.top, c.top),
+                                 std::min(wanted.right, c.right), std::min(wanted.bottom, c.bottom)};
+            if (inR.left < inWanted.left || inR.top < inWanted.top || inR.right > inWanted.right ||
+                inR.bottom > inWanted.bottom)
+                return true;
+        }
+        return false;
+    };
+    bool found = false;
+    std::tuple<int64_t, int64_t, int64_t> best;
+    for (int cx : xs)
+        for (int cy : ys) {
+            const GRect r{cx, cy, cx + w, cy + h};
+            if ((anyFramesFree && !Free(r, screen.framed)) || morePointedAt(r))
+                continue;
+            const auto cost = std::make_tuple(count(r, screen.controls), Covered(r, screen.controls), distance(cx, cy));
+            if (!found || cost < best) {
+                found = true;
+                best = cost;
+                place = r;
+            }
+        }
+    return place;
 }

@@ -232,8 +232,8 @@ void GUI_TutorialWindow::PlaceClearOfControls()
 {
     const D3DEngine& engine = D3DEngine::GetInstance();
     const GRect place =
-        GUI_LessonPlacement::Place(m_wantedX, m_wantedY, width, height, GUI_LessonPlacement::ScreenControls(this),
-                                   GUI_LessonPlacement::Framed(), engine.GetScreenWidth(), engine.GetScreenHeight());
+        GUI_LessonPlacement::Place(m_wantedX, m_wantedY, width, height, GUI_LessonPlacement::ScreenNow(this),
+                                   engine.GetScreenWidth(), engine.GetScreenHeight());
     MoveTo(static_cast<float>(place.left), static_cast<float>(place.top));
     SetClientRect();
     PlaceOkButton();

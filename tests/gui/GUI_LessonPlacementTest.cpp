@@ -1,5 +1,6 @@
-// Where a lesson stands: its row's place while that leaves every control
-// free, else the nearest free place, else the place that covers the least.
+// Where a lesson stands: its row's place while that leaves the screen free,
+// else the nearest free place, the controls before the panels holding them,
+// else the place that covers the least.
 #include "gui/GUI_LessonPlacement.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,17 @@ constexpr int kW = 1024, kH = 768, kLessonW = 400, kLessonH = 177;
 GRect At(int x, int y)
 {
     return GRect{x, y, x + kLessonW, y + kLessonH};
+}
+
+GRect Place(int x, int y, std::vector<GRect> controls, std::vector<GRect> panels = {}, std::vector<GRect> framed = {},
+            std::vector<GRect> spoken = {})
+{
+    GUI_LessonPlacement::Screen screen;
+    screen.controls = std::move(controls);
+    screen.spoken = std::move(spoken);
+    screen.panels = std::move(panels);
+    screen.framed = std::move(framed);
+    return GUI_LessonPlacement::Place(x, y, kLessonW, kLessonH, screen, kW, kH);
 }
 
 void ExpectAt(const GRect& r, int x, int y)
@@ -26,51 +38,71 @@ void ExpectAt(const GRect& r, int x, int y)
 TEST(LessonPlacement, StaysAtItsRowWhileFreeAndMovesTheLeastWhenNot)
 {
     // Nothing on screen: the row's place, kept on the screen.
-    ExpectAt(GUI_LessonPlacement::Place(100, 50, kLessonW, kLessonH, {}, {}, kW, kH), 100, 50);
-    ExpectAt(GUI_LessonPlacement::Place(5000, 5000, kLessonW, kLessonH, {}, {}, kW, kH), kW - kLessonW, kH - kLessonH);
-    ExpectAt(GUI_LessonPlacement::Place(-7, -3, kLessonW, kLessonH, {}, {}, kW, kH), 0, 0);
+    ExpectAt(Place(100, 50, {}), 100, 50);
+    ExpectAt(Place(5000, 5000, {}), kW - kLessonW, kH - kLessonH);
+    ExpectAt(Place(-7, -3, {}), 0, 0);
 
     // A button just right of the lesson touches it and is free of it.
     const GRect touching{500, 100, 560, 120};
-    ExpectAt(GUI_LessonPlacement::Place(100, 50, kLessonW, kLessonH, {touching}, {}, kW, kH), 100, 50);
+    ExpectAt(Place(100, 50, {touching}), 100, 50);
     // One pixel further in, the lesson steps one pixel aside.
     const GRect into{499, 100, 560, 120};
-    ExpectAt(GUI_LessonPlacement::Place(100, 50, kLessonW, kLessonH, {into}, {}, kW, kH), 99, 50);
+    ExpectAt(Place(100, 50, {into}), 99, 50);
+    // A panel and a frame count as a button does while there is room.
+    ExpectAt(Place(100, 50, {}, {into}), 99, 50);
+    ExpectAt(Place(100, 50, {}, {}, {into}), 99, 50);
     // Under it, the lesson stands just above or below it, whichever is nearer.
     const GRect below{300, 200, 340, 220};
-    ExpectAt(GUI_LessonPlacement::Place(100, 50, kLessonW, kLessonH, {below}, {}, kW, kH), 100, 23);
-    // With the top taken as well, beside it.
+    ExpectAt(Place(100, 50, {below}), 100, 23);
+    // With the top taken as well, below it.
     const GRect strip{0, 0, kW, 24};
-    const GRect r = GUI_LessonPlacement::Place(100, 50, kLessonW, kLessonH, {below, strip}, {}, kW, kH);
-    EXPECT_FALSE(GUI_LessonPlacement::Overlap(r, below));
-    EXPECT_FALSE(GUI_LessonPlacement::Overlap(r, strip));
-    ExpectAt(r, 100, 220);
-
-    // A frame counts as a control does.
-    ExpectAt(GUI_LessonPlacement::Place(100, 50, kLessonW, kLessonH, {}, {into}, kW, kH), 99, 50);
-
-    // No place free of the controls: the row's place, its author's choice
-    // on a crowded screen, while it leaves the frames free.
-    const GRect wallLeft{0, 0, 600, kH};
-    const GRect wallRight{800, 0, kW, kH};
-    ExpectAt(GUI_LessonPlacement::Place(100, 50, kLessonW, kLessonH, {wallLeft, wallRight}, {}, kW, kH), 100, 50);
-    // Over a frame there, the place free of the frames that covers the
-    // least: between walls 200 apart it covers 200 columns of them wherever
-    // it stands from 400 to 600, and 400 is nearest.
-    const GRect frame{100, 50, 300, 100};
-    ExpectAt(GUI_LessonPlacement::Place(100, 50, kLessonW, kLessonH, {wallLeft, wallRight}, {frame}, kW, kH), 400, 50);
-    // The walls framed themselves: the same least covered place.
-    ExpectAt(GUI_LessonPlacement::Place(100, 50, kLessonW, kLessonH, {}, {wallLeft, wallRight}, kW, kH), 400, 50);
-    // Covered whole wherever it stands: it stays at its row's place.
-    const GRect all{0, 0, kW, kH};
-    ExpectAt(GUI_LessonPlacement::Place(100, 50, kLessonW, kLessonH, {}, {all}, kW, kH), 100, 50);
+    ExpectAt(Place(100, 50, {below, strip}), 100, 220);
 }
 
-TEST(LessonPlacement, AWindowSpanningMoreThanHalfTheScreenEachWayIsNoControl)
+TEST(LessonPlacement, OnACrowdedScreenTheControlsComeBeforeThePanelsAndTheFrames)
 {
-    EXPECT_TRUE(GUI_LessonPlacement::IsBackdrop(GRect{0, 0, kW / 2 + 1, kH / 2 + 1}, kW, kH));
-    EXPECT_FALSE(GUI_LessonPlacement::IsBackdrop(GRect{0, 0, kW / 2, kH}, kW, kH));
-    EXPECT_FALSE(GUI_LessonPlacement::IsBackdrop(GRect{0, 0, kW, kH / 2}, kW, kH));
+    // Panels everywhere and a button at the row's place: the nearest place
+    // clear of the button, over a panel.
+    const GRect panelLeft{0, 0, 600, kH};
+    const GRect panelRight{600, 0, kW, kH};
+    const GRect button{300, 100, 340, 120};
+    ExpectAt(Place(100, 50, {button}, {panelLeft, panelRight}), 100, 120);
+
+    // No place free of the controls (a dialog fills the screen): the place
+    // over the fewest, here off the two tabs the row's place covers.
+    const GRect dialog{0, 0, kW, kH};
+    const GRect tab1{150, 60, 190, 80};
+    const GRect tab2{200, 60, 240, 80};
+    ExpectAt(Place(100, 50, {dialog, tab1, tab2}), 100, 80);
+    // As many either way: the one covering the least of them. Between
+    // walls 200 apart it covers one wall only from 0 to 200 (400 columns of
+    // it), at 400 (200 columns) and from 624 on (224 columns).
+    const GRect wallLeft{0, 0, 600, kH};
+    const GRect wallRight{800, 0, kW, kH};
+    ExpectAt(Place(100, 50, {wallLeft, wallRight}), 400, 50);
+    // A frame is kept free first: here the tabs are framed.
+    ExpectAt(Place(100, 50, {dialog}, {}, {tab1, tab2}), 100, 80);
+    // What a lesson may speak of (a named element, a modal dialog) is kept
+    // as free as the row's place keeps it: off the tabs, but onto no part of
+    // it that the row's place leaves free (sliding right at 50 would).
+    const GRect picker{0, 200, kW, kH};
+    ExpectAt(Place(100, 0, {dialog, tab1, tab2}, {}, {}, {picker}), 240, 0);
+    ExpectAt(Place(100, 50, {dialog, tab1, tab2}, {}, {}, {picker}), 240, 23);
+    const GRect named{0, 150, 140, 200};
+    ExpectAt(Place(100, 50, {dialog, tab1, tab2}, {}, {}, {picker, named}), 240, 23);
+    // Of one the row's place covers already, it may keep to the part it
+    // covers (sliding right over this one's top keeps within it).
+    const GRect under{0, 180, 300, 240};
+    ExpectAt(Place(100, 50, {dialog, tab1, tab2}, {}, {}, {under}), 240, 50);
+    // Covered whole wherever it stands: it stays at its row's place.
+    ExpectAt(Place(100, 50, {}, {}, {dialog}), 100, 50);
+}
+
+TEST(LessonPlacement, AWindowSpanningThreeQuartersOfTheScreenEachWayIsNoControl)
+{
+    EXPECT_TRUE(GUI_LessonPlacement::IsBackdrop(GRect{0, 0, kW * 3 / 4 + 1, kH * 3 / 4 + 1}, kW, kH));
+    EXPECT_FALSE(GUI_LessonPlacement::IsBackdrop(GRect{0, 0, kW * 3 / 4, kH}, kW, kH));
+    EXPECT_FALSE(GUI_LessonPlacement::IsBackdrop(GRect{0, 0, kW, kH * 3 / 4}, kW, kH));
     EXPECT_FALSE(GUI_LessonPlacement::Overlap(At(0, 0), At(kLessonW, 0)));
     EXPECT_TRUE(GUI_LessonPlacement::Overlap(At(0, 0), At(kLessonW - 1, 0)));
 }

@@ -181,8 +181,11 @@ void TextFitCheck::OnEnterBox(const Box& box)
     open.layer = box.topLevel || m_open.empty() ? ++m_layers : m_open.back().layer;
     open.world = box.world || (!box.topLevel && !m_open.empty() && m_open.back().world);
     open.owner = box.owner;
-    if (m_wantsTexts && box.control && !open.world && box.left < box.right && box.top < box.bottom)
-        m_controls.push_back(Control{open.element, box.owner, open.layer});
+    if (m_wantsTexts && box.control && !open.world && box.controlLeft < box.controlRight &&
+        box.controlTop < box.controlBottom)
+        m_controls.push_back(Control{Element{open.element.kind, box.controlLeft, box.controlTop, box.controlRight,
+                                             box.controlBottom},
+                                     box.owner, open.layer});
     m_open.push_back(open);
 }
 
