@@ -110,6 +110,9 @@ TEST_F(GLHullEditor, AnIntervalPastTheSlidersRangeShowsItsKnobAtTheTracksEnd)
     const Picture start = Capture("lights_interval_start");
     interval->value = 3.0f;
     const int l = interval->left, t = interval->top, r = interval->right, b = interval->bottom;
-    EXPECT_EQ(past.CountChanged(end, 0, t, past.width, b), 0) << "the knob is where a value of 1 puts it";
-    EXPECT_GT(past.CountChanged(start, l, t, r, b), 20) << "the knob is drawn";
+    // The knob's rows, from the slider to the screen's right edge (the hull
+    // view left of it blinks; the value above it is the light's own).
+    const int knobTop = b - 20;
+    EXPECT_EQ(past.CountChanged(end, l, knobTop, past.width, b), 0) << "the knob is where a value of 1 puts it";
+    EXPECT_GT(past.CountChanged(start, l, knobTop, r, b), 20) << "the knob is drawn";
 }
