@@ -1,7 +1,8 @@
 // Every lesson of every tutorial file, opened over the screen it belongs to,
 // stands clear of what it talks about: the controls it frames, those its
-// text names and those the player is to press next. Checked at the smallest
-// screen the game picks and at a tall one.
+// text names and those the player is to press next; and clear of every
+// control of its screen wherever the screen leaves it room. Checked at the
+// smallest screen the game picks, a wide low one and a tall one.
 #include "campaign/gui/CampaignScreenGame.h"
 
 #include "battle/BattleLauncher.h"
@@ -775,6 +776,7 @@ protected:
                 EXPECT_FALSE(Overlap(*window, c))
                     << where << ": over a control of its screen " << Describe(c) << ", lesson at "
                     << Describe(RectOf(*window));
+        // QLM_LESSON_DUMP=1 lists where each lesson stands and what it covers.
         if (std::getenv("QLM_LESSON_DUMP")) {
             std::printf("LESSON %s room=%d overPanels=%d at %s\n", where.c_str(), roomSomewhere ? 1 : 0,
                         roomOverPanels ? 1 : 0, Describe(RectOf(*window)).c_str());
