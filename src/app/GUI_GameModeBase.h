@@ -1,6 +1,9 @@
 #pragma once
 
+class GUIButtonList;
 class GUI_WindowBase;
+
+#include <vector>
 
 // Base of every screen. The frame calls Update and Render on the current
 // mode; the input manager sends it keys, clicks and wheel turns.
@@ -42,6 +45,12 @@ public:
         explicit operator bool() const { return textKey != nullptr; }
     };
     virtual LeaveQuestion GetLeaveQuestion() const { return {}; }
+
+    // The button lists and windows the screen draws itself, outside the
+    // window manager (a screen that is itself a button list or window is
+    // walked as such): for what must know every control on screen, the
+    // placement of lessons.
+    virtual void ListOwnControls(std::vector<const GUIButtonList*>& lists) const { (void)lists; }
 
     // The window that receives keys (a text field makes itself this window).
     GUI_WindowBase* keyboardFocus = nullptr;

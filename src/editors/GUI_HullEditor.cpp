@@ -321,3 +321,8 @@ void GUI_HullEditor::OnWheelDown()
 {
     GUI_WindowManager::GetInstance().DispatchWheelDown();
 }
+
+void GUI_HullEditor::ListOwnControls(std::vector<const GUIButtonList*>& lists) const
+{
+    lists.push_back(&m_buttons);
+}

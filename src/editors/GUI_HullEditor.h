@@ -21,6 +21,7 @@ public:
     ~GUI_HullEditor() override;
 
     void Render() override;
+    void ListOwnControls(std::vector<const GUIButtonList*>& lists) const override;
     void Update() override;
     void OnKeyDown(int code) override;
     void OnLeftClick() override;

@@ -117,3 +117,8 @@ void GUI_ScenarioEditor::OnWheelDown()
     if (GUI_WindowManager::GetInstance().IsModalOpen())
         GUI_WindowManager::GetInstance().DispatchWheelDown();
 }
+
+void GUI_ScenarioEditor::ListOwnControls(std::vector<const GUIButtonList*>& lists) const
+{
+    lists.push_back(&m_buttons);
+}

@@ -21,6 +21,7 @@ public:
     ~GUI_ScenarioEditor() override;
 
     void Render() override;
+    void ListOwnControls(std::vector<const GUIButtonList*>& lists) const override;
     void OnKeyDown(int code) override;
     void Update() override;
     void OnLeftClick() override;

@@ -49,6 +49,14 @@ public:
         int bottom = 0;
         bool topLevel = false;
         bool world = false;
+        // A control the player presses (a button): no text of another
+        // element may reach into where it takes clicks (its own rectangle,
+        // which may be smaller than its text's box).
+        bool control = false;
+        int controlLeft = 0;
+        int controlTop = 0;
+        int controlRight = 0;
+        int controlBottom = 0;
     };
 
     virtual ~TextLayoutRecorder() = default;
@@ -74,15 +82,17 @@ public:
         // taller than where it takes clicks) names the box its texts have
         // through GetTextBox.
         template <typename T>
-        Scope(const T& element, bool topLevel = false)
+        Scope(const T& element, bool topLevel = false, bool control = false)
         {
             if (TextLayoutRecorder* r = s_active) {
+                const int hit[4] = {element.left, element.top, element.right, element.bottom};
                 if constexpr (requires { element.GetTextBox(); }) {
                     const auto box = element.GetTextBox();
-                    Enter(r, &element, typeid(element), box.left, box.top, box.right, box.bottom, topLevel);
+                    Enter(r, &element, typeid(element), box.left, box.top, box.right, box.bottom, topLevel, false,
+                          control ? hit : nullptr);
                 } else {
                     Enter(r, &element, typeid(element), element.left, element.top, element.right, element.bottom,
-                          topLevel);
+                          topLevel, false, control ? hit : nullptr);
                 }
             }
         }
@@ -103,7 +113,7 @@ public:
 
     private:
         void Enter(TextLayoutRecorder* r, const void* owner, const std::type_info& kind, int l, int t, int rt, int b,
-                   bool topLevel, bool world = false);
+                   bool topLevel, bool world = false, const int* control = nullptr);
 
         TextLayoutRecorder* m_recorder = nullptr;
     };

@@ -208,3 +208,11 @@ void GUI_Options::Render()
         text.Render(-1);
     }
 }
+
+void GUI_Options::ListOwnControls(std::vector<const GUIButtonList*>& lists) const
+{
+    lists.push_back(&m_picker);
+    for (const GUI_OptionsSlider* slider : m_sliders)
+        if (slider)
+            lists.push_back(slider);
+}

@@ -28,6 +28,7 @@ public:
     static GUI_Options& GetInstance();
 
     void Render() override;
+    void ListOwnControls(std::vector<const GUIButtonList*>& lists) const override;
     void OnKeyDown(int code) override;
     void Update() override;
     void OnLeftClick() override;

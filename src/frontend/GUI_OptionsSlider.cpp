@@ -31,8 +31,11 @@ float GUI_OptionsSlider::GetKnobX() const
 {
     if (m_draggingKnob)
         return m_knobX;
+    // A value past the ends (an owner may hold one, as the light editor
+    // does for a blink slower than its slider reaches) keeps the knob at the
+    // end of its track; the value itself is the owner's and stays.
     GRect t = GetTrack();
-    return static_cast<float>(t.left) + static_cast<float>(t.right - t.left) * value;
+    return static_cast<float>(t.left) + static_cast<float>(t.right - t.left) * std::clamp(value, 0.0f, 1.0f);
 }
 
 float GUI_OptionsSlider::GetKnobY() const

@@ -31,7 +31,7 @@ void GUIButtonList::DrawButtons()
 {
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         if (m_buttons[i]->visible) {
-            const TextLayoutRecorder::Scope scope(*m_buttons[i]);
+            const TextLayoutRecorder::Scope scope(*m_buttons[i], false, true);
             m_buttons[i]->Draw();
         }
     }

@@ -13,6 +13,8 @@
 #include "gui/GUI_IconButton.h"
 #include "gui/GUI_PreloadedTextures.h"
 
+#include <algorithm>
+
 namespace {
 GUI_FilePickerItem* g_hovered = nullptr;
 constexpr int kClickSound = 0;
@@ -41,8 +43,13 @@ GUI_FilePickerItem* GUI_FilePickerItem::GetHovered()
 
 void GUI_FilePickerItem::PlaceDeleteButton()
 {
-    m_deleteButton->SetRect(static_cast<float>(right - 22), static_cast<float>(top + 2), static_cast<float>(right - 4),
+    m_deleteButton->SetRect(static_cast<float>(right - kDeleteWidth), static_cast<float>(top + 2), static_cast<float>(right - 4),
                             static_cast<float>(bottom + 2));
+}
+
+int GUI_FilePickerItem::NameRoom() const
+{
+    return std::max(0, right - kDeleteWidth - kNameGap - (left + kNameInset));
 }
 
 bool GUI_FilePickerItem::OnLeftClick(float x, float y)
@@ -88,7 +95,16 @@ void GUI_FilePickerItem::Draw()
     }
     LibText& text = LibText::GetInstance();
     text.SetFont("zekton16.dds", 16.0f);
-    text.SetText(TEXT_ALIGN_LEFT, m_name, static_cast<float>(left + 10), static_cast<float>(top), 0xFFFFFFFFu, 0.0f);
+    // The name keeps clear of the delete button; a name the player typed
+    // longer than that ends in "...". Fitted again only when the row's width
+    // changes, not every frame.
+    const int room = NameRoom();
+    if (room != m_shownRoom) {
+        m_shownRoom = room;
+        m_shownName = text.FitText(m_name, room, 1);
+    }
+    text.SetText(TEXT_ALIGN_LEFT, m_shownName, static_cast<float>(left + kNameInset), static_cast<float>(top),
+                 0xFFFFFFFFu, static_cast<float>(room));
     text.Render();
 }
 

@@ -28,6 +28,13 @@ public:
     const std::string& GetPath() const { return m_path; }
     const std::string& GetName() const { return m_name; }
     GUI_IconButton* GetDeleteButton() const { return m_deleteButton; }
+    // The name as the row shows it, and the width it may take: from the
+    // row's text inset to a gap before the delete button.
+    const std::string& GetShownName() const { return m_shownName; }
+    int NameRoom() const;
+    static constexpr int kNameInset = 10;
+    static constexpr int kDeleteWidth = 22;
+    static constexpr int kNameGap = 4;
     static GUI_FilePickerItem* GetHovered();
 
     bool selected = false;
@@ -37,6 +44,8 @@ private:
 
     std::string m_path;
     std::string m_name;
+    std::string m_shownName;
+    int m_shownRoom = -1;
     GUI_FilePicker* m_picker;
     GUI_IconButton* m_deleteButton = nullptr;
 };

@@ -68,9 +68,17 @@ void GUI_OpenFileDialog::Draw()
     text.SetFont("zekton16.dds", 16.0f);
     text.SetText(TEXT_ALIGN_LEFT, m_labelText, static_cast<float>(clientLeft + 10), static_cast<float>(label.top),
                  0xFFFFFFFFu, 0.0f);
-    if (m_picker)
-        text.SetText(TEXT_ALIGN_LEFT, m_picker->GetSelectedName(), static_cast<float>(label.left + 10),
-                     static_cast<float>(label.top), 0xFFFFFFFFu, 0.0f);
+    if (m_picker) {
+        // The chosen name stays in its box, clear of Open: a longer one the
+        // player typed ends in "...". Fitted when the choice changes.
+        const int room = label.right - label.left - 20;
+        if (m_picker->GetSelectedName() != m_fittedFrom) {
+            m_fittedFrom = m_picker->GetSelectedName();
+            m_shownName = text.FitText(m_fittedFrom, room, 1);
+        }
+        text.SetText(TEXT_ALIGN_LEFT, m_shownName, static_cast<float>(label.left + 10), static_cast<float>(label.top),
+                     0xFFFFFFFFu, static_cast<float>(room));
+    }
     text.Render();
 }
 

@@ -26,6 +26,7 @@ public:
     static void OnOpen(std::intptr_t dialog);
 
     GUI_FilePicker* GetPicker() const { return m_picker; }
+    const std::string& GetShownName() const { return m_shownName; }
     GUI_ButtonText* GetOpenButton() const { return m_openButton; }
     static GUI_OpenFileDialog* GetOpen();
 
@@ -37,6 +38,8 @@ private:
     int m_labelRight = 0;
     int m_labelBottom = 0;
     std::string m_labelText;
+    std::string m_fittedFrom; // the chosen name last fitted
+    std::string m_shownName;  // as its box shows it
     GUI_ButtonText* m_openButton = nullptr;
     Callback m_callback;
 };

@@ -5,6 +5,7 @@
 #include "engine/GDebugLog.h"
 #include "engine/LibText.h"
 #include "gui/GUI_ButtonText.h"
+#include "gui/GUI_LessonPlacement.h"
 #include "gui/GUI_Tutorial.h"
 #include "gui/GUI_TutorialHighlighter.h"
 #include "gui/GUI_WindowManager.h"
@@ -134,8 +135,11 @@ void GUI_TutorialWindow::RunPendingScripts()
         if (!next)
             return;
         next->m_scriptPending = false;
-        // The script may close this window: nothing of it is touched after.
-        next->RunOpenScript();
+        // The script may close this window: nothing of it is touched after
+        // but for this: still open, it stands clear of what it framed too.
+        if (next->RunOpenScript() &&
+            std::find(OpenList().begin(), OpenList().end(), next) != OpenList().end())
+            next->PlaceClearOfControls();
         manager.DeleteQueuedWindows();
     }
 }
@@ -190,10 +194,11 @@ GUI_TutorialWindow::GUI_TutorialWindow(TutorialDefinition* definition) : GUI_Dia
         x = screenW / 2 - kWidth / 2;
     if (definition->y == -1.0f)
         y = screenH / 2 - h / 2;
-    // A lesson placed for a larger screen still shows whole, OK button included.
-    x = std::max(0, std::min(x, screenW - kWidth));
-    y = std::max(0, std::min(y, screenH - h));
-    MoveTo(static_cast<float>(x), static_cast<float>(y));
+    // A lesson placed for a larger screen still shows whole, OK button
+    // included, and clear of the screen's controls.
+    m_wantedX = x;
+    m_wantedY = y;
+    PlaceClearOfControls();
     SetTitle(definition->title);
 
     if (definition->hasOkButton) {
@@ -223,6 +228,17 @@ void GUI_TutorialWindow::Close()
     GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
     manager.RemoveModal(this);
     manager.QueueDelete(this);
+}
+
+void GUI_TutorialWindow::PlaceClearOfControls()
+{
+    const D3DEngine& engine = D3DEngine::GetInstance();
+    const GRect place =
+        GUI_LessonPlacement::Place(m_wantedX, m_wantedY, width, height, GUI_LessonPlacement::ScreenNow(this),
+                                   engine.GetScreenWidth(), engine.GetScreenHeight());
+    MoveTo(static_cast<float>(place.left), static_cast<float>(place.top));
+    SetClientRect();
+    PlaceOkButton();
 }
 
 void GUI_TutorialWindow::PlaceOkButton()

@@ -62,6 +62,9 @@ private:
     // no click or draw is walking its lists.
     void Close();
     void PlaceOkButton();
+    // At the row's place, or the nearest one that leaves every control of
+    // the screen free (see GUI_LessonPlacement).
+    void PlaceClearOfControls();
     // False when the script names a control that is not on screen.
     bool RunOpenScript();
 
@@ -74,4 +77,6 @@ private:
     GUI_Interlace m_interlace;
     bool m_modal = false;
     bool m_scriptPending = false;
+    int m_wantedX = 0; // the row's place on this screen
+    int m_wantedY = 0;
 };

@@ -35,6 +35,9 @@ public:
     virtual bool TakeEscape() { return false; }
     // Drawn after every dialog, whatever its place in the z-order.
     virtual bool StaysOnTop() const { return false; }
+    // A thing in a world view (a planet on the campaign map) moves with the
+    // view: it holds no place on screen that a lesson could keep free.
+    virtual bool MovesWithItsView() const { return false; }
     virtual void OnDragEnd() {}
     virtual void OnWheelUp();
     virtual void OnWheelDown();

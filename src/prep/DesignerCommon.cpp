@@ -70,6 +70,11 @@ void DrawText(const std::string& text, float x, float y, uint32_t colour, float 
     Put(TEXT_ALIGN_LEFT, text, x, y, colour, 0.0f, size);
 }
 
+void DrawTextInBox(const std::string& text, float x, float y, float width, uint32_t colour)
+{
+    Put(TEXT_ALIGN_LEFT, text, x, y, colour, width);
+}
+
 void DrawTextRight(const std::string& text, float right, float y, uint32_t colour)
 {
     LibText& lib = LibText::GetInstance();

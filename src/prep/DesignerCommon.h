@@ -26,6 +26,8 @@ void DrawPanelBackdrop(const GRect& rect, float alpha = 1.0f);
 void FillRect(int left, int top, int right, int bottom, uint32_t colour);
 // 16-point text; right-aligned text ends at x.
 void DrawText(const std::string& text, float x, float y, uint32_t colour = 0xFFFFFFFFu, float size = 16.0f);
+// Left-aligned in a box of `width` from x (the text already fitted to it).
+void DrawTextInBox(const std::string& text, float x, float y, float width, uint32_t colour = 0xFFFFFFFFu);
 void DrawTextRight(const std::string& text, float right, float y, uint32_t colour = 0xFFFFFFFFu);
 void DrawTextCentred(const std::string& text, float left, float width, float y, uint32_t colour = 0xFFFFFFFFu);
 // The localised text of a key (the key itself when it has no text).

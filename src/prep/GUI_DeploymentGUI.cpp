@@ -891,3 +891,8 @@ void GUI_DeploymentGUI::OnWheelDown()
     if (m_picker)
         m_picker->ScrollBy(1);
 }
+
+void GUI_DeploymentGUI::ListOwnControls(std::vector<const GUIButtonList*>& lists) const
+{
+    lists.push_back(&m_buttons);
+}

@@ -41,6 +41,7 @@ public:
     static SIM_Scenario* FirstPlayableScenario();
 
     void Render() override;
+    void ListOwnControls(std::vector<const GUIButtonList*>& lists) const override;
     void OnKeyDown(int code) override;
     void Update() override;
     void OnLeftClick() override;

@@ -109,6 +109,11 @@ void GUI_DesignLoader::ClearRows()
     m_rows.clear();
 }
 
+int GUI_DesignLoader::NameBoxRoom() const
+{
+    return m_nameBox.right - m_nameBox.left - 20;
+}
+
 void GUI_DesignLoader::BuildRows()
 {
     m_files.clear();
@@ -138,6 +143,10 @@ void GUI_DesignLoader::BuildRows()
                 row.shown[c] = text.FitText(row.shown[c], kColumnWidth[c], 1);
             }
         }
+        // The chosen design's name box is narrower than the name column.
+        row.boxName = row.columns[BY_NAME];
+        if (text.FindFont("zekton16.dds"))
+            row.boxName = text.FitText(row.boxName, NameBoxRoom(), 1);
         m_rows.push_back(std::move(row));
     }
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -330,7 +339,7 @@ void GUI_DesignLoader::Draw()
         b->LayoutText();
     designer::DrawText(m_nameLabel, static_cast<float>(m_list.left + 10), static_cast<float>(m_nameBox.top));
     if (m_selected >= 0)
-        designer::DrawText(m_rows[static_cast<size_t>(m_selected)].columns[BY_NAME],
-                           static_cast<float>(m_nameBox.left + 10), static_cast<float>(m_nameBox.top));
+        designer::DrawTextInBox(m_rows[static_cast<size_t>(m_selected)].boxName, static_cast<float>(m_nameBox.left + 10),
+                                static_cast<float>(m_nameBox.top), static_cast<float>(NameBoxRoom()));
     DrawChildren();
 }

@@ -35,6 +35,8 @@ public:
         std::string columns[3];
         // The columns cut to their widths, for drawing.
         std::string shown[3];
+        // The name as the chosen design's box shows it.
+        std::string boxName;
         bool deletable = false;
         GUI_IconButton* deleteButton = nullptr;
         GRect rect;
@@ -52,6 +54,8 @@ public:
     static bool IsDeletable(const std::string& fileName);
 
     void BuildRows();
+    // The width the chosen design's name may take in its box.
+    int NameBoxRoom() const;
     void LayoutRows();
     void Sort(int key);
     void Select(size_t row);

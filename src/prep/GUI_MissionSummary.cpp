@@ -20,18 +20,41 @@ GUI_MissionSummary* GUI_MissionSummary::GetOpen()
 GUI_MissionSummary::GUI_MissionSummary(const SIM_Scenario& scenario) : GUI_Dialog(true)
 {
     g_open = this;
-    for (const SIM_Anomaly& anomaly : scenario.GetAnomalies())
-        m_anomalies.push_back(GetAnomalyDescription(anomaly));
     m_costLabel = GetString("GUI_CHOOSESCENARIO_FLEETCOST");
     m_costValue = StrFormat("%d", scenario.GetFleetCostLimit());
     m_pilotLabel = GetString("GUI_CHOOSESCENARIO_PILOTSLIMIT");
     m_pilotValue = StrFormat("%d", scenario.GetPilotLimit());
+    // An anomaly's description wider than the window goes on over more
+    // lines, and the window grows by a line's 20 pixels for each, as the
+    // anomalies dialog does.
+    SetRect(0.0f, 0.0f, static_cast<float>(kWidth), 120.0f);
+    SetClientRect();
+    LibText& text = LibText::GetInstance();
+    const bool measurable = text.FindFont("zekton16.dds") != nullptr;
+    if (measurable)
+        text.SetFont("zekton16.dds", 16.0f);
+    for (const SIM_Anomaly& anomaly : scenario.GetAnomalies()) {
+        const std::string description = GetAnomalyDescription(anomaly);
+        const std::string wrapped = measurable ? text.GetWrappedText(description, LineRoom()) : description;
+        for (size_t begin = 0; begin <= wrapped.size();) {
+            size_t end = wrapped.find('\n', begin);
+            if (end == std::string::npos)
+                end = wrapped.size();
+            m_anomalies.push_back(wrapped.substr(begin, end - begin));
+            begin = end + 1;
+        }
+    }
     const int height = 20 * static_cast<int>(m_anomalies.size()) + 120;
     SetRect(0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(height));
     Centre();
     SetRect(static_cast<float>(left), static_cast<float>(top), static_cast<float>(left + kWidth),
             static_cast<float>(top + height));
     SetTitle(GetString(scenario.guiname.c_str()));
+}
+
+int GUI_MissionSummary::LineRoom() const
+{
+    return clientRight - clientLeft - 20;
 }
 
 GUI_MissionSummary::~GUI_MissionSummary()
@@ -59,7 +82,7 @@ void GUI_MissionSummary::Draw()
     text.SetText(TEXT_ALIGN_RIGHT, m_pilotValue, valueX, y, 0xFFFFFFFFu, 180.0f);
     for (const std::string& line : m_anomalies) {
         y += 20.0f;
-        text.SetText(TEXT_ALIGN_LEFT, line, x, y, 0xFFFFFFFFu, static_cast<float>(clientRight - clientLeft - 20));
+        text.SetText(TEXT_ALIGN_LEFT, line, x, y, 0xFFFFFFFFu, static_cast<float>(LineRoom()));
     }
     text.Render(-1);
 }

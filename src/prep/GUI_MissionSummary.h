@@ -18,7 +18,10 @@ public:
     void Draw() override;
     bool IsModal() const override { return false; }
 
+    // The anomalies' descriptions, wrapped to the window's lines.
     const std::vector<std::string>& GetAnomalyLines() const { return m_anomalies; }
+    // The width a line may take.
+    int LineRoom() const;
     static GUI_MissionSummary* GetOpen();
 
 private:

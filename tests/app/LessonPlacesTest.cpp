@@ -1,7 +1,8 @@
 // Every lesson of every tutorial file, opened over the screen it belongs to,
 // stands clear of what it talks about: the controls it frames, those its
-// text names and those the player is to press next. Checked at the smallest
-// screen the game picks and at a tall one.
+// text names and those the player is to press next; and clear of every
+// control of its screen wherever the screen leaves it room. Checked at the
+// smallest screen the game picks, a wide low one and a tall one.
 #include "campaign/gui/CampaignScreenGame.h"
 
 #include "battle/BattleLauncher.h"
@@ -50,6 +51,7 @@
 #include "gui/GUI_ButtonTab.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_ScrollingWindow.h"
+#include "gui/GUI_LessonPlacement.h"
 #include "gui/GUI_Tutorial.h"
 #include "gui/GUI_TitleBar.h"
 #include "gui/GUI_TutorialHighlighter.h"
@@ -81,6 +83,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
@@ -723,18 +728,72 @@ protected:
         auto roomBeside = [&](const GRect& r) {
             return r.left >= w || GetParam().width - r.right >= w || r.top >= h || GetParam().height - r.bottom >= h;
         };
+        std::vector<Control> listed;
         if (lesson.more)
-            for (const Control& control : lesson.more()) {
-                EXPECT_LT(control.rect.left, control.rect.right) << where << ": no " << control.label;
-                if (roomBeside(control.rect))
-                    EXPECT_FALSE(Overlap(*window, control.rect))
+            listed = lesson.more();
+        for (const Control& control : listed) {
+            EXPECT_LT(control.rect.left, control.rect.right) << where << ": no " << control.label;
+            if (roomBeside(control.rect))
+                EXPECT_FALSE(Overlap(*window, control.rect))
                     << where << ": over " << control.label << " " << Describe(control.rect) << ", lesson at "
                     << Describe(RectOf(*window));
-            }
+        }
+
+        // Every control of the screen, walked from the screen and its windows.
+        const GUI_LessonPlacement::Screen screen = GUI_LessonPlacement::ScreenNow(window);
+        std::vector<GRect> hard = screen.controls;
+        hard.insert(hard.end(), screen.spoken.begin(), screen.spoken.end());
+        hard.insert(hard.end(), screen.framed.begin(), screen.framed.end());
+        std::vector<GRect> all = hard;
+        all.insert(all.end(), screen.panels.begin(), screen.panels.end());
+        // The walk finds what the list above names by hand (but for the
+        // windows that span the screen, whose rows and buttons it takes).
+        for (const Control& control : listed) {
+            if (control.rect.left >= control.rect.right ||
+                GUI_LessonPlacement::IsBackdrop(control.rect, GetParam().width, GetParam().height))
+                continue;
+            EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const GRect& c) {
+                return GUI_LessonPlacement::Overlap(c, control.rect);
+            })) << where << ": the walk of the screen misses " << control.label << " " << Describe(control.rect);
+        }
+        // Clear of them all wherever the screen leaves a lesson-sized place
+        // free of every one (looked for every 4 pixels); else clear of the
+        // controls and frames, over the panels holding them, wherever the
+        // screen leaves such a place.
+        auto roomFrom = [&](const std::vector<GRect>& obstacles) {
+            for (int y = 0; y + h <= GetParam().height; y += 4)
+                for (int x = 0; x + w <= GetParam().width; x += 4)
+                    if (std::none_of(obstacles.begin(), obstacles.end(), [&](const GRect& c) {
+                            return GUI_LessonPlacement::Overlap(GRect{x, y, x + w, y + h}, c);
+                        }))
+                        return true;
+            return false;
+        };
+        const bool roomSomewhere = roomFrom(all);
+        const bool roomOverPanels = roomSomewhere || roomFrom(hard);
+        if (roomOverPanels)
+            for (const GRect& c : roomSomewhere ? all : hard)
+                EXPECT_FALSE(Overlap(*window, c))
+                    << where << ": over a control of its screen " << Describe(c) << ", lesson at "
+                    << Describe(RectOf(*window));
+        // QLM_LESSON_DUMP=1 lists where each lesson stands and what it covers.
+        if (std::getenv("QLM_LESSON_DUMP")) {
+            std::printf("LESSON %s room=%d overPanels=%d at %s\n", where.c_str(), roomSomewhere ? 1 : 0,
+                        roomOverPanels ? 1 : 0, Describe(RectOf(*window)).c_str());
+            for (const GRect& c : hard)
+                if (Overlap(*window, c))
+                    std::printf("   over %s\n", Describe(c).c_str());
+        }
+        m_overPanels += roomOverPanels ? 1 : 0;
+        m_free += roomSomewhere ? 1 : 0;
+        ++m_checked;
     }
 
     std::unique_ptr<TempDir> m_user;
     std::deque<TutorialDefinition> m_copies;
+    int m_checked = 0; // lessons checked, and those with room left free
+    int m_free = 0;
+    int m_overPanels = 0;
     SIM_CampaignFleet* m_fleet = nullptr;
 };
 
@@ -770,6 +829,10 @@ TEST_P(LessonPlaces, EveryLessonLeavesWhatItTeachesFree)
             CloseLessons();
         }
     }
+    // Most screens leave room: the check of every control is no dead letter.
+    EXPECT_GT(m_free * 2, m_checked) << m_free << " of " << m_checked << " lessons had room";
+    EXPECT_GT(m_overPanels * 2, m_checked) << m_overPanels << " of " << m_checked
+                                               << " lessons had room over the panels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LessonPlaces, ::testing::Values(Size{1024, 768}, Size{1280, 1024}, Size{1280, 720}),

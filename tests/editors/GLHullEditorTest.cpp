@@ -2,7 +2,9 @@
 // over the hull picture, and a slot moved with the mouse and saved.
 #include "HullEditorFixture.h"
 
+#include "editors/GUI_LightEditor.h"
 #include "engine/D3DEngine.h"
+#include "frontend/GUI_OptionsSlider.h"
 #include "gui/GUI_Transition.h"
 #include "support/ImageCompare.h"
 
@@ -85,4 +87,32 @@ TEST_F(GLHullEditor, EverySubEditorOverTheHullAndASlotMovedAndSaved)
     EXPECT_EQ(FileText(), WithMovedSlot());
     const Picture moved = Capture("slots_moved");
     EXPECT_GT(moved.CountChanged(shots[1], 422, 146, 510, 234), 40);
+}
+
+// A light blinking every 1200 ms is three times what the interval slider
+// reaches: its knob shows at the end of its track, inside the panel, the
+// same pixels as a value of exactly 1 gives, not at the screen's edge.
+TEST_F(GLHullEditor, AnIntervalPastTheSlidersRangeShowsItsKnobAtTheTracksEnd)
+{
+    OpenEditor();
+    GUI_HullEditor& editor = GUI_HullEditor::GetInstance();
+    editor.SelectSubEditor(GUI_HullEditor::LIGHTS);
+    auto* lights = static_cast<GUI_LightEditor*>(editor.GetSubEditor(GUI_HullEditor::LIGHTS));
+    lights->OnViewLeftClick(260.0f, 356.0f);
+    ASSERT_EQ(lights->GetSelected(), 0);
+    GUI_OptionsSlider* interval = lights->GetSlider(1);
+    Frames(1);
+    ASSERT_FLOAT_EQ(interval->value, 3.0f);
+    const Picture past = Capture("lights_interval_past");
+    interval->value = 1.0f;
+    const Picture end = Capture("lights_interval_end");
+    interval->value = 0.0f;
+    const Picture start = Capture("lights_interval_start");
+    interval->value = 3.0f;
+    const int l = interval->left, t = interval->top, r = interval->right, b = interval->bottom;
+    // The knob's rows, from the slider to the screen's right edge (the hull
+    // view left of it blinks; the value above it is the light's own).
+    const int knobTop = b - 20;
+    EXPECT_EQ(past.CountChanged(end, l, knobTop, past.width, b), 0) << "the knob is where a value of 1 puts it";
+    EXPECT_GT(past.CountChanged(start, l, knobTop, r, b), 20) << "the knob is drawn";
 }

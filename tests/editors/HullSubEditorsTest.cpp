@@ -178,6 +178,18 @@ TEST_F(HullEditorGame, RunningLights)
     // Light 0 at view (60, 256): select it, the sprite slider at its top gives frame 3.
     lights->OnViewLeftClick(260.0f, 356.0f);
     ASSERT_EQ(lights->GetSelected(), 0);
+    // Its blink of 1200 is three times what the interval slider reaches: the
+    // knob stays at the end of its track, inside the panel, and moving another
+    // slider keeps the blink as the hull has it.
+    Frames(1);
+    const GUI_OptionsSlider* interval = lights->GetSlider(1);
+    EXPECT_FLOAT_EQ(interval->value, 3.0f);
+    EXPECT_FLOAT_EQ(interval->GetKnobX(), static_cast<float>(interval->GetTrack().right));
+    EXPECT_LE(interval->GetKnobX() + GUI_OptionsSlider::kKnobSize / 2.0f, static_cast<float>(interval->right));
+    lights->GetSlider(0)->value = 0.5f;
+    lights->FollowSliders();
+    EXPECT_FLOAT_EQ(lights->GetLights()[0].interval, 1200.0f);
+    EXPECT_FLOAT_EQ(lights->GetLights()[0].size, 4.0f);
     lights->GetSlider(2)->value = 1.0f;
     lights->FollowSliders();
     EXPECT_EQ(lights->GetLights()[0].frame, 3);

@@ -159,6 +159,29 @@ TEST(OptionsSlider, AKnobDraggedPastEitherEndPinsAndCallsOncePerChange)
     EXPECT_FLOAT_EQ(slider.GetKnobX(), 155.0f);
 }
 
+// An owner's value past either end (a light's blink three times what its
+// slider reaches) shows the knob at that end of the track, and the value
+// stays as the owner set it; a click there grabs the knob where it is drawn.
+TEST(OptionsSlider, AValuePastEitherEndKeepsTheKnobOnItsTrack)
+{
+    GUI_OptionsSlider slider("", 3.0f, nullptr);
+    slider.SetRect(100.0f, 100.0f, 300.0f, 140.0f);
+    EXPECT_FLOAT_EQ(slider.GetKnobX(), 290.0f);
+    EXPECT_FLOAT_EQ(slider.value, 3.0f);
+    slider.value = 1.0f;
+    EXPECT_FLOAT_EQ(slider.GetKnobX(), 290.0f);
+    slider.value = 0.995f;
+    EXPECT_LT(slider.GetKnobX(), 290.0f);
+    slider.value = -0.5f;
+    EXPECT_FLOAT_EQ(slider.GetKnobX(), 110.0f);
+    slider.value = 0.0f;
+    EXPECT_FLOAT_EQ(slider.GetKnobX(), 110.0f);
+    slider.value = 3.0f;
+    EXPECT_FALSE(slider.OnLeftClick(290.0f + 600.0f, 130.0f)) << "where the unpinned knob would be";
+    CInput::GetInstance().SetListener(nullptr);
+    EXPECT_TRUE(slider.OnLeftClick(290.0f, 130.0f));
+}
+
 TEST(ResolutionPicker, ListsEachSizeOnceAndNothingBelow768)
 {
     std::vector<DisplayMode> modes = {{800, 600, 60},   {1024, 768, 60}, {1280, 720, 60}, {1024, 768, 75},

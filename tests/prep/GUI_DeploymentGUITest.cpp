@@ -49,6 +49,7 @@
 #include "prep/GUI_MissionSummary.h"
 #include "prep/GUI_ShipIcon.h"
 #include "prep/GUI_ShipIconRCMenu.h"
+#include "engine/LibText.h"
 #include "sim/SIM_Anomaly.h"
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_DeployedFleet.h"
@@ -767,9 +768,11 @@ TEST_F(DeploymentTest, TheMissionSummaryGrowsALineForEachAnomaly)
         scenario->AddAnomaly(a);
     GUI_MissionSummary* summary = GUI_MissionSummary::GetOpen();
     ASSERT_NE(summary, nullptr);
-    EXPECT_EQ(summary->height, 180);
+    // A line each at least; a description wider than a line takes more.
+    const int anomalyLines = static_cast<int>(summary->GetAnomalyLines().size());
+    EXPECT_GE(anomalyLines, 3);
+    EXPECT_EQ(summary->height, 20 * anomalyLines + 120);
     EXPECT_EQ(summary->width, 500);
-    EXPECT_EQ(summary->GetAnomalyLines().size(), 3u);
     // It leaves the map in reach.
     EXPECT_FALSE(GUI_WindowManager::GetInstance().IsModalOpen());
 
@@ -797,6 +800,32 @@ TEST_F(DeploymentTest, TheMissionSummaryGrowsALineForEachAnomaly)
     Screen().Leave();
     GUI_WindowManager::GetInstance().DeleteQueuedWindows();
     EXPECT_EQ(GUI_MissionSummary::GetOpen(), nullptr);
+}
+
+// Storm Nebula's anomalies are longer than the summary is wide: each goes on
+// over more lines inside the window, and the window grows a line for each.
+TEST_F(DeploymentTest, TheMissionSummaryWrapsALongAnomalyInsideItself)
+{
+    const SIM_Scenario* nebula = SIM_Scenario::FindByName("nebula1");
+    ASSERT_NE(nebula, nullptr);
+    OpenMissionSummary(*nebula);
+    GUI_MissionSummary* summary = GUI_MissionSummary::GetOpen();
+    ASSERT_NE(summary, nullptr);
+    LibText& text = LibText::GetInstance();
+    text.SetFont("zekton16.dds", 16.0f);
+    size_t widest = 0;
+    for (const SIM_Anomaly& a : nebula->GetAnomalies())
+        widest = std::max(widest, static_cast<size_t>(text.GetTextWidth(GetAnomalyDescription(a))));
+    ASSERT_GT(widest, static_cast<size_t>(summary->LineRoom())) << "no anomaly wider than its line";
+    const std::vector<std::string>& lines = summary->GetAnomalyLines();
+    EXPECT_GT(lines.size(), nebula->GetAnomalies().size());
+    for (const std::string& line : lines)
+        EXPECT_LE(text.GetTextWidth(line), summary->LineRoom()) << line;
+    EXPECT_EQ(summary->height, 20 * static_cast<int>(lines.size()) + 120);
+    EXPECT_EQ(summary->width, 500);
+    EXPECT_EQ(summary->LineRoom(), summary->clientRight - summary->clientLeft - 20);
+    CloseMissionSummary();
+    Frames(1);
 }
 
 TEST_F(DeploymentTest, ThePickersDesignsShowTheirHullsWhiteSilhouette)

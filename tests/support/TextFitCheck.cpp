@@ -166,6 +166,7 @@ void TextFitCheck::Clear()
 {
     m_open.clear();
     m_texts.clear();
+    m_controls.clear();
     m_layers = 0;
 }
 
@@ -179,6 +180,12 @@ void TextFitCheck::OnEnterBox(const Box& box)
     open.element.bottom = box.bottom;
     open.layer = box.topLevel || m_open.empty() ? ++m_layers : m_open.back().layer;
     open.world = box.world || (!box.topLevel && !m_open.empty() && m_open.back().world);
+    open.owner = box.owner;
+    if (m_wantsTexts && box.control && !open.world && box.controlLeft < box.controlRight &&
+        box.controlTop < box.controlBottom)
+        m_controls.push_back(Control{Element{open.element.kind, box.controlLeft, box.controlTop, box.controlRight,
+                                             box.controlBottom},
+                                     box.owner, open.layer});
     m_open.push_back(open);
 }
 
@@ -209,6 +216,8 @@ void TextFitCheck::OnText(const Text& text)
         r.inside = m_open.back().element;
         r.layer = m_open.back().layer;
         r.world = m_open.back().world;
+        for (const Open& o : m_open)
+            r.owners.push_back(o.owner);
         for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
             r.elements += (r.elements.empty() ? "" : " in ") + it->element.kind;
             if (it->layer != r.layer)
@@ -216,6 +225,14 @@ void TextFitCheck::OnText(const Text& text)
         }
     }
     m_texts.push_back(std::move(r));
+}
+
+bool TextFitCheck::MayBeCut(const std::string& original) const
+{
+    for (const std::string& text : m_playersTexts)
+        if (!text.empty() && original.find(text) != std::string::npos)
+            return true;
+    return false;
 }
 
 void TextFitCheck::OnCut(const std::string& original, const std::string& shown)
@@ -240,7 +257,7 @@ std::vector<std::string> TextFitCheck::Faults(const std::string& where, int scre
     };
     const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     for (const Recorded& r : m_texts) {
-        if (auto cut = m_cuts.find(r.text); cut != m_cuts.end())
+        if (auto cut = m_cuts.find(r.text); cut != m_cuts.end() && !MayBeCut(cut->second))
             fault(r, "is cut short from " + Quoted(cut->second));
         if (r.world)
             continue;
@@ -261,6 +278,28 @@ std::vector<std::string> TextFitCheck::Faults(const std::string& where, int scre
                         static_cast<float>(e.bottom))) {
                 fault(r, Describe(l) + " reaches out of its " + e.kind + " " +
                              Describe(e.left, e.top, e.right, e.bottom));
+                break;
+            }
+        }
+    }
+    // Into a button from outside it.
+    for (const Recorded& r : m_texts) {
+        if (r.world)
+            continue;
+        for (const Control& c : m_controls) {
+            if (c.layer != r.layer || std::find(r.owners.begin(), r.owners.end(), c.owner) != r.owners.end())
+                continue;
+            const Element& e = c.element;
+            bool into = false, wholly = true;
+            for (const Line& l : r.laid.lines) {
+                const float across = std::min(l.right, static_cast<float>(e.right)) - std::max(l.left, static_cast<float>(e.left));
+                const float down = std::min(l.bottom, static_cast<float>(e.bottom)) - std::max(l.top, static_cast<float>(e.top));
+                into = into || (across > kSlack && down > kSlack);
+                wholly = wholly && Inside(l, static_cast<float>(e.left), static_cast<float>(e.top),
+                                          static_cast<float>(e.right), static_cast<float>(e.bottom));
+            }
+            if (into && !wholly) {
+                fault(r, "reaches into the " + e.kind + " " + Describe(e.left, e.top, e.right, e.bottom));
                 break;
             }
         }

@@ -10,7 +10,10 @@
 // drawn again one or two pixels off itself (a shadow) is no neighbour of its
 // own. A text shown cut short (ending in "...") fails too: the game's own
 // content fits whole; only a player's or a server's texts may be cut. So
-// does a text drawn too small to read (shrunk to fit).
+// does a text drawn too small to read (shrunk to fit). And a text that
+// reaches into a button it is not drawn by (a row's name over the row's
+// delete button, a chosen name over Open) fails: a label drawn wholly
+// inside a button is that button's.
 #include "engine/TextLayoutRecorder.h"
 
 #include <map>
@@ -31,6 +34,11 @@ public:
         std::string kind;
         int left = 0, top = 0, right = 0, bottom = 0;
     };
+    struct Control {
+        Element element;
+        const void* owner = nullptr;
+        int layer = 0;
+    };
     struct Recorded {
         std::string text;
         std::string font;
@@ -40,6 +48,7 @@ public:
         std::string elements;  // the element kinds from the layer's down, for messages
         int layer = 0;         // 0 the screen; each top-level window and tooltip one more
         bool world = false;    // follows things in a world: not held to a place
+        std::vector<const void*> owners; // the elements drawing it, innermost last
     };
 
     // Installed from construction to destruction: cuts are heard all the
@@ -56,6 +65,12 @@ public:
     const std::vector<Recorded>& Texts() const { return m_texts; }
     // The first recorded text that contains `part` (null when none).
     const Recorded* Find(const std::string& part) const;
+    // The buttons drawn in the last frame checked.
+    const std::vector<Control>& Controls() const { return m_controls; }
+    // A text a player or a server made (a file, design, fleet or ship name):
+    // shown cut short to fit, it is no fault, nor is any text cut from one
+    // that holds it.
+    void AllowCut(const std::string& playersText) { m_playersTexts.push_back(playersText); }
 
     // The faults of texts already recorded, for a screen width and height.
     std::vector<std::string> Faults(const std::string& where, int screenWidth, int screenHeight) const;
@@ -69,14 +84,18 @@ public:
 private:
     struct Open {
         Element element;
+        const void* owner;
         int layer;
         bool world;
     };
+    bool MayBeCut(const std::string& original) const;
     // The lines' em boxes narrowed to the ink of their glyphs.
     void MeasureInk(Recorded& r);
 
     std::vector<Open> m_open;
     std::vector<Recorded> m_texts;
+    std::vector<Control> m_controls;
+    std::vector<std::string> m_playersTexts;
     std::map<std::string, std::string> m_cuts; // shown -> original
     int m_layers = 0;
 };

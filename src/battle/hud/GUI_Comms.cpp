@@ -158,6 +158,11 @@ bool GUI_Comms::OnLeftClick(float x, float y)
     return true;
 }
 
+int GUI_Comms::TextRoom() const
+{
+    return m_inner.right - m_inner.left - (m_nameWidth + kTextGap) - 4;
+}
+
 void GUI_Comms::DrawBox(const GRect& box) const
 {
     D3DEngine& engine = D3DEngine::GetInstance();
@@ -181,26 +186,33 @@ void GUI_Comms::Draw()
     text.SetFont("zekton16.dds", kFontSize);
     const auto il = static_cast<float>(m_inner.left);
     const int textOffset = m_nameWidth + kTextGap;
-    const int lineWidth = m_inner.right - m_inner.left - textOffset - 4;
+    const int lineWidth = TextRoom();
+    // Each message is fitted to its line once (and again if the name column
+    // widens); the one being typed is typed out of its fitted form, so it
+    // never runs past the strip onto the score boxes.
+    auto fit = [&](Line& line) {
+        if (line.shownRoom != lineWidth) {
+            line.shownRoom = lineWidth;
+            line.shown = text.GetTextWidth(line.text) > lineWidth ? text.FitText(line.text, lineWidth, 1) : line.text;
+        }
+    };
     int y = m_inner.bottom - 38;
-    for (const Line& line : m_history) {
+    for (Line& line : m_history) {
         if (y <= m_inner.top - 4)
             break;
         DrawName(line.ship.Get(), il, static_cast<float>(y));
-        const std::string* shown = &line.text;
-        if (text.GetTextWidth(line.text) > lineWidth) {
-            m_shown = text.FitText(line.text, lineWidth, 1);
-            shown = &m_shown;
-        }
-        text.SetText(TEXT_ALIGN_LEFT, *shown, il + static_cast<float>(textOffset), static_cast<float>(y), 0xFFFFFFFFu,
-                     0.0f);
+        fit(line);
+        text.SetText(TEXT_ALIGN_LEFT, line.shown, il + static_cast<float>(textOffset), static_cast<float>(y),
+                     0xFFFFFFFFu, static_cast<float>(lineWidth));
         y -= kLineStep;
     }
     if (m_hasCurrent) {
         const auto cy = static_cast<float>(m_inner.bottom - 22);
         DrawName(m_current.ship.Get(), il, cy);
-        m_shown.assign(m_current.text, 0, static_cast<size_t>(m_typed));
-        text.SetText(TEXT_ALIGN_LEFT, m_shown, il + static_cast<float>(textOffset), cy, 0xFFFFFFFFu, 0.0f);
+        fit(m_current);
+        m_shown.assign(m_current.shown, 0, std::min(m_current.shown.size(), static_cast<size_t>(m_typed)));
+        text.SetText(TEXT_ALIGN_LEFT, m_shown, il + static_cast<float>(textOffset), cy, 0xFFFFFFFFu,
+                     static_cast<float>(lineWidth));
     }
     text.Render(-1);
 }

@@ -32,6 +32,10 @@ public:
     struct Line {
         std::string text;
         GWatch<SIM_Ship> ship;
+        // The text as its line shows it (ending in "..." when wider), and
+        // the width it was fitted to: fitted again only when that changes.
+        std::string shown;
+        int shownRoom = -1;
     };
 
     // The name column's width for the widest name (in pixels at the panel's
@@ -53,6 +57,8 @@ public:
     const Line& GetCurrent() const { return m_current; }
     const std::deque<Line>& GetHistory() const { return m_history; }
     int GetTypedCount() const { return m_typed; }
+    // The width a message's text may take, right of the name column.
+    int TextRoom() const;
     const GRect& GetCurrentBox() const { return m_currentBox; }
     const GRect& GetHistoryBox(int k) const { return m_historyBoxes[k == 1 ? 1 : 0]; }
     const GRect& GetInner() const { return m_inner; }

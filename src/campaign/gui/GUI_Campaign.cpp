@@ -428,3 +428,8 @@ int GetCampaignCrewPerTurn()
 {
     return SumPlayerFacilities<int>(SIM_CampaignFacilityType::ACADEMY, &SIM_CampaignFacility::GetCurrentCrew);
 }
+
+void GUI_Campaign::ListOwnControls(std::vector<const GUIButtonList*>& lists) const
+{
+    lists.push_back(&m_buttons);
+}

@@ -14,6 +14,7 @@ class GUI_WormholeTraffic;
 // pulsing white while the tutorial points at the wormholes.
 class GUI_CampaignWormhole : public GUI_WindowBase {
 public:
+    bool MovesWithItsView() const override { return true; }
     static constexpr uint32_t kBright = 0xBE3F86B0u;
     static constexpr uint32_t kFaint = 0x203F86B0u;
     static constexpr float kWidthPerZoom = 6.0f;

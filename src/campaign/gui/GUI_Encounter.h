@@ -21,6 +21,7 @@ class Effect;
 
 class GUI_Encounter : public GUI_WindowBase {
 public:
+    bool MovesWithItsView() const override { return true; }
     static constexpr float kFacilityIconPerZoom = 8.0f;
     static constexpr float kFleetIconScale = 1.75f;
     static constexpr uint32_t kDimmed = 0x20FFFFFFu;

@@ -162,6 +162,50 @@ TEST_F(CommsAndLeaveTest, TheNameColumnIsAsWideAsTheLongestSpeakersNameUpToTwoFi
     }
 }
 
+// A line wider than the strip's room for it, on a narrow strip: typed out to
+// its end it stays inside the strip (off the score boxes beside it), its end
+// shown as "...", and it moves up to the history as it was.
+TEST_F(CommsAndLeaveTest, ALineBeingTypedStaysInsideTheStrip)
+{
+    ASSERT_NO_FATAL_FAILURE(StartBattle());
+    SIM_CommsManager::GetInstance().Reset();
+    GUI_Comms::Open(true, 600, false);
+    GUI_Comms* comms = GUI_Comms::GetOpen();
+    ASSERT_NE(comms, nullptr);
+    Say(nullptr);
+    comms->Advance(6.5f);
+    ASSERT_TRUE(comms->HasCurrent());
+    const std::string text = comms->GetCurrent().text;
+    LibText& lib = LibText::GetInstance();
+    lib.SetFont("zekton16.dds", GUI_Comms::kFontSize);
+    ASSERT_GT(lib.GetTextWidth(text), comms->TextRoom()) << "the line fits: no test";
+    comms->Advance(6.0f * static_cast<float>(text.size() - 1));
+    ASSERT_TRUE(comms->HasCurrent());
+    SIM_BattleClock::GetInstance().scaledFrameTime = 0.0f;
+    auto& device = *static_cast<HeadlessGraphicsDevice*>(D3DEngine::GetInstance().GetDevice());
+    device.ClearDraws();
+    DrawFrame();
+    ASSERT_FALSE(device.GetDraws().empty());
+    const auto& draw = device.GetDraws().back();
+    ASSERT_GT(draw.vertexCount, 8u);
+    const float textLeft = static_cast<float>(comms->GetInner().left + comms->GetNameWidth());
+    // Each glyph's quad starts at its pen: the last one inside the room.
+    float lastPen = 0.0f;
+    for (size_t i = 0; i < draw.vertices.size(); i += 4)
+        lastPen = std::max(lastPen, draw.vertices[i].x);
+    EXPECT_GT(lastPen, textLeft + static_cast<float>(comms->TextRoom()) / 2.0f) << "the line was drawn";
+    EXPECT_LT(lastPen, static_cast<float>(comms->GetInner().right - 4));
+    const std::string& shown = comms->GetCurrent().shown;
+    ASSERT_GT(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    EXPECT_LE(lib.GetTextWidth(shown), comms->TextRoom());
+    EXPECT_EQ(text.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0);
+    comms->Advance(201.0f * 6.0f);
+    ASSERT_FALSE(comms->HasCurrent());
+    ASSERT_EQ(comms->GetHistory().size(), 1u);
+    EXPECT_EQ(comms->GetHistory().front().text, text);
+}
+
 TEST_F(CommsAndLeaveTest, AdmitDefeatHoldsTheBattleWhileAskingAndNoRestoresItsPause)
 {
     ASSERT_NO_FATAL_FAILURE(StartBattle());

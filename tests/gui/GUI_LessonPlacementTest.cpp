@@ -1,0 +1,108 @@
+// Where a lesson stands: its row's place while that leaves the screen free,
+// else the nearest free place, the controls before the panels holding them,
+// else the place that covers the least.
+#include "gui/GUI_LessonPlacement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kW = 1024, kH = 768, kLessonW = 400, kLessonH = 177;
+
+GRect At(int x, int y)
+{
+    return GRect{x, y, x + kLessonW, y + kLessonH};
+}
+
+GRect Place(int x, int y, std::vector<GRect> controls, std::vector<GRect> panels = {}, std::vector<GRect> framed = {},
+            std::vector<GRect> spoken = {})
+{
+    GUI_LessonPlacement::Screen screen;
+    screen.controls = std::move(controls);
+    screen.spoken = std::move(spoken);
+    screen.panels = std::move(panels);
+    screen.framed = std::move(framed);
+    return GUI_LessonPlacement::Place(x, y, kLessonW, kLessonH, screen, kW, kH);
+}
+
+void ExpectAt(const GRect& r, int x, int y)
+{
+    EXPECT_EQ(r.left, x);
+    EXPECT_EQ(r.top, y);
+    EXPECT_EQ(r.right, x + kLessonW);
+    EXPECT_EQ(r.bottom, y + kLessonH);
+}
+
+} // namespace
+
+TEST(LessonPlacement, StaysAtItsRowWhileFreeAndMovesTheLeastWhenNot)
+{
+    // Nothing on screen: the row's place, kept on the screen.
+    ExpectAt(Place(100, 50, {}), 100, 50);
+    ExpectAt(Place(5000, 5000, {}), kW - kLessonW, kH - kLessonH);
+    ExpectAt(Place(-7, -3, {}), 0, 0);
+
+    // A button just right of the lesson touches it and is free of it.
+    const GRect touching{500, 100, 560, 120};
+    ExpectAt(Place(100, 50, {touching}), 100, 50);
+    // One pixel further in, the lesson steps one pixel aside.
+    const GRect into{499, 100, 560, 120};
+    ExpectAt(Place(100, 50, {into}), 99, 50);
+    // A panel and a frame count as a button does while there is room.
+    ExpectAt(Place(100, 50, {}, {into}), 99, 50);
+    ExpectAt(Place(100, 50, {}, {}, {into}), 99, 50);
+    // Under it, the lesson stands just above or below it, whichever is nearer.
+    const GRect below{300, 200, 340, 220};
+    ExpectAt(Place(100, 50, {below}), 100, 23);
+    // With the top taken as well, below it.
+    const GRect strip{0, 0, kW, 24};
+    ExpectAt(Place(100, 50, {below, strip}), 100, 220);
+}
+
+TEST(LessonPlacement, OnACrowdedScreenTheControlsComeBeforeThePanelsAndTheFrames)
+{
+    // Panels everywhere and a button at the row's place: the nearest place
+    // clear of the button, over a panel.
+    const GRect panelLeft{0, 0, 600, kH};
+    const GRect panelRight{600, 0, kW, kH};
+    const GRect button{300, 100, 340, 120};
+    ExpectAt(Place(100, 50, {button}, {panelLeft, panelRight}), 100, 120);
+
+    // No place free of the controls (a dialog fills the screen): the place
+    // over the fewest, here off the two tabs the row's place covers.
+    const GRect dialog{0, 0, kW, kH};
+    const GRect tab1{150, 60, 190, 80};
+    const GRect tab2{200, 60, 240, 80};
+    ExpectAt(Place(100, 50, {dialog, tab1, tab2}), 100, 80);
+    // As many either way: the one covering the least of them. Between
+    // walls 200 apart it covers one wall only from 0 to 200 (400 columns of
+    // it), at 400 (200 columns) and from 624 on (224 columns).
+    const GRect wallLeft{0, 0, 600, kH};
+    const GRect wallRight{800, 0, kW, kH};
+    ExpectAt(Place(100, 50, {wallLeft, wallRight}), 400, 50);
+    // A frame is kept free first: here the tabs are framed.
+    ExpectAt(Place(100, 50, {dialog}, {}, {tab1, tab2}), 100, 80);
+    // What a lesson may speak of (a named element, a modal dialog) is kept
+    // as free as the row's place keeps it: off the tabs, but onto no part of
+    // it that the row's place leaves free (sliding right at 50 would).
+    const GRect picker{0, 200, kW, kH};
+    ExpectAt(Place(100, 0, {dialog, tab1, tab2}, {}, {}, {picker}), 240, 0);
+    ExpectAt(Place(100, 50, {dialog, tab1, tab2}, {}, {}, {picker}), 240, 23);
+    const GRect named{0, 150, 140, 200};
+    ExpectAt(Place(100, 50, {dialog, tab1, tab2}, {}, {}, {picker, named}), 240, 23);
+    // Of one the row's place covers already, it may keep to the part it
+    // covers (sliding right over this one's top keeps within it).
+    const GRect under{0, 180, 300, 240};
+    ExpectAt(Place(100, 50, {dialog, tab1, tab2}, {}, {}, {under}), 240, 50);
+    // Covered whole wherever it stands: it stays at its row's place.
+    ExpectAt(Place(100, 50, {}, {}, {dialog}), 100, 50);
+}
+
+TEST(LessonPlacement, AWindowSpanningThreeQuartersOfTheScreenEachWayIsNoControl)
+{
+    EXPECT_TRUE(GUI_LessonPlacement::IsBackdrop(GRect{0, 0, kW * 3 / 4 + 1, kH * 3 / 4 + 1}, kW, kH));
+    EXPECT_FALSE(GUI_LessonPlacement::IsBackdrop(GRect{0, 0, kW * 3 / 4, kH}, kW, kH));
+    EXPECT_FALSE(GUI_LessonPlacement::IsBackdrop(GRect{0, 0, kW, kH * 3 / 4}, kW, kH));
+    EXPECT_FALSE(GUI_LessonPlacement::Overlap(At(0, 0), At(kLessonW, 0)));
+    EXPECT_TRUE(GUI_LessonPlacement::Overlap(At(0, 0), At(kLessonW - 1, 0)));
+}
