@@ -571,8 +571,8 @@ private:
 // Counting fill costs a tenth of a frame's CPU, which the game never pays:
 // the timed frames go without it (unless QLM_BENCH_DRAWS asks for it per
 // step) and these untimed frames after them count it.
-// The process's resident memory now, in MB (0 where /proc cannot tell).
-double ResidentMb()
+// A line of the process's status in kB (0 where /proc cannot tell).
+double StatusKb(const char* format)
 {
     FILE* f = std::fopen("/proc/self/status", "r");
     if (!f)
@@ -580,10 +580,24 @@ double ResidentMb()
     char line[256];
     double kb = 0.0;
     while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1)
+        if (std::sscanf(line, format, &kb) == 1)
             break;
     std::fclose(f);
-    return kb / 1024.0;
+    return kb;
+}
+
+// The process's resident memory now, in MiB.
+double ResidentMb()
+{
+    return StatusKb("VmRSS: %lf kB") / 1024.0;
+}
+
+// The most the process has had resident since it started (the kernel's
+// high-water mark, which sampling can miss), in MB of 10^6 bytes: the unit
+// of the memory goals.
+double PeakMegabytes()
+{
+    return StatusKb("VmHWM: %lf kB") * 1024.0 / 1e6;
 }
 
 void CountFill(benchmark::State& state)
@@ -810,6 +824,9 @@ void MeasureOnScreen(benchmark::State& state)
     state.counters["width"] = D3DEngine::GetInstance().GetScreenWidth();
     state.counters["height"] = D3DEngine::GetInstance().GetScreenHeight();
     state.counters["rss_mb"] = ResidentMb();
+    state.counters["peak_MB"] = PeakMegabytes();
+    const struct mallinfo2 heap = mallinfo2();
+    state.counters["heap_mb"] = static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0;
     state.counters["damage_events"] = static_cast<double>(SIM_StatsDatabase::GetInstance().GetEvents().size());
     pacer.SetSleeper(nullptr);
 }
@@ -928,6 +945,8 @@ void BM_BattleLong(benchmark::State& state)
             state.counters["rss_last_min_mb"] = rss.back();
             state.counters["rss_max_mb"] = *std::max_element(rss.begin(), rss.end());
             state.counters["growth_pct"] = 100.0 * (rss.back() - rss.front()) / rss.front();
+            // The goal: no minute more than 5 % above the first.
+            state.counters["rise_pct"] = 100.0 * (state.counters["rss_max_mb"] - rss.front()) / rss.front();
         }
         state.counters["minutes"] = static_cast<double>(rss.size());
         state.counters["restarts"] = restarts;
