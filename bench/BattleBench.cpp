@@ -68,6 +68,8 @@
 #include "sim/modules/SIM_PlasmaLauncherModule.h"
 #include "sim/modules/SIM_TractorModule.h"
 
+void CatchStopSignals();
+
 namespace {
 
 constexpr float kFrameMs = 16.67f;     // one frame at speed 1: 6.67 ms of battle time
@@ -164,6 +166,10 @@ public:
         options.desktopHeight = 1024;
         options.seed = 17;
         m_ready = Game::GetInstance().Init(options);
+        // Caught again after the start: the game's own handlers (a quit
+        // asked from the desktop) are for its main loop, which the bench
+        // does not run.
+        CatchStopSignals();
         // A lesson holds the battle until a player's OK: measured battles show none.
         GUI_Tutorial::GetInstance().Clear();
     }
