@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <signal.h>
 #include <time.h>
 
 #include <algorithm>
@@ -67,6 +68,8 @@
 #include "sim/modules/SIM_PlasmaLauncherModule.h"
 #include "sim/modules/SIM_TractorModule.h"
 
+void CatchStopSignals();
+
 namespace {
 
 constexpr float kFrameMs = 16.67f;     // one frame at speed 1: 6.67 ms of battle time
@@ -74,6 +77,29 @@ constexpr float kWarmUpFrameMs = 36.0f; // the longest frame the battle clock ta
 constexpr float kWarmUpMs = 30000.0f;   // battle time for the fleets to meet and fight
 constexpr int kBattleMode = 0;
 constexpr int kMainMenuMode = 15;
+// The seed of the battle's random numbers; the frame's instruction count is
+// the median over three (BM_BattleFrame60's third argument), so that a figure
+// measures the drawing code more than one fight.
+constexpr unsigned kBattleSeed = 17;
+
+// The signal (TERM or INT) that asked the run to stop: every measuring loop
+// stops at its next frame and the benchmarks not yet begun skip, so a long
+// run ends with what it has measured and the game goes down in order.
+volatile sig_atomic_t g_stopSignal = 0;
+
+bool StopAsked()
+{
+    return g_stopSignal != 0;
+}
+
+// True (and the benchmark marked skipped) once a stop was asked.
+bool SkipIfStopped(benchmark::State& state)
+{
+    if (!StopAsked())
+        return false;
+    state.SkipWithError("stopped by a signal");
+    return true;
+}
 
 // Every AI design of our content, so every module class fights: cruisers
 // with beams, guns, missiles, lightning, plasma, ECM shocks and beams, limpets,
@@ -108,7 +134,7 @@ double ProcessCpuMs()
 
 // Two fleets of n ships in ranks on either side of the largest map, written
 // as deployment files so that starting a battle reads them as the game does.
-std::string FleetFile(const std::string& folder, const Designs& designs, int n, float x0, float dir)
+void WriteFleetFile(const std::string& file, const Designs& designs, int n, float x0, float dir)
 {
     constexpr int kRows = 25;
     std::string text = "[config]\nfleetname = bench\n";
@@ -119,9 +145,7 @@ std::string FleetFile(const std::string& folder, const Designs& designs, int n, 
                  120.0f + 78.0f * static_cast<float>(i % kRows), dir > 0.0f ? 90.0f : 270.0f);
         text += block;
     }
-    const std::string file = folder + "/" + (dir > 0.0f ? "player" : "enemy") + std::to_string(n) + ".txt";
     WriteFileAtomically(file, text);
-    return file;
 }
 
 class BenchGame {
@@ -142,6 +166,10 @@ public:
         options.desktopHeight = 1024;
         options.seed = 17;
         m_ready = Game::GetInstance().Init(options);
+        // Caught again after the start: the game's own handlers (a quit
+        // asked from the desktop) are for its main loop, which the bench
+        // does not run.
+        CatchStopSignals();
         // A lesson holds the battle until a player's OK: measured battles show none.
         GUI_Tutorial::GetInstance().Clear();
     }
@@ -157,26 +185,40 @@ public:
 
     // A battle of 2 x n ships read from deployment files, entered as the
     // game enters it. Timed by the start benchmark; the others warm it up.
-    bool Start(int n, const Designs& player = kPlayerDesigns, const Designs& enemy = kEnemyDesigns)
+    bool Start(int n, const Designs& player = kPlayerDesigns, const Designs& enemy = kEnemyDesigns,
+               unsigned seed = kBattleSeed)
     {
         Game& game = Game::GetInstance();
         if (game.GetModeId() == kBattleMode)
             game.SetMode(kMainMenuMode);
-        SIM_Scenario* scenario = SIM_Scenario::FindByName("scenario2");
-        if (!scenario)
+        if (!WriteFleets(n, player, enemy))
             return false;
-        const std::string playerFile = FleetFile(m_user, player, n, 150.0f, 1.0f);
-        const std::string enemyFile = FleetFile(m_user, enemy, n, 2850.0f, -1.0f);
-        return StartFrom(scenario, playerFile, enemyFile);
+        return StartWritten(seed);
     }
 
-    bool StartFrom(SIM_Scenario* scenario, const std::string& playerFile, const std::string& enemyFile)
+    // The player's fleet file and the enemy's, where the battle reads it.
+    bool WriteFleets(int n, const Designs& player = kPlayerDesigns, const Designs& enemy = kEnemyDesigns)
     {
-        m_player.LoadForRace(playerFile, scenario, "");
-        m_enemy.LoadForRace(enemyFile, scenario, "");
-        QlmSrand(17);
+        SIM_Scenario* scenario = Scenario();
+        if (!scenario)
+            return false;
+        WriteFleetFile(PlayerFleetPath(), player, n, 150.0f, 1.0f);
+        WriteFleetFile(scenario->GetEnemyFleetPath(), enemy, n, 2850.0f, -1.0f);
+        return true;
+    }
+
+    // A skirmish of the fleets written last, started as the player starts
+    // one. (Started as a campaign battle, as it once was, the battle's end
+    // looked for a campaign encounter that is not there.)
+    bool StartWritten(unsigned seed = kBattleSeed)
+    {
+        SIM_Scenario* scenario = Scenario();
+        if (!scenario)
+            return false;
+        m_player.LoadForRace(PlayerFleetPath(), scenario, "");
+        QlmSrand(seed);
         GUI_BattleGUI::GetInstance().ResetForBattle();
-        if (!SIM_Battle::GetInstance().Start(scenario, &m_player, &m_enemy, true))
+        if (!SIM_Battle::GetInstance().Start(scenario, &m_player, &m_enemy, false))
             return false;
         Game::GetInstance().SetMode(kBattleMode);
         return true;
@@ -186,7 +228,7 @@ public:
     {
         GUI_BattleGUI& gui = GUI_BattleGUI::GetInstance();
         gui.SetInjectedFrameTime(kWarmUpFrameMs);
-        while (gui.battleTime < kWarmUpMs && !SIM_Battle::GetInstance().IsEnded())
+        while (gui.battleTime < kWarmUpMs && !SIM_Battle::GetInstance().IsEnded() && !StopAsked())
             Frame();
         gui.SetInjectedFrameTime(OnScreen() ? -1.0f : kFrameMs);
     }
@@ -209,8 +251,32 @@ public:
     const std::string& UserFolder() const { return m_user; }
 
 private:
+    // The largest map (scenario2) as a custom scenario of the bench's folder:
+    // the battle reads its enemy from the scenario's fleet file, here the
+    // bench's, and a won battle pays no unlock points.
+    SIM_Scenario* Scenario()
+    {
+        if (m_scenario)
+            return m_scenario.get();
+        const SIM_Scenario* map = SIM_Scenario::FindByName("scenario2");
+        if (!map)
+            return nullptr;
+        auto scenario = std::make_unique<SIM_Scenario>(SIM_Scenario::Unlisted{});
+        if (!scenario->Load(map->GetFilePath()))
+            return nullptr;
+        std::error_code ec;
+        std::filesystem::create_directories(m_user + "/scenarios", ec);
+        std::filesystem::create_directories(m_user + "/deployments/" + scenario->GetName(), ec);
+        scenario->SetFilePath(m_user + "/scenarios/" + scenario->GetName() + ".txt");
+        scenario->SetCustom(true);
+        m_scenario = std::move(scenario);
+        return m_scenario.get();
+    }
+    std::string PlayerFleetPath() const { return m_user + "/player.txt"; }
+
     std::string m_user;
     bool m_ready = false;
+    std::unique_ptr<SIM_Scenario> m_scenario;
     SIM_DeployedFleet m_player;
     SIM_DeployedFleet m_enemy;
 };
@@ -511,8 +577,8 @@ private:
 // Counting fill costs a tenth of a frame's CPU, which the game never pays:
 // the timed frames go without it (unless QLM_BENCH_DRAWS asks for it per
 // step) and these untimed frames after them count it.
-// The process's resident memory now, in MB (0 where /proc cannot tell).
-double ResidentMb()
+// A line of the process's status in kB (0 where /proc cannot tell).
+double StatusKb(const char* format)
 {
     FILE* f = std::fopen("/proc/self/status", "r");
     if (!f)
@@ -520,10 +586,24 @@ double ResidentMb()
     char line[256];
     double kb = 0.0;
     while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1)
+        if (std::sscanf(line, format, &kb) == 1)
             break;
     std::fclose(f);
-    return kb / 1024.0;
+    return kb;
+}
+
+// The process's resident memory now, in MiB.
+double ResidentMb()
+{
+    return StatusKb("VmRSS: %lf kB") / 1024.0;
+}
+
+// The most the process has had resident since it started (the kernel's
+// high-water mark, which sampling can miss), in MB of 10^6 bytes: the unit
+// of the memory goals.
+double PeakMegabytes()
+{
+    return StatusKb("VmHWM: %lf kB") * 1024.0 / 1e6;
 }
 
 void CountFill(benchmark::State& state)
@@ -558,6 +638,8 @@ void MeasureFrames(benchmark::State& state, const std::function<void()>& restart
     int frames = 0;
     FrameDraws perFrame;
     for (auto _ : state) {
+        if (SkipIfStopped(state))
+            break;
         if (SIM_Battle::GetInstance().IsEnded()) {
             if (!restart) {
                 state.SkipWithError("the battle ended while measured");
@@ -591,22 +673,24 @@ void MeasureFrames(benchmark::State& state, const std::function<void()>& restart
 
 // One frame of a running battle. Arguments: ships a side, 1 with the ship
 // grid (0: every search walks its fleet, for comparison).
-void BM_BattleFrame(benchmark::State& state)
+void BattleFrame(benchmark::State& state, unsigned seed)
 {
+    if (SkipIfStopped(state))
+        return;
     const int n = static_cast<int>(state.range(0));
     SIM_ShipGrid::GetInstance().SetEnabled(state.range(1) != 0);
     BenchGame& game = TheGame();
     // Under callgrind started with --instr-atstart=no the start and the
     // warm-up run uninstrumented, several times faster.
     QLM_STOP_INSTRUMENTATION();
-    if (!game.IsReady() || BenchGame::OnScreen() || !game.Start(n)) {
+    if (!game.IsReady() || BenchGame::OnScreen() || !game.Start(n, kPlayerDesigns, kEnemyDesigns, seed)) {
         state.SkipWithError("needs the headless game and a battle");
         return;
     }
     game.WarmUp();
     QLM_START_INSTRUMENTATION();
-    MeasureFrames(state, [&game, n] {
-        game.Start(n);
+    MeasureFrames(state, [&game, n, seed] {
+        game.Start(n, kPlayerDesigns, kEnemyDesigns, seed);
         game.WarmUp();
     });
     // CPU seconds per simulated second of battle.
@@ -629,24 +713,38 @@ void BM_BattleFrame(benchmark::State& state)
     SIM_ShipGrid::GetInstance().SetEnabled(true);
 }
 
+void BM_BattleFrame(benchmark::State& state)
+{
+    BattleFrame(state, kBattleSeed);
+}
+
+// The same with the battle's seed the third argument.
+void BM_BattleFrame60(benchmark::State& state)
+{
+    BattleFrame(state, static_cast<unsigned>(state.range(2)));
+}
+
 // Reading both fleet files, building every ship and entering the screen.
 void BM_BattleStart(benchmark::State& state)
 {
+    if (SkipIfStopped(state))
+        return;
     const int n = static_cast<int>(state.range(0));
     BenchGame& game = TheGame();
     if (!game.IsReady()) {
         state.SkipWithError("the game did not start");
         return;
     }
-    SIM_Scenario* scenario = SIM_Scenario::FindByName("scenario2");
-    const std::string playerFile = FleetFile(game.UserFolder(), kPlayerDesigns, n, 150.0f, 1.0f);
-    const std::string enemyFile = FleetFile(game.UserFolder(), kEnemyDesigns, n, 2850.0f, -1.0f);
+    if (!game.WriteFleets(n)) {
+        state.SkipWithError("the scenario did not load");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         if (Game::GetInstance().GetModeId() == kBattleMode)
             Game::GetInstance().SetMode(kMainMenuMode);
         state.ResumeTiming();
-        if (!game.StartFrom(scenario, playerFile, enemyFile)) {
+        if (!game.StartWritten()) {
             state.SkipWithError("the battle did not start");
             return;
         }
@@ -704,6 +802,8 @@ void MeasureOnScreen(benchmark::State& state)
     steps.Start();
     FrameDraws perFrame;
     for (auto _ : state) {
+        if (SkipIfStopped(state))
+            break;
         perFrame.Before();
         BenchGame::Frame();
         perFrame.After();
@@ -730,6 +830,9 @@ void MeasureOnScreen(benchmark::State& state)
     state.counters["width"] = D3DEngine::GetInstance().GetScreenWidth();
     state.counters["height"] = D3DEngine::GetInstance().GetScreenHeight();
     state.counters["rss_mb"] = ResidentMb();
+    state.counters["peak_MB"] = PeakMegabytes();
+    const struct mallinfo2 heap = mallinfo2();
+    state.counters["heap_mb"] = static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0;
     state.counters["damage_events"] = static_cast<double>(SIM_StatsDatabase::GetInstance().GetEvents().size());
     pacer.SetSleeper(nullptr);
 }
@@ -771,6 +874,8 @@ void RestoreToggles(const std::vector<float>& values)
 // at the screen's own zoom.
 void BM_BattleOnScreen(benchmark::State& state)
 {
+    if (SkipIfStopped(state))
+        return;
     const int n = static_cast<int>(state.range(0));
     BenchGame& game = TheGame();
     EveryToggleOn();
@@ -789,9 +894,11 @@ void BM_BattleOnScreen(benchmark::State& state)
 // following the fight, on the real window (QLM_BENCH_WINDOW=1) or on the
 // recording device at 60 frames a second of battle time. A battle that ends
 // is fought again, so the process keeps drawing. Memory must stay flat after
-// the first minute.
+// the first minute. TERM or INT ends the run with the minutes measured.
 void BM_BattleLong(benchmark::State& state)
 {
+    if (SkipIfStopped(state))
+        return;
     const int n = static_cast<int>(state.range(0));
     BenchGame& game = TheGame();
     EveryToggleOn();
@@ -808,7 +915,8 @@ void BM_BattleLong(benchmark::State& state)
         int restarts = 0;
         long frames = 0;
         double foughtMs = 0.0; // battle time of the battles before this one
-        while (static_cast<int>(rss.size()) < minutes) {
+        std::fprintf(stderr, "long run: %d minutes of battle time\n", minutes);
+        while (static_cast<int>(rss.size()) < minutes && !StopAsked()) {
             if (SIM_Battle::GetInstance().IsEnded()) {
                 foughtMs += gui.battleTime;
                 ++restarts;
@@ -843,7 +951,10 @@ void BM_BattleLong(benchmark::State& state)
             state.counters["rss_last_min_mb"] = rss.back();
             state.counters["rss_max_mb"] = *std::max_element(rss.begin(), rss.end());
             state.counters["growth_pct"] = 100.0 * (rss.back() - rss.front()) / rss.front();
+            // The goal: no minute more than 5 % above the first.
+            state.counters["rise_pct"] = 100.0 * (state.counters["rss_max_mb"] - rss.front()) / rss.front();
         }
+        state.counters["minutes"] = static_cast<double>(rss.size());
         state.counters["restarts"] = restarts;
         state.counters["fps"] = frames * 1000.0 / std::max(1.0, SystemClock().NowMs() - start);
     }
@@ -854,6 +965,8 @@ void BM_BattleLong(benchmark::State& state)
 // the same in every run and can be measured without a window.
 void BM_BattleFrameFight(benchmark::State& state)
 {
+    if (SkipIfStopped(state))
+        return;
     const int n = static_cast<int>(state.range(0));
     BenchGame& game = TheGame();
     const std::vector<float> toggles = EveryToggleOn();
@@ -872,6 +985,8 @@ void BM_BattleFrameFight(benchmark::State& state)
 // The main menu on the real window: held like every other screen.
 void BM_MainMenuOnScreen(benchmark::State& state)
 {
+    if (SkipIfStopped(state))
+        return;
     BenchGame& game = TheGame();
     if (!BenchGame::OnScreen() || !game.IsReady()) {
         state.SkipWithError("set QLM_BENCH_WINDOW=1 and run under xvfb-run");
@@ -893,6 +1008,8 @@ const Designs kEnemyGunDesigns = {"kor_ai_battlecruiser", "kor_ai_gunboat", "kor
 // One frame of a gun battle, with the projectiles and arcs in flight.
 void BM_GunsFrame(benchmark::State& state)
 {
+    if (SkipIfStopped(state))
+        return;
     const int n = static_cast<int>(state.range(0));
     BenchGame& game = TheGame();
     if (!game.IsReady() || BenchGame::OnScreen() || !game.Start(n, kPlayerGunDesigns, kEnemyGunDesigns)) {
@@ -903,6 +1020,8 @@ void BM_GunsFrame(benchmark::State& state)
     double bullets = 0.0, shells = 0.0, torpedoes = 0.0, arcs = 0.0;
     int frames = 0;
     for (auto _ : state) {
+        if (SkipIfStopped(state))
+            break;
         if (SIM_Battle::GetInstance().IsEnded()) {
             state.PauseTiming();
             game.Start(n, kPlayerGunDesigns, kEnemyGunDesigns);
@@ -936,6 +1055,8 @@ void BM_GunsFrame(benchmark::State& state)
 // the warm-up besides the CPU time.
 void BM_EffectsFrame(benchmark::State& state)
 {
+    if (SkipIfStopped(state))
+        return;
     const int n = static_cast<int>(state.range(0));
     BenchGame& game = TheGame();
     if (!game.IsReady() || BenchGame::OnScreen() || !game.Start(n)) {
@@ -961,6 +1082,8 @@ void BM_EffectsFrame(benchmark::State& state)
     TraceAllocations(std::getenv("QLM_TRACE_ALLOCS") != nullptr);
     int frames = 0;
     for (auto _ : state) {
+        if (SkipIfStopped(state))
+            break;
         if (SIM_Battle::GetInstance().IsEnded()) {
             state.SkipWithError("the battle ended while measured");
             break;
@@ -993,15 +1116,16 @@ BENCHMARK(BM_BattleFrame)
     ->Args({500, 0})
     ->Unit(benchmark::kMicrosecond);
 // A fixed count of frames (60: every think bucket runs twice), so that a
-// profiler's per-frame average covers the thinks and compares across trees.
-BENCHMARK(BM_BattleFrame)->Name("BM_BattleFrame60")->Args({50, 1})->Args({200, 1})->Args({500, 1})
+// profiler's per-frame average covers the thinks and compares across trees;
+// three seeds of each battle, whose median is the figure (bench/frame_cost.sh).
+BENCHMARK(BM_BattleFrame60)->ArgsProduct({{50, 200, 500}, {1}, {17, 23, 31}})
     ->Iterations(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GunsFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EffectsFrame)->Arg(200)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleStart)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameFight)->Arg(200)->Iterations(120)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleOnScreen)->Arg(50)->Arg(200)->Arg(500)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BattleLong)->Arg(500)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_BattleLong)->Arg(10)->Arg(500)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_MainMenuOnScreen)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -1009,4 +1133,18 @@ BENCHMARK(BM_MainMenuOnScreen)->Iterations(600)->UseRealTime()->Unit(benchmark::
 void ShutDownBenchGame()
 {
     GameSlot().reset();
+}
+
+void CatchStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = [](int signal) { g_stopSignal = signal; };
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+int StopSignal()
+{
+    return g_stopSignal;
 }

@@ -3,13 +3,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+
 void ShutDownBenchGame();
+void CatchStopSignals();
+int StopSignal();
 
 int main(int argc, char** argv)
 {
     // Measured as the game runs.
     LargePages::RestartWithLargePages(argv);
     HeapTrim::HoldThresholds();
+    // Caught before the game starts, so that the window's library does not
+    // take TERM for a quit the measuring loops never read.
+    CatchStopSignals();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -18,5 +25,10 @@ int main(int argc, char** argv)
     // the exit handlers, it would run after some of them are gone.
     ShutDownBenchGame();
     benchmark::Shutdown();
+    // Stopped by a signal: ended, after the game went down, as that signal ends a process.
+    if (const int stop = StopSignal()) {
+        signal(stop, SIG_DFL);
+        raise(stop);
+    }
     return 0;
 }

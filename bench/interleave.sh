@@ -12,11 +12,12 @@
 # carries counters such as draws_median.
 # SAME=1 measures the same 60 frames of a fresh battle REPS times (default
 # 5) a round instead of 0.7 s of a running one: each value is then the
-# same work, so the minimum is the quietest the host allowed.
+# same work, so the minimum is the quietest the host allowed. SEED picks the
+# battle's seed (17, 23 or 31; default 17).
 set -u
 A=$1; B=$2; ROUNDS=${3:-10}; N=${4:-500}; CORE=${CORE:-5}; SAME=${SAME:-0}; REPS=${REPS:-5}
 if [ "$SAME" = 1 ]; then
-    args=(--benchmark_filter="BM_BattleFrame60/$N/1/" --benchmark_repetitions="$REPS")
+    args=(--benchmark_filter="BM_BattleFrame60/$N/1/${SEED:-17}/" --benchmark_repetitions="$REPS")
 else
     args=(--benchmark_filter="BM_BattleFrame/$N/1\$" --benchmark_min_time=0.7)
 fi

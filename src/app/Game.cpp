@@ -226,7 +226,10 @@ void Game::CreateRenderTargets()
     engine.CreateRenderTarget(1024, 1024, "rt_cloak");
     engine.CreateRenderTarget(m_rtWidth, m_rtHeight, "rt_offscreen1");
     engine.CreateRenderTarget(m_rtWidth, m_rtHeight, "rt_offscreen2");
-    engine.CreateRenderTarget(m_rtWidth, m_rtHeight, "rt_transition");
+    // The wipe's capture is the screen copied whole: the screen's own size
+    // holds it texel for texel, where the world's larger side would hold
+    // more than twice the pixels, resident for the whole session.
+    engine.CreateRenderTarget(engine.GetScreenWidth(), engine.GetScreenHeight(), "rt_transition");
 }
 
 bool Game::InitGraphics(int width, int height, bool windowed)

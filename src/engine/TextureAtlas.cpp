@@ -133,47 +133,51 @@ int TextureAtlas::Build(const std::vector<std::string>& names)
     ++m_regionCopies; // new pages: nothing is copied there yet
     placed.resize(sizes.size());
 
-    std::vector<TextureData> pages;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const Placement& p = placed[i];
-        if (p.page < 0)
-            continue;
-        if (static_cast<size_t>(p.page) >= pages.size())
-            pages.resize(static_cast<size_t>(p.page) + 1);
-        TextureData& page = pages[static_cast<size_t>(p.page)];
-        page.width = std::max(page.width, p.x + sizes[i].width + kPadding);
-        page.height = std::max(page.height, p.y + sizes[i].height + kPadding);
-    }
-    if (m_region.page >= 0) {
-        if (static_cast<size_t>(m_region.page) >= pages.size())
-            pages.resize(static_cast<size_t>(m_region.page) + 1);
-        TextureData& page = pages[static_cast<size_t>(m_region.page)];
-        page.width = std::max(page.width, m_region.x + m_regionSide + kPadding);
-        page.height = std::max(page.height, m_region.y + m_regionSide + kPadding);
-    }
-    for (TextureData& page : pages) {
-        page.format = PixelFormat::BGRA8;
-        page.levels.assign(1, std::vector<uint8_t>(static_cast<size_t>(page.width) * static_cast<size_t>(page.height) * 4, 0));
+    // Each page is cut to what it holds and made empty on the device; each
+    // picture is then written into its place with its padding, so no page is
+    // ever held whole in memory beside the driver's copy of it.
+    struct PageSize {
+        int width = 0, height = 0;
+    };
+    std::vector<PageSize> pages;
+    auto grow = [&pages](int page, int right, int bottom) {
+        if (static_cast<size_t>(page) >= pages.size())
+            pages.resize(static_cast<size_t>(page) + 1);
+        pages[static_cast<size_t>(page)].width = std::max(pages[static_cast<size_t>(page)].width, right);
+        pages[static_cast<size_t>(page)].height = std::max(pages[static_cast<size_t>(page)].height, bottom);
+    };
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (placed[i].page >= 0)
+            grow(placed[i].page, placed[i].x + sizes[i].width + kPadding, placed[i].y + sizes[i].height + kPadding);
+    if (m_region.page >= 0)
+        grow(m_region.page, m_region.x + m_regionSide + kPadding, m_region.y + m_regionSide + kPadding);
+    for (const PageSize& page : pages) {
+        const TextureHandle handle = page.width > 0 ? device->CreateEmptyTexture(page.width, page.height) : 0;
+        if (!handle && page.width > 0)
+            engine.LogResult("Creating a texture atlas page");
+        m_pages.push_back(handle);
     }
 
-    // Copy each picture with its edge pixels repeated into the padding.
+    // Each picture with its edge pixels repeated into the padding.
     std::vector<int> pieceOfTile;
     std::vector<int> tilePage;
+    std::vector<uint8_t> block;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Placement& p = placed[i];
-        if (p.page < 0)
+        if (p.page < 0 || !m_pages[static_cast<size_t>(p.page)])
             continue;
         TextureData data;
         if (!engine.ReadTextureData(pieces[i].name, data) || data.format != PixelFormat::BGRA8 ||
             data.levels.size() != 1 || data.width != sizes[i].width || data.height != sizes[i].height)
             continue;
-        TextureData& page = pages[static_cast<size_t>(p.page)];
+        const size_t blockWidth = static_cast<size_t>(data.width + 2 * kPadding);
+        const int blockHeight = data.height + 2 * kPadding;
+        block.resize(blockWidth * static_cast<size_t>(blockHeight) * 4);
         const uint8_t* src = data.levels[0].data();
-        uint8_t* dst = page.levels[0].data();
         for (int y = -kPadding; y < data.height + kPadding; ++y) {
             const int sy = std::clamp(y, 0, data.height - 1);
             const uint8_t* srcRow = src + static_cast<size_t>(sy) * static_cast<size_t>(data.width) * 4;
-            uint8_t* dstRow = dst + (static_cast<size_t>(p.y + y) * static_cast<size_t>(page.width) + static_cast<size_t>(p.x)) * 4;
+            uint8_t* dstRow = block.data() + (static_cast<size_t>(y + kPadding) * blockWidth + kPadding) * 4;
             std::memcpy(dstRow, srcRow, static_cast<size_t>(data.width) * 4);
             for (int k = 1; k <= kPadding; ++k) {
                 std::memcpy(dstRow - 4 * k, srcRow, 4);
@@ -181,19 +185,16 @@ int TextureAtlas::Build(const std::vector<std::string>& names)
                             srcRow + (static_cast<size_t>(data.width) - 1) * 4, 4);
             }
         }
+        if (!device->WriteTexture(m_pages[static_cast<size_t>(p.page)], p.x - kPadding, p.y - kPadding,
+                                  static_cast<int>(blockWidth), blockHeight, block.data()))
+            continue;
         pieceOfTile.push_back(static_cast<int>(i));
         tilePage.push_back(p.page);
     }
 
-    for (const TextureData& page : pages) {
-        const TextureHandle handle = page.width > 0 ? device->CreateTexture(page) : 0;
-        if (!handle && page.width > 0)
-            engine.LogResult("Creating a texture atlas page");
-        m_pages.push_back(handle);
-    }
     for (size_t t = 0; t < pieceOfTile.size(); ++t) {
         const size_t i = static_cast<size_t>(pieceOfTile[t]);
-        const TextureData& page = pages[static_cast<size_t>(tilePage[t])];
+        const PageSize& page = pages[static_cast<size_t>(tilePage[t])];
         Tile tile;
         tile.page = m_pages[static_cast<size_t>(tilePage[t])];
         if (!tile.page)
@@ -212,7 +213,7 @@ int TextureAtlas::Build(const std::vector<std::string>& names)
         m_tiles.push_back(tile);
     }
     if (m_region.page >= 0) {
-        const TextureData& page = pages[static_cast<size_t>(m_region.page)];
+        const PageSize& page = pages[static_cast<size_t>(m_region.page)];
         m_targetTile.page = m_pages[static_cast<size_t>(m_region.page)];
         m_targetTile.u0 = static_cast<float>(m_region.x) / static_cast<float>(page.width);
         m_targetTile.v0 = static_cast<float>(m_region.y) / static_cast<float>(page.height);

@@ -400,10 +400,70 @@ TextureHandle GLGraphicsDevice::CreateTexture(const TextureData& data)
         glDeleteTextures(1, &t.tex);
         return 0;
     }
+    t.writable = data.format == PixelFormat::BGRA8 && data.levels.size() == 1;
     TextureHandle handle = m_nextTexture++;
     m_textures[handle] = t;
     ++m_cache.Stats().texturesCreated;
     return handle;
+}
+
+TextureHandle GLGraphicsDevice::CreateEmptyTexture(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
+        m_lastError = "bad texture size " + std::to_string(width) + "x" + std::to_string(height);
+        return 0;
+    }
+    ClearGLErrors();
+    Texture t;
+    t.width = width;
+    t.height = height;
+    t.writable = true;
+    glGenTextures(1, &t.tex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // A texture made without data holds whatever the driver left there:
+    // cleared in bands of at most a megabyte.
+    const int bandRows = std::clamp((1 << 20) / (width * 4), 1, height);
+    const std::vector<uint8_t> zeros(static_cast<size_t>(width) * static_cast<size_t>(bandRows) * 4, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (int y = 0; y < height; y += bandRows)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(bandRows, height - y), GL_BGRA, GL_UNSIGNED_BYTE,
+                        zeros.data());
+    GLenum e = glGetError();
+    TextureHandle bound = m_cache.Texture(0);
+    glBindTexture(GL_TEXTURE_2D, bound ? FindTexture(bound)->tex : 0);
+    if (e != GL_NO_ERROR) {
+        m_lastError = "texture upload failed with OpenGL error " + std::to_string(e);
+        glDeleteTextures(1, &t.tex);
+        return 0;
+    }
+    TextureHandle handle = m_nextTexture++;
+    m_textures[handle] = t;
+    ++m_cache.Stats().texturesCreated;
+    return handle;
+}
+
+bool GLGraphicsDevice::WriteTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* bgra)
+{
+    const Texture* t = FindTexture(texture);
+    if (!t || !t->writable || !bgra || width <= 0 || height <= 0 || x < 0 || y < 0 || x > t->width - width ||
+        y > t->height - height)
+        return false;
+    ClearGLErrors();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t->tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+    const GLenum e = glGetError();
+    TextureHandle bound = m_cache.Texture(0);
+    glBindTexture(GL_TEXTURE_2D, bound ? FindTexture(bound)->tex : 0);
+    if (e != GL_NO_ERROR) {
+        m_lastError = "texture write failed with OpenGL error " + std::to_string(e);
+        return false;
+    }
+    return true;
 }
 
 TextureHandle GLGraphicsDevice::CreateRenderTarget(int width, int height)

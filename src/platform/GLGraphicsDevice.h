@@ -53,6 +53,8 @@ public:
     bool SupportsShaders() const override { return true; }
 
     TextureHandle CreateTexture(const TextureData& data) override;
+    TextureHandle CreateEmptyTexture(int width, int height) override;
+    bool WriteTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* bgra) override;
     TextureHandle CreateRenderTarget(int width, int height) override;
     void DestroyTexture(TextureHandle texture) override;
     bool GetTextureSize(TextureHandle texture, int& width, int& height) const override;
@@ -98,6 +100,7 @@ private:
         int width = 0;
         int height = 0;
         bool renderTarget = false;
+        bool writable = false; // BGRA8 of one level: WriteTexture may fill it
     };
     struct Program {
         unsigned id = 0;

@@ -64,6 +64,32 @@ TextureHandle HeadlessGraphicsDevice::CreateTexture(const TextureData& data)
     return handle;
 }
 
+TextureHandle HeadlessGraphicsDevice::CreateEmptyTexture(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
+        m_lastError = "bad texture size " + std::to_string(width) + "x" + std::to_string(height);
+        return 0;
+    }
+    Texture t;
+    t.width = width;
+    t.height = height;
+    TextureHandle handle = m_nextTexture++;
+    m_textures[handle] = t;
+    ++m_cache.Stats().texturesCreated;
+    return handle;
+}
+
+bool HeadlessGraphicsDevice::WriteTexture(TextureHandle texture, int x, int y, int width, int height,
+                                          const uint8_t* bgra)
+{
+    const auto it = m_textures.find(texture);
+    if (it == m_textures.end())
+        return false;
+    const Texture& t = it->second;
+    return !t.renderTarget && t.format == PixelFormat::BGRA8 && t.levels == 1 && bgra && width > 0 && height > 0 &&
+           x >= 0 && y >= 0 && x <= t.width - width && y <= t.height - height;
+}
+
 TextureHandle HeadlessGraphicsDevice::CreateRenderTarget(int width, int height)
 {
     if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {

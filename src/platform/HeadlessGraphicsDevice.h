@@ -37,6 +37,8 @@ public:
     bool SupportsShaders() const override { return m_supportsShaders; }
 
     TextureHandle CreateTexture(const TextureData& data) override;
+    TextureHandle CreateEmptyTexture(int width, int height) override;
+    bool WriteTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* bgra) override;
     TextureHandle CreateRenderTarget(int width, int height) override;
     void DestroyTexture(TextureHandle texture) override;
     bool GetTextureSize(TextureHandle texture, int& width, int& height) const override;

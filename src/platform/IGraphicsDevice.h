@@ -87,6 +87,14 @@ public:
 
     // Textures and render targets.
     virtual TextureHandle CreateTexture(const TextureData& data) = 0;
+    // A BGRA8 texture of one level, every texel zero, to be filled a block at
+    // a time with WriteTexture: a large picture assembled from parts is never
+    // held whole in memory beside the driver's own copy.
+    virtual TextureHandle CreateEmptyTexture(int width, int height) = 0;
+    // Writes a block of width x height BGRA8 texels (rows packed) at x, y of a
+    // texture made by CreateEmptyTexture or from BGRA8 data of one level.
+    // False, writing nothing, when the block leaves the texture.
+    virtual bool WriteTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* bgra) = 0;
     virtual TextureHandle CreateRenderTarget(int width, int height) = 0;
     virtual void DestroyTexture(TextureHandle texture) = 0;
     virtual bool GetTextureSize(TextureHandle texture, int& width, int& height) const = 0;

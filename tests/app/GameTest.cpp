@@ -353,7 +353,14 @@ TEST_F(GameTest, RestoringTheDeviceRebuildsWhatTheFrameNeeds)
 {
     Game& game = Game::GetInstance();
     ASSERT_TRUE(game.RestoreDevice());
-    EXPECT_NE(D3DEngine::GetInstance().FindRenderTarget("rt_transition"), 0u);
+    D3DEngine& engine = D3DEngine::GetInstance();
+    const TextureHandle transition = engine.FindRenderTarget("rt_transition");
+    ASSERT_NE(transition, 0u);
+    // The wipe's capture is the screen's size, not the world targets' larger side.
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine.GetDevice()->GetTextureSize(transition, w, h));
+    EXPECT_EQ(w, engine.GetScreenWidth());
+    EXPECT_EQ(h, engine.GetScreenHeight());
     game.Frame();
     EXPECT_GT(D3DEngine::GetInstance().GetDevice()->GetStats().drawCalls, 0);
 }

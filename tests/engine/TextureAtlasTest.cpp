@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -30,7 +31,32 @@ public:
             made[h] = data;
         return h;
     }
+    TextureHandle CreateEmptyTexture(int width, int height) override
+    {
+        const TextureHandle h = HeadlessGraphicsDevice::CreateEmptyTexture(width, height);
+        if (h) {
+            TextureData& data = made[h];
+            data.width = width;
+            data.height = height;
+            data.levels.assign(1, std::vector<uint8_t>(static_cast<size_t>(width * height * 4), 0));
+            ++emptyMade;
+        }
+        return h;
+    }
+    bool WriteTexture(TextureHandle texture, int x, int y, int width, int height, const uint8_t* bgra) override
+    {
+        if (!HeadlessGraphicsDevice::WriteTexture(texture, x, y, width, height, bgra))
+            return false;
+        TextureData& data = made.at(texture);
+        for (int row = 0; row < height; ++row)
+            std::memcpy(&data.levels[0][static_cast<size_t>(((y + row) * data.width + x) * 4)],
+                        bgra + static_cast<size_t>(row * width * 4), static_cast<size_t>(width * 4));
+        ++writes;
+        return true;
+    }
     std::map<TextureHandle, TextureData> made;
+    int emptyMade = 0; // pages made empty and written a picture at a time
+    int writes = 0;
 };
 
 // A picture whose every pixel says where it is: B = x, G = y, R = tag.
@@ -157,6 +183,8 @@ TEST_F(TextureAtlasTest, PicturesAreCopiedWithRepeatedEdgesAndQuadsMovedOntoThei
     const TextureHandle page = atlas.Map(hull, q.v, moved);
     ASSERT_NE(page, 0u);
     const TextureData& d = m_device->made.at(page);
+    EXPECT_EQ(m_device->emptyMade, 1) << "the page is never held whole in memory";
+    EXPECT_EQ(m_device->writes, 2) << "each picture written with its padding";
     EXPECT_EQ(d.height, 6 + 2 * P) << "the page is cut to what it holds";
     EXPECT_EQ(d.width, 8 + 4 + 4 * P);
     const float x0 = moved[0].u * static_cast<float>(d.width), y0 = moved[0].v * static_cast<float>(d.height);

@@ -421,3 +421,33 @@ TEST_F(GLDevice, StreamedVerticesSurviveBufferGrowthAndReuseAcrossPresents)
         device->Present();
     }
 }
+
+TEST_F(GLDevice, AnEmptyTextureStartsClearAndTakesBlocksWrittenIntoIt)
+{
+    // 300 x 1000 texels: more than one band of its clearing.
+    constexpr int kTexW = 300, kTexH = 1000;
+    const TextureHandle t = device->CreateEmptyTexture(kTexW, kTexH);
+    ASSERT_NE(t, 0u);
+    const uint8_t block[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}; // BGRA
+    EXPECT_TRUE(device->WriteTexture(t, kTexW - 2, kTexH - 2, 2, 2, block)) << "up to the last texel";
+    EXPECT_FALSE(device->WriteTexture(t, kTexW - 1, 0, 2, 2, block)) << "one texel past the right";
+    EXPECT_FALSE(device->WriteTexture(t, 0, -1, 2, 2, block));
+    EXPECT_FALSE(device->WriteTexture(0, 0, 0, 2, 2, block));
+    const TextureHandle rt = device->CreateRenderTarget(8, 8);
+    EXPECT_FALSE(device->WriteTexture(rt, 0, 0, 2, 2, block)) << "a target is drawn, not written";
+
+    // The texture's last 4 x 4 texels drawn texel for texel at the screen's top left.
+    device->Clear(0xFF808080);
+    device->SetAlphaBlend(false);
+    device->SetAlphaTest(false);
+    device->SetSampler(0, TextureFilter::Point, TextureAddress::Clamp);
+    device->SetTexture(0, t);
+    const float u0 = (kTexW - 4) / float(kTexW), v0 = (kTexH - 4) / float(kTexH);
+    auto q = Quad(-0.5f, -0.5f, 3.5f, 3.5f, 0xFFFFFFFF, u0, v0, 1.0f, 1.0f);
+    device->DrawQuads(q.data(), 4);
+    EXPECT_EQ(Pixel(0, 0, 0), (RGBA{0, 0, 0, 0})) << "cleared, not what the driver left";
+    EXPECT_EQ(Pixel(0, 2, 2), (RGBA{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(0, 3, 2), (RGBA{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(0, 2, 3), (RGBA{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(0, 3, 3), (RGBA{255, 255, 255, 255}));
+}
