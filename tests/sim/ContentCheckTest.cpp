@@ -317,30 +317,45 @@ TEST_F(ContentCheck, WinsBuySomethingInEveryTabAfterTwoAndSomethingNewEveryWinOr
         EXPECT_TRUE(affordable) << "tab " << kind << ": nothing for " << afterTwo << " points";
     }
 
-    std::set<std::string> bought;
-    int points = 0, winsWithoutPurchase = 0;
-    for (size_t win = 0; win < pay.size() && bought.size() < forSale.size(); ++win) {
-        points += pay[win];
-        bool boughtSomething = true;
-        const size_t before = bought.size();
-        while (boughtSomething) {
-            boughtSomething = false;
-            for (const Item& item : forSale) {
-                const bool raceOwned = item.race.empty() || !RaceLocked(item.race) || bought.count(item.race);
-                if (bought.count(item.unlock->GetName()) || !raceOwned || item.unlock->GetUnlockCost() > points)
-                    continue;
-                points -= item.unlock->GetUnlockCost();
-                bought.insert(item.unlock->GetName());
-                boughtSomething = true;
-                break;
+    // Buys the cheapest affordable item after every win; returns what was bought.
+    auto shopAlong = [&](const std::vector<int>& wins, const std::string& player) {
+        std::set<std::string> bought;
+        int points = 0, winsWithoutPurchase = 0;
+        for (size_t win = 0; win < wins.size() && bought.size() < forSale.size(); ++win) {
+            points += wins[win];
+            bool boughtSomething = true;
+            const size_t before = bought.size();
+            while (boughtSomething) {
+                boughtSomething = false;
+                for (const Item& item : forSale) {
+                    const bool raceOwned = item.race.empty() || !RaceLocked(item.race) || bought.count(item.race);
+                    if (bought.count(item.unlock->GetName()) || !raceOwned || item.unlock->GetUnlockCost() > points)
+                        continue;
+                    points -= item.unlock->GetUnlockCost();
+                    bought.insert(item.unlock->GetName());
+                    boughtSomething = true;
+                    break;
+                }
             }
+            winsWithoutPurchase = bought.size() > before ? 0 : winsWithoutPurchase + 1;
+            EXPECT_LT(winsWithoutPurchase, 2)
+                << player << ": wins " << win << " and " << win + 1 << " bought nothing new at " << points;
         }
-        winsWithoutPurchase = bought.size() > before ? 0 : winsWithoutPurchase + 1;
-        EXPECT_LT(winsWithoutPurchase, 2) << "wins 1 to " << win + 1 << " bought nothing new at " << points;
-    }
+        return bought;
+    };
+    const std::set<std::string> bought = shopAlong(pay, "sample deployments");
     // Not all at once: the shop lasts beyond the first few wins.
     EXPECT_EQ(pay.size(), 9u);
     EXPECT_LT(bought.size(), forSale.size()) << "nine wins bought the whole shop";
+
+    // A newcomer who fills every fleet up to the cost limit keeps about 100
+    // points a win (299 over the tutorial and two skirmishes, as tried). The
+    // first win or two still buys something, and every later win or two the
+    // next, along the same nine wins.
+    const std::vector<int> filled(pay.size(), 100);
+    const std::set<std::string> filledBought = shopAlong(filled, "fleets filled to the limit");
+    EXPECT_GE(filledBought.size(), 4u);
+    EXPECT_LE(forSale.front().unlock->GetUnlockCost(), 200);
 }
 
 // Each module class has pictures of its own and each size its own mark: no

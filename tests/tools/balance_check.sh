@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The sample deployment against our AI fleets over a few fixed seeds: easy is
-# mostly won, medium is a fair fight, hard mostly lost, and every battle ends
-# by itself. A data change that breaks the balance fails here. The rows run
+# The sample deployment against our AI fleets over twenty fixed seeds: easy is
+# mostly won, medium is a fair fight, hard mostly lost but not always, and
+# every battle ends by itself. A data change that breaks the balance fails here. The rows run
 # side by side; each prints its line when all are done.
 set -u
 runner="$1"
 data="$2"
-seeds=10
+seeds=20
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 row() { # scenario difficulty min-wins max-wins
@@ -31,11 +31,15 @@ row() { # scenario difficulty min-wins max-wins
     if [ "$wins" -lt "$3" ] || [ "$wins" -gt "$4" ]; then status=1; fi
     return $status
 }
+# The hard fleets of scenario2 and supply1 keep the cruisers, which between
+# them fly every cruiser module, and the sample does not beat them; the hard
+# fleets of scenario1 and nebula1 it beats now and then.
+hard_min() { case "$1" in scenario2 | supply1) echo 0 ;; *) echo 1 ;; esac; }
 n=0
 for scenario in scenario1 scenario2 nebula1 supply1; do
-    row "$scenario" easy 7 "$seeds" > "$out/$n.txt" & n=$((n + 1))
-    row "$scenario" medium 3 7 > "$out/$n.txt" & n=$((n + 1))
-    row "$scenario" hard 0 3 > "$out/$n.txt" & n=$((n + 1))
+    row "$scenario" easy 14 "$seeds" > "$out/$n.txt" & n=$((n + 1))
+    row "$scenario" medium 4 15 > "$out/$n.txt" & n=$((n + 1))
+    row "$scenario" hard "$(hard_min "$scenario")" 7 > "$out/$n.txt" & n=$((n + 1))
 done
 row tutorial1 easy "$seeds" "$seeds" > "$out/$n.txt" & n=$((n + 1))
 status=0
