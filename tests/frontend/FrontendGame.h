@@ -141,40 +141,22 @@ protected:
         Frames(1);
     }
 
-    static void ClickAt(int x, int y)
-    {
-        MoveMouse(x, y);
-        if (auto* headless = dynamic_cast<HeadlessWindow*>(Game::GetInstance().GetWindow())) {
-            headless->InjectMouseButton(MouseButton::Left, true);
-            headless->InjectMouseButton(MouseButton::Left, false);
-        } else {
-            for (bool down : {true, false}) {
-                SDL_Event e{};
-                e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-                e.button.windowID = SdlWindowId();
-                e.button.button = SDL_BUTTON_LEFT;
-                e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-                e.button.clicks = 1;
-                e.button.x = x;
-                e.button.y = y;
-                SDL_PushEvent(&e);
-            }
-        }
-        Frames(1);
-    }
+    static void ClickAt(int x, int y) { ClickButtonAt(x, y, MouseButton::Left); }
+    static void RightClickAt(int x, int y) { ClickButtonAt(x, y, MouseButton::Right); }
 
-    static void RightClickAt(int x, int y)
+    // A press and release of one button where the mouse is moved to.
+    static void ClickButtonAt(int x, int y, MouseButton button)
     {
         MoveMouse(x, y);
         if (auto* headless = dynamic_cast<HeadlessWindow*>(Game::GetInstance().GetWindow())) {
-            headless->InjectMouseButton(MouseButton::Right, true);
-            headless->InjectMouseButton(MouseButton::Right, false);
+            headless->InjectMouseButton(button, true);
+            headless->InjectMouseButton(button, false);
         } else {
             for (bool down : {true, false}) {
                 SDL_Event e{};
                 e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
                 e.button.windowID = SdlWindowId();
-                e.button.button = SDL_BUTTON_RIGHT;
+                e.button.button = button == MouseButton::Right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
                 e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
                 e.button.clicks = 1;
                 e.button.x = x;

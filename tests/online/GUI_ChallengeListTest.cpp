@@ -94,6 +94,15 @@ protected:
         GUI_ChallengeListWindow* w = GUI_ChallengeList::GetInstance().GetWindow();
         return w ? w->GetClient() : nullptr;
     }
+    // A refresh from the server, waited for frame by frame.
+    static void RefreshAndWait(GUI_ChallengeListClientWindow& list)
+    {
+        list.Reload(true);
+        for (int i = 0; i < 1000 && list.IsRefreshing(); ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
     static std::vector<std::string> ShownIds(const GUI_ChallengeListClientWindow& list)
     {
         std::vector<std::string> ids;
@@ -485,11 +494,7 @@ TEST_F(ChallengeScreens, ARefreshShowsNewestFirstAndFightMeetsTheMirroredFleet)
     WriteList(Line("50", "Old", "all", 9));
     GUI_ChallengeListClientWindow* list = OpenList();
     ASSERT_NE(list, nullptr);
-    list->Reload(true);
-    for (int i = 0; i < 1000 && list->IsRefreshing(); ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    RefreshAndWait(*list);
     EXPECT_EQ(ShownIds(*list), (std::vector<std::string>{"1", "50"})) << "newest first";
     EXPECT_TRUE(list->IsDescending());
     EXPECT_EQ(list->GetStatusKey(), "CHALLENGES_REFRESHED");
@@ -530,11 +535,7 @@ TEST_F(ChallengeScreens, DeleteFromTheDetailsClosesThemAndDropsTheRowAfterTheCli
     WriteList("");
     GUI_ChallengeListClientWindow* list = OpenList();
     ASSERT_NE(list, nullptr);
-    list->Reload(true);
-    for (int i = 0; i < 1000 && list->IsRefreshing(); ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    RefreshAndWait(*list);
     ASSERT_EQ(list->GetRows().size(), 2u);
     GUI_ChallengeDetails* details = GUI_ChallengeDetails::Open(list->GetRows()[0]->GetRecord());
     ASSERT_NE(details->GetDeleteButton(), nullptr) << "Ann sent it";
@@ -764,11 +765,7 @@ TEST_F(ChallengeScreens, TheNothingToShowLineFollowsTheBoxesAfterARefresh)
     WriteList("");
     GUI_ChallengeListClientWindow* list = OpenList();
     ASSERT_NE(list, nullptr);
-    list->Reload(true);
-    for (int i = 0; i < 1000 && list->IsRefreshing(); ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    RefreshAndWait(*list);
     // Only open challenges are ticked: Bob's personal one is not shown.
     EXPECT_TRUE(list->GetRows().empty());
     EXPECT_EQ(list->GetStatusKey(), "CHALLENGES_NONE");
