@@ -68,6 +68,8 @@ int main(int argc, char** argv)
 {
     LargePages::RestartWithLargePages(argv);
     HeapTrim::HoldThresholds();
+    // The player folder is found before its log opens: lines about it wait.
+    GDebugLog::GetInstance().HoldEarlyLines();
     GameStartOptions options;
     std::string dataDir;
     int frames = 0;

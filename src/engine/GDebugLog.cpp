@@ -238,7 +238,9 @@ void GDebugLog::PutError(const std::string& text, bool kept)
 #endif
     if (m_errorsRefused)
         return;
-    // No log yet: the line waits for the first one.
+    // No log yet: in the game the line waits for the first one.
+    if (m_folder.empty() && !m_holdEarly)
+        return;
     if ((!m_folder.empty() && FlushHeld(&line)) || m_errorsRefused)
         return;
     if (m_held.size() < kMaxHeldLines)

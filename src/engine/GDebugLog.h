@@ -12,12 +12,18 @@
 // Errors also go to stderr so that a player starting from a terminal sees them.
 // Both logs are opened by OpenLogFile (never through a link or a FIFO), and
 // control characters in a line are written by name, so that a value read from
-// a shared file cannot command the terminal that shows it. Error lines from
-// before the first Open (the user folder is found from HOME and the XDG
-// variables before its log can open) wait and go into the first log opened.
+// a shared file cannot command the terminal that shows it. In the game
+// (HoldEarlyLines), error lines from before the first Open (the user folder
+// is found from HOME and the XDG variables before its log can open) wait and
+// go into the first log opened.
 class GDebugLog {
 public:
     static GDebugLog& GetInstance();
+
+    // The game's start: lines before the first log wait for it. Elsewhere
+    // (tools, tests) they go to standard error only, so a log a test opens
+    // later holds that test's lines alone.
+    void HoldEarlyLines() { m_holdEarly = true; }
 
     void Open(const std::string& folder);
     void Write(const std::string& text);
@@ -80,6 +86,7 @@ private:
     std::atomic<int> m_errorCount{0};
     std::map<std::string, int> m_onceCounts;
     std::vector<std::string> m_held;
+    bool m_holdEarly = false;
     int m_heldDropped = 0;
     size_t m_errorBytes = 0;
     int m_cutLines = 0;

@@ -116,9 +116,9 @@ protected:
                 SavePng(std::string(dir) + "/" + shot, kWidth, kHeight, rgba);
         return rgba;
     }
-    void StartSampleBattle(int difficulty = SIM_Scenario::EASY)
+    void StartSampleBattle(int difficulty = SIM_Scenario::EASY, const char* scenarioName = "scenario1")
     {
-        SIM_Scenario* scenario = SIM_Scenario::FindByName("scenario1");
+        SIM_Scenario* scenario = SIM_Scenario::FindByName(scenarioName);
         ASSERT_NE(scenario, nullptr);
         ASSERT_TRUE(StartBattleFromDeploymentFile(scenario, "data/sample deployment/deployed.txt", difficulty));
         GUI_BattleGUI& gui = GUI_BattleGUI::GetInstance();
@@ -246,7 +246,8 @@ TEST_F(GLShipEffects, AMovingShipShowsLitEnginesAndLeavesAConTrail)
 // fade-in they glow between the Korrath cruiser's sections, over the ship.
 TEST_F(GLShipEffects, AnEnemyKorrathCruiserOfASkirmishShowsItsBandsBetweenItsSections)
 {
-    ASSERT_NO_FATAL_FAILURE(StartSampleBattle(SIM_Scenario::HARD));
+    // supply1's hard fleet leads with a battlecruiser.
+    ASSERT_NO_FATAL_FAILURE(StartSampleBattle(SIM_Scenario::HARD, "supply1"));
     GUI_BattleGUI& gui = GUI_BattleGUI::GetInstance();
     GUI_Ship* cruiser = nullptr;
     for (SIM_Ship* ship : SIM_Battle::GetInstance().GetEnemyFleet()->GetAllShips())

@@ -626,6 +626,7 @@ TEST(GDebugLog, LinesFromBeforeTheFirstLogGoIntoIt)
             TempDir dir;
             GDebugLog& log = GDebugLog::GetInstance();
             bool ok = log.GetFolder().empty();
+            log.HoldEarlyLines();
             testing::internal::CaptureStderr();
             // From one place, as the home is looked for before and after.
             auto lookForHome = [] { LOG_ERROR_ONCE("HOME is not set"); };

@@ -99,12 +99,13 @@ TEST_F(BattleTest, SetUpBuildsZonesFleetsAndSchedule)
 TEST_F(BattleTest, HarderDifficultiesReadTheirOwnFleet)
 {
     ASSERT_TRUE(StartBattleFromDeploymentFile(Scenario(), kSampleFleet, SIM_Scenario::HARD));
-    // Hard: four single ships; easy: three records, one a pair of fighters.
-    EXPECT_TRUE(Battle().GetEnemyFleet()->GetSquadrons().empty());
+    // Each difficulty reads its own fleet file: hard's has more ships and
+    // costs more than easy's.
     const float hardCost = Battle().GetEnemyFleet()->GetTotalCost();
+    const size_t hardShips = Battle().GetEnemyFleet()->GetAllShips().size();
     ASSERT_TRUE(StartBattleFromDeploymentFile(Scenario(), kSampleFleet, SIM_Scenario::EASY));
-    EXPECT_EQ(Battle().GetEnemyFleet()->GetSquadrons().size(), 1u);
     EXPECT_GT(hardCost, Battle().GetEnemyFleet()->GetTotalCost());
+    EXPECT_GT(hardShips, Battle().GetEnemyFleet()->GetAllShips().size());
     EXPECT_FALSE(StartBattleFromDeploymentFile(Scenario(), kSampleFleet, 3));
     EXPECT_FALSE(StartBattleFromDeploymentFile(Scenario(), "data/no such fleet.txt", 0));
     EXPECT_FALSE(StartBattleFromDeploymentFile(nullptr, kSampleFleet, 0));

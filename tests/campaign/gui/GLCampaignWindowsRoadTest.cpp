@@ -147,10 +147,12 @@ TEST(GLCampaignWindowsRoad, AFleetMergedOnTheMapTakesItsShipyardAlongAndEscapeCl
     ASSERT_NE(details, nullptr);
     ASSERT_FALSE(details->GetIcons().empty());
     tile = details->GetIcons()[0];
+    const SIM_CampaignShip* clicked = tile->GetShip();
     ClickCentre(tile);
     RunGameFrames(2);
+    // (The drop rebuilt the window's tiles.)
     ASSERT_NE(GUI_CampaignShipDetails::GetOpen(), nullptr);
-    EXPECT_EQ(GUI_CampaignShipDetails::GetOpen()->GetShip(), tile->GetShip());
+    EXPECT_EQ(GUI_CampaignShipDetails::GetOpen()->GetShip(), clicked);
     PressKey(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(GUI_CampaignShipDetails::GetOpen(), nullptr);
     PressKey(SDL_SCANCODE_ESCAPE);

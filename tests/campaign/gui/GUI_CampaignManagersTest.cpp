@@ -34,6 +34,7 @@
 #include "gui/GUI_ScrollingWindow.h"
 #include "sim/SIM_ShipHull.h"
 
+#include <algorithm>
 #include <regex>
 
 namespace {
@@ -460,7 +461,10 @@ TEST_F(CampaignManagers, AManagerWithNoRowSaysWhyInsteadOfOpeningEmpty)
     GUI_CampaignFleetManager* manager = GUI_CampaignFleetManager::GetOpen();
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(manager->GetStrips().empty());
-    EXPECT_EQ(manager->GetEmptyText(), GetString("CAMPAIGN_FLEET_MANAGER_NONE"));
+    // Whole, on its lines: nothing cut.
+    std::string joined = manager->GetEmptyText();
+    std::replace(joined.begin(), joined.end(), '\n', ' ');
+    EXPECT_EQ(joined, GetString("CAMPAIGN_FLEET_MANAGER_NONE"));
     {
         // Inside the window, on at most two lines.
         LibText& text = LibText::GetInstance();
