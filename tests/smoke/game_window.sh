@@ -153,14 +153,19 @@ launch_game() { # user folder, first screen, arguments...
 # no sanitizer report, leaks included). Where work would be lost (a changed
 # fleet, an unsaved design) the first close opens the screen's question; a
 # second close quits, as a player closing twice.
+# A window that the game opens or closes by itself (a server's answer
+# arriving) may change the count just before or after the close: the question
+# is seen as a report after the close with more windows than the report before
+# it, whichever that was.
 stop_game() {
-    local start windows again=""
-    windows=$(grep '^ready: ' "$log" | tail -1 | sed 's/^.* windows=\([0-9]*\) .*$/\1/')
+    local start before again=""
+    before=$(grep -c '^ready: ' "$log")
     kill -TERM "$gpid"
     start=$(now)
     while running "$gpid"; do
-        if [ -z "$again" ] && grep '^ready: ' "$log" | tail -1 |
-            awk -v w="${windows:-0}" '{ sub(/^.* windows=/, ""); exit !($1 + 0 > w) }'; then
+        if [ -z "$again" ] && grep '^ready: ' "$log" |
+            awk -v from="$before" '{ sub(/^.* windows=/, ""); w = $1 + 0 }
+                NR > from && NR > 1 && w > prev { opened = 1 } { prev = w } END { exit !opened }'; then
             again=1
             kill -TERM "$gpid"
         fi
