@@ -219,8 +219,11 @@ void Game::CreateRenderTargets()
 {
     D3DEngine& engine = D3DEngine::GetInstance();
     LOG_DEBUG("creating render targets");
-    m_rtWidth = RenderTargetSide(engine.GetScreenWidth());
-    m_rtHeight = RenderTargetSide(engine.GetScreenHeight());
+    // The world's targets hold the screen and the margin past it that the
+    // end passes read, no more: the next power of two held up to 2.3 times
+    // the pixels (2048 x 1024 for 1280 x 720), resident for the session.
+    m_rtWidth = engine.GetScreenWidth() + kWorldTargetMargin;
+    m_rtHeight = engine.GetScreenHeight() + kWorldTargetMargin;
     engine.CreateRenderTarget(512, 512, "rt_ship");
     // The images of a ship layer's cloaked ships, side by side.
     engine.CreateRenderTarget(1024, 1024, "rt_cloak");

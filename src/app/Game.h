@@ -80,7 +80,13 @@ public:
     void LoadFonts();
     void DrawSplash();
     void CopyTutorialDeployments();
+    // The power of two at or above a screen side: the world's targets had
+    // that side when the motion blur's step was set, and the blur keeps that
+    // step's length in texels (GUI_PostProcessor).
     static int RenderTargetSide(int screenSide);
+    // Pixels past the screen, right and below, on the world's targets: the
+    // end passes read up to 32 past it (GUI_PostProcessor).
+    static constexpr int kWorldTargetMargin = 32;
     // The screen size a start uses: the size asked for, cut to the desktop
     // where the desktop is smaller, so that the whole game stays visible.
     static void FitToDesktop(int& width, int& height, int desktopWidth, int desktopHeight);

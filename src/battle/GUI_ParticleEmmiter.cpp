@@ -585,13 +585,13 @@ void GUI_ParticleEmmiter::AdvanceSlots(float step)
             if (shown == 0)
                 continue;
             if (built > kRun - 4) {
-                batch->AddQuads(texture, additive, quads, static_cast<size_t>(built));
+                batch->AddQuadsInPicture(texture, additive, quads, static_cast<size_t>(built));
                 built = 0;
             }
             built += BuildQuads(4 * block, shown, step, shade, quads + 4 * built);
         }
         if (built > 0)
-            batch->AddQuads(texture, additive, quads, static_cast<size_t>(built));
+            batch->AddQuadsInPicture(texture, additive, quads, static_cast<size_t>(built));
         if (ownBatch)
             batch->End(); // one flush for the whole emitter
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Game.h"
 #include "battle/BattleView.h"
 #include "battle/GUI_BattleGUI.h"
 #include "battle/GUI_Map.h"
@@ -93,10 +94,26 @@ void GUI_PostProcessor::BuildPassList(const Frame& f)
     clearIsCovered = CoversBackBuffer(f) && (last == BLUR || last == COPY || (last == SCENARIO_EFFECT && f.scenarioCovers));
 }
 
+void GUI_PostProcessor::BlurStep(const Frame& f, float& u, float& v)
+{
+    // As many texels long as on the power-of-two targets the blur was made
+    // on (where it was 1 / the screen's side), on targets of any size.
+    u = f.screenWidth > 0.0f && f.targetWidth > 0.0f ? f.blurTexelsX / f.targetWidth : 0.0f;
+    v = f.screenHeight > 0.0f && f.targetHeight > 0.0f ? f.blurTexelsY / f.targetHeight : 0.0f;
+}
+
 bool GUI_PostProcessor::CoversBackBuffer(const Frame& f)
 {
     return f.backWidth > 0.0f && f.backHeight > 0.0f && f.screenWidth >= f.backWidth &&
            f.screenHeight >= f.backHeight;
+}
+
+void GUI_PostProcessor::BlurTexels(int screenWidth, int screenHeight, Frame& f)
+{
+    if (screenWidth > 0 && screenHeight > 0) {
+        f.blurTexelsX = static_cast<float>(Game::RenderTargetSide(screenWidth)) / static_cast<float>(screenWidth);
+        f.blurTexelsY = static_cast<float>(Game::RenderTargetSide(screenHeight)) / static_cast<float>(screenHeight);
+    }
 }
 
 GUI_PostProcessor::Frame GUI_PostProcessor::ReadFrame() const
@@ -123,6 +140,7 @@ GUI_PostProcessor::Frame GUI_PostProcessor::ReadFrame() const
     if (target && engine.GetDevice() && engine.GetDevice()->GetTextureSize(target, w, h)) {
         f.targetWidth = static_cast<float>(w);
         f.targetHeight = static_cast<float>(h);
+        BlurTexels(map.GetScreenWidth(), map.GetScreenHeight(), f);
     }
     return f;
 }
@@ -200,10 +218,10 @@ void GUI_PostProcessor::ClearReadPart(bool screenCovered)
     // shown. The viewport stays, so the world's draws past it cost nothing.
     if (frame.screenWidth > 0.0f && frame.screenHeight > 0.0f && frame.targetWidth > 0.0f &&
         frame.targetHeight > 0.0f) {
-        // The world lies on the target pixel for pixel; the passes' offsets
-        // are in the target's texture units scaled to the screen.
-        const float sx = std::max(1.0f, frame.targetWidth / frame.screenWidth);
-        const float sy = std::max(1.0f, frame.targetHeight / frame.screenHeight);
+        // The world lies on the target pixel for pixel; the blur's steps are
+        // blurTexels texels long (under 2).
+        const float sx = std::max(1.0f, frame.blurTexelsX);
+        const float sy = std::max(1.0f, frame.blurTexelsY);
         const int right = static_cast<int>(std::ceil(frame.screenWidth + kReadMarginPixels * sx));
         const int bottom = static_cast<int>(std::ceil(frame.screenHeight + kReadMarginPixels * sy));
         const int readRight = std::min(right, static_cast<int>(frame.targetWidth));
@@ -274,8 +292,10 @@ void GUI_PostProcessor::RunPass(int code)
         Effect& blur = GUI_BattleGUI::GetInstance().GetEffect(GUI_BattleGUI::FX_MOTIONBLUR);
         const float d = frame.blurDirection * BattleView::kDegToRad;
         if (blur.IsLoaded()) {
-            blur.SetFloat("bluroffsetx", frame.screenWidth > 0.0f ? std::sin(d) / frame.screenWidth : 0.0f);
-            blur.SetFloat("bluroffsety", frame.screenHeight > 0.0f ? std::cos(d) / frame.screenHeight : 0.0f);
+            float stepX = 0.0f, stepY = 0.0f;
+            BlurStep(frame, stepX, stepY);
+            blur.SetFloat("bluroffsetx", std::sin(d) * stepX);
+            blur.SetFloat("bluroffsety", std::cos(d) * stepY);
             blur.SetFloat("blurintensity", std::clamp(frame.blurAmount * 0.5f, 0.0f, 1.0f));
         }
         RunEffect(blur);

@@ -41,11 +41,18 @@ public:
         float blurDirection = 0.0f;  // degrees
         float screenWidth = 0.0f, screenHeight = 0.0f;
         float targetWidth = 0.0f, targetHeight = 0.0f;
+        // Texels per screen pixel of the motion blur's step (see BLUR).
+        float blurTexelsX = 1.0f, blurTexelsY = 1.0f;
         float backWidth = 0.0f, backHeight = 0.0f;
     };
 
     static GUI_PostProcessor& GetInstance();
     static bool CoversBackBuffer(const Frame& f);
+    // The blur's texels per screen pixel for a screen of that size.
+    static void BlurTexels(int screenWidth, int screenHeight, Frame& f);
+    // One step of the motion blur in the target's texture units, across (u)
+    // and down (v).
+    static void BlurStep(const Frame& f, float& u, float& v);
 
     // The battle frame's two ends, reading the battle screen and camera.
     void BeginFrame();

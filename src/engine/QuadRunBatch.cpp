@@ -1,6 +1,7 @@
 #include "engine/QuadRunBatch.h"
 
 #include "engine/D3DEngine.h"
+#include "engine/GDebugLog.h"
 #include "engine/TextureAtlas.h"
 #include "engine/VisibleBoxes.h"
 
@@ -403,6 +404,19 @@ void QuadRunBatch::Add(TextureHandle texture, bool additive, const ScreenVertex 
 
 void QuadRunBatch::AddQuads(TextureHandle texture, bool additive, const ScreenVertex* quads, size_t quadCount)
 {
+    AddQuadsAs<false>(texture, additive, quads, quadCount);
+}
+
+void QuadRunBatch::AddQuadsInPicture(TextureHandle texture, bool additive, const ScreenVertex* quads,
+                                     size_t quadCount)
+{
+    AddQuadsAs<true>(texture, additive, quads, quadCount);
+}
+
+template <bool kInPicture>
+[[gnu::always_inline]] inline void QuadRunBatch::AddQuadsAs(TextureHandle texture, bool additive,
+                                                            const ScreenVertex* quads, size_t quadCount)
+{
     // While painted draws wait, quads that may reach them are looked at one
     // by one.
     if (!m_open || m_boxes.MayTrim(texture) ||
@@ -415,9 +429,18 @@ void QuadRunBatch::AddQuads(TextureHandle texture, bool additive, const ScreenVe
     const uint64_t onTile = tile ? Key(tile->page) : 0;
     const uint64_t offTile = texture ? Key(texture) : Key(0, additive);
     size_t i = 0;
+    // Coordinates within 0..1 stay inside a loaded picture's tile.
+    const auto staysInside = [tile](const ScreenVertex* quad) {
+        if constexpr (kInPicture) {
+            QLM_ASSERT(!tile || TextureAtlas::StaysInside(*tile, quad));
+            return tile != nullptr;
+        } else {
+            return tile && TextureAtlas::StaysInside(*tile, quad);
+        }
+    };
     while (i < quadCount) {
         const ScreenVertex* quad = quads + 4 * i;
-        const bool inside = tile && TextureAtlas::StaysInside(*tile, quad);
+        const bool inside = staysInside(quad);
         const uint64_t key = inside ? onTile : offTile;
         const int run = m_runCount - 1;
         if (key != m_newestKey || run != m_pendingRun) {
@@ -438,7 +461,7 @@ void QuadRunBatch::AddQuads(TextureHandle texture, bool additive, const ScreenVe
             added += 4;
             quad += 4;
             ++i;
-        } while (i < quadCount && (!tile || TextureAtlas::StaysInside(*tile, quad) == inside));
+        } while (i < quadCount && (kInPicture || !tile || TextureAtlas::StaysInside(*tile, quad) == inside));
         target.used = used + static_cast<size_t>(added - begin);
     }
 }

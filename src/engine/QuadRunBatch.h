@@ -47,6 +47,9 @@ public:
     // `quadCount` quads one after another, each staged exactly as Add would
     // stage it (the texture looked up once).
     void AddQuads(TextureHandle texture, bool additive, const ScreenVertex* quads, size_t quadCount);
+    // The same for quads whose coordinates all lie within 0..1 (cells of a
+    // picture's sheet): they are not tested one by one for leaving it.
+    void AddQuadsInPicture(TextureHandle texture, bool additive, const ScreenVertex* quads, size_t quadCount);
     // One side of a strip of quads: its left and right corners, in the
     // colour of both.
     struct StripEdge {
@@ -245,6 +248,9 @@ private:
     void NoteCells(int run, uint64_t tag, const Box& box, int x0, int y0, int x1, int y1);
     // Room for `count` more vertices in the run.
     static ScreenVertex* Reserve(Run& run, size_t count);
+    // AddQuads, and AddQuadsInPicture with kInPicture.
+    template <bool kInPicture>
+    void AddQuadsAs(TextureHandle texture, bool additive, const ScreenVertex* quads, size_t quadCount);
     // AddStrip's quads one by one through Add.
     void AddStripByQuads(TextureHandle texture, bool additive, const StripEdge* edges, size_t edgeCount,
                          const float uv[4]);

@@ -361,6 +361,12 @@ TEST_F(GameTest, RestoringTheDeviceRebuildsWhatTheFrameNeeds)
     ASSERT_TRUE(engine.GetDevice()->GetTextureSize(transition, w, h));
     EXPECT_EQ(w, engine.GetScreenWidth());
     EXPECT_EQ(h, engine.GetScreenHeight());
+    // The world's targets hold the screen and the margin the end passes read.
+    for (const char* name : {"rt_offscreen1", "rt_offscreen2"}) {
+        ASSERT_TRUE(engine.GetDevice()->GetTextureSize(engine.FindRenderTarget(name), w, h)) << name;
+        EXPECT_EQ(w, engine.GetScreenWidth() + Game::kWorldTargetMargin) << name;
+        EXPECT_EQ(h, engine.GetScreenHeight() + Game::kWorldTargetMargin) << name;
+    }
     game.Frame();
     EXPECT_GT(D3DEngine::GetInstance().GetDevice()->GetStats().drawCalls, 0);
 }

@@ -10,6 +10,7 @@
 
 #include "EffectTestView.h"
 #include "battle/GUI_AsteroidField.h"
+#include "app/Game.h"
 #include "battle/GUI_BlastGlare.h"
 #include "battle/GUI_BattleGUI.h"
 #include "battle/GUI_Map.h"
@@ -117,6 +118,40 @@ TEST_F(PostProcessorFrames, TheTableOfPassesAndTheScreensShareOfTheTarget)
     EXPECT_FLOAT_EQ(quad[3].u, 800.0f / 1024.0f);
     EXPECT_FLOAT_EQ(quad[3].v, 600.0f / 1024.0f);
     EXPECT_FLOAT_EQ(quad[0].u, 0.0f);
+}
+
+TEST(PostProcessor, TheBlurStepKeepsItsTexelsOnATargetOfTheScreenAndItsMargin)
+{
+    // On the power-of-two target (2048 x 1024 for 1280 x 720) a step was one
+    // screen pixel in texture units; a target of the screen and its margin
+    // (1312 x 752) draws the same texels.
+    PP::Frame f;
+    f.screenWidth = 1280.0f;
+    f.screenHeight = 720.0f;
+    PP::BlurTexels(1280, 720, f);
+    EXPECT_FLOAT_EQ(f.blurTexelsX, 2048.0f / 1280.0f);
+    EXPECT_FLOAT_EQ(f.blurTexelsY, 1024.0f / 720.0f);
+    float u = 0.0f, v = 0.0f;
+    f.targetWidth = 2048.0f;
+    f.targetHeight = 1024.0f;
+    PP::BlurStep(f, u, v);
+    EXPECT_FLOAT_EQ(u, 1.0f / 1280.0f);
+    EXPECT_FLOAT_EQ(v, 1.0f / 720.0f);
+    f.targetWidth = 1280.0f + Game::kWorldTargetMargin;
+    f.targetHeight = 720.0f + Game::kWorldTargetMargin;
+    PP::BlurStep(f, u, v);
+    EXPECT_FLOAT_EQ(u * f.targetWidth, 2048.0f / 1280.0f);
+    EXPECT_FLOAT_EQ(v * f.targetHeight, 1024.0f / 720.0f);
+    // Sixteen steps each way stay inside the margin at any screen size:
+    // the power of two is under twice the side.
+    for (int side : {640, 1025, 1280, 1920, 2049}) {
+        PP::BlurTexels(side, side, f);
+        EXPECT_LE(16.0f * f.blurTexelsX, static_cast<float>(Game::kWorldTargetMargin)) << side;
+    }
+    // Without a target no step.
+    f.targetWidth = 0.0f;
+    PP::BlurStep(f, u, v);
+    EXPECT_EQ(u, 0.0f);
 }
 
 TEST_F(PostProcessorFrames, TheBackBufferClearIsSkippedOnlyUnderOurOwnOpaqueQuadOverAllOfIt)

@@ -337,6 +337,54 @@ TEST_F(TextureAtlasTest, OverlappingQuadsOfDifferentPicturesShareOneRun)
     EXPECT_EQ(draws[0].vertices[3].x, 30.0f);
 }
 
+TEST_F(TextureAtlasTest, QuadsKnownInsideTheirPictureAreStagedAsAddQuadsStagesThem)
+{
+    D3DEngine& engine = D3DEngine::GetInstance();
+    const TextureHandle hull = engine.FindTexture("hull.dds"), huge = engine.FindTexture("huge.dds");
+    TextureAtlas::Shared().Build(TextureAtlas::Candidates());
+    ASSERT_TRUE(TextureAtlas::Shared().Contains(hull));
+    // Cells of a sheet (coordinates within 0..1, up to both edges), a quad
+    // between them of a picture off the atlas, and more cells over it.
+    std::vector<ScreenVertex> first, second;
+    for (const Quad& q : {Quad(10, 10, 50, 50, 0.0f, 0.0f, 0.125f, 0.25f), Quad(30, 30, 60, 60, 0.875f, 0.75f, 1.0f, 1.0f),
+                          Quad(0, 0, 40, 40, 0.5f, 0.5f, 0.625f, 0.75f)})
+        first.insert(first.end(), q.v, q.v + 4);
+    for (const Quad& q : {Quad(35, 35, 70, 70, 0.25f, 0.0f, 0.375f, 0.25f), Quad(5, 5, 15, 15)})
+        second.insert(second.end(), q.v, q.v + 4);
+    auto staged = [&](bool inPicture) {
+        m_device->ClearDraws();
+        QuadRunBatch batch;
+        batch.Begin(640, 480);
+        for (bool additive : {false, true}) {
+            if (inPicture)
+                batch.AddQuadsInPicture(hull, additive, first.data(), 3);
+            else
+                batch.AddQuads(hull, additive, first.data(), 3);
+            batch.Add(huge, false, Quad(20, 20, 45, 45).v);
+            if (inPicture)
+                batch.AddQuadsInPicture(hull, additive, second.data(), 2);
+            else
+                batch.AddQuads(hull, additive, second.data(), 2);
+        }
+        batch.End();
+        return m_device->GetDraws();
+    };
+    const auto plain = staged(false);
+    const auto inPicture = staged(true);
+    ASSERT_GE(plain.size(), 3u) << "the picture's runs on the page around those off it";
+    ASSERT_EQ(inPicture.size(), plain.size());
+    for (size_t d = 0; d < plain.size(); ++d) {
+        EXPECT_EQ(inPicture[d].texture, plain[d].texture) << d;
+        EXPECT_EQ(inPicture[d].blend, plain[d].blend) << d;
+        ASSERT_EQ(inPicture[d].vertices.size(), plain[d].vertices.size()) << d;
+        EXPECT_EQ(std::memcmp(inPicture[d].vertices.data(), plain[d].vertices.data(),
+                              plain[d].vertices.size() * sizeof(ScreenVertex)),
+                  0)
+            << d;
+    }
+    EXPECT_NE(plain[0].texture, hull) << "drawn from the page";
+}
+
 TEST_F(TextureAtlasTest, PagesStayWhileTheNamesOnlyAddAFewAndAreBuiltAgainPastThat)
 {
     D3DEngine& engine = D3DEngine::GetInstance();
