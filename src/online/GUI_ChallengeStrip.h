@@ -67,6 +67,8 @@ private:
     GUI_Rating* m_enjoyment = nullptr;
     GUI_Rating* m_difficulty = nullptr;
     GRect m_columns[kColumns];
+    // The names stand right of the id they share a column with.
+    int m_namesIndent = 0;
     float m_raceSize = kFontSize, m_dateSize = kFontSize, m_beatenSize = kFontSize, m_attemptsSize = kFontSize;
     bool m_laidOut = false;
     GUI_Tooltip* m_tauntTooltip = nullptr;

@@ -1,10 +1,11 @@
-// Every text of the campaign's screens fits its box on a wide low screen and
+// Every text of the campaign's screens fits its box on a small screen and
 // on a tall one: the loader, the map and its counters, a planet zoomed in
 // with its window, a fleet of every design the player may build (the
 // longest names the content gives), the fleet's and its ships' windows, the
 // shipyard, the managers, the end of a turn with a battle to resolve, the
 // campaign deployment, and the campaign's endings. Ships and fleets are
-// named as long as the shipped name lists and fleets name them.
+// named as long as renaming lets a player name them, in wide letters; a
+// captured ship keeps the longest name a shipped fleet gives.
 #include "CampaignScreenGame.h"
 
 #include "campaign/gui/GUI_CampaignCaptureManager.h"
@@ -39,7 +40,6 @@
 #include "campaign/sim/SIM_CampaignFacilityType.h"
 #include "engine/TextHelpers.h"
 #include "platform/IClock.h"
-#include "sim/SIM_ShipNameGenerator.h"
 #include "sim/SIM_ShipHull.h"
 #include "support/TextFitGame.h"
 
@@ -70,42 +70,22 @@ protected:
             }
         return longest;
     }
-    static std::string LongestListedName()
-    {
-        std::string longest;
-        for (const SIM_ShipNameGenerator::NameList& list : SIM_ShipNameGenerator::GetInstance().GetLists())
-            for (const std::string& name : list.names)
-                if (name.size() > longest.size())
-                    longest = name;
-        return longest;
-    }
-
-    // A fleet at the planet with one ship of every design of the player's
-    // race, named as long as the name lists allow, and one captured ship
-    // with the longest name a shipped fleet gives.
-    static SIM_CampaignFleet* FleetOfEveryDesign(SIM_CampaignEncounter* at)
+    // A fleet at the planet named as long as renaming lets a player name
+    // it, with one ship of every design of the player's race named as long
+    // too, and one captured ship with the longest name a shipped fleet gives.
+    SIM_CampaignFleet* FleetOfEveryDesign(SIM_CampaignEncounter* at)
     {
         SIM_CampaignFleet* fleet = MakeTestFleet(at, nullptr);
-        const std::string listed = LongestListedName();
+        const std::string longest = LongName(GUI_FleetRename::kMaxLength);
+        m_check.AllowCut(longest);
         for (const SIM_ShipDesign* design : SIM_ShipDesign::GetList())
             if (design->GetHull() && design->GetHull()->GetRaceName() == "federation")
-                AddTestShip(fleet, design->GetName().c_str(), listed.c_str());
+                AddTestShip(fleet, design->GetName().c_str(), longest.c_str());
         AddTestShip(fleet, "kor_sample_support", LongestFleetShipName().c_str());
-        fleet->guiName = LongestFleetName();
+        fleet->guiName = longest;
         Frames(2);
         return fleet;
     }
-    static std::string LongestFleetName()
-    {
-        std::string longest;
-        std::ifstream in("campaign/data/fleetnames.txt");
-        for (std::string line; std::getline(in, line);)
-            if (const size_t eq = line.find(" = "); eq != std::string::npos)
-                if (line.size() - eq - 3 > longest.size())
-                    longest = TrimWhitespace(line.substr(eq + 3));
-        return longest;
-    }
-
     // Runs frames with a little real time until the condition holds.
     template <typename Condition>
     static bool Until(Condition done, int limit = 600)
