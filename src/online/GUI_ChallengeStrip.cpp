@@ -15,11 +15,6 @@
 
 #include <algorithm>
 
-namespace {
-// Between the id and the names beside it.
-constexpr int kNamesGap = 6;
-} // namespace
-
 GUI_ChallengeStrip::GUI_ChallengeStrip(SIM_ChallengeRecord* record) : m_record(record)
 {
     raisesOnClick = false;

@@ -42,9 +42,10 @@ protected:
     // The sample fleet of a scenario with each ship named as long as
     // renaming lets a player name a ship, in wide letters, told apart by a
     // two-digit number at its end.
+    static std::string Longest() { return LongName(GUI_RandomShipName::kMaxNameLength - 3); }
     std::string LongNamedFleet(const std::string& sampleFile)
     {
-        const std::string longest = LongName(GUI_RandomShipName::kMaxNameLength - 3);
+        const std::string longest = Longest();
         m_check.AllowCut(longest);
         std::string text;
         EXPECT_TRUE(ReadWholeFile(sampleFile, text)) << sampleFile;
@@ -111,6 +112,7 @@ TEST_P(TextFitBattle, InstrumentsResultAndStatistics)
     ASSERT_TRUE(RunUntilFighting()) << "no ship of the player fired within two minutes of battle";
     RestMouse();
     ExpectFits("battle");
+    ExpectShows(Longest(), "battle");
 
     PressKey(SDL_SCANCODE_P);
     SIM_Ship* ship = FightingShip();
@@ -119,6 +121,7 @@ TEST_P(TextFitBattle, InstrumentsResultAndStatistics)
     BattleHud::PickedShip(ship, weapon);
     Frames(1);
     ExpectFits("ship inspector");
+    ExpectShows(Longest(), "ship inspector");
     // The inspector and the weapon's statistics were drawn in that frame.
     EXPECT_EQ(GUI_ShipInspector::GetInspectedShip(), ship);
     const GUI_BattleModuleStats* stats = GUI_BattleModuleStats::GetOpen();
@@ -145,6 +148,7 @@ TEST_P(TextFitBattle, InstrumentsResultAndStatistics)
     ASSERT_NE(report, nullptr);
     RestMouse();
     ExpectFits("result");
+    ExpectShows(Longest(), "result");
     Click(*report->GetViewStatsButton());
     ASSERT_NE(GUI_StatsBrowser::GetOpen(), nullptr);
     RestMouse();
@@ -161,6 +165,7 @@ TEST_P(TextFitBattle, SurvivalScoreAndResult)
     ASSERT_TRUE(RunUntilFighting()) << "no ship of the player fired within two minutes of battle";
     RestMouse();
     ExpectFits("survival battle");
+    ExpectShows(Longest(), "survival battle");
 
     SIM_Battle::GetInstance().SetLost(SIM_Battle::LOST);
     SIM_Battle::GetInstance().EndBattle();
@@ -168,6 +173,7 @@ TEST_P(TextFitBattle, SurvivalScoreAndResult)
     ASSERT_NE(GUI_SurvivalPostMortem::GetOpen(), nullptr);
     RestMouse();
     ExpectFits("survival result");
+    ExpectShows(Longest(), "survival result");
 }
 
 INSTANTIATE_TEXT_FIT_SIZES(TextFitBattle);

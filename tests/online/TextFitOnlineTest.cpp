@@ -109,6 +109,7 @@ TEST_P(TextFitOnline, MenuNewsAndMessages)
     SettleTransition();
     RestMouse();
     ExpectFits("online menu");
+    ExpectShows(Me(), "online menu");
     Game::GetInstance().SetMode(GUI_OnlineMessagesScreen::kModeId);
     Settle();
     SettleTransition();
@@ -139,6 +140,8 @@ TEST_P(TextFitOnline, ChallengesTheirDetailsAndANewOne)
     SettleTransition();
     RestMouse();
     ExpectFits("challenge list");
+    ExpectShows(Me(), "challenge list", 2);
+    ExpectShows(Rival(), "challenge list");
     GUI_ChallengeListWindow* window = GUI_ChallengeList::GetInstance().GetWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_FALSE(window->GetClient()->GetRows().empty()) << db.GetRecords().size() << " records";
@@ -157,6 +160,7 @@ TEST_P(TextFitOnline, ChallengesTheirDetailsAndANewOne)
         Settle();
         RestMouse();
         ExpectFits("challenge details" + from);
+        ExpectShows(record->sender, "challenge details" + from);
         CloseModals();
         GUI_ChallengeHistory::Open(record->id);
         Settle();

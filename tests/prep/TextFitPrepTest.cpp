@@ -112,6 +112,7 @@ TEST_P(TextFitPrep, DeploymentAndItsWindows)
     GUI_DeploymentDetails::Open(longest->GetShip());
     Frames(1);
     ExpectFits("orders of " + longest->GetShip()->name);
+    ExpectShows(longest->GetShip()->name, "orders");
     for (const SIM_ShipDesign* design : SIM_ShipDesign::GetList()) {
         GUI_DeploymentDetails::OpenShipDetails(design);
         Frames(1);
@@ -137,8 +138,10 @@ TEST_P(TextFitPrep, DeploymentAndItsWindows)
     auto* menu = dynamic_cast<GUI_DeploymentIconRCMenu*>(GUI_RCMenuBase::GetOpen());
     ASSERT_NE(menu, nullptr);
     ExpectFits("ship menu");
+    ExpectShows(longest->GetShip()->name, "ship menu");
     Click(*menu->GetRenameButton());
     ExpectFits("rename");
+    ExpectShows(longest->GetShip()->name, "rename");
     CloseModals();
     for (GUI_DeploymentIcon* icon : GetDeploymentIcons())
         if (icon->GetShip()->quantity > 1) {

@@ -82,6 +82,13 @@ protected:
                                     std::to_string(GetParam().height));
     }
 
+    // The last frame checked showed the name at least `times` times, whole
+    // or cut: a walk with a long name is a walk past it.
+    void ExpectShows(const std::string& name, const std::string& where, int times = 1)
+    {
+        EXPECT_GE(m_check.CountShowing(name), times) << where << ": the name is not shown as often";
+    }
+
     std::unique_ptr<TempDir> m_user;
     TextFitCheck m_check;
     bool m_editor = false; // started with "-editor" (set before SetUp)

@@ -73,10 +73,11 @@ protected:
     // A fleet at the planet named as long as renaming lets a player name
     // it, with one ship of every design of the player's race named as long
     // too, and one captured ship with the longest name a shipped fleet gives.
+    static std::string Longest() { return LongName(GUI_FleetRename::kMaxLength); }
     SIM_CampaignFleet* FleetOfEveryDesign(SIM_CampaignEncounter* at)
     {
         SIM_CampaignFleet* fleet = MakeTestFleet(at, nullptr);
-        const std::string longest = LongName(GUI_FleetRename::kMaxLength);
+        const std::string longest = Longest();
         m_check.AllowCut(longest);
         for (const SIM_ShipDesign* design : SIM_ShipDesign::GetList())
             if (design->GetHull() && design->GetHull()->GetRaceName() == "federation")
@@ -120,6 +121,7 @@ TEST_P(TextFitCampaign, LoaderMapAndPlanet)
     GUI_CampaignFleetManager::Open();
     Frames(1);
     ExpectFits("fleet manager");
+    ExpectShows(Longest(), "fleet manager");
     GUI_CampaignFleetManager::Open(); // the button again closes it
     GUI_IncomeManager::Open();
     Frames(1);
@@ -202,10 +204,12 @@ TEST_P(TextFitCampaign, FleetShipsTurnAndEndings)
     Frames(1);
     RestMouse();
     ExpectFits("fleet");
+    ExpectShows(Longest(), "fleet");
     for (SIM_CampaignShip* ship : fleet->GetShips()) {
         GUI_CampaignShipDetails::Open(ship);
         Frames(1);
         ExpectFits("ship " + ship->name);
+        ExpectShows(ship->name, "ship " + ship->name);
         CloseModals();
     }
     SIM_CampaignShip* longest = fleet->GetShips().front();
@@ -215,18 +219,22 @@ TEST_P(TextFitCampaign, FleetShipsTurnAndEndings)
     GUI_ShipsLog::Open(longest);
     Frames(1);
     ExpectFits("ship's log");
+    ExpectShows(Longest(), "ship's log");
     CloseModals();
     GUI_ScrapShip::Open(longest);
     Frames(1);
     ExpectFits("scrap");
+    ExpectShows(Longest(), "scrap");
     CloseModals();
     GUI_FleetRename::Open(fleet);
     Frames(1);
     ExpectFits("fleet name");
+    ExpectShows(Longest(), "fleet name");
     CloseModals();
     GUI_FleetRename::OpenForShip(longest);
     Frames(1);
     ExpectFits("ship name");
+    ExpectShows(Longest(), "ship name");
     CloseModals();
     for (SIM_CampaignShip* ship : fleet->GetShips())
         if (ship->design && ship->design->GetHull() && ship->design->GetHull()->GetClass() == SIM_ShipHull::FIGHTER) {
@@ -236,11 +244,18 @@ TEST_P(TextFitCampaign, FleetShipsTurnAndEndings)
             CloseModals();
             break;
         }
-    GUI_CampaignRepairs::Open(fleet);
+    // The dock shows only damaged ships: one with the long name.
+    const float integrity = longest->integrity;
+    longest->integrity = 0.5f;
+    GUI_CampaignRepairs* repairs = GUI_CampaignRepairs::Open(fleet);
+    ASSERT_NE(repairs, nullptr);
+    ASSERT_NE(repairs->GetShownShip(), nullptr);
     Frames(1);
     RestMouse();
     ExpectFits("repairs");
+    ExpectShows(Longest(), "repairs");
     CloseModals();
+    longest->integrity = integrity;
     GUI_CampaignCaptureManager::Open();
     Frames(1);
     ExpectFits("captures");
@@ -264,6 +279,7 @@ TEST_P(TextFitCampaign, FleetShipsTurnAndEndings)
     ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
     RestMouse();
     ExpectFits("end of the turn");
+    ExpectShows(Longest(), "end of the turn");
     {
         // The summary at its longest: six-figure crew and credits, every
         // planet held and its income and recruits with it.
