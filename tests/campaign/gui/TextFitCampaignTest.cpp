@@ -36,6 +36,8 @@
 #include "campaign/gui/GUI_ShipsLog.h"
 #include "campaign/gui/GUI_Shipyard.h"
 #include "campaign/gui/GUI_ShipyardQuantity.h"
+#include "campaign/sim/SIM_CampaignBattleOutcome.h"
+#include "campaign/sim/SIM_CampaignCaptureManager.h"
 #include "campaign/sim/SIM_CampaignFacility.h"
 #include "campaign/sim/SIM_CampaignFacilityType.h"
 #include "engine/TextHelpers.h"
@@ -256,9 +258,20 @@ TEST_P(TextFitCampaign, FleetShipsTurnAndEndings)
     ExpectShows(Longest(), "repairs");
     CloseModals();
     longest->integrity = integrity;
+    {
+        // A prize named as long as a ship may be.
+        SIM_BattleShipResult prize;
+        prize.shipId = 900;
+        prize.design = longest->design->GetName();
+        prize.name = Longest();
+        ASSERT_NE(SIM_CampaignCaptureManager::GetInstance().AddCapturedShip(prize, 1), nullptr);
+    }
     GUI_CampaignCaptureManager::Open();
     Frames(1);
     ExpectFits("captures");
+    ExpectShows(Longest(), "captures");
+    GUI_CampaignCaptureManager::CloseOpen();
+    SIM_CampaignCaptureManager::GetInstance().Clear();
     CloseModals();
     GUI_CampaignRefit::OfferRefit(longest->design->GetName());
     Frames(1);
