@@ -1,9 +1,9 @@
 // The texts a player makes as long as the game lets them be, and the
-// content's longest anomaly lines, each in its box at 1024 x 768 and at
-// 1280 x 1024: a deployment file named with the 200 characters a save keeps
-// (its row clear of its delete button, the chosen name clear of Open), a
-// design named longer than the loader's name box, and the mission summary
-// of every scenario. A player's name may end in "..." to fit; the content
+// content's longest anomaly lines, each in its box on every screen size the
+// text-fit walks cover: a deployment file named with the 200 characters a
+// save keeps (its row clear of its delete button, the chosen name clear of
+// Open), a design named longer than the loader's name box, and the mission
+// summary of every scenario. A player's name may end in "..." to fit; the content
 // never does.
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_FilePicker.h"

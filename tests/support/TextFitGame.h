@@ -1,7 +1,8 @@
 #pragma once
 // The whole game started headless at each of the screen sizes the text-fit
-// tests cover (the smallest the game runs at, 1024 x 768, and a tall one,
-// 1280 x 1024), one start per test, with
+// tests cover (the smallest the game picks, 1024 x 768; the short one a
+// 1280 x 720 desktop gets; and a tall one, 1280 x 1024), one start per test,
+// with
 // the check of every text of a frame at hand. Base is the fixture whose
 // helpers the test also needs (FrontendGame or one derived from it).
 #include "frontend/FrontendGame.h"
@@ -96,9 +97,11 @@ protected:
 
 using TextFitGame = TextFitGameOn<FrontendGame>;
 
-#define INSTANTIATE_TEXT_FIT_SIZES(fixture)                                                                    \
-    INSTANTIATE_TEST_SUITE_P(Screens, fixture, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 1024}), \
-                             [](const ::testing::TestParamInfo<ScreenSize>& info) {                            \
-                                 return std::to_string(info.param.width) + "x" +                              \
-                                        std::to_string(info.param.height);                                    \
+#define INSTANTIATE_TEXT_FIT_SIZES(fixture)                                                                  \
+    INSTANTIATE_TEST_SUITE_P(Screens, fixture,                                                                \
+                             ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 720},                  \
+                                               ScreenSize{1280, 1024}),                                       \
+                             [](const ::testing::TestParamInfo<ScreenSize>& info) {                           \
+                                 return std::to_string(info.param.width) + "x" +                             \
+                                        std::to_string(info.param.height);                                   \
                              })
