@@ -1,6 +1,7 @@
 #include "gui/GUI_Dialog.h"
 
 #include "engine/CInput.h"
+#include "engine/D3DEngine.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
 #include "gui/GUI_CloseButton.h"
@@ -9,6 +10,8 @@
 #include "gui/GUI_PreloadedTextures.h"
 #include "gui/GUI_ScrollingWindow.h"
 #include "gui/GUI_WindowManager.h"
+
+#include <algorithm>
 
 namespace {
 constexpr float kBackgroundTexels = 1024.0f;
@@ -70,6 +73,12 @@ void GUI_Dialog::SetRect(float l, float t, float r, float b)
 {
     GUI_WindowBase::SetRect(l, t, r, b);
     PlaceTitleBar();
+}
+
+float GUI_Dialog::WidthForName(float usual, float wanted)
+{
+    const float half = static_cast<float>(D3DEngine::GetInstance().GetScreenWidth() / 2);
+    return std::max(usual, std::min(wanted, half));
 }
 
 void GUI_Dialog::Centre()

@@ -30,6 +30,11 @@ public:
     virtual void MoveTo(float x, float y);
     virtual void SetClientRect();
 
+    // The width of a dialog that widens for a name a player or a server
+    // gave (to show it whole on one line): `wanted`, but no less than
+    // `usual` and no more than half the screen; a longer name is cut there.
+    static float WidthForName(float usual, float wanted);
+
     void SetTitle(const std::string& text);
     void SetTitleKey(const char* key);
     void SetTitleKeyString(const std::string& key);

@@ -49,12 +49,16 @@ void GUI_ChallengeDetailsData::SetChallenge(const SIM_ChallengeRecord& r)
                                        std::to_string(r.attempts),
                                        r.id,
                                        r.parentId};
+    // Measured in the font the panel is drawn in. The taunt wraps in its
+    // column, the rows after it moving down; every other value keeps to its
+    // one line, a name from the server cut to fit.
+    LibText& text = LibText::GetInstance();
+    text.SetFont("zekton16.dds", 16.0f);
+    const int valueWidth = right - 10 - (left + 160);
     for (int i = 0; i < kRows; ++i) {
         m_labels[i] = std::string(GetString(kKeys[i])) + ":";
-        m_values[i] = values[i];
+        m_values[i] = i == 2 ? text.GetWrappedText(r.taunt, valueWidth) : text.FitText(values[i], valueWidth, 1);
     }
-    // The taunt wraps in its column; the rows after it move down.
-    m_values[2] = LibText::GetInstance().GetWrappedText(r.taunt, right - 10 - (left + 160));
     m_enjoyment = new GUI_Rating(GUI_Rating::ENJOYMENT);
     m_enjoyment->SetValue(r.rating);
     m_difficulty = new GUI_Rating(GUI_Rating::DIFFICULTY);

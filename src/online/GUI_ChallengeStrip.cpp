@@ -13,6 +13,8 @@
 #include "online/SIM_ChallengeRecord.h"
 #include "sim/SIM_Race.h"
 
+#include <algorithm>
+
 GUI_ChallengeStrip::GUI_ChallengeStrip(SIM_ChallengeRecord* record) : m_record(record)
 {
     raisesOnClick = false;
@@ -39,8 +41,12 @@ GUI_ChallengeStrip::GUI_ChallengeStrip(SIM_ChallengeRecord* record) : m_record(r
     m_map = record->map.empty() ? "?" : text.FitText(record->map, kWidths[3] - 6, kMapLines);
     m_taunt = text.FitText(ShortTaunt(record->taunt), kWidths[2] - 6, kTauntLines);
     m_fullTaunt = record->taunt;
-    m_receiver = text.FitText(record->receiver, kWidths[1], 1);
-    m_sender = text.FitText(record->sender, kWidths[1], 1);
+    // The sender's column also holds the id at its left: the names keep
+    // clear of it, whatever their length.
+    m_namesIndent = text.GetTextWidth(record->id) + kNamesGap;
+    const int namesRoom = std::max(1, kWidths[0] + kWidths[1] - 6 - m_namesIndent);
+    m_receiver = text.FitText(record->receiver, namesRoom, 1);
+    m_sender = text.FitText(record->sender, namesRoom, 1);
     m_race = RaceText(record->race);
     m_raceSize = text.FitLine(m_race, kWidths[4] - 6, kFontSize, kMinFontSize);
     text.SetFont("zekton16.dds", kFontSize);
@@ -138,8 +144,10 @@ void GUI_ChallengeStrip::Draw()
     auto colWidth = [&](int i) { return static_cast<float>(m_columns[i].Width() - 6); };
     const float t = static_cast<float>(top);
     text.SetText(TEXT_ALIGN_LEFT, m_id, colLeft(0), t + 13.0f, 0xFFA0A0A0u, 0.0f);
-    text.SetText(TEXT_ALIGN_CENTRE, m_sender, colLeft(1), t - 4.0f, 0xFFFFFFFFu, colWidth(1));
-    text.SetText(TEXT_ALIGN_CENTRE, m_receiver, colLeft(1), t + 29.0f - 6.0f, 0xFFB0D0FFu, colWidth(1));
+    const float namesLeft = colLeft(1) + static_cast<float>(m_namesIndent);
+    const float namesWidth = colWidth(1) - static_cast<float>(m_namesIndent);
+    text.SetText(TEXT_ALIGN_CENTRE, m_sender, namesLeft, t - 4.0f, 0xFFFFFFFFu, namesWidth);
+    text.SetText(TEXT_ALIGN_CENTRE, m_receiver, namesLeft, t + 29.0f - 6.0f, 0xFFB0D0FFu, namesWidth);
     text.SetText(TEXT_ALIGN_LEFT, m_taunt, colLeft(2), t, 0xFFFFFFFFu, colWidth(2));
     text.SetText(TEXT_ALIGN_LEFT, m_map, colLeft(3), t, 0xFFFFFFFFu, colWidth(3));
     // Smaller texts keep the line's middle.

@@ -22,6 +22,9 @@ public:
     // date and the counts keep to one line, drawn smaller where need be.
     static constexpr int kTauntLines = 2;
     static constexpr int kMapLines = 2;
+    // The sender's column holds the id at its left, the names right of it
+    // this far on, centred in the rest and cut to it.
+    static constexpr int kNamesGap = 6;
     static constexpr float kFontSize = 16.0f;
     static constexpr float kMinFontSize = 8.0f;
 
@@ -67,6 +70,8 @@ private:
     GUI_Rating* m_enjoyment = nullptr;
     GUI_Rating* m_difficulty = nullptr;
     GRect m_columns[kColumns];
+    // The names stand right of the id they share a column with.
+    int m_namesIndent = 0;
     float m_raceSize = kFontSize, m_dateSize = kFontSize, m_beatenSize = kFontSize, m_attemptsSize = kFontSize;
     bool m_laidOut = false;
     GUI_Tooltip* m_tauntTooltip = nullptr;

@@ -1,6 +1,6 @@
-// Every text of the battle screen fits its box on a wide low screen and on a
+// Every text of the battle screen fits its box on a small screen and on a
 // tall one: the instruments while the fleets fight (ships named as long as
-// the shipped designs name them), the ship inspector, the admit-defeat
+// a player may name them), the ship inspector, the admit-defeat
 // question, the result and the statistics; and a survival battle's score
 // and result.
 #include "battle/BattleLauncher.h"
@@ -18,6 +18,7 @@
 #include "gui/GUI_ButtonTab.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_ConfirmDialog.h"
+#include "prep/GUI_RandomShipName.h"
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_Fleet.h"
@@ -38,34 +39,25 @@ protected:
         TextFitGame::TearDown();
     }
 
-    // The sample fleet of a scenario with each ship named as the deployment
-    // screen names the tenth and later ships: its design's name and number.
+    // The sample fleet of a scenario with each ship named as long as
+    // renaming lets a player name a ship, in wide letters, told apart by a
+    // two-digit number at its end.
+    static std::string Longest() { return LongName(GUI_RandomShipName::kMaxNameLength - 3); }
     std::string LongNamedFleet(const std::string& sampleFile)
     {
+        const std::string longest = Longest();
+        m_check.AllowCut(longest);
         std::string text;
         EXPECT_TRUE(ReadWholeFile(sampleFile, text)) << sampleFile;
-        std::string out, line;
-        std::string design;
+        std::string out;
         int number = 10;
-        std::vector<std::string> lines;
-        for (size_t at = 0; at <= text.size();) {
+        for (size_t at = 0; at < text.size();) {
             size_t end = text.find('\n', at);
             if (end == std::string::npos)
                 end = text.size();
-            lines.push_back(text.substr(at, end - at));
+            const std::string line = text.substr(at, end - at);
+            out += (line.rfind("name =", 0) == 0 ? "name = " + longest + " " + std::to_string(number++) : line) + "\n";
             at = end + 1;
-        }
-        // The design comes after the name in a record: look ahead for it.
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].rfind("name =", 0) == 0) {
-                for (size_t j = i + 1; j < lines.size() && !lines[j].empty() && lines[j][0] != '['; ++j)
-                    if (lines[j].rfind("design =", 0) == 0)
-                        design = lines[j].substr(lines[j].find('=') + 2);
-                const SIM_ShipDesign* found = SIM_ShipDesign::Find(design);
-                out += "name = " + (found ? found->GetGuiName() : design) + " " + std::to_string(number++) + "\n";
-            } else {
-                out += lines[i] + "\n";
-            }
         }
         const std::string path = m_user->Path() + "/longnames.txt";
         EXPECT_TRUE(WriteFileAtomically(path, out));
@@ -120,6 +112,7 @@ TEST_P(TextFitBattle, InstrumentsResultAndStatistics)
     ASSERT_TRUE(RunUntilFighting()) << "no ship of the player fired within two minutes of battle";
     RestMouse();
     ExpectFits("battle");
+    ExpectShows(Longest(), "battle");
 
     PressKey(SDL_SCANCODE_P);
     SIM_Ship* ship = FightingShip();
@@ -128,6 +121,7 @@ TEST_P(TextFitBattle, InstrumentsResultAndStatistics)
     BattleHud::PickedShip(ship, weapon);
     Frames(1);
     ExpectFits("ship inspector");
+    ExpectShows(Longest(), "ship inspector");
     // The inspector and the weapon's statistics were drawn in that frame.
     EXPECT_EQ(GUI_ShipInspector::GetInspectedShip(), ship);
     const GUI_BattleModuleStats* stats = GUI_BattleModuleStats::GetOpen();
@@ -154,6 +148,7 @@ TEST_P(TextFitBattle, InstrumentsResultAndStatistics)
     ASSERT_NE(report, nullptr);
     RestMouse();
     ExpectFits("result");
+    ExpectShows(Longest(), "result");
     Click(*report->GetViewStatsButton());
     ASSERT_NE(GUI_StatsBrowser::GetOpen(), nullptr);
     RestMouse();
@@ -170,6 +165,7 @@ TEST_P(TextFitBattle, SurvivalScoreAndResult)
     ASSERT_TRUE(RunUntilFighting()) << "no ship of the player fired within two minutes of battle";
     RestMouse();
     ExpectFits("survival battle");
+    ExpectShows(Longest(), "survival battle");
 
     SIM_Battle::GetInstance().SetLost(SIM_Battle::LOST);
     SIM_Battle::GetInstance().EndBattle();
@@ -177,6 +173,7 @@ TEST_P(TextFitBattle, SurvivalScoreAndResult)
     ASSERT_NE(GUI_SurvivalPostMortem::GetOpen(), nullptr);
     RestMouse();
     ExpectFits("survival result");
+    ExpectShows(Longest(), "survival result");
 }
 
 INSTANTIATE_TEXT_FIT_SIZES(TextFitBattle);

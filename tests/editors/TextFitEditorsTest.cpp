@@ -1,4 +1,4 @@
-// Every text of the editors fits its box on a wide low screen and on a tall
+// Every text of the editors fits its box on a small screen and on a tall
 // one: the hull editor on every shipped hull with each of its panels, and
 // the scenario editor with its anomaly picker and file dialogs.
 #include "editors/GUI_AnomalyEditor.h"

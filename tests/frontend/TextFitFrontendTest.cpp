@@ -1,5 +1,5 @@
 // Every text of the front-end screens and their windows fits its box, on a
-// wide low screen and on a tall one, with the longest texts the shipped
+// small screen and on a tall one, with the longest texts the shipped
 // content gives them: every scenario's details, every race, every item of
 // the shop, every lesson.
 #include "frontend/FrontendGame.h"

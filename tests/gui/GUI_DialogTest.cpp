@@ -336,6 +336,17 @@ TEST_F(DialogTest, ALongTitleTakesTwoSmallerLinesAndOnlyTooLongAOneIsCutWithDots
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1);
 }
 
+// A dialog widens for a name as far as half the screen, never narrower
+// than its usual width.
+TEST_F(DialogTest, AWindowWidensForANameUpToHalfTheScreen)
+{
+    EXPECT_FLOAT_EQ(GUI_Dialog::WidthForName(300.0f, 200.0f), 300.0f);
+    EXPECT_FLOAT_EQ(GUI_Dialog::WidthForName(300.0f, 400.0f), 400.0f);
+    EXPECT_FLOAT_EQ(GUI_Dialog::WidthForName(300.0f, kScreenW / 2.0f), kScreenW / 2.0f);
+    EXPECT_FLOAT_EQ(GUI_Dialog::WidthForName(300.0f, kScreenW / 2.0f + 1.0f), kScreenW / 2.0f);
+    EXPECT_FLOAT_EQ(GUI_Dialog::WidthForName(600.0f, 900.0f), 600.0f) << "the usual width stands";
+}
+
 TEST_F(DialogTest, ShortTitleKeepsItsTextAndBarFollowsIt)
 {
     GUI_Dialog dialog(false);

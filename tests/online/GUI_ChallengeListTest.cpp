@@ -223,7 +223,11 @@ TEST_F(ChallengeScreens, ARowShowsItsRecordAsCopiedTexts)
         EXPECT_EQ(taunt.substr(taunt.size() - 3), "...") << "the rest is in the tooltip";
         EXPECT_EQ(strip.GetRaceText(), GetString("RACE_FEDERATION")) << "the race by its name, not its id";
         EXPECT_EQ(strip.GetSenderText().find('\n'), std::string::npos);
-        EXPECT_LE(text.GetTextWidth(strip.GetSenderText()), GUI_ChallengeStrip::kWidths[1]);
+        // Cut to the sender's column (which covers the id's) right of the id.
+        const int namesRoom = GUI_ChallengeStrip::kWidths[0] + GUI_ChallengeStrip::kWidths[1] - 6 -
+                              text.GetTextWidth("7") - GUI_ChallengeStrip::kNamesGap;
+        EXPECT_LE(text.GetTextWidth(strip.GetSenderText()), namesRoom);
+        EXPECT_GT(text.GetTextWidth(strip.GetSenderText()), namesRoom - text.GetTextWidth("S"));
     }
     // Narrow columns: the race, the date and the counts are drawn smaller, whole, inside them.
     LibText& text = LibText::GetInstance();

@@ -1,9 +1,10 @@
-// Every text of the online screens fits its box on a wide low screen and on
+// Every text of the online screens fits its box on a small screen and on
 // a tall one: with the game's own server answering, the online menu with its
 // news, the messages screen, the wait for the server and the count of new
 // messages; offline, the challenge list with a challenge
 // on every shipped map and race, a challenge's details and history, and a
-// new challenge.
+// new challenge. Players are named as long as the game takes their names,
+// in wide letters.
 #include "engine/GHttpClient.h"
 #include "engine/GSafeFile.h"
 #include "online/GUI_ChallengeDetails.h"
@@ -13,6 +14,7 @@
 #include "online/GUI_ChallengeListWindow.h"
 #include "online/GUI_ChallengeStrip.h"
 #include "online/GUI_Inbox.h"
+#include "online/GUI_LoginNameWindow.h"
 #include "online/GUI_LoginScreen.h"
 #include "online/GUI_NewChallengeEntry.h"
 #include "online/GUI_OnlineMessagePopup.h"
@@ -29,7 +31,9 @@
 #include "support/LocalChallengeServer.h"
 #include "support/TextFitGame.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,7 +48,9 @@ protected:
         GetInternet().SetServerUrl(m_server.Url());
         OnlineCalendar::SetNowForTests(kNoon);
         const std::string user = Game::GetInstance().GetUserPath(Game::USER);
-        ASSERT_TRUE(WriteFileAtomically(user + "/web/qlmcdu", "Admiral"));
+        // The player's name as long as the name window takes it.
+        m_check.AllowCut(Me());
+        ASSERT_TRUE(WriteFileAtomically(user + "/web/qlmcdu", Me()));
         SIM_ChallengeDatabase::GetInstance().SetFolder(user + "/web/challenges");
         SIM_Options& options = SIM_Options::GetInstance();
         options.SetValue("CHALLENGES_SHOWLOCAL", 1.0f);
@@ -69,15 +75,24 @@ protected:
         }
     }
 
-    // A challenge on every shipped map for every race, in the list's own format.
-    static std::string EveryMapAndRace()
+    static std::string Me() { return LongName(GUI_LoginNameWindow::kMaxName); }
+    // Another player's name as long as the list's reader takes it.
+    static std::string Rival() { return "X" + LongName(SIM_ChallengeRecord::kMaxName - 1); }
+
+    // A challenge on every shipped map for every race, in the list's own
+    // format: sent by the player to all, and by a rival to the player.
+    std::string EveryMapAndRace()
     {
+        m_check.AllowCut(Rival());
         std::string text;
         int id = 100;
         for (const SIM_Scenario* scenario : SIM_Scenario::GetList())
-            for (const SIM_Race* race : SIM_Race::GetList())
-                text += "##," + std::to_string(id++) + ",Admiral,all,\"Come and try\",0,3,12,1.00,2.00,\"" +
-                        scenario->GetName() + "\",2026-12-7,\"" + race->GetName() + "\",\n";
+            for (const SIM_Race* race : SIM_Race::GetList()) {
+                const bool mine = id % 2 == 0;
+                text += "##," + std::to_string(id++) + "," + (mine ? Me() + ",all" : Rival() + "," + Me()) +
+                        ",\"Come and try\",0,3,12,1.00,2.00,\"" + scenario->GetName() + "\",2026-12-7,\"" +
+                        race->GetName() + "\",\n";
+            }
         return text;
     }
 
@@ -94,6 +109,7 @@ TEST_P(TextFitOnline, MenuNewsAndMessages)
     SettleTransition();
     RestMouse();
     ExpectFits("online menu");
+    ExpectShows(Me(), "online menu");
     Game::GetInstance().SetMode(GUI_OnlineMessagesScreen::kModeId);
     Settle();
     SettleTransition();
@@ -124,20 +140,34 @@ TEST_P(TextFitOnline, ChallengesTheirDetailsAndANewOne)
     SettleTransition();
     RestMouse();
     ExpectFits("challenge list");
+    ExpectShows(Me(), "challenge list", 2);
+    ExpectShows(Rival(), "challenge list");
     GUI_ChallengeListWindow* window = GUI_ChallengeList::GetInstance().GetWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_FALSE(window->GetClient()->GetRows().empty()) << db.GetRecords().size() << " records";
-    const GUI_ChallengeStrip* row = window->GetClient()->GetRows().front();
-    GUI_ChallengeDetails::Open(row->GetRecord());
-    Settle();
-    RestMouse();
-    ExpectFits("challenge details");
-    CloseModals();
-    GUI_ChallengeHistory::Open(row->GetRecord()->id);
-    Settle();
-    RestMouse();
-    ExpectFits("challenge history");
-    CloseModals();
+    // The details and history of one the player sent and of one a rival sent.
+    std::vector<const SIM_ChallengeRecord*> opened;
+    for (const GUI_ChallengeStrip* row : window->GetClient()->GetRows()) {
+        const SIM_ChallengeRecord* record = row->GetRecord();
+        if (!std::any_of(opened.begin(), opened.end(),
+                         [&](const SIM_ChallengeRecord* o) { return o->sender == record->sender; }))
+            opened.push_back(record);
+    }
+    ASSERT_EQ(opened.size(), 2u);
+    for (const SIM_ChallengeRecord* record : opened) {
+        const std::string from = record->sender == Me() ? " of the player's" : " of a rival's";
+        GUI_ChallengeDetails::Open(record);
+        Settle();
+        RestMouse();
+        ExpectFits("challenge details" + from);
+        ExpectShows(record->sender, "challenge details" + from);
+        CloseModals();
+        GUI_ChallengeHistory::Open(record->id);
+        Settle();
+        RestMouse();
+        ExpectFits("challenge history" + from);
+        CloseModals();
+    }
     GUI_NewChallengeEntry::OpenNewChallenge();
     Settle();
     RestMouse();

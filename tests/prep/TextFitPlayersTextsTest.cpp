@@ -1,9 +1,9 @@
 // The texts a player makes as long as the game lets them be, and the
-// content's longest anomaly lines, each in its box at 1024 x 768 and at
-// 1280 x 1024: a deployment file named with the 200 characters a save keeps
-// (its row clear of its delete button, the chosen name clear of Open), a
-// design named longer than the loader's name box, and the mission summary
-// of every scenario. A player's name may end in "..." to fit; the content
+// content's longest anomaly lines, each in its box on every screen size the
+// text-fit walks cover: a deployment file named with the 200 characters a
+// save keeps (its row clear of its delete button, the chosen name clear of
+// Open), a design named longer than the loader's name box, and the mission
+// summary of every scenario. A player's name may end in "..." to fit; the content
 // never does.
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_FilePicker.h"
@@ -30,16 +30,6 @@ namespace {
 
 class TextFitPlayersTexts : public TextFitGame {
 protected:
-    // Wide letters, as long as a name may be.
-    static std::string LongName(size_t length)
-    {
-        std::string name;
-        while (name.size() < length)
-            name += "WMmw";
-        name.resize(length);
-        return name;
-    }
-
     // The row's name was drawn, cut to end in "...", and clear of its
     // delete button.
     void ExpectRowCut(const GUI_FilePickerItem& row, const std::string& where)
@@ -170,8 +160,4 @@ TEST_P(TextFitPlayersTexts, EveryScenariosMissionSummary)
     EXPECT_GT(withAnomalies, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TextFitPlayersTexts,
-                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 1024}),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEXT_FIT_SIZES(TextFitPlayersTexts);

@@ -1,9 +1,9 @@
 // Every text of the deployment screen and the ship designer, and of every
-// window they open, fits its box on a wide low screen and on a tall one,
-// with the longest names the shipped content gives: every design placed
-// (the last with the longest name and a two-digit number), every hull,
-// every module's popup, every kind of order. Ships are named as the sample
-// fleets name them: the design's name and a number.
+// window they open, fits its box on a small screen and on a tall one,
+// with the longest names the shipped content gives: every design placed,
+// every hull, every module's popup, every kind of order. Ships are named as
+// the sample fleets name them (the design's name and a two-digit number),
+// but for the last, named as long as renaming lets a player name a ship.
 #include "frontend/GUI_SupplyLimits.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_RCMenuBase.h"
@@ -24,6 +24,7 @@
 #include "prep/GUI_ModulePicker.h"
 #include "prep/GUI_ModulePopup.h"
 #include "prep/GUI_ModuleStatComparison.h"
+#include "prep/GUI_RandomShipName.h"
 #include "prep/GUI_ShipDesignGUI.h"
 #include "prep/GUI_ShipDesignSummary.h"
 #include "prep/GUI_ShipIcon.h"
@@ -47,8 +48,9 @@ class TextFitPrep : public TextFitGame {
 protected:
     // Every design the picker offers, placed in a row down the zone (the
     // longest named last) and named after its design and a two-digit number.
-    static void PlaceEveryDesign()
+    void PlaceEveryDesign()
     {
+        m_check.AllowCut(LongName(GUI_RandomShipName::kMaxNameLength));
         GUI_DeploymentGUI& screen = GUI_DeploymentGUI::GetInstance();
         std::vector<const SIM_ShipDesign*> designs;
         for (const GUI_ShipIcon* icon : GUI_DeploymentDesignPicker::GetOpen()->GetVisibleIcons())
@@ -69,8 +71,11 @@ protected:
             screen.PlaceShip(designs[i], x, y);
             if (GUI_DeploymentIcon* icon = GetCurrentDeploymentIcon()) {
                 icon->SetMapPosition(map.ScreenToMapX(x), map.ScreenToMapY(y));
-                // Named as the sample fleets name their ships, past the ninth.
-                icon->GetShip()->name = designs[i]->GetGuiName() + " " + std::to_string(10 + i);
+                // Named as the sample fleets name their ships, past the
+                // ninth; the last as long as renaming lets a player name it.
+                icon->GetShip()->name = i + 1 < designs.size()
+                                            ? designs[i]->GetGuiName() + " " + std::to_string(10 + i)
+                                            : LongName(GUI_RandomShipName::kMaxNameLength);
             }
             DropDraggedDeploymentIcons();
             ProcessPendingIconDeletions();
@@ -107,6 +112,7 @@ TEST_P(TextFitPrep, DeploymentAndItsWindows)
     GUI_DeploymentDetails::Open(longest->GetShip());
     Frames(1);
     ExpectFits("orders of " + longest->GetShip()->name);
+    ExpectShows(longest->GetShip()->name, "orders");
     for (const SIM_ShipDesign* design : SIM_ShipDesign::GetList()) {
         GUI_DeploymentDetails::OpenShipDetails(design);
         Frames(1);
@@ -132,8 +138,10 @@ TEST_P(TextFitPrep, DeploymentAndItsWindows)
     auto* menu = dynamic_cast<GUI_DeploymentIconRCMenu*>(GUI_RCMenuBase::GetOpen());
     ASSERT_NE(menu, nullptr);
     ExpectFits("ship menu");
+    ExpectShows(longest->GetShip()->name, "ship menu");
     Click(*menu->GetRenameButton());
     ExpectFits("rename");
+    ExpectShows(longest->GetShip()->name, "rename");
     CloseModals();
     for (GUI_DeploymentIcon* icon : GetDeploymentIcons())
         if (icon->GetShip()->quantity > 1) {

@@ -249,6 +249,24 @@ const TextFitCheck::Recorded* TextFitCheck::Find(const std::string& part) const
     return nullptr;
 }
 
+int TextFitCheck::CountShowing(const std::string& name) const
+{
+    int count = 0;
+    for (const Recorded& r : m_texts) {
+        std::string joined = r.text;
+        joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+        // A text cut from the name, alone or within this one.
+        const bool cutFromIt = std::any_of(m_cuts.begin(), m_cuts.end(), [&](const auto& cut) {
+            return cut.first.size() > 3 && r.text.find(cut.first) != std::string::npos &&
+                   cut.second.find(name) != std::string::npos;
+        });
+        if (joined.find(name) != std::string::npos || cutFromIt ||
+            (joined.size() >= 4 && name.find(joined) != std::string::npos))
+            ++count;
+    }
+    return count;
+}
+
 std::vector<std::string> TextFitCheck::Faults(const std::string& where, int screenWidth, int screenHeight) const
 {
     std::vector<std::string> faults;

@@ -65,6 +65,11 @@ public:
     const std::vector<Recorded>& Texts() const { return m_texts; }
     // The first recorded text that contains `part` (null when none).
     const Recorded* Find(const std::string& part) const;
+    // How many texts of the last frame checked show `name`: whole (wrapped
+    // or not), cut short from a text holding it (alone or within a longer
+    // text), or a part of it at least four characters long (a field
+    // scrolled along it).
+    int CountShowing(const std::string& name) const;
     // The buttons drawn in the last frame checked.
     const std::vector<Control>& Controls() const { return m_controls; }
     // A text a player or a server made (a file, design, fleet or ship name):

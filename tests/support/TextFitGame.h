@@ -1,6 +1,8 @@
 #pragma once
 // The whole game started headless at each of the screen sizes the text-fit
-// tests cover (a wide low screen and a tall one), one start per test, with
+// tests cover (the smallest the game picks, 1024 x 768; the short one a
+// 1280 x 720 desktop gets; and a tall one, 1280 x 1024), one start per test,
+// with
 // the check of every text of a frame at hand. Base is the fixture whose
 // helpers the test also needs (FrontendGame or one derived from it).
 #include "frontend/FrontendGame.h"
@@ -63,11 +65,29 @@ protected:
         Base::Frames(1);
     }
 
+    // A name as long as `length` characters of wide letters: the longest a
+    // player's or a server's name may take up.
+    static std::string LongName(size_t length)
+    {
+        std::string name;
+        while (name.size() < length)
+            name += "WMmw";
+        name.resize(length);
+        return name;
+    }
+
     // One frame checked; its faults are the test's failures.
     void ExpectFits(const std::string& where)
     {
         ExpectTextsFit(m_check, where + " at " + std::to_string(GetParam().width) + "x" +
                                     std::to_string(GetParam().height));
+    }
+
+    // The last frame checked showed the name at least `times` times, whole
+    // or cut: a walk with a long name is a walk past it.
+    void ExpectShows(const std::string& name, const std::string& where, int times = 1)
+    {
+        EXPECT_GE(m_check.CountShowing(name), times) << where << ": the name is not shown as often";
     }
 
     std::unique_ptr<TempDir> m_user;
@@ -77,9 +97,11 @@ protected:
 
 using TextFitGame = TextFitGameOn<FrontendGame>;
 
-#define INSTANTIATE_TEXT_FIT_SIZES(fixture)                                                                    \
-    INSTANTIATE_TEST_SUITE_P(Screens, fixture, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1280, 1024}), \
-                             [](const ::testing::TestParamInfo<ScreenSize>& info) {                            \
-                                 return std::to_string(info.param.width) + "x" +                              \
-                                        std::to_string(info.param.height);                                    \
+#define INSTANTIATE_TEXT_FIT_SIZES(fixture)                                                                  \
+    INSTANTIATE_TEST_SUITE_P(Screens, fixture,                                                                \
+                             ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 720},                  \
+                                               ScreenSize{1280, 1024}),                                       \
+                             [](const ::testing::TestParamInfo<ScreenSize>& info) {                           \
+                                 return std::to_string(info.param.width) + "x" +                             \
+                                        std::to_string(info.param.height);                                   \
                              })

@@ -34,7 +34,8 @@ bool Inside(const GRect& r, float x, float y)
 
 int GUI_Comms::NameColumnWidth(int widestName, int innerWidth)
 {
-    return std::max(kNameWidth, std::min(widestName, innerWidth * 2 / 5));
+    const int leavingTheMessageItsRoom = innerWidth - kTextGap - 4 - kMessageRoom;
+    return std::max(kNameWidth, std::min({widestName, innerWidth * 2 / 5, leavingTheMessageItsRoom}));
 }
 
 void GUI_Comms::WidenFor(const SIM_Ship* ship)

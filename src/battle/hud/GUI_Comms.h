@@ -25,8 +25,13 @@ public:
     static constexpr float kFontSize = 16.0f;
     // The speaker's name column, from the inner left edge: at least this
     // wide, and as wide as the longest speaker's name needs up to two fifths of
-    // the strip (its click box is 6 wider, the message starts 10 past it).
+    // the strip (its click box is 6 wider, the message starts 10 past it),
+    // but never so wide that the message has less than kMessageRoom: a
+    // longer name is cut, the crew's lines are not.
     static constexpr int kNameWidth = 90;
+    // As much as a message has beside the sample fleets' longest ship name
+    // on a 1024-wide screen: most of the crew's lines fit it whole.
+    static constexpr int kMessageRoom = 430;
 
     // A speaker freed since (the battle cleared) reads as none.
     struct Line {

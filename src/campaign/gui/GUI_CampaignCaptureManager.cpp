@@ -57,12 +57,17 @@ void GUI_CampaignCaptureStrip::Draw()
     DrawButtons();
     LibText& text = LibText::GetInstance();
     const float x = iconX + 20.0f + 10.0f;
-    text.SetText(TEXT_ALIGN_LEFT, ship->name, x, static_cast<float>(inner.top), 0xFFFFFFFFu, 0.0f);
+    // The name and the design keep left of the integrity, a long one cut.
+    const int room = std::max(1, inner.right - 10 - text.GetTextWidth(m_integrity) - 10 - static_cast<int>(x));
+    if (room != m_namesRoom) {
+        m_namesRoom = room;
+        m_shownName = text.FitText(ship->name, room, 1);
+        m_shownDesign = ship->design ? text.FitText(ship->design->GetGuiName(), room, 1) : std::string();
+    }
+    text.SetText(TEXT_ALIGN_LEFT, m_shownName, x, static_cast<float>(inner.top), 0xFFFFFFFFu, 0.0f);
     text.SetText(TEXT_ALIGN_RIGHT, m_integrity, static_cast<float>(inner.right - 300), static_cast<float>(inner.top),
                  0xFFFFFFFFu, 290.0f);
-    if (ship->design)
-        text.SetText(TEXT_ALIGN_LEFT, ship->design->GetGuiName(), x, static_cast<float>(inner.top + 20),
-                     0xFFFFFFFFu, 0.0f);
+    text.SetText(TEXT_ALIGN_LEFT, m_shownDesign, x, static_cast<float>(inner.top + 20), 0xFFFFFFFFu, 0.0f);
 }
 
 // The dialog

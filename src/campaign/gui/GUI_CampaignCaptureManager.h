@@ -30,6 +30,10 @@ private:
     GWatch<SIM_CampaignShip> m_ship;
     CTexturedSprite m_icon;
     std::string m_integrity;
+    // The name and design as drawn, cut to the room left of the integrity
+    // (fitted again when that room changes).
+    std::string m_shownName, m_shownDesign;
+    int m_namesRoom = -1;
 };
 
 // After a won battle that left enemy ships captured: the prizes, one strip

@@ -25,7 +25,13 @@
 #include "gui/GUI_WindowManager.h"
 #include "sim/SIM_ShipDesign.h"
 
+#include <algorithm>
+
 namespace {
+// The header's text keeps this far in from either end, clear of the
+// previous and next buttons (10 to 40 in).
+constexpr int kHeaderButtonsRoom = 45;
+
 GUI_IconButton* AddShipButton(GUI_WindowBase* owner, GUI_Callback callback, const char* texture, const char* lit,
                               const char* tooltip, int l, int t, int r, int b)
 {
@@ -131,13 +137,14 @@ void GUI_CampaignRepairs::ShowShip(SIM_CampaignShip* ship)
     m_list->Rebuild(ship);
     m_hullBar->SetValue(ship->integrity);
     m_armourBar->SetValue(ship->armourIntegrity);
-    std::string header =
-        StrFormat("%s (%s)", ship->name.c_str(), ship->design ? ship->design->GetGuiName().c_str() : "");
-    if (header.size() > 2047)
-        header.resize(2047);
+    // One line between the previous and next buttons: a long name is cut
+    // before the design's, and the two together if need be.
     LibText& text = LibText::GetInstance();
     text.SetFont("zekton16.dds", 16.0f);
-    m_header = text.GetWrappedText(header, m_headerRight - m_headerLeft);
+    const std::string design = StrFormat(" (%s)", ship->design ? ship->design->GetGuiName().c_str() : "");
+    const int room = m_headerRight - m_headerLeft - 2 * kHeaderButtonsRoom;
+    const std::string name = text.FitText(ship->name, std::max(room / 3, room - text.GetTextWidth(design)), 1);
+    m_header = text.FitText(name + design, room, 1);
     UpdateRepairAll();
 }
 

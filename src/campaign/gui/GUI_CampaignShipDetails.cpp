@@ -35,10 +35,11 @@ GUI_CampaignShipDetails::GUI_CampaignShipDetails(SIM_CampaignShip* ship) : GUI_D
     Follow(m_ship);
     bottomMargin = 36.0f;
     const int modules = static_cast<int>(ship->design->GetModules().size());
-    // A name the title bar of the usual width would fold widens the window.
+    // A name the title bar of the usual width would fold widens the window,
+    // as far as a window may widen for a name.
     const std::string title = GetString(ship->name.c_str());
     const float windowWidth =
-        std::max(2.0f * sideMargin + 230.0f, static_cast<float>(GUI_TitleBar::WidthForOneLine(title)));
+        WidthForName(2.0f * sideMargin + 230.0f, static_cast<float>(GUI_TitleBar::WidthForOneLine(title)));
     SetSize(windowWidth, static_cast<float>(HeightFor(modules)));
     Centre();
     SetClientRect();

@@ -58,7 +58,8 @@ GUI_ScrapShip::GUI_ScrapShip(SIM_CampaignShip* ship) : GUI_Dialog(false), m_ship
     m_values[2] = FormatThousands(static_cast<long long>(cost)) + " CR";
     m_values[3] = StrFormat("%.0f%%", ship->integrity * 100.0f);
     m_values[4] = FormatThousands(m_value) + " CR";
-    // As wide as the longest name needs, from where the values start.
+    // As wide as the longest name needs, from where the values start, as
+    // far as a window may widen for a name; past that the names are cut.
     int widest = 0;
     LibText& text = LibText::GetInstance();
     if (text.FindFont("zekton16.dds")) {
@@ -66,7 +67,11 @@ GUI_ScrapShip::GUI_ScrapShip(SIM_CampaignShip* ship) : GUI_Dialog(false), m_ship
         for (const std::string& value : m_values)
             widest = std::max(widest, text.GetTextWidth(value));
     }
-    const float w = std::max(static_cast<float>(kWidth), 2.0f * sideMargin + kValuesLeft + static_cast<float>(widest) + 10.0f);
+    const float values = 2.0f * sideMargin + kValuesLeft + 10.0f;
+    const float w = WidthForName(static_cast<float>(kWidth), values + static_cast<float>(widest));
+    if (text.FindFont("zekton16.dds"))
+        for (std::string& value : m_values)
+            value = text.FitText(value, static_cast<int>(w - values), 1);
     SetSize(w, static_cast<float>(kHeight));
     Centre();
     SetClientRect();

@@ -16,7 +16,8 @@ class GUI_ScrapShip : public GUI_Dialog, public GUI_OneOpen<GUI_ScrapShip> {
 public:
     static constexpr int kWidth = 500;
     // The values start this far into the client area (the picture's 120
-    // and the labels' 130); a long name widens the dialog past kWidth.
+    // and the labels' 130); a long name widens the dialog past kWidth, up
+    // to half the screen, and is cut there.
     static constexpr float kValuesLeft = 250.0f;
     static constexpr int kHeight = 200;
 

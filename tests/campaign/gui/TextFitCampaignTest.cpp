@@ -1,10 +1,11 @@
-// Every text of the campaign's screens fits its box on a wide low screen and
+// Every text of the campaign's screens fits its box on a small screen and
 // on a tall one: the loader, the map and its counters, a planet zoomed in
 // with its window, a fleet of every design the player may build (the
 // longest names the content gives), the fleet's and its ships' windows, the
 // shipyard, the managers, the end of a turn with a battle to resolve, the
 // campaign deployment, and the campaign's endings. Ships and fleets are
-// named as long as the shipped name lists and fleets name them.
+// named as long as renaming lets a player name them, in wide letters; a
+// captured ship keeps the longest name a shipped fleet gives.
 #include "CampaignScreenGame.h"
 
 #include "campaign/gui/GUI_CampaignCaptureManager.h"
@@ -35,11 +36,12 @@
 #include "campaign/gui/GUI_ShipsLog.h"
 #include "campaign/gui/GUI_Shipyard.h"
 #include "campaign/gui/GUI_ShipyardQuantity.h"
+#include "campaign/sim/SIM_CampaignBattleOutcome.h"
+#include "campaign/sim/SIM_CampaignCaptureManager.h"
 #include "campaign/sim/SIM_CampaignFacility.h"
 #include "campaign/sim/SIM_CampaignFacilityType.h"
 #include "engine/TextHelpers.h"
 #include "platform/IClock.h"
-#include "sim/SIM_ShipNameGenerator.h"
 #include "sim/SIM_ShipHull.h"
 #include "support/TextFitGame.h"
 
@@ -70,42 +72,23 @@ protected:
             }
         return longest;
     }
-    static std::string LongestListedName()
-    {
-        std::string longest;
-        for (const SIM_ShipNameGenerator::NameList& list : SIM_ShipNameGenerator::GetInstance().GetLists())
-            for (const std::string& name : list.names)
-                if (name.size() > longest.size())
-                    longest = name;
-        return longest;
-    }
-
-    // A fleet at the planet with one ship of every design of the player's
-    // race, named as long as the name lists allow, and one captured ship
-    // with the longest name a shipped fleet gives.
-    static SIM_CampaignFleet* FleetOfEveryDesign(SIM_CampaignEncounter* at)
+    // A fleet at the planet named as long as renaming lets a player name
+    // it, with one ship of every design of the player's race named as long
+    // too, and one captured ship with the longest name a shipped fleet gives.
+    static std::string Longest() { return LongName(GUI_FleetRename::kMaxLength); }
+    SIM_CampaignFleet* FleetOfEveryDesign(SIM_CampaignEncounter* at)
     {
         SIM_CampaignFleet* fleet = MakeTestFleet(at, nullptr);
-        const std::string listed = LongestListedName();
+        const std::string longest = Longest();
+        m_check.AllowCut(longest);
         for (const SIM_ShipDesign* design : SIM_ShipDesign::GetList())
             if (design->GetHull() && design->GetHull()->GetRaceName() == "federation")
-                AddTestShip(fleet, design->GetName().c_str(), listed.c_str());
+                AddTestShip(fleet, design->GetName().c_str(), longest.c_str());
         AddTestShip(fleet, "kor_sample_support", LongestFleetShipName().c_str());
-        fleet->guiName = LongestFleetName();
+        fleet->guiName = longest;
         Frames(2);
         return fleet;
     }
-    static std::string LongestFleetName()
-    {
-        std::string longest;
-        std::ifstream in("campaign/data/fleetnames.txt");
-        for (std::string line; std::getline(in, line);)
-            if (const size_t eq = line.find(" = "); eq != std::string::npos)
-                if (line.size() - eq - 3 > longest.size())
-                    longest = TrimWhitespace(line.substr(eq + 3));
-        return longest;
-    }
-
     // Runs frames with a little real time until the condition holds.
     template <typename Condition>
     static bool Until(Condition done, int limit = 600)
@@ -140,6 +123,7 @@ TEST_P(TextFitCampaign, LoaderMapAndPlanet)
     GUI_CampaignFleetManager::Open();
     Frames(1);
     ExpectFits("fleet manager");
+    ExpectShows(Longest(), "fleet manager");
     GUI_CampaignFleetManager::Open(); // the button again closes it
     GUI_IncomeManager::Open();
     Frames(1);
@@ -222,10 +206,12 @@ TEST_P(TextFitCampaign, FleetShipsTurnAndEndings)
     Frames(1);
     RestMouse();
     ExpectFits("fleet");
+    ExpectShows(Longest(), "fleet");
     for (SIM_CampaignShip* ship : fleet->GetShips()) {
         GUI_CampaignShipDetails::Open(ship);
         Frames(1);
         ExpectFits("ship " + ship->name);
+        ExpectShows(ship->name, "ship " + ship->name);
         CloseModals();
     }
     SIM_CampaignShip* longest = fleet->GetShips().front();
@@ -235,18 +221,22 @@ TEST_P(TextFitCampaign, FleetShipsTurnAndEndings)
     GUI_ShipsLog::Open(longest);
     Frames(1);
     ExpectFits("ship's log");
+    ExpectShows(Longest(), "ship's log");
     CloseModals();
     GUI_ScrapShip::Open(longest);
     Frames(1);
     ExpectFits("scrap");
+    ExpectShows(Longest(), "scrap");
     CloseModals();
     GUI_FleetRename::Open(fleet);
     Frames(1);
     ExpectFits("fleet name");
+    ExpectShows(Longest(), "fleet name");
     CloseModals();
     GUI_FleetRename::OpenForShip(longest);
     Frames(1);
     ExpectFits("ship name");
+    ExpectShows(Longest(), "ship name");
     CloseModals();
     for (SIM_CampaignShip* ship : fleet->GetShips())
         if (ship->design && ship->design->GetHull() && ship->design->GetHull()->GetClass() == SIM_ShipHull::FIGHTER) {
@@ -256,14 +246,32 @@ TEST_P(TextFitCampaign, FleetShipsTurnAndEndings)
             CloseModals();
             break;
         }
-    GUI_CampaignRepairs::Open(fleet);
+    // The dock shows only damaged ships: one with the long name.
+    const float integrity = longest->integrity;
+    longest->integrity = 0.5f;
+    GUI_CampaignRepairs* repairs = GUI_CampaignRepairs::Open(fleet);
+    ASSERT_NE(repairs, nullptr);
+    ASSERT_NE(repairs->GetShownShip(), nullptr);
     Frames(1);
     RestMouse();
     ExpectFits("repairs");
+    ExpectShows(Longest(), "repairs");
     CloseModals();
+    longest->integrity = integrity;
+    {
+        // A prize named as long as a ship may be.
+        SIM_BattleShipResult prize;
+        prize.shipId = 900;
+        prize.design = longest->design->GetName();
+        prize.name = Longest();
+        ASSERT_NE(SIM_CampaignCaptureManager::GetInstance().AddCapturedShip(prize, 1), nullptr);
+    }
     GUI_CampaignCaptureManager::Open();
     Frames(1);
     ExpectFits("captures");
+    ExpectShows(Longest(), "captures");
+    GUI_CampaignCaptureManager::CloseOpen();
+    SIM_CampaignCaptureManager::GetInstance().Clear();
     CloseModals();
     GUI_CampaignRefit::OfferRefit(longest->design->GetName());
     Frames(1);
@@ -284,6 +292,7 @@ TEST_P(TextFitCampaign, FleetShipsTurnAndEndings)
     ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
     RestMouse();
     ExpectFits("end of the turn");
+    ExpectShows(Longest(), "end of the turn");
     {
         // The summary at its longest: six-figure crew and credits, every
         // planet held and its income and recruits with it.
