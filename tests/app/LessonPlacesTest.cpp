@@ -887,8 +887,11 @@ protected:
         const bool roomOverPanels = tier <= 1;
         // Only where the screen truly leaves no place clear of every control
         // and every window a lesson may name.
-        if (!mayCover.empty())
+        if (!mayCover.empty()) {
             EXPECT_GT(tier, 1u) << where << ": listed as having no room, yet it has some";
+            EXPECT_TRUE(std::any_of(mayCover.begin(), mayCover.end(), [&](const GRect& m) { return Overlap(*window, m); }))
+                << where << ": listed as standing over what it now leaves free";
+        }
         for (const GRect& c : *tiers[tier])
             if (!mayBeCovered(c))
                 EXPECT_FALSE(Overlap(*window, c))
