@@ -904,6 +904,15 @@ protected:
             for (const GRect& c : strict)
                 if (Overlap(*window, c))
                     std::printf("   over %s\n", Describe(c).c_str());
+            for (const GRect& c : screen.beneath)
+                if (Overlap(*window, c))
+                    std::printf("   over beneath a dialog %s\n", Describe(c).c_str());
+            for (const GRect& c : screen.dialogAreas)
+                if (Overlap(*window, c))
+                    std::printf("   over a dialog's bare part %s\n", Describe(c).c_str());
+            for (const GRect& c : screen.spokenAreas)
+                if (Overlap(*window, c))
+                    std::printf("   over a named window's bare part %s\n", Describe(c).c_str());
             if (std::string(std::getenv("QLM_LESSON_DUMP")) == "2") {
                 for (const GRect& c : screen.controls)
                     std::printf("   control %s\n", Describe(c).c_str());
