@@ -21,6 +21,7 @@ namespace {
 struct Walk {
     const GUI_WindowBase* lesson;
     int screenW, screenH;
+    bool modalUp = false; // a modal dialog (not a lesson) is open
     GUI_LessonPlacement::Screen found;
     std::set<const void*> seen;
 
@@ -29,14 +30,21 @@ struct Walk {
         return r.left < r.right && r.top < r.bottom && r.right > 0 && r.bottom > 0 && r.left < screenW &&
                r.top < screenH && !GUI_LessonPlacement::IsBackdrop(r, screenW, screenH);
     }
-    void Buttons(const GUIButtonList& list)
+    void Buttons(const GUIButtonList& list, bool inModal)
     {
         for (const GUI_ButtonBase* button : list.GetButtons())
             if (button && button->visible) {
                 const GRect r{button->left, button->top, button->right, button->bottom};
                 if (OnScreen(r))
-                    (button->GetName().empty() ? found.controls : found.spoken).push_back(r);
+                    Control(r, !button->GetName().empty(), inModal);
             }
+    }
+    void Control(const GRect& r, bool named, bool inModal)
+    {
+        if (modalUp && !inModal)
+            found.beneath.push_back(r);
+        else
+            (named ? found.spoken : found.controls).push_back(r);
     }
     // A window's own area (unless it is the screen), its buttons and its
     // inner windows; nothing of a thing that moves with its view. A window
@@ -54,14 +62,16 @@ struct Walk {
             const bool holds = !window.GetButtons().empty() || !window.GetChildren().empty();
             const bool larger = lesson && static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top) >
                                               static_cast<int64_t>(lesson->width) * lesson->height;
-            if (!window.GetName().empty() || (holds && larger && inModal))
-                found.spoken.push_back(r);
+            if (holds && larger && inModal)
+                found.dialogAreas.push_back(r);
+            else if (holds && larger && !window.GetName().empty())
+                found.spokenAreas.push_back(r);
             else if (!holds || !larger)
-                found.controls.push_back(r);
+                Control(r, !window.GetName().empty(), inModal);
             else
                 found.panels.push_back(r);
         }
-        Buttons(window);
+        Buttons(window, inModal);
         for (const GUI_WindowBase* child : window.GetChildren())
             if (child)
                 Window(*child, true, inModal);
@@ -71,7 +81,7 @@ struct Walk {
         if (const auto* window = dynamic_cast<const GUI_WindowBase*>(&list))
             Window(*window, true);
         else
-            Buttons(list);
+            Buttons(list, false);
     }
 };
 
@@ -114,20 +124,24 @@ std::vector<int> Stops(int wanted, int size, int screen, const std::vector<GRect
 GUI_LessonPlacement::Screen GUI_LessonPlacement::ScreenNow(const GUI_WindowBase* lesson)
 {
     const D3DEngine& engine = D3DEngine::GetInstance();
-    Walk walk{lesson, engine.GetScreenWidth(), engine.GetScreenHeight(), {}, {}};
+    Walk walk{lesson, engine.GetScreenWidth(), engine.GetScreenHeight()};
+    const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    for (const GUI_WindowBase* window : manager.GetModalWindows())
+        walk.modalUp = walk.modalUp || (window && window->visible && window != lesson &&
+                                        !dynamic_cast<const GUI_TutorialWindow*>(window) &&
+                                        !manager.IsQueuedForDelete(window));
     if (GUI_GameModeBase* mode = Game::GetInstance().GetMode()) {
         // The screen itself is no control; what it holds is.
         if (const auto* window = dynamic_cast<const GUI_WindowBase*>(mode))
             walk.Window(*window, false);
         else if (const auto* list = dynamic_cast<const GUIButtonList*>(mode))
-            walk.Buttons(*list);
+            walk.Buttons(*list, false);
         std::vector<const GUIButtonList*> own;
         mode->ListOwnControls(own);
         for (const GUIButtonList* list : own)
             if (list)
                 walk.List(*list);
     }
-    const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
     for (const std::vector<GUI_WindowBase*>* windows : {&manager.GetTopLevelWindows(), &manager.GetModalWindows()})
         for (const GUI_WindowBase* window : *windows)
             if (window && !manager.IsQueuedForDelete(window))
@@ -140,60 +154,99 @@ GUI_LessonPlacement::Screen GUI_LessonPlacement::ScreenNow(const GUI_WindowBase*
 
 GRect GUI_LessonPlacement::Place(int x, int y, int w, int h, const Screen& screen, int screenW, int screenH)
 {
-    x = std::clamp(x, 0, std::max(0, screenW - w));
-    y = std::clamp(y, 0, std::max(0, screenH - h));
-    const GRect wanted{x, y, x + w, y + h};
-    std::vector<GRect> hard = screen.controls;
-    hard.insert(hard.end(), screen.spoken.begin(), screen.spoken.end());
-    hard.insert(hard.end(), screen.framed.begin(), screen.framed.end());
+    return Place(x, y, std::vector<Shape>{{w, h}}, screen, screenW, screenH);
+}
+
+GRect GUI_LessonPlacement::Place(int x, int y, const std::vector<Shape>& shapes, const Screen& screen, int screenW,
+                                 int screenH)
+{
+    if (shapes.empty())
+        return GRect{x, y, x, y};
+    std::vector<GRect> strict = screen.controls;
+    strict.insert(strict.end(), screen.spoken.begin(), screen.spoken.end());
+    strict.insert(strict.end(), screen.framed.begin(), screen.framed.end());
+    std::vector<GRect> overBeneath = strict;
+    overBeneath.insert(overBeneath.end(), screen.dialogAreas.begin(), screen.dialogAreas.end());
+    std::vector<GRect> dialogs = overBeneath;
+    dialogs.insert(dialogs.end(), screen.beneath.begin(), screen.beneath.end());
+    std::vector<GRect> hard = dialogs;
+    hard.insert(hard.end(), screen.spokenAreas.begin(), screen.spokenAreas.end());
+    std::vector<GRect> spoken = screen.spoken;
+    spoken.insert(spoken.end(), screen.spokenAreas.begin(), screen.spokenAreas.end());
+    spoken.insert(spoken.end(), screen.dialogAreas.begin(), screen.dialogAreas.end());
     std::vector<GRect> all = hard;
     all.insert(all.end(), screen.panels.begin(), screen.panels.end());
-    const std::vector<int> xs = Stops(x, w, screenW, all, true);
-    const std::vector<int> ys = Stops(y, h, screenH, all, false);
-    auto distance = [&](int cx, int cy) {
-        return static_cast<int64_t>(cx - x) * (cx - x) + static_cast<int64_t>(cy - y) * (cy - y);
+    // Every shape is wanted where the first one's centre is.
+    const Shape first = shapes.front();
+    const int64_t centreX = 2 * static_cast<int64_t>(std::clamp(x, 0, std::max(0, screenW - first.w))) + first.w;
+    const int64_t centreY = 2 * static_cast<int64_t>(std::clamp(y, 0, std::max(0, screenH - first.h))) + first.h;
+    struct Candidate {
+        Shape shape;
+        GRect wanted;
+        std::vector<int> xs, ys;
+    };
+    std::vector<Candidate> candidates;
+    for (const Shape& shape : shapes) {
+        const int sx = std::clamp(static_cast<int>((centreX - shape.w) / 2), 0, std::max(0, screenW - shape.w));
+        const int sy = std::clamp(static_cast<int>((centreY - shape.h) / 2), 0, std::max(0, screenH - shape.h));
+        candidates.push_back({shape, GRect{sx, sy, sx + shape.w, sy + shape.h},
+                              Stops(sx, shape.w, screenW, all, true), Stops(sy, shape.h, screenH, all, false)});
+    }
+    // Distance of a place's centre from the wanted centre (doubled).
+    auto distance = [&](const GRect& r) {
+        const int64_t dx = static_cast<int64_t>(r.left) + r.right - centreX;
+        const int64_t dy = static_cast<int64_t>(r.top) + r.bottom - centreY;
+        return dx * dx + dy * dy;
     };
     constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
-    // The nearest place free of them; a place no nearer than the best so
-    // far is dismissed by its distance alone.
+    // The first shape at its nearest place free of them; else, of the
+    // others, the one whose free place is nearest (the earlier on a tie). A
+    // place no nearer than the best so far is dismissed by its distance.
     auto nearestFree = [&](const std::vector<GRect>& obstacles, GRect& out) {
-        if (Free(wanted, obstacles)) {
-            out = wanted;
-            return true;
-        }
         int64_t best = kNone;
-        for (int cx : xs)
-            for (int cy : ys) {
-                const int64_t d = distance(cx, cy);
-                if (d >= best)
-                    continue;
-                const GRect r{cx, cy, cx + w, cy + h};
-                if (Free(r, obstacles)) {
-                    out = r;
-                    best = d;
-                }
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            const Candidate& c = candidates[i];
+            if (Free(c.wanted, obstacles) && distance(c.wanted) < best) {
+                out = c.wanted;
+                best = distance(c.wanted);
             }
+            for (int cx : c.xs)
+                for (int cy : c.ys) {
+                    const GRect r{cx, cy, cx + c.shape.w, cy + c.shape.h};
+                    const int64_t d = distance(r);
+                    if (d >= best)
+                        continue;
+                    if (Free(r, obstacles)) {
+                        out = r;
+                        best = d;
+                    }
+                }
+            if (i == 0 && best != kNone)
+                return true;
+        }
         return best != kNone;
     };
-    GRect place = wanted;
-    if (nearestFree(all, place) || nearestFree(hard, place))
+    GRect place = candidates.front().wanted;
+    if (nearestFree(all, place) || nearestFree(hard, place) || nearestFree(dialogs, place) ||
+        nearestFree(overBeneath, place) || nearestFree(strict, place))
         return place;
     // Crowded: off the controls as far as may be, no further onto what a
     // lesson may speak of than its row's place is.
     bool anyFramesFree = false;
-    for (int cx : xs)
-        for (int cy : ys)
-            anyFramesFree = anyFramesFree || Free(GRect{cx, cy, cx + w, cy + h}, screen.framed);
+    for (const Candidate& c : candidates)
+        for (int cx : c.xs)
+            for (int cy : c.ys)
+                anyFramesFree = anyFramesFree || Free(GRect{cx, cy, cx + c.shape.w, cy + c.shape.h}, screen.framed);
     auto count = [](const GRect& r, const std::vector<GRect>& of) {
         int64_t n = 0;
         for (const GRect& c : of)
             n += Overlap(r, c) ? 1 : 0;
         return n;
     };
-    // No place may cover a part of a spoken window that the wanted place
-    // leaves free.
-    auto morePointedAt = [&](const GRect& r) {
-        for (const GRect& c : screen.spoken) {
+    // No place may cover a part of a spoken window that the shape's wanted
+    // place leaves free.
+    auto morePointedAt = [&](const GRect& r, const GRect& wanted) {
+        for (const GRect& c : spoken) {
             if (!Overlap(r, c))
                 continue;
             if (!Overlap(wanted, c))
@@ -209,18 +262,21 @@ GRect GUI_LessonPlacement::Place(int x, int y, int w, int h, const Screen& scree
         return false;
     };
     bool found = false;
-    std::tuple<int64_t, int64_t, int64_t> best;
-    for (int cx : xs)
-        for (int cy : ys) {
-            const GRect r{cx, cy, cx + w, cy + h};
-            if ((anyFramesFree && !Free(r, screen.framed)) || morePointedAt(r))
-                continue;
-            const auto cost = std::make_tuple(count(r, screen.controls), Covered(r, screen.controls), distance(cx, cy));
-            if (!found || cost < best) {
-                found = true;
-                best = cost;
-                place = r;
+    std::tuple<int64_t, int64_t, int64_t, int64_t> best;
+    for (const Candidate& c : candidates)
+        for (int cx : c.xs)
+            for (int cy : c.ys) {
+                const GRect r{cx, cy, cx + c.shape.w, cy + c.shape.h};
+                if ((anyFramesFree && !Free(r, screen.framed)) || morePointedAt(r, c.wanted))
+                    continue;
+                const auto cost = std::make_tuple(count(r, screen.controls), count(r, screen.beneath),
+                                                  Covered(r, screen.controls) + Covered(r, screen.beneath),
+                                                  distance(r));
+                if (!found || cost < best) {
+                    found = true;
+                    best = cost;
+                    place = r;
+                }
             }
-        }
     return place;
 }

@@ -20,13 +20,23 @@ public:
         // Buttons, fields, rows, tabs, and every window no larger than the
         // lesson or holding no control of its own.
         std::vector<GRect> controls;
-        // What a lesson may speak of: every named element, and the larger
-        // windows inside (or being) a modal dialog.
+        // What a lesson may speak of: every named element no larger than
+        // the lesson or holding no control of its own.
         std::vector<GRect> spoken;
+        // The larger named windows holding controls: their bare parts are
+        // where a lesson goes when no place leaves them free.
+        std::vector<GRect> spokenAreas;
+        // The larger windows inside (or being) a modal dialog: the dialog the
+        // player deals with now, covered only after the named windows.
+        std::vector<GRect> dialogAreas;
         // The other larger windows holding controls, on the screen itself.
         std::vector<GRect> panels;
         // What lessons have framed, whatever its size.
         std::vector<GRect> framed;
+        // While a modal dialog is up, the controls of the screen beneath it:
+        // they take no click until it closes, so a lesson about the dialog
+        // may stand over them rather than over the dialog itself.
+        std::vector<GRect> beneath;
     };
     // What is on screen now, but for the lesson window itself and any
     // other lesson.
@@ -35,11 +45,27 @@ public:
     // The top-left corner for a w x h lesson that wants (x, y) on a screen
     // of screenW x screenH, kept on the screen: the nearest place (the
     // wanted one first) free of everything; where none is, the nearest free
-    // of all but the panels; where none is, among the places that leave the
-    // frames free (if any do) and cover no part of a spoken element that the
+    // of all but the panels; where none is, the nearest free of every
+    // control, frame, small spoken element and modal dialog (over the bare
+    // part of a larger named window), then the same over a dialog's bare
+    // part too (first clear of the controls beneath a modal dialog, then
+    // over them rather than over the dialog); where none is, among the places that leave the frames
+    // free (if any do) and cover no part of a spoken element that the
     // wanted one leaves free, the one over the fewest controls, then the
     // least of them, then the nearest.
     static GRect Place(int x, int y, int w, int h, const Screen& screen, int screenW, int screenH);
+    // The same for a lesson that may take other shapes (its text wrapped
+    // narrower or wider), the first its own: the first shape wherever it
+    // finds a free place; else the shape whose free place is nearest (both
+    // measured from the first shape's centre); on a crowded screen, of all
+    // shapes, the place over the fewest controls. The returned rectangle
+    // gives the shape taken.
+    struct Shape {
+        int w = 0;
+        int h = 0;
+    };
+    static GRect Place(int x, int y, const std::vector<Shape>& shapes, const Screen& screen, int screenW,
+                       int screenH);
 
     static bool Overlap(const GRect& a, const GRect& b)
     {

@@ -6,6 +6,7 @@
 #include "engine/LibText.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_LessonPlacement.h"
+#include "gui/GUI_TitleBar.h"
 #include "gui/GUI_Tutorial.h"
 #include "gui/GUI_TutorialHighlighter.h"
 #include "gui/GUI_WindowManager.h"
@@ -44,12 +45,23 @@ GUI_TutorialWindow* GUI_TutorialWindow::GetFirst()
     return OpenList().empty() ? nullptr : OpenList().front();
 }
 
-int GUI_TutorialWindow::HeightFor(const std::string& text)
+int GUI_TutorialWindow::HeightFor(const std::string& text, int width)
 {
     LibText& lib = LibText::GetInstance();
     lib.SetFont("zekton16.dds", kFontSize);
-    const int textHeight = std::max(kMinTextHeight, lib.GetWrappedTextHeight(text, kTextWidth));
+    const int textHeight = std::max(kMinTextHeight, lib.GetWrappedTextHeight(text, width - (kWidth - kTextWidth)));
     return textHeight + kTitleAndMargins;
+}
+
+std::vector<GUI_LessonPlacement::Shape> GUI_TutorialWindow::ShapesFor(const std::string& title,
+                                                                      const std::string& text)
+{
+    std::vector<GUI_LessonPlacement::Shape> shapes;
+    const int titleWidth = GUI_TitleBar::WidthForOneLine(title);
+    for (const int width : kShapeWidths)
+        if (width == kWidth || width >= titleWidth)
+            shapes.push_back({width, HeightFor(text, width)});
+    return shapes;
 }
 
 GUI_TutorialWindow* GUI_TutorialWindow::Open(TutorialDefinition* definition)
@@ -186,7 +198,8 @@ GUI_TutorialWindow::GUI_TutorialWindow(TutorialDefinition* definition) : GUI_Dia
 
     const D3DEngine& engine = D3DEngine::GetInstance();
     const int screenW = engine.GetScreenWidth(), screenH = engine.GetScreenHeight();
-    const int h = HeightFor(m_bodyText);
+    m_shapes = ShapesFor(definition->title, m_bodyText);
+    const int h = m_shapes.front().h;
     SetSize(static_cast<float>(kWidth), static_cast<float>(h));
     int x = static_cast<int>(definition->x);
     int y = static_cast<int>(definition->y);
@@ -233,9 +246,9 @@ void GUI_TutorialWindow::Close()
 void GUI_TutorialWindow::PlaceClearOfControls()
 {
     const D3DEngine& engine = D3DEngine::GetInstance();
-    const GRect place =
-        GUI_LessonPlacement::Place(m_wantedX, m_wantedY, width, height, GUI_LessonPlacement::ScreenNow(this),
-                                   engine.GetScreenWidth(), engine.GetScreenHeight());
+    const GRect place = GUI_LessonPlacement::Place(m_wantedX, m_wantedY, m_shapes, GUI_LessonPlacement::ScreenNow(this),
+                                                   engine.GetScreenWidth(), engine.GetScreenHeight());
+    SetSize(static_cast<float>(place.right - place.left), static_cast<float>(place.bottom - place.top));
     MoveTo(static_cast<float>(place.left), static_cast<float>(place.top));
     SetClientRect();
     PlaceOkButton();

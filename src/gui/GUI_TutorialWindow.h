@@ -1,6 +1,7 @@
 #pragma once
 #include "gui/GUI_Dialog.h"
 #include "gui/GUI_Interlace.h"
+#include "gui/GUI_LessonPlacement.h"
 
 #include <cstdint>
 #include <string>
@@ -41,8 +42,13 @@ public:
     static void RunPendingScripts();
     static const std::vector<GUI_TutorialWindow*>& GetOpenWindows();
     static GUI_TutorialWindow* GetFirst();
-    // The window height for a body text.
-    static int HeightFor(const std::string& text);
+    // The window height for a body text in a window of that width.
+    static int HeightFor(const std::string& text, int width = kWidth);
+    // The shapes a lesson may take where its own does not fit between the
+    // controls: its own first, then narrower and wider ones, none so narrow
+    // that the title leaves its one line or the text runs to a column.
+    static constexpr int kShapeWidths[] = {kWidth, 360, 320, 280, 480, 560, 640, 720, 800};
+    static std::vector<GUI_LessonPlacement::Shape> ShapesFor(const std::string& title, const std::string& text);
 
     ~GUI_TutorialWindow() override;
 
@@ -78,5 +84,6 @@ private:
     bool m_modal = false;
     bool m_scriptPending = false;
     int m_wantedX = 0; // the row's place on this screen
+    std::vector<GUI_LessonPlacement::Shape> m_shapes;
     int m_wantedY = 0;
 };

@@ -1,14 +1,18 @@
 // Every lesson of every tutorial file, opened over the screen it belongs to,
 // stands clear of what it talks about: the controls it frames, those its
-// text names and those the player is to press next; and clear of every
-// control of its screen wherever the screen leaves it room. Checked at the
-// smallest screen the game picks, a wide low one and a tall one.
+// text names and those the player is to press next; clear of every control
+// of its screen; and clear of the windows and panels too wherever some
+// shape of it finds room. The few lessons a screen leaves no such room are
+// named with what they stand over and why. Checked at the smallest screen
+// the game picks, a wide low one and a tall one.
 #include "campaign/gui/CampaignScreenGame.h"
 
 #include "battle/BattleLauncher.h"
 #include "battle/GUI_BattleGUI.h"
 #include "battle/hud/GUI_LeaveBattle.h"
+#include "battle/hud/GUI_PieChart.h"
 #include "battle/hud/GUI_PostMortem.h"
+#include "battle/hud/GUI_Stat_TimeGraph.h"
 #include "battle/hud/GUI_StatsBrowser.h"
 #include "campaign/gui/GUI_CampaignCaptureManager.h"
 #include "campaign/gui/GUI_CampaignBattleManager.h"
@@ -21,7 +25,9 @@
 #include "campaign/gui/GUI_EndTurn.h"
 #include "campaign/gui/GUI_PendingBattle.h"
 #include "campaign/gui/GUI_ScrapShip.h"
+#include "campaign/gui/GUI_CampaignDesignDetails.h"
 #include "campaign/gui/GUI_CampaignDesignPicker.h"
+#include "campaign/gui/GUI_CampaignShipSummary.h"
 #include "campaign/gui/GUI_Shipyard.h"
 #include "campaign/sim/SIM_CampaignFleet.h"
 #include "campaign/sim/SIM_CampaignShip.h"
@@ -70,6 +76,7 @@
 #include "prep/GUI_DeploymentZone.h"
 #include "prep/GUI_FleetSummaryBar.h"
 #include "prep/GUI_HullPicker.h"
+#include "prep/GUI_ModuleDetails.h"
 #include "prep/GUI_ModulePicker.h"
 #include "prep/GUI_ModulePopup.h"
 #include "prep/GUI_ModuleStatComparison.h"
@@ -375,7 +382,9 @@ const std::vector<Lesson>& Lessons()
         {"CAMPAIGN_SHIPYARD", Screen::SHIPYARD, {"CampaignShipyardBuild"},
          [] {
              const GUI_Shipyard* yard = GUI_Shipyard::GetOpen();
-             return Of({{"designs", yard ? yard->GetPicker() : nullptr}});
+             const GUI_CampaignDesignDetails* details = yard ? yard->GetDetails() : nullptr;
+             return Of({{"designs", yard ? yard->GetPicker() : nullptr},
+                        {"cost table", details ? details->GetSummary() : nullptr}});
          }},
         {"CAMPAIGN_SCRAP", Screen::SCRAP, {"CampaignScrapOK"},
          [] {
@@ -394,6 +403,74 @@ const std::vector<Lesson>& Lessons()
          }},
     };
     return lessons;
+}
+
+// A lesson that a screen of these sizes leaves no place for clear of every
+// control and of the windows it names: what it may stand over instead (only
+// figures that take no click and bare parts of windows), and why.
+struct Exception {
+    std::set<std::string> sizes;
+    const char* reason;
+    // What it may cover, taken from the screen.
+    std::function<std::vector<GRect>()> mayCover;
+};
+
+GRect Area(const GUI_BaseElement* element)
+{
+    return element ? RectOf(*element) : GRect{};
+}
+
+std::vector<GRect> StatisticsPies()
+{
+    std::vector<GRect> pies;
+    if (const GUI_StatsBrowser* stats = GUI_StatsBrowser::GetOpen())
+        if (stats->GetGraph())
+            for (const bool delivered : {true, false})
+                if (const GUI_PieChart* pie = stats->GetGraph()->GetPie(delivered))
+                    pies.push_back(RectOf(*pie));
+    return pies;
+}
+
+const std::map<std::string, Exception>& Exceptions()
+{
+    static const std::map<std::string, Exception> exceptions = {
+        {"STATISTICS",
+         {{"1024x768", "1280x720"},
+          "the tabs, the ship lists, the filters and the two pie charts fill the statistics; the lesson is about "
+          "the charts and stands over one of them, which takes no click",
+          StatisticsPies}},
+        {"NEWBATTLESTATS", {{"1024x768", "1280x720"}, "as STATISTICS", StatisticsPies}},
+        // The designer's four panels fill the screen but for a margin.
+        {"SHIPDESIGN",
+         {{"1024x768", "1280x1024", "1280x720"},
+          "the lesson frames the blueprint and speaks of the module list and the summary, and the module details "
+          "leave no lesson-wide place between their figures; it stands in the module list below its last row",
+          [] { return std::vector<GRect>{Area(GUI_ModulePicker::GetOpen())}; }}},
+        {"MODULEEFFECTIVENESS",
+         {{"1280x720"},
+          "no place between the blueprint's slots and buttons, the summary's figures and the details' figures; it "
+          "stands in the module list below its last row",
+          [] { return std::vector<GRect>{Area(GUI_ModulePicker::GetOpen())}; }}},
+        {"MODULE_STAT_COMPARE",
+         {{"1024x768", "1280x1024", "1280x720"},
+          "as MODULEEFFECTIVENESS; it stands in the module list below its last row or beside the details' "
+          "figures",
+          [] { return std::vector<GRect>{Area(GUI_ModulePicker::GetOpen()), Area(GUI_ModuleDetails::GetOpen())}; }}},
+        {"MODULEPOPUP",
+         {{"1024x768"},
+          "the popup leaves a strip below it a lesson's height that ends on the deployment's bottom buttons; the "
+          "lesson keeps off the buttons and over the popup's bottom margin, below its last line",
+          [] { return std::vector<GRect>{Area(GUI_ModulePopup::GetOpen())}; }}},
+        {"CAMPAIGN_REPAIRS",
+         {{"1024x768", "1280x720"},
+          "the repair window fills the screen with the ship's modules and the list of repairs; the lesson stands "
+          "in the list below its rows",
+          [] {
+              const GUI_CampaignRepairs* repairs = GUI_CampaignRepairs::GetOpen();
+              return std::vector<GRect>{Area(repairs ? repairs->GetList() : nullptr)};
+          }}},
+    };
+    return exceptions;
 }
 
 bool Shown(const GUI_BaseElement& e)
@@ -705,6 +782,21 @@ protected:
         ASSERT_EQ(window->GetLessonName(), lesson.name) << where;
         EXPECT_LE(window->right, GetParam().width) << where;
         EXPECT_LE(window->bottom, GetParam().height) << where;
+        const auto exception = Exceptions().find(lesson.name);
+        std::vector<GRect> mayCover;
+        if (exception != Exceptions().end() &&
+            exception->second.sizes.count(std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height))) {
+            mayCover = exception->second.mayCover();
+            mayCover.erase(std::remove_if(mayCover.begin(), mayCover.end(),
+                                          [](const GRect& r) { return r.left >= r.right; }),
+                           mayCover.end());
+            EXPECT_FALSE(mayCover.empty()) << where << ": nothing of what it may cover is on screen";
+        }
+        auto mayBeCovered = [&](const GRect& c) {
+            return std::any_of(mayCover.begin(), mayCover.end(), [&](const GRect& m) {
+                return m.left == c.left && m.top == c.top && m.right == c.right && m.bottom == c.bottom;
+            });
+        };
         for (const GUI_TutorialHighlighter::Frame& frame : GUI_TutorialHighlighter::GetInstance().GetFrames())
             EXPECT_FALSE(Overlap(*window, frame.rect))
                 << where << ": over the framed " << frame.name << " " << Describe(frame.rect) << ", lesson at "
@@ -715,7 +807,8 @@ protected:
                 if (element == window || element->GetName() != name || !Shown(*element) || element->right <= element->left)
                     continue;
                 ++found;
-                EXPECT_FALSE(Overlap(*window, RectOf(*element)))
+                if (!mayBeCovered(RectOf(*element)))
+                    EXPECT_FALSE(Overlap(*window, RectOf(*element)))
                     << where << ": over " << name << " " << Describe(RectOf(*element)) << ", lesson at "
                     << Describe(RectOf(*window));
             }
@@ -723,7 +816,7 @@ protected:
         }
         // A window the screen leaves no lesson-sized margin beside (the
         // module popup and the order picker on a 720-line desktop) cannot be
-        // kept free; every other must be.
+        // kept free; every other must be, unless named below.
         const int w = window->right - window->left, h = window->bottom - window->top;
         auto roomBeside = [&](const GRect& r) {
             return r.left >= w || GetParam().width - r.right >= w || r.top >= h || GetParam().height - r.bottom >= h;
@@ -733,7 +826,7 @@ protected:
             listed = lesson.more();
         for (const Control& control : listed) {
             EXPECT_LT(control.rect.left, control.rect.right) << where << ": no " << control.label;
-            if (roomBeside(control.rect))
+            if (roomBeside(control.rect) && !mayBeCovered(control.rect))
                 EXPECT_FALSE(Overlap(*window, control.rect))
                     << where << ": over " << control.label << " " << Describe(control.rect) << ", lesson at "
                     << Describe(RectOf(*window));
@@ -741,9 +834,15 @@ protected:
 
         // Every control of the screen, walked from the screen and its windows.
         const GUI_LessonPlacement::Screen screen = GUI_LessonPlacement::ScreenNow(window);
-        std::vector<GRect> hard = screen.controls;
-        hard.insert(hard.end(), screen.spoken.begin(), screen.spoken.end());
-        hard.insert(hard.end(), screen.framed.begin(), screen.framed.end());
+        std::vector<GRect> strict = screen.controls;
+        strict.insert(strict.end(), screen.spoken.begin(), screen.spoken.end());
+        strict.insert(strict.end(), screen.framed.begin(), screen.framed.end());
+        std::vector<GRect> overBeneath = strict;
+        overBeneath.insert(overBeneath.end(), screen.dialogAreas.begin(), screen.dialogAreas.end());
+        std::vector<GRect> dialogs = overBeneath;
+        dialogs.insert(dialogs.end(), screen.beneath.begin(), screen.beneath.end());
+        std::vector<GRect> hard = dialogs;
+        hard.insert(hard.end(), screen.spokenAreas.begin(), screen.spokenAreas.end());
         std::vector<GRect> all = hard;
         all.insert(all.end(), screen.panels.begin(), screen.panels.end());
         // The walk finds what the list above names by hand (but for the
@@ -760,29 +859,76 @@ protected:
         // free of every one (looked for every 4 pixels); else clear of the
         // controls and frames, over the panels holding them, wherever the
         // screen leaves such a place.
+        const std::vector<GUI_LessonPlacement::Shape> shapes =
+            GUI_TutorialWindow::ShapesFor(definition.title, definition.text);
+        // In one of its shapes, its text wrapped to that width.
+        EXPECT_TRUE(std::any_of(shapes.begin(), shapes.end(), [&](const GUI_LessonPlacement::Shape& shape) {
+            return shape.w == w && shape.h == h;
+        })) << where << ": a shape of its own it may not take, " << w << "x" << h;
         auto roomFrom = [&](const std::vector<GRect>& obstacles) {
-            for (int y = 0; y + h <= GetParam().height; y += 4)
-                for (int x = 0; x + w <= GetParam().width; x += 4)
-                    if (std::none_of(obstacles.begin(), obstacles.end(), [&](const GRect& c) {
-                            return GUI_LessonPlacement::Overlap(GRect{x, y, x + w, y + h}, c);
-                        }))
-                        return true;
+            for (const GUI_LessonPlacement::Shape& shape : shapes)
+                for (int y = 0; y + shape.h <= GetParam().height; y += 4)
+                    for (int x = 0; x + shape.w <= GetParam().width; x += 4)
+                        if (std::none_of(obstacles.begin(), obstacles.end(), [&](const GRect& c) {
+                                return GUI_LessonPlacement::Overlap(GRect{x, y, x + shape.w, y + shape.h}, c);
+                            }))
+                            return true;
             return false;
         };
-        const bool roomSomewhere = roomFrom(all);
-        const bool roomOverPanels = roomSomewhere || roomFrom(hard);
-        if (roomOverPanels)
-            for (const GRect& c : roomSomewhere ? all : hard)
+        // Never over a control; over the bare part of a panel only where
+        // every shape of it meets a panel wherever it stands, of a named
+        // window only where every shape meets one of those too, and so on:
+        // each step only where no shape finds room short of it.
+        const std::vector<const std::vector<GRect>*> tiers = {&all, &hard, &dialogs, &overBeneath, &strict};
+        size_t tier = 0;
+        while (tier + 1 < tiers.size() && !roomFrom(*tiers[tier]))
+            ++tier;
+        const bool roomSomewhere = tier == 0;
+        const bool roomOverPanels = tier <= 1;
+        // Only where the screen truly leaves no place clear of every control
+        // and every window a lesson may name.
+        if (!mayCover.empty()) {
+            EXPECT_GT(tier, 1u) << where << ": listed as having no room, yet it has some";
+            EXPECT_TRUE(std::any_of(mayCover.begin(), mayCover.end(), [&](const GRect& m) { return Overlap(*window, m); }))
+                << where << ": listed as standing over what it now leaves free";
+        }
+        for (const GRect& c : *tiers[tier])
+            if (!mayBeCovered(c))
                 EXPECT_FALSE(Overlap(*window, c))
                     << where << ": over a control of its screen " << Describe(c) << ", lesson at "
                     << Describe(RectOf(*window));
         // QLM_LESSON_DUMP=1 lists where each lesson stands and what it covers.
         if (std::getenv("QLM_LESSON_DUMP")) {
-            std::printf("LESSON %s room=%d overPanels=%d at %s\n", where.c_str(), roomSomewhere ? 1 : 0,
-                        roomOverPanels ? 1 : 0, Describe(RectOf(*window)).c_str());
-            for (const GRect& c : hard)
+            std::printf("LESSON %s room=%d overPanels=%d tier=%zu at %s\n", where.c_str(), roomSomewhere ? 1 : 0,
+                        roomOverPanels ? 1 : 0, tier, Describe(RectOf(*window)).c_str());
+            for (const GRect& c : strict)
                 if (Overlap(*window, c))
                     std::printf("   over %s\n", Describe(c).c_str());
+            for (const GRect& c : screen.beneath)
+                if (Overlap(*window, c))
+                    std::printf("   over beneath a dialog %s\n", Describe(c).c_str());
+            for (const GRect& c : screen.dialogAreas)
+                if (Overlap(*window, c))
+                    std::printf("   over a dialog's bare part %s\n", Describe(c).c_str());
+            for (const GRect& c : screen.spokenAreas)
+                if (Overlap(*window, c))
+                    std::printf("   over a named window's bare part %s\n", Describe(c).c_str());
+            if (std::string(std::getenv("QLM_LESSON_DUMP")) == "2") {
+                for (const GRect& c : screen.controls)
+                    std::printf("   control %s\n", Describe(c).c_str());
+                for (const GRect& c : screen.spoken)
+                    std::printf("   spoken %s\n", Describe(c).c_str());
+                for (const GRect& c : screen.spokenAreas)
+                    std::printf("   spoken area %s\n", Describe(c).c_str());
+                for (const GRect& c : screen.dialogAreas)
+                    std::printf("   dialog area %s\n", Describe(c).c_str());
+                for (const GRect& c : screen.panels)
+                    std::printf("   panel %s\n", Describe(c).c_str());
+                for (const GRect& c : screen.framed)
+                    std::printf("   framed %s\n", Describe(c).c_str());
+                for (const GRect& c : screen.beneath)
+                    std::printf("   beneath %s\n", Describe(c).c_str());
+            }
         }
         m_overPanels += roomOverPanels ? 1 : 0;
         m_free += roomSomewhere ? 1 : 0;

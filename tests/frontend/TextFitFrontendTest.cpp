@@ -239,6 +239,14 @@ TEST_P(TextFitFrontend, EveryLesson)
         GUI_TutorialWindow::Open(&lesson);
         Frames(1);
         ExpectFits("lesson " + lesson.name);
+        // And in each shape a crowded screen may give it.
+        for (const GUI_LessonPlacement::Shape& shape : GUI_TutorialWindow::ShapesFor(lesson.title, lesson.text)) {
+            GUI_TutorialWindow* window = GUI_TutorialWindow::GetFirst();
+            ASSERT_NE(window, nullptr);
+            window->SetSize(static_cast<float>(shape.w), static_cast<float>(shape.h));
+            window->MoveTo(0.0f, 0.0f);
+            ExpectFits("lesson " + lesson.name + " " + std::to_string(shape.w) + " wide");
+        }
         DropAllLessons();
     }
 }

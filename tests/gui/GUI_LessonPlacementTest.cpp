@@ -1,5 +1,7 @@
 // Where a lesson stands: its row's place while that leaves the screen free,
-// else the nearest free place, the controls before the panels holding them,
+// else the nearest free place (in another shape where its own finds none),
+// the controls before the panels holding them, the bare part of a named
+// window before the screen beneath a dialog and that before the dialog,
 // else the place that covers the least.
 #include "gui/GUI_LessonPlacement.h"
 
@@ -105,4 +107,70 @@ TEST(LessonPlacement, AWindowSpanningThreeQuartersOfTheScreenEachWayIsNoControl)
     EXPECT_FALSE(GUI_LessonPlacement::IsBackdrop(GRect{0, 0, kW, kH * 3 / 4}, kW, kH));
     EXPECT_FALSE(GUI_LessonPlacement::Overlap(At(0, 0), At(kLessonW, 0)));
     EXPECT_TRUE(GUI_LessonPlacement::Overlap(At(0, 0), At(kLessonW - 1, 0)));
+}
+
+TEST(LessonPlacement, ALessonTakesAnotherShapeOnlyWhereItsOwnFindsNoRoom)
+{
+    using Shape = GUI_LessonPlacement::Shape;
+    const Shape own{kLessonW, kLessonH}, wide{800, 110}, narrow{280, 300};
+    auto place = [&](int x, int y, std::vector<GRect> controls, std::vector<Shape> shapes) {
+        GUI_LessonPlacement::Screen screen;
+        screen.controls = std::move(controls);
+        return GUI_LessonPlacement::Place(x, y, shapes, screen, kW, kH);
+    };
+    // Its own shape fits only at the bottom, the wide one just under the
+    // row's place: its own is taken.
+    const GRect own_ = place(100, 0, {GRect{0, 120, kW, 591}}, {own, wide});
+    EXPECT_EQ(own_.left, 100);
+    EXPECT_EQ(own_.top, 591);
+    EXPECT_EQ(own_.right - own_.left, kLessonW);
+    // One row higher the band below is a pixel short of it: the wide shape
+    // in the band at the top, as near the own shape's centre (300, 88) as
+    // the screen and the control let it.
+    const GRect wideAtTop = place(100, 0, {GRect{0, 120, kW, 592}}, {own, wide});
+    EXPECT_EQ(wideAtTop.left, 0);
+    EXPECT_EQ(wideAtTop.top, 10);
+    EXPECT_EQ(wideAtTop.right, 800);
+    EXPECT_EQ(wideAtTop.bottom, 120);
+    // A band too low for the wide one: none fits, and of the two others
+    // the nearer free place is taken, whichever comes first in the list.
+    const GRect inColumn = place(0, 0, {GRect{0, 0, kW, 109}, GRect{280, 109, kW, kH}}, {own, wide, narrow});
+    EXPECT_EQ(inColumn.left, 0);
+    EXPECT_EQ(inColumn.top, 109);
+    EXPECT_EQ(inColumn.right - inColumn.left, 280);
+    EXPECT_EQ(inColumn.bottom - inColumn.top, 300);
+}
+
+TEST(LessonPlacement, CrowdedItStandsOverANamedWindowThenTheScreenBeneathADialogThenTheDialog)
+{
+    auto place = [](int x, int y, GUI_LessonPlacement::Screen screen) {
+        return GUI_LessonPlacement::Place(x, y, kLessonW, kLessonH, screen, kW, kH);
+    };
+    // A named window on the left, a modal dialog on the right, both full
+    // height: the bare part of the named window, as near as may be.
+    GUI_LessonPlacement::Screen windows;
+    windows.spokenAreas = {GRect{0, 0, 512, kH}};
+    windows.dialogAreas = {GRect{512, 0, kW, kH}};
+    ExpectAt(place(600, 50, windows), 112, 50);
+    // A button of the named window is still kept free.
+    windows.controls = {GRect{100, 40, 140, 60}};
+    ExpectAt(place(600, 50, windows), 112, 60);
+
+    // A dialog over the top, the screen's buttons beneath it along the
+    // bottom, 150 pixels between them: over the buttons, not the dialog.
+    GUI_LessonPlacement::Screen beneath;
+    beneath.dialogAreas = {GRect{0, 0, kW, 550}};
+    beneath.beneath = {GRect{0, 700, kW, 740}};
+    ExpectAt(place(100, 300, beneath), 100, 550);
+    // With 177 between them, over neither.
+    beneath.beneath = {GRect{0, 727, kW, 740}};
+    ExpectAt(place(100, 300, beneath), 100, 550);
+    beneath.dialogAreas = {GRect{0, 0, kW, 551}};
+    ExpectAt(place(100, 300, beneath), 100, 551);
+    // A control of the dialog itself is never covered while a place over
+    // the dialog's bare part is free of it.
+    beneath.controls = {GRect{0, 500, kW, 700}};
+    beneath.beneath = {GRect{0, 720, kW, 740}};
+    const GRect overDialog = place(100, 300, beneath);
+    EXPECT_LE(overDialog.bottom, 500);
 }
