@@ -37,6 +37,8 @@
 #include <map>
 #include <set>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -145,7 +147,9 @@ TEST_F(ContentCheck, EveryScenarioFleetResolvesWithinItsLimits)
     EXPECT_EQ(GDebugLog::GetInstance().GetErrorCount(), errors) << s_user->Read("debug/errors.txt");
 }
 
-// Every class of module our content offers flies in some AI fleet, and every
+// Every class of module our content offers flies in some AI fleet (a
+// survival wave counts: the hard skirmish fleets are kept beatable, and the
+// cruisers that carry the rarer modules come in the later waves), and every
 // module of those fleets is built by the factory as its own class: nothing is
 // left to a do-nothing stand-in, so a battle against our fleets exercises
 // every class the player can buy.
@@ -157,34 +161,43 @@ TEST_F(ContentCheck, TheAIFleetsFlyEveryModuleClassAndTheFactoryBuildsEach)
             offered.insert(type->GetClassName());
     EXPECT_GE(offered.size(), 25u);
 
-    std::map<std::string, std::string> flownBy; // class -> a fleet file that flies it
-    SIM_ShipOrders orders;
+    std::vector<std::pair<SIM_Scenario*, std::string>> fleets; // every AI fleet file with its scenario
     for (SIM_Scenario* scenario : SIM_Scenario::GetList()) {
-        if (scenario->GetType() == SIM_Scenario::SURVIVAL)
-            continue; // its fleets and waves fly the designs the others do
+        if (scenario->GetType() == SIM_Scenario::SURVIVAL) {
+            SIM_SurvivalMode& survival = SIM_SurvivalMode::GetInstance();
+            ASSERT_TRUE(survival.LoadWaves(scenario->GetSurvivalWavesPath())) << scenario->GetName();
+            for (const SIM_SurvivalMode::Wave& wave : survival.GetWaves())
+                fleets.emplace_back(scenario, scenario->GetEnemyFleetPath(wave.name));
+            continue;
+        }
         for (int difficulty = 0; difficulty < 3; ++difficulty) {
             scenario->SetDifficulty(difficulty);
-            const std::string path = scenario->GetEnemyFleetPath();
-            SIM_DeployedFleet fleet;
-            ASSERT_TRUE(fleet.Load(path, scenario, false)) << path;
-            for (const auto& ship : fleet.GetShips()) {
-                const SIM_ShipDesign* design = SIM_ShipDesign::Find(ship->design);
-                ASSERT_NE(design, nullptr) << ship->design;
-                for (const SIM_ShipDesign::FittedModule& fitted : design->GetModules()) {
-                    if (!fitted.moduleType)
-                        continue;
-                    const std::string& cls = fitted.moduleType->GetClassName();
-                    if (flownBy.count(cls))
-                        continue;
-                    SIM_ModuleFactory::Built built = SIM_ModuleFactory::Create(fitted.moduleType, &orders);
-                    ASSERT_NE(built.module, nullptr) << cls << " of " << design->GetName();
-                    const SIM_ShipModule& module = *built.module;
-                    EXPECT_NE(typeid(module), typeid(SIM_StaticModule)) << cls << " is a stand-in";
-                    flownBy[cls] = path;
-                }
-            }
+            fleets.emplace_back(scenario, scenario->GetEnemyFleetPath());
         }
         scenario->SetDifficulty(0);
+    }
+
+    std::map<std::string, std::string> flownBy; // class -> a fleet file that flies it
+    SIM_ShipOrders orders;
+    for (const auto& [scenario, path] : fleets) {
+        SIM_DeployedFleet fleet;
+        ASSERT_TRUE(fleet.Load(path, scenario, false)) << path;
+        for (const auto& ship : fleet.GetShips()) {
+            const SIM_ShipDesign* design = SIM_ShipDesign::Find(ship->design);
+            ASSERT_NE(design, nullptr) << ship->design;
+            for (const SIM_ShipDesign::FittedModule& fitted : design->GetModules()) {
+                if (!fitted.moduleType)
+                    continue;
+                const std::string& cls = fitted.moduleType->GetClassName();
+                if (flownBy.count(cls))
+                    continue;
+                SIM_ModuleFactory::Built built = SIM_ModuleFactory::Create(fitted.moduleType, &orders);
+                ASSERT_NE(built.module, nullptr) << cls << " of " << design->GetName();
+                const SIM_ShipModule& module = *built.module;
+                EXPECT_NE(typeid(module), typeid(SIM_StaticModule)) << cls << " is a stand-in";
+                flownBy[cls] = path;
+            }
+        }
     }
     for (const std::string& cls : offered)
         EXPECT_TRUE(flownBy.count(cls)) << "no AI fleet flies a " << cls;

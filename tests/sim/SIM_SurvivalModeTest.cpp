@@ -98,10 +98,11 @@ TEST_F(SurvivalTest, Survival1StartsWithItsFirstWaveAndTheNextArrivesWhenTheEnem
     SIM_Scenario* survival = SIM_Scenario::FindByName("survival1");
     ASSERT_NE(survival, nullptr);
     ASSERT_TRUE(StartBattleFromDeploymentFile(survival, kSampleFleet, SIM_Scenario::EASY));
-    ASSERT_EQ(Mode().GetWaves().size(), 4u);
+    ASSERT_EQ(Mode().GetWaves().size(), 6u);
     EXPECT_EQ(Mode().GetWaves()[1].name, "wave_patrol.txt");
     EXPECT_EQ(Mode().GetWaves()[2].name, "wave_escort.txt");
     EXPECT_FLOAT_EQ(Mode().GetWaves()[3].threshold, 300.0f);
+    EXPECT_EQ(Mode().GetWaves()[5].name, "wave_siege.txt");
     EXPECT_EQ(Mode().GetCurrentWaveIndex(), 0u);
     EXPECT_FLOAT_EQ(Mode().GetNextWaveThreshold(), 300.0f);
     // Whatever the difficulty, the first wave's fleet.
@@ -134,14 +135,16 @@ TEST_F(SurvivalTest, Survival1StartsWithItsFirstWaveAndTheNextArrivesWhenTheEnem
     Frame(1.0f);
     EXPECT_EQ(Mode().GetCurrentWaveIndex(), 2u);
     EXPECT_FLOAT_EQ(Battle().GetTimeSinceLastKill(), 0.0f);
-    Frame(SIM_SurvivalMode::kStallTime + 1.0f);
-    EXPECT_EQ(Mode().GetCurrentWaveIndex(), 3u);
-    EXPECT_FLOAT_EQ(Mode().GetDifficultyRamp(), 0.0f) << "not before the list starts over";
+    for (uint32_t last = 3; last <= 5; ++last) {
+        Frame(SIM_SurvivalMode::kStallTime + 1.0f);
+        EXPECT_EQ(Mode().GetCurrentWaveIndex(), last);
+        EXPECT_FLOAT_EQ(Mode().GetDifficultyRamp(), 0.0f) << "not before the list starts over";
+    }
     Frame(SIM_SurvivalMode::kStallTime + 1.0f);
     EXPECT_EQ(Mode().GetCurrentWaveIndex(), 0u);
     EXPECT_FLOAT_EQ(Mode().GetDifficultyRamp(), 0.2f);
     EXPECT_FLOAT_EQ(Mode().GetNextWaveThreshold(), 300.0f * 1.8f);
-    EXPECT_EQ(Mode().GetWavesSent(), 4);
+    EXPECT_EQ(Mode().GetWavesSent(), 6);
 
     // Score: the cost of enemy ships destroyed, until the end.
     SIM_Ship* victim = Enemy().GetAllShips().back();

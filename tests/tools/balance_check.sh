@@ -31,15 +31,11 @@ row() { # scenario difficulty min-wins max-wins
     if [ "$wins" -lt "$3" ] || [ "$wins" -gt "$4" ]; then status=1; fi
     return $status
 }
-# The hard fleets of scenario2 and supply1 keep the cruisers, which between
-# them fly every cruiser module, and the sample does not beat them; the hard
-# fleets of scenario1 and nebula1 it beats now and then.
-hard_min() { case "$1" in scenario2 | supply1) echo 0 ;; *) echo 1 ;; esac; }
 n=0
 for scenario in scenario1 scenario2 nebula1 supply1; do
     row "$scenario" easy 14 "$seeds" > "$out/$n.txt" & n=$((n + 1))
     row "$scenario" medium 4 15 > "$out/$n.txt" & n=$((n + 1))
-    row "$scenario" hard "$(hard_min "$scenario")" 7 > "$out/$n.txt" & n=$((n + 1))
+    row "$scenario" hard 1 7 > "$out/$n.txt" & n=$((n + 1))
 done
 row tutorial1 easy "$seeds" "$seeds" > "$out/$n.txt" & n=$((n + 1))
 status=0
