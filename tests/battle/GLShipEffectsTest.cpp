@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@
 #include "sim/SIM_BattleClock.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_Fleet.h"
+#include "sim/SIM_Scenario.h"
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_ShipModuleType.h"
@@ -50,6 +53,7 @@
 #include "engine/GeometryHelpers.h"
 #include "support/GLTestContext.h"
 #include "support/ImageCompare.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -116,9 +120,9 @@ protected:
                 SavePng(std::string(dir) + "/" + shot, kWidth, kHeight, rgba);
         return rgba;
     }
-    void StartSampleBattle(int difficulty = SIM_Scenario::EASY, const char* scenarioName = "scenario1")
+    void StartSampleBattle(int difficulty = SIM_Scenario::EASY)
     {
-        SIM_Scenario* scenario = SIM_Scenario::FindByName(scenarioName);
+        SIM_Scenario* scenario = SIM_Scenario::FindByName("scenario1");
         ASSERT_NE(scenario, nullptr);
         ASSERT_TRUE(StartBattleFromDeploymentFile(scenario, "data/sample deployment/deployed.txt", difficulty));
         GUI_BattleGUI& gui = GUI_BattleGUI::GetInstance();
@@ -208,6 +212,9 @@ protected:
 
     GLTestContext m_gl;
     ShippedBattleWorld m_world;
+    TempDir m_dir;
+    // Outlives the battle, which TearDown clears.
+    std::unique_ptr<SIM_Scenario> m_ownScenario;
 };
 
 TEST_F(GLShipEffects, AMovingShipShowsLitEnginesAndLeavesAConTrail)
@@ -246,14 +253,30 @@ TEST_F(GLShipEffects, AMovingShipShowsLitEnginesAndLeavesAConTrail)
 // fade-in they glow between the Korrath cruiser's sections, over the ship.
 TEST_F(GLShipEffects, AnEnemyKorrathCruiserOfASkirmishShowsItsBandsBetweenItsSections)
 {
-    // supply1's hard fleet leads with a battlecruiser.
-    ASSERT_NO_FATAL_FAILURE(StartSampleBattle(SIM_Scenario::HARD, "supply1"));
+    // A skirmish whose enemy fleet is one Korrath battlecruiser: scenario1's
+    // own file beside a fleet of the test's (a scenario outside the data
+    // folder keeps its fleets in "deployments/" beside it).
+    std::ifstream in("data/scenarios/scenario1.txt");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string path = m_dir.Write("scenario1.txt", text.str());
+    m_dir.Write("deployments/scenario1/aifleet_easy.txt",
+                "[ship0]\nshipid = 1\nname = Korrath Battlecruiser 1\ndesign = kor_ai_battlecruiser\n"
+                "pos = 2000,900\nquantity = 1\nangle = 270\n");
+    m_ownScenario = std::make_unique<SIM_Scenario>();
+    ASSERT_TRUE(m_ownScenario->Load(path));
+    ASSERT_TRUE(StartBattleFromDeploymentFile(m_ownScenario.get(), "data/sample deployment/deployed.txt",
+                                              SIM_Scenario::EASY));
     GUI_BattleGUI& gui = GUI_BattleGUI::GetInstance();
+    gui.Enter();
+    gui.hudShown = 0;
+    gui.shadersOn = 1;
     GUI_Ship* cruiser = nullptr;
     for (SIM_Ship* ship : SIM_Battle::GetInstance().GetEnemyFleet()->GetAllShips())
         if (GUI_Ship* visual = GUI_Ship::Of(ship); visual && visual->GetTractorBeams() && !cruiser)
             cruiser = visual;
-    ASSERT_NE(cruiser, nullptr) << "the hard Korrath fleet brings a cruiser with bands";
+    ASSERT_NE(cruiser, nullptr) << "the Korrath battlecruiser has bands";
     SIM_Ship* ship = cruiser->GetShip();
     EXPECT_EQ(ship->state, SIM_Ship::ACTIVE) << "an enemy of a skirmish is there from the start";
     GUI_TractorBeamCollection* bands = cruiser->GetTractorBeams();
