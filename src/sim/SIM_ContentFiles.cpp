@@ -102,6 +102,13 @@ size_t BoundContentNumbers(GIniFile& ini, const ContentKeys& keys)
         if (key == "name" || key == "guiname" || (!keys.checked.empty() && !Listed(keys.checked, key)))
             continue;
         std::string value = ini.GetValueAt(i);
+        // A price left blank would read as free: said, like a price that is no number.
+        if (key == "cost" && !GIniFile::HasContent(value)) {
+            LOG_ERROR(StrFormat("%s cost = %s: not a number, 0 used", where.c_str(), value.c_str()));
+            ini.SetValueAt(i, "0");
+            ++bounded;
+            continue;
+        }
         if (BoundContentValue(where, key, value, Listed(keys.signedKeys, key))) {
             ini.SetValueAt(i, value);
             ++bounded;

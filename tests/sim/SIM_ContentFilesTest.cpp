@@ -58,6 +58,18 @@ TEST(ContentNumbers, EachNumberIsHeldToWhatItMeansAtItsBounds)
     EXPECT_EQ(log.Lines(), 10);
 }
 
+TEST(ContentNumbers, ABlankPriceIsToldOnceAndReadsZero)
+{
+    ScopedErrorLog log;
+    GIniFile ini = Section("cost =\nrange =\n");
+    EXPECT_EQ(BoundContentNumbers(ini), 1u);
+    EXPECT_STREQ(ini.GetString("cost"), "0");
+    EXPECT_EQ(log.Count("m.txt [config] cost = : not a number, 0 used"), 1);
+    EXPECT_EQ(log.Lines(), 1) << "another blank stands as it is";
+    EXPECT_EQ(BoundContentNumbers(ini), 0u);
+    EXPECT_EQ(log.Lines(), 1);
+}
+
 TEST(ContentNumbers, TextsListsNamesAndUncheckedKeysStandAsTheyAre)
 {
     ScopedErrorLog log;
