@@ -59,8 +59,7 @@ bool APP_UserFolders::Create(const std::string& userFolder)
     for (const auto& entry : kTree) {
         std::string path = userFolder + entry.sub;
         if (!EnsureDirectoryExists(path)) {
-            LOG_ERROR("EnsureDirectoryExists");
-            LOG_DEBUG("cannot create " + path);
+            LOG_ERROR("Cannot create the folder " + path + " (no room, no permission, or a file stands in its place)");
             return false;
         }
         if (entry.index >= 0)
