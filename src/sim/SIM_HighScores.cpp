@@ -166,10 +166,13 @@ void SIM_HighScores::LoadScores(const std::string& text)
     // it would store it: lookups find it, and its rewrite is the same record.
     std::unordered_set<std::string> names;
     std::vector<std::string> stored(sections.size());
+    GIniFile::Repeats altered;
     for (size_t i = 0; i < sections.size(); ++i) {
         if (sections[i].GetSection().empty())
             continue;
         stored[i] = StorableScenarioName(sections[i].GetSection());
+        if (stored[i] != sections[i].GetSection() && altered.count++ == 0)
+            altered.first = stored[i].substr(0, 40);
         if (!names.insert(stored[i]).second) {
             if (repeated.count++ == 0)
                 repeated.first = sections[i].GetSection();
@@ -181,6 +184,10 @@ void SIM_HighScores::LoadScores(const std::string& text)
     if (leftOut > 0)
         LOG_ERROR(StrFormat("%s: %zu lines past the first %zu scenario sections or %zu lines left out (damaged)",
                             ScoresPath().c_str(), leftOut, kMaxScenarioRecords, kMaxScoreLines));
+    if (altered.count > 0)
+        LOG_ERROR(StrFormat("%s: %zu scenario names too long or holding characters a name cannot, read as they "
+                            "will be stored (the first: [%s])",
+                            ScoresPath().c_str(), altered.count, altered.first.c_str()));
     // A repeated section would read the first block's values twice.
     if (repeated.count > 0)
         LOG_ERROR(StrFormat("%s: %zu repeated scenario sections ignored (the first: [%s])", ScoresPath().c_str(),
@@ -222,8 +229,9 @@ void SIM_HighScores::LoadScores(const std::string& text)
         LOG_ERROR(StrFormat("%s: %d scenario records incomplete (damaged or cut off), missing values read as 0",
                             ScoresPath().c_str(), incomplete));
     // Every line the game writes ends with its line end: a file without the
-    // last one was cut inside its last value.
-    else if (!text.empty() && text.back() != '\n')
+    // last one was cut inside its last value (a file with no section was
+    // told as damaged above, and nothing of it was read).
+    else if (!sections.empty() && text.back() != '\n')
         LOG_ERROR(StrFormat("%s: cut off inside its last line, its last value read as it stands",
                             ScoresPath().c_str()));
 }

@@ -583,7 +583,8 @@ TEST(SIM_HighScores, GarbageOrCutOffFilesAreLoggedWithTheirName)
 {
     TempDir dir;
     ScopedErrorLog log;
-    dir.Write("sc.dat", "\x89PNG\x01\x02 no sections here\n");
+    // Junk without a line end: told as damaged, not also as cut inside a value it never read.
+    dir.Write("sc.dat", "\x89PNG\x01\x02 no sections here");
     dir.Write("unl.dat", "[unlocks]\nfed_laser\n");
     SIM_HighScores scores(dir.Path());
     EXPECT_TRUE(scores.GetRecords().empty());
@@ -591,6 +592,7 @@ TEST(SIM_HighScores, GarbageOrCutOffFilesAreLoggedWithTheirName)
     EXPECT_EQ(scores.GetUnlockedItems(), std::vector<std::string>{"fed_laser"});
     EXPECT_EQ(log.Count(scores.ScoresPath() + " holds no scenario sections"), 1);
     EXPECT_EQ(log.Count(scores.UnlocksPath() + " has no points"), 1);
+    EXPECT_EQ(log.Count("cut off inside its last line"), 0) << log.Text();
 
     // Cut off inside the second record: both kept, the loss said once.
     dir.Write("sc.dat", "\n[a]\ntutorial = 0\nsurvival = 0\nbeaten_easy = 1\nbeaten_medium = 0\nbeaten_hard = 0\n"
@@ -603,6 +605,28 @@ TEST(SIM_HighScores, GarbageOrCutOffFilesAreLoggedWithTheirName)
     EXPECT_EQ(scores.GetPoints(), 12);
     EXPECT_EQ(log.Count(scores.ScoresPath() + ": 1 scenario records incomplete"), 1);
     EXPECT_EQ(log.Lines(), 3);
+}
+
+TEST(SIM_HighScores, ScenarioNamesAStoredRecordCannotHoldAreToldOnce)
+{
+    TempDir dir;
+    ScopedErrorLog log;
+    // Cut to what a record holds, a bracket made '_': read as they will be stored, and said once.
+    const std::string longName(1000, 'Z');
+    dir.Write("sc.dat", "[" + longName + "]\nbeaten_easy = 1\n[a[b]\nbeaten_easy = 1\n");
+    SIM_HighScores scores(dir.Path());
+    ASSERT_EQ(scores.GetRecords().size(), 2u);
+    EXPECT_EQ(scores.GetRecords()[0]->scenarioName, std::string(SIM_HighScores::kMaxScenarioName, 'Z'));
+    EXPECT_EQ(scores.GetRecords()[1]->scenarioName, "a_b");
+    EXPECT_EQ(log.Count(scores.ScoresPath() + ": 2 scenario names too long or holding characters a name cannot, "
+                                              "read as they will be stored (the first: [ZZZZ"),
+              1)
+        << log.Text();
+    // Written as stored, they read back without a word about their names.
+    scores.SaveHighScores();
+    ScopedErrorLog again;
+    SIM_HighScores reread(dir.Path());
+    EXPECT_EQ(again.Count("scenario names"), 0) << again.Text();
 }
 
 TEST(SIM_HighScores, DamagedValuesAndFilesAreToldWithFileSectionAndKey)
