@@ -19,8 +19,8 @@
 namespace {
 
 struct Walk {
-    const GUI_WindowBase* lesson;
-    int screenW, screenH;
+    const GUI_WindowBase* lesson = nullptr;
+    int screenW = 0, screenH = 0;
     bool modalUp = false; // a modal dialog (not a lesson) is open
     GUI_LessonPlacement::Screen found;
     std::set<const void*> seen;
@@ -124,7 +124,10 @@ std::vector<int> Stops(int wanted, int size, int screen, const std::vector<GRect
 GUI_LessonPlacement::Screen GUI_LessonPlacement::ScreenNow(const GUI_WindowBase* lesson)
 {
     const D3DEngine& engine = D3DEngine::GetInstance();
-    Walk walk{lesson, engine.GetScreenWidth(), engine.GetScreenHeight()};
+    Walk walk;
+    walk.lesson = lesson;
+    walk.screenW = engine.GetScreenWidth();
+    walk.screenH = engine.GetScreenHeight();
     const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
     for (const GUI_WindowBase* window : manager.GetModalWindows())
         walk.modalUp = walk.modalUp || (window && window->visible && window != lesson &&
@@ -152,6 +155,23 @@ GUI_LessonPlacement::Screen GUI_LessonPlacement::ScreenNow(const GUI_WindowBase*
     return walk.found;
 }
 
+GUI_LessonPlacement::Tiers GUI_LessonPlacement::TiersOf(const Screen& screen)
+{
+    Tiers t;
+    t.strict = screen.controls;
+    t.strict.insert(t.strict.end(), screen.spoken.begin(), screen.spoken.end());
+    t.strict.insert(t.strict.end(), screen.framed.begin(), screen.framed.end());
+    t.overBeneath = t.strict;
+    t.overBeneath.insert(t.overBeneath.end(), screen.dialogAreas.begin(), screen.dialogAreas.end());
+    t.dialogs = t.overBeneath;
+    t.dialogs.insert(t.dialogs.end(), screen.beneath.begin(), screen.beneath.end());
+    t.hard = t.dialogs;
+    t.hard.insert(t.hard.end(), screen.spokenAreas.begin(), screen.spokenAreas.end());
+    t.all = t.hard;
+    t.all.insert(t.all.end(), screen.panels.begin(), screen.panels.end());
+    return t;
+}
+
 GRect GUI_LessonPlacement::Place(int x, int y, int w, int h, const Screen& screen, int screenW, int screenH)
 {
     return Place(x, y, std::vector<Shape>{{w, h}}, screen, screenW, screenH);
@@ -162,20 +182,12 @@ GRect GUI_LessonPlacement::Place(int x, int y, const std::vector<Shape>& shapes,
 {
     if (shapes.empty())
         return GRect{x, y, x, y};
-    std::vector<GRect> strict = screen.controls;
-    strict.insert(strict.end(), screen.spoken.begin(), screen.spoken.end());
-    strict.insert(strict.end(), screen.framed.begin(), screen.framed.end());
-    std::vector<GRect> overBeneath = strict;
-    overBeneath.insert(overBeneath.end(), screen.dialogAreas.begin(), screen.dialogAreas.end());
-    std::vector<GRect> dialogs = overBeneath;
-    dialogs.insert(dialogs.end(), screen.beneath.begin(), screen.beneath.end());
-    std::vector<GRect> hard = dialogs;
-    hard.insert(hard.end(), screen.spokenAreas.begin(), screen.spokenAreas.end());
+    const Tiers tiers = TiersOf(screen);
+    const std::vector<GRect>&strict = tiers.strict, &overBeneath = tiers.overBeneath, &dialogs = tiers.dialogs,
+                             &hard = tiers.hard, &all = tiers.all;
     std::vector<GRect> spoken = screen.spoken;
     spoken.insert(spoken.end(), screen.spokenAreas.begin(), screen.spokenAreas.end());
     spoken.insert(spoken.end(), screen.dialogAreas.begin(), screen.dialogAreas.end());
-    std::vector<GRect> all = hard;
-    all.insert(all.end(), screen.panels.begin(), screen.panels.end());
     // Every shape is wanted where the first one's centre is.
     const Shape first = shapes.front();
     const int64_t centreX = 2 * static_cast<int64_t>(std::clamp(x, 0, std::max(0, screenW - first.w))) + first.w;

@@ -38,6 +38,16 @@ public:
         // may stand over them rather than over the dialog itself.
         std::vector<GRect> beneath;
     };
+    // What a lesson keeps free, from the most to the least: each tier holds
+    // the one after it and more.
+    struct Tiers {
+        std::vector<GRect> all;         // everything, the panels too
+        std::vector<GRect> hard;        // all but the panels
+        std::vector<GRect> dialogs;     // hard but the larger named windows' bare parts
+        std::vector<GRect> overBeneath; // dialogs but the controls beneath a modal dialog
+        std::vector<GRect> strict;      // controls, spoken elements and frames
+    };
+    static Tiers TiersOf(const Screen& screen);
     // What is on screen now, but for the lesson window itself and any
     // other lesson.
     static Screen ScreenNow(const GUI_WindowBase* lesson);

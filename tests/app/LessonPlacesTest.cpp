@@ -807,10 +807,11 @@ protected:
                 if (element == window || element->GetName() != name || !Shown(*element) || element->right <= element->left)
                     continue;
                 ++found;
-                if (!mayBeCovered(RectOf(*element)))
+                if (!mayBeCovered(RectOf(*element))) {
                     EXPECT_FALSE(Overlap(*window, RectOf(*element)))
                     << where << ": over " << name << " " << Describe(RectOf(*element)) << ", lesson at "
                     << Describe(RectOf(*window));
+                }
             }
             EXPECT_GT(found, 0) << where << ": no " << name << " on its screen";
         }
@@ -826,25 +827,18 @@ protected:
             listed = lesson.more();
         for (const Control& control : listed) {
             EXPECT_LT(control.rect.left, control.rect.right) << where << ": no " << control.label;
-            if (roomBeside(control.rect) && !mayBeCovered(control.rect))
+            if (roomBeside(control.rect) && !mayBeCovered(control.rect)) {
                 EXPECT_FALSE(Overlap(*window, control.rect))
                     << where << ": over " << control.label << " " << Describe(control.rect) << ", lesson at "
                     << Describe(RectOf(*window));
+            }
         }
 
         // Every control of the screen, walked from the screen and its windows.
         const GUI_LessonPlacement::Screen screen = GUI_LessonPlacement::ScreenNow(window);
-        std::vector<GRect> strict = screen.controls;
-        strict.insert(strict.end(), screen.spoken.begin(), screen.spoken.end());
-        strict.insert(strict.end(), screen.framed.begin(), screen.framed.end());
-        std::vector<GRect> overBeneath = strict;
-        overBeneath.insert(overBeneath.end(), screen.dialogAreas.begin(), screen.dialogAreas.end());
-        std::vector<GRect> dialogs = overBeneath;
-        dialogs.insert(dialogs.end(), screen.beneath.begin(), screen.beneath.end());
-        std::vector<GRect> hard = dialogs;
-        hard.insert(hard.end(), screen.spokenAreas.begin(), screen.spokenAreas.end());
-        std::vector<GRect> all = hard;
-        all.insert(all.end(), screen.panels.begin(), screen.panels.end());
+        const GUI_LessonPlacement::Tiers placed = GUI_LessonPlacement::TiersOf(screen);
+        const std::vector<GRect>&strict = placed.strict, &overBeneath = placed.overBeneath, &dialogs = placed.dialogs,
+                                 &hard = placed.hard, &all = placed.all;
         // The walk finds what the list above names by hand (but for the
         // windows that span the screen, whose rows and buttons it takes).
         for (const Control& control : listed) {
@@ -893,10 +887,11 @@ protected:
                 << where << ": listed as standing over what it now leaves free";
         }
         for (const GRect& c : *tiers[tier])
-            if (!mayBeCovered(c))
+            if (!mayBeCovered(c)) {
                 EXPECT_FALSE(Overlap(*window, c))
                     << where << ": over a control of its screen " << Describe(c) << ", lesson at "
                     << Describe(RectOf(*window));
+            }
         // QLM_LESSON_DUMP=1 lists where each lesson stands and what it covers.
         if (std::getenv("QLM_LESSON_DUMP")) {
             std::printf("LESSON %s room=%d overPanels=%d tier=%zu at %s\n", where.c_str(), roomSomewhere ? 1 : 0,

@@ -109,7 +109,7 @@ TEST_F(GLHullEditor, AnIntervalPastTheSlidersRangeShowsItsKnobAtTheTracksEnd)
     interval->value = 0.0f;
     const Picture start = Capture("lights_interval_start");
     interval->value = 3.0f;
-    const int l = interval->left, t = interval->top, r = interval->right, b = interval->bottom;
+    const int l = interval->left, r = interval->right, b = interval->bottom;
     // The knob's rows, from the slider to the screen's right edge (the hull
     // view left of it blinks; the value above it is the light's own).
     const int knobTop = b - 20;
