@@ -492,6 +492,13 @@ void GUI_UnlockWindow::Draw()
     text.Render(-1);
 }
 
+void GUI_UnlockWindow::ListFigures(std::vector<GRect>& figures) const
+{
+    figures.push_back(m_pointsBox);
+    if (m_selected)
+        figures.push_back(m_details);
+}
+
 // ---- the screen ----------------------------------------------------------------
 
 GUI_UnlockShop& GUI_UnlockShop::GetInstance()

@@ -3,6 +3,7 @@
 #include "engine/GRect.h"
 #include "frontend/GUI_MenuScreen.h"
 #include "gui/GUI_Dialog.h"
+#include "gui/GUI_DrawnFigures.h"
 #include "gui/GUI_Interlace.h"
 #include "gui/GUI_OneOpen.h"
 
@@ -43,7 +44,7 @@ private:
 
 // The shop's window: tabs for modules, hulls and races, a grid of icons six
 // to a row, the details of the selected item and the unlock button.
-class GUI_UnlockWindow : public GUI_Dialog, public GUI_OneOpen<GUI_UnlockWindow> {
+class GUI_UnlockWindow : public GUI_Dialog, public GUI_OneOpen<GUI_UnlockWindow>, public GUI_DrawnFigures {
 public:
     enum Tab { TAB_MODULES = 0, TAB_HULLS = 1, TAB_RACES = 2 };
     static constexpr int kIconsPerRow = 6;
@@ -54,6 +55,8 @@ public:
     ~GUI_UnlockWindow() override;
     bool IsModal() const override { return false; }
     void Draw() override;
+    // The points box, and the selected item's details.
+    void ListFigures(std::vector<GRect>& figures) const override;
 
     void SetTab(int tab);
     void Select(GUI_UnlockIcon* icon);
@@ -76,6 +79,7 @@ public:
     const std::string& GetItemName() const { return m_itemName; }
     const std::string& GetShownTitle() const { return m_titleShown; }
     const GRect& GetIconPanel() const { return m_iconPanel; }
+    const GRect& GetPointsBox() const { return m_pointsBox; }
     const GRect& GetDetailsPanel() const { return m_details; }
     // The selected module's statistics, one row each; empty for other kinds.
     const std::vector<GUI_DataItem*>& GetDataRows() const { return m_dataRows; }

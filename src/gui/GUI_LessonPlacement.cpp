@@ -5,6 +5,7 @@
 #include "engine/D3DEngine.h"
 #include "gui/GUIButtonList.h"
 #include "gui/GUI_ButtonBase.h"
+#include "gui/GUI_DrawnFigures.h"
 #include "gui/GUI_TutorialHighlighter.h"
 #include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowBase.h"
@@ -70,6 +71,14 @@ struct Walk {
                 Control(r, !window.GetName().empty(), inModal);
             else
                 found.panels.push_back(r);
+        }
+        // What the window draws on its own face is read as a named element.
+        if (const auto* drawn = dynamic_cast<const GUI_DrawnFigures*>(&window)) {
+            std::vector<GRect> figures;
+            drawn->ListFigures(figures);
+            for (const GRect& f : figures)
+                if (OnScreen(f))
+                    Control(f, true, inModal);
         }
         Buttons(window, inModal);
         for (const GUI_WindowBase* child : window.GetChildren())

@@ -10,7 +10,8 @@ class GUI_WindowBase;
 // never hides what it talks about nor what the player presses next. The
 // controls are read from what is on screen when the lesson opens: the
 // screen's buttons and windows, every window's buttons and inner windows,
-// and the frames lessons have put around controls. A window that spans more
+// the figures a window draws on its own face (`GUI_DrawnFigures`), and the
+// frames lessons have put around controls. A window that spans more
 // than three quarters of the screen each way (a map, the battle) is where
 // things are, not one of them: its buttons and panels count, its area does
 // not, nor do the things that move with its view (planets).
@@ -21,7 +22,8 @@ public:
         // lesson or holding no control of its own.
         std::vector<GRect> controls;
         // What a lesson may speak of: every named element no larger than
-        // the lesson or holding no control of its own.
+        // the lesson or holding no control of its own, and every drawn
+        // figure.
         std::vector<GRect> spoken;
         // The larger named windows holding controls: their bare parts are
         // where a lesson goes when no place leaves them free.

@@ -23,12 +23,16 @@
 #include "campaign/gui/GUI_CampaignRepairs.h"
 #include "campaign/gui/GUI_CampaignShipIcon.h"
 #include "campaign/gui/GUI_EndTurn.h"
+#include "campaign/gui/GUI_EndTurnLog.h"
+#include "campaign/gui/GUI_EndTurnStrip.h"
+#include "campaign/gui/GUI_EndTurnSummary.h"
 #include "campaign/gui/GUI_PendingBattle.h"
 #include "campaign/gui/GUI_ScrapShip.h"
 #include "campaign/gui/GUI_CampaignDesignDetails.h"
 #include "campaign/gui/GUI_CampaignDesignPicker.h"
 #include "campaign/gui/GUI_CampaignShipSummary.h"
 #include "campaign/gui/GUI_Shipyard.h"
+#include "campaign/sim/SIM_CampaignEncounter.h"
 #include "campaign/sim/SIM_CampaignFleet.h"
 #include "campaign/sim/SIM_CampaignShip.h"
 #include "campaign/sim/SIM_CampaignProgress.h"
@@ -333,6 +337,8 @@ const std::vector<Lesson>& Lessons()
              const GUI_UnlockWindow* shop = GUI_UnlockWindow::GetOpen();
              std::vector<Control> controls = Of({{"unlock", shop ? shop->GetUnlockButton() : nullptr}});
              controls.push_back({"items", shop ? shop->GetIconPanel() : GRect{}});
+             // The figure the lesson explains, drawn on the window's face.
+             controls.push_back({"unlock points", shop ? shop->GetPointsBox() : GRect{}});
              return controls;
          }},
         // A battle, its question, its report and its figures.
@@ -399,6 +405,10 @@ const std::vector<Lesson>& Lessons()
              if (report)
                  for (const GUI_PendingBattle* strip : report->GetBattles()->GetStrips())
                      controls.push_back({"resolve", RectOf(*strip->GetResolveButton())});
+             if (report)
+                 for (const GUI_EndTurnStrip* strip : report->GetLog()->GetStrips())
+                     if (strip->visible)
+                         controls.push_back({"a planet's loyalty", RectOf(*strip)});
              return controls;
          }},
     };
@@ -456,6 +466,16 @@ const std::map<std::string, Exception>& Exceptions()
           "as MODULEEFFECTIVENESS; it stands in the module list below its last row or beside the details' "
           "figures",
           [] { return std::vector<GRect>{Area(GUI_ModulePicker::GetOpen()), Area(GUI_ModuleDetails::GetOpen())}; }}},
+        {"CAMPAIGN_ENDTURN",
+         {{"1024x768", "1280x720"},
+          "the report's summary, battles and planets' changes fill it, the map's panels take the screen's top and "
+          "bottom, and the band between leaves less than a lesson's least height; it stands over the top of the "
+          "summary, the part it names first, or over the battles' list clear of its buttons",
+          [] {
+              const GUI_EndTurn* report = GUI_EndTurn::GetOpen();
+              return std::vector<GRect>{Area(report ? report->GetSummary() : nullptr),
+                                        Area(report ? report->GetBattles() : nullptr)};
+          }}},
         {"MODULEPOPUP",
          {{"1024x768"},
           "the popup leaves a strip below it a lesson's height that ends on the deployment's bottom buttons; the "
@@ -719,6 +739,21 @@ protected:
             for (int i = 0; i < 600 && !GUI_EndTurn::GetOpen(); ++i)
                 Frames(1);
             ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
+            // A turn that moved some planets' loyalty: the report's right
+            // half lists them, as after most turns of a campaign.
+            {
+                int moved = 0;
+                for (SIM_CampaignEncounter* e : SIM_CampaignEncounter::GetAll())
+                    if (moved < 3) {
+                        AddReasonedChange(0.05f, "test", true, e->loyalty);
+                        ++moved;
+                    }
+                GUI_EndTurn::CloseOpen();
+                Frames(1);
+                GUI_EndTurn::Open();
+                ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
+                ASSERT_FALSE(GUI_EndTurn::GetOpen()->GetLog()->GetStrips().empty());
+            }
             break;
         default: break;
         }
