@@ -286,11 +286,18 @@ void GUI_BattleGUI::Enter()
         const SIM_Fleet* fleet = SIM_Battle::GetInstance().GetPlayerFleet();
         if (!fleet)
             return;
+        // One on the field first: a ship still waiting to warp in is not drawn.
+        const SIM_Ship* shown = nullptr;
         for (const SIM_Ship* ship : fleet->GetAllShips())
-            if (ship && !ship->IsDead()) {
-                GUI_Map::GetInstance().SetCentre(ship->x, ship->y);
-                return;
-            }
+            if (ship && !ship->IsDead() && (!shown || (shown->state == SIM_Ship::OFF_FIELD &&
+                                                        ship->state != SIM_Ship::OFF_FIELD)))
+                shown = ship;
+        if (shown)
+            GUI_Map::GetInstance().SetCentre(shown->x, shown->y);
+    });
+    lessonOnArrival.clear();
+    SimScript::GetInstance().RegisterFunction("LaunchWhenOwnShipArrives", [] {
+        GUI_BattleGUI::GetInstance().lessonOnArrival = SimScript::GetInstance().GetArgument(0);
     });
     GUI_Tutorial::GetInstance().LaunchTutorial(scenario ? "BATTLESTART_" + scenario->GetName() : std::string());
 }
@@ -298,6 +305,7 @@ void GUI_BattleGUI::Enter()
 void GUI_BattleGUI::Leave()
 {
     battleTime = 0.0f;
+    lessonOnArrival.clear();
     if (GUI_Sounds* sounds = GetSounds())
         sounds->StopAllBanks();
     BattleHud::CloseAll();
@@ -365,6 +373,20 @@ void GUI_BattleGUI::ReloadShaders()
     }
 }
 
+void GUI_BattleGUI::LaunchLessonOnArrival()
+{
+    const SIM_Fleet* fleet = SIM_Battle::GetInstance().GetPlayerFleet();
+    if (!fleet)
+        return;
+    for (const SIM_Ship* ship : fleet->GetAllShips())
+        if (ship && !ship->IsDead() && ship->state != SIM_Ship::OFF_FIELD) {
+            const std::string lesson = std::move(lessonOnArrival);
+            lessonOnArrival.clear();
+            GUI_Tutorial::GetInstance().LaunchTutorial(lesson);
+            return;
+        }
+}
+
 void GUI_BattleGUI::CentreOnStrongestShip()
 {
     cameraFollowMode = 0;
@@ -378,6 +400,8 @@ void GUI_BattleGUI::CentreOnStrongestShip()
 void GUI_BattleGUI::Update()
 {
     GUI_WindowManager::GetInstance().UpdateWindows();
+    if (!lessonOnArrival.empty())
+        LaunchLessonOnArrival();
     // Now and then what the battle freed goes back to the system, so that a
     // long battle's memory does not stay at its busiest moment's. A busy
     // battle has no spare frame time, and the trim costs well under a

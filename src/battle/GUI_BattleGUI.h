@@ -189,4 +189,8 @@ private:
     SIM_Ship* pickedShip = nullptr;
     SIM_TargetedModule* pickedModule = nullptr;
     std::function<void(const char*)> layerTrace;
+    // A lesson that speaks of the player's ships waits until one has warped
+    // in: at the battle's start none is on the field yet.
+    std::string lessonOnArrival;
+    void LaunchLessonOnArrival();
 };

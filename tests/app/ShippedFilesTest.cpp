@@ -81,7 +81,7 @@ TEST(ShippedFiles, EveryLessonTheScreensOrTheLessonsLaunchHasItsRow)
         Matches(source / "src", {".cpp"}, std::regex("(?:LaunchTutorial|ReportEvent)\\(\"([A-Za-z0-9_]+)\"\\)"));
     // ...or by another lesson's script (in a row, not the files' heading lines).
     const std::set<std::string> chained =
-        MatchesInLessons(std::regex("(?:^|\\n)#,[^\\n]*?LaunchTutorial\\(([A-Za-z0-9_]+)\\)"));
+        MatchesInLessons(std::regex("(?:^|\\n)#,[^\\n]*?(?:LaunchTutorial|LaunchWhenOwnShipArrives)\\(([A-Za-z0-9_]+)\\)"));
     launched.insert(chained.begin(), chained.end());
     // The scan must see the launches, or it proves nothing.
     ASSERT_TRUE(launched.count("WELCOME"));

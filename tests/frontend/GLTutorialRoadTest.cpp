@@ -6,6 +6,7 @@
 // (kept in build/test/tutorial-road/) and its frame checked in the picture.
 #include "app/Game.h"
 #include "battle/GUI_BattleGUI.h"
+#include "battle/GUI_Map.h"
 #include "battle/hud/GUI_PostMortem.h"
 #include "engine/GSafeFile.h"
 #include "frontend/GUI_ChooseScenario.h"
@@ -22,6 +23,8 @@
 #include "prep/GUI_ShipIcon.h"
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_DeployedFleet.h"
+#include "sim/SIM_Fleet.h"
+#include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipOrders.h"
 #include "support/PickedDesign.h"
 #include "support/WindowInput.h"
@@ -230,8 +233,26 @@ TEST(GLTutorialRoad, ANewPlayerIsLedFromTheTitleToAWonTutorialBattle)
     Shot(user, "09_battle_begins");
     ClickCentre(GUI_BaseElement::FindByName("tutorialbutton"));
     RunGameFrames(1);
+    // The lesson about watching a ship waits, the battle running, until one
+    // of the player's ships has warped in, and then shows it.
+    EXPECT_EQ(Lesson(), "");
+    EXPECT_FALSE(battleScreen.paused);
+    int waited = 0;
+    for (; waited < 3000 && Lesson() != "BATTLE_INSPECT"; ++waited)
+        RunGameFrames(1);
     ASSERT_EQ(Lesson(), "BATTLE_INSPECT");
+    EXPECT_GT(waited, 1);
     EXPECT_TRUE(battleScreen.paused);
+    RunGameFrames(60); // the camera eases to the ship
+    {
+        const SIM_Fleet* fleet = SIM_Battle::GetInstance().GetPlayerFleet();
+        ASSERT_NE(fleet, nullptr);
+        const bool inView = std::any_of(fleet->GetAllShips().begin(), fleet->GetAllShips().end(), [](const SIM_Ship* ship) {
+            return ship && !ship->IsDead() && ship->state != SIM_Ship::OFF_FIELD &&
+                   !GUI_Map::GetInstance().IsOffScreen(ship->x, ship->y, -40.0f);
+        });
+        EXPECT_TRUE(inView) << "no ship of the player's on the field and in view";
+    }
     photograph("10_watching_a_ship", {"BATTLEGUI_CAMERAMODE"});
     ClickCentre(GUI_BaseElement::FindByName("tutorialbutton"));
     RunGameFrames(1);
