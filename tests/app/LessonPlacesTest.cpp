@@ -457,9 +457,9 @@ const std::map<std::string, Exception>& Exceptions()
           "leave no lesson-wide place between their figures; it stands in the module list below its last row",
           [] { return std::vector<GRect>{Area(GUI_ModulePicker::GetOpen())}; }}},
         {"MODULEEFFECTIVENESS",
-         {{"1280x720"},
-          "no place between the blueprint's slots and buttons, the summary's figures and the details' figures; it "
-          "stands in the module list below its last row",
+         {{"1024x768", "1280x1024", "1280x720"},
+          "no place between the blueprint's slots and buttons, the summary's figures and the details' figures (a "
+          "module with many figures fills the details); it stands in the module list below its last row",
           [] { return std::vector<GRect>{Area(GUI_ModulePicker::GetOpen())}; }}},
         {"MODULE_STAT_COMPARE",
          {{"1024x768", "1280x1024", "1280x720"},
@@ -596,6 +596,17 @@ protected:
             CloseEverything();
             GUI_ShipDesignGUI::GetInstance().LoadDesign(SIM_ShipDesign::Find("fed_sample_frigate"));
             Frames(1);
+            // The details at their fullest: the module with the most figures.
+            if (screen == Screen::DESIGNER)
+                if (GUI_ModuleDetails* details = GUI_ModuleDetails::GetOpen()) {
+                    SIM_ShipModuleType* most = nullptr;
+                    for (SIM_ShipModuleType* type : SIM_ShipModuleType::GetList())
+                        if (!most || type->GetDataItems().size() > most->GetDataItems().size())
+                            most = type;
+                    ASSERT_NE(most, nullptr);
+                    details->SetModule(most);
+                    Frames(2);
+                }
             if (screen == Screen::HULL_PICKER)
                 GUI_HullPicker::Open(GUI_HullPicker::DESIGNER, false);
             if (screen == Screen::COMPARISON) {
