@@ -361,11 +361,52 @@ static_assert(GUI_ParticleConfig::kSheetColumns * GUI_ParticleConfig::kSheetRows
 static_assert(offsetof(ScreenVertex, colour) == 16 && offsetof(ScreenVertex, u) == 20 &&
               offsetof(ScreenVertex, v) == 24 && sizeof(ScreenVertex) == 28);
 
+// The sheet's cells with their coordinates moved onto a picture's atlas
+// tile, each as the batch moves a staged quad's (offset + u * scale), for
+// quads built straight into the batch; worked out again when the tile
+// moves (a new atlas).
+struct TileCells {
+    bool made = false;
+    TextureAtlas::Tile tile;
+    std::array<CellTails, 32> cells;
+};
+
+const CellTails* CellsOnTile(TextureHandle texture, const TextureAtlas::Tile& tile)
+{
+    // Never destroyed: emitters drawn while statics go at exit still find it.
+    static auto* const byTexture = new std::vector<TileCells>();
+    if (texture >= byTexture->size())
+        byTexture->resize(static_cast<size_t>(texture) + 1);
+    TileCells& entry = (*byTexture)[texture];
+    if (entry.made && entry.tile.page == tile.page && entry.tile.u0 == tile.u0 && entry.tile.v0 == tile.v0 &&
+        entry.tile.du == tile.du && entry.tile.dv == tile.dv)
+        return entry.cells.data();
+    entry.made = true;
+    entry.tile = tile;
+    const auto onTile = [&tile](float& u, float& v) {
+        u = tile.u0 + u * tile.du;
+        v = tile.v0 + v * tile.dv;
+    };
+    for (size_t frame = 0; frame < entry.cells.size(); ++frame) {
+        CellTails cell = kSheetCells[frame];
+        for (int corner = 0; corner < 3; ++corner)
+            onTile(cell.corner[corner][1], cell.corner[corner][2]);
+        onTile(cell.corner[3][2], cell.corner[3][3]);
+        entry.cells[frame] = cell;
+    }
+    return entry.cells.data();
+}
+
+constexpr int32_t kOneBits = 0x3F800000; // 1.0f
+
 } // namespace
 
-// What every quad of an emitter's frame shares, in four lanes.
+// What every quad of an emitter's frame shares, in four lanes, and the
+// cells and the z and rhw its vertices are stored with.
 struct GUI_ParticleEmmiter::QuadShade {
     Floats4 zoom, alphaScale;
+    const CellTails* cells;
+    Ints4 depth; // {0, 0, z, rhw} as bits
 };
 
 // Inlined into the walk: a call per block costs as much as its quads.
@@ -426,12 +467,12 @@ struct GUI_ParticleEmmiter::QuadShade {
     int built = 0;
     for (unsigned bits = shown; bits != 0; bits &= bits - 1) {
         const int lane = __builtin_ctz(bits);
-        const CellTails& cell = kSheetCells[slots.frame[i + lane]];
+        const CellTails& cell = shade.cells[slots.frame[i + lane]];
         const Ints4 tint = {colours[lane], 0, 0, 0};
         const Ints4 lastTint = __builtin_shufflevector(tint, tint, 1, 0, 1, 1);
         const float* place = places + 2 * lane;
-        auto head = [place](int corner) {
-            // {x, y} read as one, then z 0 and rhw 1.
+        auto head = [place, &shade](int corner) {
+            // {x, y} read as one, then z and rhw.
 #if defined(__SSE2__)
             const auto* pair = reinterpret_cast<const __m128i*>(place + 8 * corner);
             const auto xy = reinterpret_cast<Ints4>(_mm_loadl_epi64(pair));
@@ -439,7 +480,7 @@ struct GUI_ParticleEmmiter::QuadShade {
             Ints4 xy{};
             std::memcpy(&xy, place + 8 * corner, 2 * sizeof(float));
 #endif
-            return reinterpret_cast<Floats4>(xy | Ints4{0, 0, 0, 0x3F800000});
+            return reinterpret_cast<Floats4>(xy | shade.depth);
         };
         auto tail = [&cell](int corner, Ints4 with) {
             return reinterpret_cast<Floats4>(reinterpret_cast<Ints4>(Load4(cell.corner[corner])) | with);
@@ -579,8 +620,42 @@ void GUI_ParticleEmmiter::AdvanceSlots(float step)
         ScreenVertex quads[kRun * 4];
         int built = 0;
         const bool additive = blend == 1;
-        const QuadShade shade{Splat4(view.zoom), Splat4(alphaScale)};
-        for (int block = 0; block < count / 4; ++block) {
+        const QuadShade shade{Splat4(view.zoom), Splat4(alphaScale), kSheetCells.data(), Ints4{0, 0, 0, kOneBits}};
+        const int blocks = count / 4;
+        int block = 0;
+        // Where they would all join the newest run, the quads are built
+        // there, already as the batch would store them; the first few may
+        // have to open that run first.
+        if (const TextureAtlas::Tile* tile = batch->TileToBuildOn(texture)) {
+            int total = 0;
+            for (int b = 0; b < blocks; ++b)
+                total += __builtin_popcount(shows[b]);
+            ScreenVertex* room = total > 0 ? batch->RoomToBuild(*tile, additive, static_cast<size_t>(total)) : nullptr;
+            if (!room && total > 0) {
+                while (shows[block] == 0)
+                    ++block;
+                const int first = BuildQuads(4 * block, shows[block], step, shade, quads);
+                ++block;
+                batch->AddQuadsInPicture(texture, additive, quads, static_cast<size_t>(first));
+                total -= first;
+                if (total > 0)
+                    room = batch->RoomToBuild(*tile, additive, static_cast<size_t>(total));
+            }
+            if (room) {
+                const QuadShade onTile{shade.zoom, shade.alphaScale, CellsOnTile(texture, *tile),
+                                       Ints4{0, 0, additive ? kOneBits : 0, kOneBits}};
+#ifndef NDEBUG
+                const ScreenVertex* const end = room + 4 * total;
+#endif
+                for (; block < blocks; ++block)
+                    if (const unsigned shown = shows[block])
+                        room += 4 * BuildQuads(4 * block, shown, step, onTile, room);
+#ifndef NDEBUG
+                QLM_ASSERT(room == end);
+#endif
+            }
+        }
+        for (; block < blocks; ++block) {
             const unsigned shown = shows[block];
             if (shown == 0)
                 continue;

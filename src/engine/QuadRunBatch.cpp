@@ -466,6 +466,24 @@ template <bool kInPicture>
     }
 }
 
+const TextureAtlas::Tile* QuadRunBatch::TileToBuildOn(TextureHandle texture) const
+{
+    if (!m_open || m_paintWatched || m_boxes.MayTrim(texture))
+        return nullptr;
+    return m_atlas.TileOf(texture);
+}
+
+ScreenVertex* QuadRunBatch::RoomToBuild(const TextureAtlas::Tile& tile, bool additive, size_t quadCount)
+{
+    // As AddQuadsAs stages quads that join the newest run.
+    const int run = m_runCount - 1;
+    if (Key(tile.page) != m_newestKey || run != m_pendingRun)
+        return nullptr;
+    Run& target = m_runs[static_cast<size_t>(run)];
+    target.holds[additive] = true;
+    return Reserve(target, 4 * quadCount);
+}
+
 void QuadRunBatch::AddPointSampled(TextureHandle texture, bool additive, const ScreenVertex* quads, size_t count)
 {
     count -= count % 4;

@@ -50,6 +50,17 @@ public:
     // The same for quads whose coordinates all lie within 0..1 (cells of a
     // picture's sheet): they are not tested one by one for leaving it.
     void AddQuadsInPicture(TextureHandle texture, bool additive, const ScreenVertex* quads, size_t quadCount);
+    // Quads of a picture's sheet cells built straight into the batch: the
+    // picture's tile when quads of `texture` staged now by
+    // AddQuadsInPicture would go onto it untrimmed with nothing painted
+    // waiting, else null (AddQuadsInPicture stages them then).
+    const TextureAtlas::Tile* TileToBuildOn(TextureHandle texture) const;
+    // Room for `quadCount` quads on `tile` (TileToBuildOn's) when they
+    // would all join the newest run, taken at once: each is to be stored
+    // as AddQuadsInPicture would store it (coordinates moved onto the tile,
+    // z 1 if additive). Null when they would not (another state's run is
+    // the newest): AddQuadsInPicture stages them then.
+    ScreenVertex* RoomToBuild(const TextureAtlas::Tile& tile, bool additive, size_t quadCount);
     // One side of a strip of quads: its left and right corners, in the
     // colour of both.
     struct StripEdge {

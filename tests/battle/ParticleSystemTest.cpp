@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "battle/GUI_ParticleEmmiterGroup.h"
 #include "battle/VisualRandom.h"
 #include "engine/D3DEngine.h"
+#include "engine/TextureAtlas.h"
 #include "engine/QuadRunBatch.h"
+#include "platform/DdsImage.h"
 #include "platform/HeadlessGraphicsDevice.h"
 #include "support/ErrorLog.h"
 #include "support/TempDir.h"
@@ -446,6 +449,77 @@ TEST_F(ParticleTest, AnEmitterDrawsInOneBatchedCallWithItsParticlesFadingIn)
     EXPECT_EQ(device->GetDraws().back().vertices[0].colour >> 24, 128u);
     GUI_Map::GetInstance().SetScreenSize(0, 0);
     engine.Release();
+}
+
+TEST_F(ParticleTest, QuadsOfASheetOnTheAtlasDrawFromItsPageAsEachQuadWouldBeMovedThere)
+{
+    const Screen screen(1.0f);
+    GUI_Map& map = GUI_Map::GetInstance();
+    HeadlessGraphicsDevice* device = screen.Device();
+    D3DEngine& engine = D3DEngine::GetInstance();
+    // The particles' sheet on the atlas.
+    const std::vector<uint8_t> white(64 * 32 * 4, 255);
+    std::ofstream(folder.Path() + "/" + GUI_ParticleConfig::kTextureName, std::ios::binary)
+        << WriteDdsBGRA(64, 32, white.data());
+    engine.LoadTextureFolder(folder.Path());
+    TextureAtlas& atlas = TextureAtlas::Shared();
+    atlas.Build({GUI_ParticleConfig::kTextureName});
+    const TextureHandle sheet = engine.FindTexture(GUI_ParticleConfig::kTextureName);
+    ASSERT_TRUE(atlas.Contains(sheet));
+    // As many as the device records with the quad before them.
+    constexpr size_t kCount = 12;
+    Make("embers", "InitialParticles = 12\nMinSize = 3\nMaxSize = 6\nXScatter = 60\nYScatter = 40\n"
+                   "UVFrame = 3\nUVFrameLast = 20\n");
+    // Twice: with the batch open behind a quad of the sheet (the quads join
+    // its run, built in place), and with the emitter's own batch (the first
+    // quads open the run).
+    for (bool open : {true, false}) {
+        SeedVisualRandom(11);
+        GUI_ParticleEmmiter e("embers", map.cameraX + 400.0f / ZoomScale, map.cameraY + 300.0f / ZoomScale, 0, 0);
+        const size_t before = device->GetDraws().size();
+        QuadRunBatch& batch = QuadRunBatch::Shared();
+        ScreenVertex lead[4] = {{1, 1, 0, 1, ~0u, 0, 0}, {5, 1, 0, 1, ~0u, 1, 0}, {1, 5, 0, 1, ~0u, 0, 1},
+                                {5, 5, 0, 1, ~0u, 1, 1}};
+        if (open) {
+            batch.Begin(800, 600);
+            batch.Add(sheet, false, lead);
+        }
+        e.Advance(30.0f, 2.5f, true);
+        if (open)
+            batch.End();
+        ASSERT_EQ(device->GetDraws().size(), before + 1) << open;
+        const auto& draw = device->GetDraws().back();
+        EXPECT_EQ(draw.texture, atlas.TileOf(sheet)->page) << open;
+        const size_t first = open ? 4 : 0;
+        ASSERT_EQ(draw.vertexCount, first + kCount * 4) << open;
+        ASSERT_EQ(draw.vertices.size(), draw.vertexCount);
+        for (size_t n = 0; n < kCount; ++n) {
+            const GUI_Particle p = e.GetParticle(static_cast<int>(n));
+            // The quad as drawn off the atlas, moved onto the tile as the batch moves it.
+            const float fade = p.age / 100.0f;
+            const float half = p.size * fade * ZoomScale;
+            const float c = half * p.cosine, s = half * p.sine;
+            const float sx = static_cast<float>(p.screenX), sy = static_cast<float>(p.screenY);
+            const float u0 = static_cast<float>(p.frame % 8) * 0.125f, v0 = static_cast<float>(p.frame / 8) * 0.25f;
+            ScreenVertex quad[4] = {{sx + (-c + s), sy + (-s - c), 0, 1, 0, u0, v0},
+                                    {sx + (c + s), sy + (-c + s), 0, 1, 0, u0 + 0.125f, v0},
+                                    {sx + (-c - s), sy + (c - s), 0, 1, 0, u0, v0 + 0.25f},
+                                    {sx + (c - s), sy + (s + c), 0, 1, 0, u0 + 0.125f, v0 + 0.25f}};
+            ScreenVertex moved[4];
+            ASSERT_EQ(atlas.Map(sheet, quad, moved), draw.texture);
+            for (int k = 0; k < 4; ++k) {
+                const ScreenVertex& v = draw.vertices[first + 4 * n + static_cast<size_t>(k)];
+                EXPECT_EQ(v.x, moved[k].x) << open << " " << n << " " << k;
+                EXPECT_EQ(v.y, moved[k].y) << open << " " << n << " " << k;
+                EXPECT_EQ(v.z, 1.0f) << "additive: " << open << " " << n << " " << k;
+                EXPECT_EQ(v.rhw, 1.0f) << open << " " << n << " " << k;
+                EXPECT_EQ(v.u, moved[k].u) << open << " " << n << " " << k;
+                EXPECT_EQ(v.v, moved[k].v) << open << " " << n << " " << k;
+            }
+        }
+    }
+    atlas.Clear();
+    engine.ClearTextureFolders();
 }
 
 TEST_F(ParticleTest, AQuadsCornersAreItsTurnedHalfSidesAddedToItsPixelAndEveryParticleOnScreenDraws)

@@ -385,6 +385,73 @@ TEST_F(TextureAtlasTest, QuadsKnownInsideTheirPictureAreStagedAsAddQuadsStagesTh
     EXPECT_NE(plain[0].texture, hull) << "drawn from the page";
 }
 
+TEST_F(TextureAtlasTest, QuadsBuiltInTheBatchDrawAsAddQuadsInPictureStagesThem)
+{
+    D3DEngine& engine = D3DEngine::GetInstance();
+    const TextureHandle hull = engine.FindTexture("hull.dds"), huge = engine.FindTexture("huge.dds");
+    TextureAtlas::Shared().Build(TextureAtlas::Candidates());
+    std::vector<ScreenVertex> cells;
+    for (const Quad& q : {Quad(10, 10, 50, 50, 0.0f, 0.0f, 0.125f, 0.25f), Quad(30, 30, 60, 60, 0.875f, 0.75f, 1.0f, 1.0f),
+                          Quad(0, 0, 40, 40, 0.5f, 0.5f, 0.625f, 0.75f)})
+        cells.insert(cells.end(), q.v, q.v + 4);
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i].colour = 0x10203040u + static_cast<uint32_t>(i);
+    // A quad of the picture opens its run; the cells follow it, staged or
+    // built in place.
+    auto drawn = [&](bool built, bool additive) {
+        m_device->ClearDraws();
+        QuadRunBatch batch;
+        EXPECT_EQ(batch.TileToBuildOn(hull), nullptr) << "closed";
+        batch.Begin(640, 480);
+        batch.Add(hull, false, Quad(5, 5, 15, 15).v);
+        if (built) {
+            const TextureAtlas::Tile* tile = batch.TileToBuildOn(hull);
+            EXPECT_NE(tile, nullptr);
+            ScreenVertex* room = tile ? batch.RoomToBuild(*tile, additive, 3) : nullptr;
+            EXPECT_NE(room, nullptr);
+            if (room) {
+                for (size_t i = 0; i < cells.size(); ++i) {
+                    ScreenVertex v = cells[i];
+                    v.z = additive ? 1.0f : 0.0f;
+                    v.u = tile->u0 + v.u * tile->du;
+                    v.v = tile->v0 + v.v * tile->dv;
+                    room[i] = v;
+                }
+            }
+        } else {
+            batch.AddQuadsInPicture(hull, additive, cells.data(), 3);
+        }
+        batch.End();
+        return m_device->GetDraws();
+    };
+    for (bool additive : {false, true}) {
+        const auto staged = drawn(false, additive);
+        const auto built = drawn(true, additive);
+        ASSERT_EQ(built.size(), staged.size());
+        ASSERT_EQ(staged.size(), 1u) << "one run of the page";
+        EXPECT_EQ(built[0].texture, staged[0].texture);
+        EXPECT_EQ(built[0].blend, staged[0].blend);
+        ASSERT_EQ(built[0].vertices.size(), 16u);
+        EXPECT_EQ(std::memcmp(built[0].vertices.data(), staged[0].vertices.data(), 16 * sizeof(ScreenVertex)), 0)
+            << additive;
+    }
+    // Behind another state's run the cells might join an older one of
+    // theirs: no room is offered, and none is taken.
+    QuadRunBatch batch;
+    batch.Begin(640, 480);
+    batch.Add(hull, false, Quad(5, 5, 15, 15).v);
+    batch.Add(huge, false, Quad(100, 100, 200, 200).v);
+    const TextureAtlas::Tile* tile = batch.TileToBuildOn(hull);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(batch.RoomToBuild(*tile, false, 3), nullptr);
+    m_device->ClearDraws();
+    batch.End();
+    size_t vertices = 0;
+    for (const auto& draw : m_device->GetDraws())
+        vertices += draw.vertices.size();
+    EXPECT_EQ(vertices, 8u);
+}
+
 TEST_F(TextureAtlasTest, PagesStayWhileTheNamesOnlyAddAFewAndAreBuiltAgainPastThat)
 {
     D3DEngine& engine = D3DEngine::GetInstance();
