@@ -2,6 +2,7 @@
 
 #include "engine/D3DEngine.h"
 #include "gui/GUI_BaseElement.h"
+#include "gui/GUI_ButtonBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,13 @@ void GUI_TutorialHighlighter::Highlight(const std::string& name)
     // A copy: nothing here names elements, but the walk must not depend on it.
     const std::vector<GUI_BaseElement*> named = GUI_BaseElement::GetNamedElements();
     for (const GUI_BaseElement* element : named) {
-        if (element->GetName() == name)
+        if (element->GetName() != name)
+            continue;
+        // A button whose skin and label stand taller than its rectangle is
+        // framed around what is drawn, not through its label.
+        if (const auto* button = dynamic_cast<const GUI_ButtonBase*>(element))
+            AddHighlight(name, button->GetTextBox());
+        else
             AddHighlight(name, GRect{element->left, element->top, element->right, element->bottom});
     }
 }

@@ -493,6 +493,20 @@ TEST_F(TutorialTest, FramesGoAroundEveryControlOfTheNameAndPulseOnceASecond)
     highlighter.Draw();
     EXPECT_EQ(127, highlighter.GetLastAlpha());
 
+    // A text button 20 pixels high draws its skin and label 34 high around
+    // its middle: the frame goes round them, not through the label.
+    GUI_ButtonText low("BEHAVIOUR_ADDNEW", nullptr, 0);
+    low.SetRect(400.0f, 300.0f, 500.0f, 320.0f);
+    low.SetName("LOW");
+    highlighter.CancelHighlight();
+    highlighter.Highlight("LOW");
+    ASSERT_EQ(1u, highlighter.GetFrames().size());
+    const GRect lowFrame = highlighter.GetFrames()[0].rect;
+    EXPECT_EQ(400, lowFrame.left);
+    EXPECT_EQ(500, lowFrame.right);
+    EXPECT_EQ(310 - static_cast<int>(GUI_ButtonText::kSkinHeight) / 2, lowFrame.top);
+    EXPECT_EQ(310 + static_cast<int>(GUI_ButtonText::kSkinHeight) / 2, lowFrame.bottom);
+
     mapShown = false;
     EXPECT_FALSE(highlighter.CanPointAt("DEPLOYMENT_MAP"));
     // Escape cancels every frame.
