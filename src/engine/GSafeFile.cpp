@@ -339,7 +339,7 @@ FileRead ReadWholeFile(const std::string& path, std::string& out, size_t maxByte
         }
         NoteRefused(path, StrFormat("cannot be opened (%s)", std::strerror(error)));
         errno = error;
-        return FileRead{FileRead::REFUSED};
+        return FileRead{FileRead::REFUSED_READ};
     }
     std::string refusal;
     int error = 0;
@@ -381,7 +381,7 @@ FileRead ReadWholeFile(const std::string& path, std::string& out, size_t maxByte
         refusal = StrFormat("larger than a file of its kind can be (at most %zu bytes)", maxBytes);
     NoteRefused(path, refusal);
     errno = error;
-    return FileRead{FileRead::REFUSED};
+    return FileRead{FileRead::REFUSED_READ};
 }
 
 FILE* OpenLogFile(const std::string& path, bool append, bool* refused)

@@ -105,11 +105,12 @@ constexpr size_t kMaxReadFileBytes = 64u << 20;     // anything else read whole
 // What reading a file came to. True only when it was read; a refused file is
 // there but could not be used, and is kept as found (GSafeFile).
 struct FileRead {
-    enum Kind { READ, MISSING, REFUSED };
+    // Not plain REFUSED: the resolver's headers define that as a macro.
+    enum Kind { READ, MISSING, REFUSED_READ };
     Kind kind = MISSING;
     operator bool() const { return kind == READ; }
     bool IsMissing() const { return kind == MISSING; }
-    bool IsRefused() const { return kind == REFUSED; }
+    bool IsRefused() const { return kind == REFUSED_READ; }
 };
 
 // The one way the game reads a file whole. Only a regular file of at most
