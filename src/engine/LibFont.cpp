@@ -5,8 +5,10 @@
 #include "engine/GSafeFile.h"
 #include "engine/LibText.h"
 #include "engine/StrFormat.h"
+#include "platform/DdsImage.h"
 
 #include <algorithm>
+#include <vector>
 
 LibFont::LibFont()
 {
@@ -59,19 +61,51 @@ bool LibFont::Load(const std::string& datFile, const std::string& textureName, i
     }
     const float du = static_cast<float>(m_cellSize) / static_cast<float>(w);
     const float dv = static_cast<float>(m_cellSize) / static_cast<float>(h);
+    const float side = static_cast<float>(m_cellSize);
     for (int r = 0; r < kGridSide; ++r) {
         for (int c = 0; c < kGridSide; ++c) {
             int cell = r * kGridSide + c;
-            float u0 = c * du, u1 = (c + 1) * du, v0 = r * dv, v1 = (r + 1) * dv;
-            const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
-            for (int k = 0; k < 4; ++k) {
-                m_u[cell][k] = us[k];
-                m_v[cell][k] = vs[k];
-            }
+            m_cellBox[cell] = GlyphBox{0.0f, 0.0f, side, side, c * du, r * dv, (c + 1) * du, (r + 1) * dv};
         }
     }
+    for (int cell = 0; cell < kCells; ++cell)
+        m_inkBox[cell] = m_cellBox[cell];
+    if (ok)
+        FindInk(w, h);
     m_texture.SetName(textureName);
     return ok;
+}
+
+void LibFont::FindInk(int width, int height)
+{
+    TextureData data;
+    std::vector<uint8_t> rgba;
+    if (!D3DEngine::GetInstance().ReadTextureData(m_textureName, data) || data.width != width ||
+        data.height != height || !DecodeToRGBA(data, 0, rgba) ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return;
+    const auto u = [width](int x) { return static_cast<float>(x) / static_cast<float>(width); };
+    const auto v = [height](int y) { return static_cast<float>(y) / static_cast<float>(height); };
+    for (int cell = 0; cell < kGridCells; ++cell) {
+        const int cx = (cell % kGridSide) * m_cellSize, cy = (cell / kGridSide) * m_cellSize;
+        int x0 = m_cellSize, y0 = m_cellSize, x1 = 0, y1 = 0;
+        for (int y = 0; y < m_cellSize && cy + y < height; ++y) {
+            const uint8_t* row = &rgba[(static_cast<size_t>(cy + y) * static_cast<size_t>(width)) * 4];
+            for (int x = 0; x < m_cellSize && cx + x < width; ++x) {
+                if (row[static_cast<size_t>(cx + x) * 4 + 3] == 0)
+                    continue;
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x + 1);
+                y1 = std::max(y1, y + 1);
+            }
+        }
+        if (x0 >= x1 || y0 >= y1)
+            continue; // nothing to trim to: the cell stays whole
+        m_inkBox[cell] = GlyphBox{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
+                                  static_cast<float>(y1), u(cx + x0),             v(cy + y0),
+                                  u(cx + x1),             v(cy + y1)};
+    }
 }
 
 void LibFont::AddKerning(unsigned char first, unsigned char next, float adjustment)

@@ -39,16 +39,28 @@ public:
     void SetSpacing(int spacing) { m_spacing = spacing; }
     int GetLineGap() const { return m_lineGap; }
     void SetLineGap(int gap) { m_lineGap = gap; }
-    // Corner i: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
-    float GetU(int cell, int corner) const { return m_u[cell & 255][corner & 3]; }
-    float GetV(int cell, int corner) const { return m_v[cell & 255][corner & 3]; }
+    // A part of a glyph cell: texels [x0, x1) x [y0, y1) counted from the
+    // cell's top-left corner, and its texture coordinates.
+    struct GlyphBox {
+        float x0, y0, x1, y1;
+        float u0, v0, u1, v1;
+    };
+    // The whole cell.
+    const GlyphBox& GetCellBox(int cell) const { return m_cellBox[cell & 255]; }
+    // The smallest part of the cell that holds every texel with any alpha
+    // (the whole cell when the picture could not be read or the cell is
+    // empty). Drawn a texel a pixel, the rest of the cell adds nothing under
+    // any blend, so a glyph at the font's own size is drawn over this alone.
+    const GlyphBox& GetInkBox(int cell) const { return m_inkBox[cell & 255]; }
     SmartTexture& GetTexture() { return m_texture; }
 
 private:
     bool ReadAdvances(const std::string& datFile);
+    // Each cell's ink box from the picture's own texels.
+    void FindInk(int width, int height);
 
-    float m_u[kCells][4] = {};
-    float m_v[kCells][4] = {};
+    GlyphBox m_cellBox[kCells] = {};
+    GlyphBox m_inkBox[kCells] = {};
     int m_advances[kCells] = {};
     std::string m_textureName;
     int m_spacing = 0;

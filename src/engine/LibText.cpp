@@ -327,22 +327,29 @@ std::string LibText::FitText(const std::string& text, int width, int maxLines) c
     return out;
 }
 
-void LibText::StageGlyph(int cell, float x, float y, float side, uint32_t colour)
+void LibText::StageGlyph(int cell, float x, float y, float side, bool inked, uint32_t colour)
 {
     // Glyphs snap to whole pixels so that point-sampled cells stay crisp.
     const float l = std::floor(x + 0.5f) - 0.5f, t = std::floor(y + 0.5f) - 0.5f;
-    const float r = l + side, b = t + side;
-    // The cell's coordinates read into locals first: stores into the
-    // staged vertices could otherwise alias the font's tables.
+    // The box read into locals first: stores into the staged vertices could
+    // otherwise alias the font's tables.
     const LibFont& font = *m_font;
-    const float u0 = font.GetU(cell, 0), u1 = font.GetU(cell, 1), u2 = font.GetU(cell, 2), u3 = font.GetU(cell, 3);
-    const float v0 = font.GetV(cell, 0), v1 = font.GetV(cell, 1), v2 = font.GetV(cell, 2), v3 = font.GetV(cell, 3);
+    float x0 = l, y0 = t, x1 = l + side, y1 = t + side;
+    const LibFont::GlyphBox& box = inked ? font.GetInkBox(cell) : font.GetCellBox(cell);
+    const float u0 = box.u0, v0 = box.v0, u1 = box.u1, v1 = box.v1;
+    if (inked) {
+        x0 = l + box.x0;
+        y0 = t + box.y0;
+        x1 = l + box.x1;
+        y1 = t + box.y1;
+    }
+    m_cells[m_count / 4] = CellSpan{l, t, l + side};
     ScreenVertex* v = &m_vertices[m_count];
     m_count += 4;
-    v[0] = ScreenVertex{l, t, 0.0f, 1.0f, colour, u0, v0};
-    v[1] = ScreenVertex{r, t, 0.0f, 1.0f, colour, u1, v1};
-    v[2] = ScreenVertex{l, b, 0.0f, 1.0f, colour, u2, v2};
-    v[3] = ScreenVertex{r, b, 0.0f, 1.0f, colour, u3, v3};
+    v[0] = ScreenVertex{x0, y0, 0.0f, 1.0f, colour, u0, v0};
+    v[1] = ScreenVertex{x1, y0, 0.0f, 1.0f, colour, u1, v0};
+    v[2] = ScreenVertex{x0, y1, 0.0f, 1.0f, colour, u0, v1};
+    v[3] = ScreenVertex{x1, y1, 0.0f, 1.0f, colour, u1, v1};
 }
 
 void LibText::SetText(int alignment, const std::string& text, float x, float y, uint32_t colour, float boxWidth)
@@ -372,6 +379,8 @@ void LibText::SetText(int alignment, const std::string& text, float x, float y, 
     float penX = lineStart(0), penY = std::trunc(y);
     bool inChunk = false;
     const float side = m_size * static_cast<float>(m_font->GetCellSize()) / static_cast<float>(m_font->GetBaseSize());
+    // A texel a pixel: the cell's empty part need not be drawn.
+    const bool inked = m_inkTrimming && side == static_cast<float>(m_font->GetCellSize());
 
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = Displayed(static_cast<unsigned char>(text[i]));
@@ -398,7 +407,7 @@ void LibText::SetText(int alignment, const std::string& text, float x, float y, 
         int cell = GlyphIndex(c);
         // Cells past the grid have no picture; they only take their advance.
         if (cell < LibFont::kGridCells)
-            StageGlyph(cell, penX, penY, side, colour);
+            StageGlyph(cell, penX, penY, side, inked, colour);
         if (!inChunk) {
             m_chunks.emplace_back(penX, penY, colour);
             inChunk = true;
@@ -481,8 +490,9 @@ void LibText::Render(int maxChars)
         const float gap = m_size;
         size_t first = 0;
         for (size_t next = 4; next <= count; next += 4) {
-            if (next < count && m_vertices[next].y == m_vertices[first].y &&
-                m_vertices[next].x <= m_vertices[next - 3].x + gap && m_vertices[next].x >= m_vertices[first].x)
+            if (next < count && m_cells[next / 4].top == m_cells[first / 4].top &&
+                m_cells[next / 4].left <= m_cells[next / 4 - 1].right + gap &&
+                m_cells[next / 4].left >= m_cells[first / 4].left)
                 continue;
             batch.AddPointSampled(texture, engine.IsAdditive(), &m_vertices[first], next - first);
             first = next;

@@ -36,6 +36,8 @@ public:
     LibFont* GetCurrentFont() const { return m_font; }
     float GetSize() const { return m_size; }
     void SetFixedWidth(bool on) { m_fixedWidth = on; }
+    // Off, every glyph is drawn over its whole cell (comparisons in tests).
+    void SetInkTrimming(bool on) { m_inkTrimming = on; }
 
     static int GlyphIndex(unsigned char c);
     float GetCharWidth(unsigned char c) const;
@@ -74,8 +76,9 @@ private:
     // Advance of the character at text[i] including its kerning with text[i + 1].
     float Advance(const std::string& text, size_t i) const;
     float LineWidth(const std::string& text, size_t begin, size_t end) const;
-    // A glyph's quad, `side` pixels square.
-    void StageGlyph(int cell, float x, float y, float side, uint32_t colour);
+    // A glyph's quad: its cell `side` pixels square, or at the font's own
+    // size (`inked`) only the part of the cell that holds ink.
+    void StageGlyph(int cell, float x, float y, float side, bool inked, uint32_t colour);
     // Hands the recorder the lines of a text as SetText lays them out.
     void Record(TextLayoutRecorder& recorder, int alignment, const std::string& text, float x, float y,
                 uint32_t colour, float boxWidth) const;
@@ -85,7 +88,14 @@ private:
     std::string m_fontName;
     float m_size = 12.0f;
     bool m_fixedWidth = false;
+    bool m_inkTrimming = true;
     std::array<ScreenVertex, kMaxVertices> m_vertices{};
+    // Each staged glyph's whole cell (left, top, right): a line's glyphs are
+    // told by their cells, whatever part of each is drawn.
+    struct CellSpan {
+        float left, top, right;
+    };
+    std::array<CellSpan, kMaxVertices / 4> m_cells{};
     size_t m_count = 0;
     std::vector<LibTextChunk> m_chunks;
     GVertexBuffer m_buffer;

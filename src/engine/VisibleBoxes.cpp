@@ -107,12 +107,63 @@ VisibleBoxes& VisibleBoxes::Shared()
     return boxes;
 }
 
+VisibleBoxes::EdgeReach VisibleBoxes::ScanFrameEdges(const TextureData& data)
+{
+    EdgeReach reach{0.0f, 0.0f, 0.0f, 0.0f};
+    int w = data.width, h = data.height;
+    for (const std::vector<uint8_t>& texels : data.levels) {
+        // A level too small for whole cells reads across them.
+        if (w < 4 || h < 4 || w % 4 != 0 || h % 4 != 0)
+            return EdgeReach{};
+        auto shows = [&](int x, int y) {
+            return texels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + kAlpha] != 0;
+        };
+        const int cw = w / 4, ch = h / 4;
+        // Texels in from each side (the deepest visible one's far edge),
+        // the texel either side of the middle half included: filtering at
+        // the edge cell's ends reads into the corner cells.
+        int top = 0, bottom = 0, left = 0, right = 0;
+        for (int y = 0; y < ch; ++y)
+            for (int x = cw - 1; x <= 3 * cw; ++x) {
+                if (shows(x, y))
+                    top = std::max(top, y + 1);
+                if (shows(x, h - 1 - y))
+                    bottom = std::max(bottom, y + 1);
+            }
+        for (int y = ch - 1; y <= 3 * ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                if (shows(x, y))
+                    left = std::max(left, x + 1);
+                if (shows(w - 1 - x, y))
+                    right = std::max(right, x + 1);
+            }
+        // A texel's margin: linear filtering reads half a texel out.
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        reach.top = std::max(reach.top, static_cast<float>(top + 1) / fh);
+        reach.bottom = std::max(reach.bottom, static_cast<float>(bottom + 1) / fh);
+        reach.left = std::max(reach.left, static_cast<float>(left + 1) / fw);
+        reach.right = std::max(reach.right, static_cast<float>(right + 1) / fw);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    reach.top = std::min(reach.top, 0.25f);
+    reach.bottom = std::min(reach.bottom, 0.25f);
+    reach.left = std::min(reach.left, 0.25f);
+    reach.right = std::min(reach.right, 0.25f);
+    return reach;
+}
+
 VisibleBoxes::Scan VisibleBoxes::Note(TextureHandle texture, const TextureData& data)
 {
     Scan scan = ScanPicture(data);
     Forget(texture);
     if (texture == 0 || scan.boxes.empty())
         return scan;
+    if (!scan.opaque && data.width <= kMaxFrameSide && data.height <= kMaxFrameSide) {
+        if (m_edges.size() <= texture)
+            m_edges.resize(static_cast<size_t>(texture) + 1);
+        m_edges[texture] = ScanFrameEdges(data);
+    }
     // A picture that shows to its edges at level 0 gains nothing.
     if (scan.boxes[0] == Box{0, 0, data.width, data.height})
         return scan;
@@ -154,12 +205,15 @@ void VisibleBoxes::Forget(TextureHandle texture)
         m_entries[texture] = Entry{};
         m_minArea[texture] = kNever;
     }
+    if (texture < m_edges.size())
+        m_edges[texture] = EdgeReach{};
 }
 
 void VisibleBoxes::Clear()
 {
     m_entries.clear();
     m_minArea.clear();
+    m_edges.clear();
 }
 
 bool VisibleBoxes::TrimQuad(const Entry& entry, const ScreenVertex q[4], float det, ScreenVertex out[4])

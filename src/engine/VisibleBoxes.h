@@ -72,6 +72,22 @@ public:
         return WorthTrimming(texture, quad, det) && TrimQuad(m_entries[texture], quad, det, out);
     }
 
+    // A frame picture (4 x 4 cells, GUI_FrameDrawing) shows in its edge
+    // cells only as deep as its border reaches in from the picture's side.
+    // For each side, in texture coordinates from that side: how far the
+    // visible texels of the side's middle half reach within its cell row or
+    // column, over every level, a texel more for linear filtering. A quarter
+    // (the whole cell) for pictures not noted and for pictures over
+    // kMaxFrameSide texels.
+    struct EdgeReach {
+        float top = 0.25f, bottom = 0.25f, left = 0.25f, right = 0.25f;
+    };
+    static constexpr int kMaxFrameSide = 256;
+    EdgeReach FrameEdges(TextureHandle texture) const
+    {
+        return texture < m_edges.size() ? m_edges[texture] : EdgeReach{};
+    }
+
 private:
     // The visible boxes of levels 0..k joined, in texture coordinates.
     struct Reach {
@@ -84,7 +100,10 @@ private:
     // Trim past its first tests; `det` is the quad's signed area.
     static bool TrimQuad(const Entry& entry, const ScreenVertex q[4], float det, ScreenVertex out[4]);
 
+    static EdgeReach ScanFrameEdges(const TextureData& data);
+
     std::vector<Entry> m_entries; // by handle
+    std::vector<EdgeReach> m_edges; // by handle
     static constexpr float kNever = std::numeric_limits<float>::infinity();
     // By handle, the least area of a quad worth trying (kNever: never
     // trimmed): a quad of the whole picture keeps at least level 0's share

@@ -2,6 +2,7 @@
 
 #include "engine/BaseSprite.h"
 #include "engine/D3DEngine.h"
+#include "engine/VisibleBoxes.h"
 #include "gui/GUI_PreloadedTextures.h"
 
 #include <algorithm>
@@ -56,10 +57,16 @@ void DrawTexturedFrame(float corner, float alpha, float left, float top, float r
     const float innerH = h - 2.0f * c;
     const float midX = (left + right) / 2.0f;
     const float midY = (top + bottom) / 2.0f;
-    DrawCell(quad, midX, top + half, innerW, c, 0.25f, 0.0f, 0.75f, 0.25f);
-    DrawCell(quad, midX, bottom - half, innerW, c, 0.25f, 0.75f, 0.75f, 1.0f);
-    DrawCell(quad, left + half, midY, c, innerH, 0.0f, 0.25f, 0.25f, 0.75f);
-    DrawCell(quad, right - half, midY, c, innerH, 0.75f, 0.25f, 1.0f, 0.75f);
+    // Each edge only as deep as the picture's border shows there: the rest
+    // of its cell is transparent, and every pixel kept reads what it read.
+    const VisibleBoxes::EdgeReach reach =
+        VisibleBoxes::Shared().FrameEdges(D3DEngine::GetInstance().GetCurrentTexture());
+    const float t = c * 4.0f * reach.top, b = c * 4.0f * reach.bottom;
+    const float l = c * 4.0f * reach.left, r = c * 4.0f * reach.right;
+    DrawCell(quad, midX, top + t / 2.0f, innerW, t, 0.25f, 0.0f, 0.75f, reach.top);
+    DrawCell(quad, midX, bottom - b / 2.0f, innerW, b, 0.25f, 1.0f - reach.bottom, 0.75f, 1.0f);
+    DrawCell(quad, left + l / 2.0f, midY, l, innerH, 0.0f, 0.25f, reach.left, 0.75f);
+    DrawCell(quad, right - r / 2.0f, midY, r, innerH, 1.0f - reach.right, 0.25f, 1.0f, 0.75f);
 }
 
 void DrawPreloadedFrame(int index, float corner, float alpha, float left, float top, float right, float bottom)

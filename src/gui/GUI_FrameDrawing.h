@@ -2,8 +2,10 @@
 #include <string>
 
 // Frames of four corners and four edges cut from a 4 x 4 cell frame texture
-// (texture coordinates 0, 0.25, 0.75, 1). The inside is not filled. The
-// vertex colour is the interface frame colour with the given alpha.
+// (texture coordinates 0, 0.25, 0.75, 1). The inside is not filled; each
+// edge is drawn only as deep as the picture's border shows in its cell
+// (VisibleBoxes::FrameEdges). The vertex colour is the interface frame
+// colour with the given alpha.
 
 // Draws with whatever texture is bound.
 void DrawTexturedFrame(float cornerSize, float alpha, float left, float top, float right, float bottom);

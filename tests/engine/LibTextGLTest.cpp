@@ -2,6 +2,7 @@
 // generator draws.
 #include "engine/D3DEngine.h"
 #include "engine/LibText.h"
+#include "engine/QuadRunBatch.h"
 #include "support/GLTestContext.h"
 #include "support/GameText.h"
 #include "support/TempDir.h"
@@ -10,6 +11,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr int kWidth = 400;
@@ -105,4 +109,62 @@ TEST_F(GLTextTest, BothFontsLightPixelsOnlyWhereTheTextIs)
     ASSERT_TRUE(engine.GetDevice()->ReadPixels(0, 0, 0, kWidth, kHeight, rgba));
     EXPECT_EQ(Scan(rgba, 10, 10, 20, 20).lit, 100);
     EXPECT_EQ(Scan(rgba, 0, 0, 40, 40).lit, 100);
+}
+
+// Glyphs at their font's own size are drawn over their ink only: the very
+// picture of the whole cells, at a fraction of the fill, drawn at once and
+// through the interface's batch.
+TEST_F(GLTextTest, GlyphsDrawnOverTheirInkShowTheSamePicture)
+{
+    D3DEngine& engine = D3DEngine::GetInstance();
+    IGraphicsDevice* device = engine.GetDevice();
+    LibText& text = LibText::GetInstance();
+    std::string every;
+    for (int c = 33; c < 127; ++c)
+        every += static_cast<char>(c);
+    const std::string first = every.substr(0, 47), second = every.substr(47);
+    auto draw = [&](bool trim, bool batched) {
+        text.SetInkTrimming(trim);
+        engine.ClearAndBeginScene();
+        device->Clear(0xFF102030u);
+        device->SetFillCounting(true);
+        const double before = device->GetStats().pixelsFilled;
+        {
+            std::optional<QuadRunBatch::InterfaceScope> scope;
+            if (batched)
+                scope.emplace();
+            text.SetFont("zekton16.dds", 16);
+            text.SetText(TEXT_ALIGN_LEFT, first, 3, 4, 0xFFFFFFFFu, 0);
+            text.SetText(TEXT_ALIGN_LEFT, second + "\n\x80\xA3 Fleet 42%", 3, 26, 0xC0FF8040u, 0);
+            text.Render();
+            text.SetFont("cwfont20.dds", 20);
+            text.SetText(TEXT_ALIGN_LEFT, first, 2, 80, 0xFFFFFFFFu, 0);
+            text.SetText(TEXT_ALIGN_LEFT, second, 2, 110, 0xFF40FF80u, 0);
+            text.Render();
+            // Another size draws whole cells either way.
+            text.SetFont("zekton16.dds", 12);
+            text.SetText(TEXT_ALIGN_LEFT, first, 5, 150, 0xFFFFFFFFu, 0);
+            text.Render();
+        }
+        engine.EndScene();
+        text.SetInkTrimming(true);
+        const double filled = device->GetStats().pixelsFilled - before;
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(device->ReadPixels(0, 0, 0, kWidth, kHeight, rgba));
+        return std::make_pair(rgba, filled);
+    };
+    for (bool batched : {false, true}) {
+        const auto [whole, wholeFill] = draw(false, batched);
+        const auto [inked, inkedFill] = draw(true, batched);
+        ASSERT_EQ(whole.size(), static_cast<size_t>(kWidth) * kHeight * 4);
+        ASSERT_EQ(whole.size(), inked.size());
+        int differ = 0, lit = 0;
+        for (size_t i = 0; i < whole.size(); i += 4) {
+            differ += !std::equal(&whole[i], &whole[i] + 4, &inked[i]);
+            lit += whole[i] != 0x10 || whole[i + 1] != 0x20 || whole[i + 2] != 0x30;
+        }
+        EXPECT_EQ(differ, 0) << (batched ? "in the batch" : "drawn at once");
+        EXPECT_GT(lit, 4000) << "the texts show";
+        EXPECT_LT(inkedFill, 0.7 * wholeFill);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/GSafeFile.h"
 #include "engine/LibText.h"
+#include "platform/DdsImage.h"
 #include "support/GameText.h"
 
 #include <cmath>
@@ -80,17 +81,79 @@ TEST_F(LibTextTest, CharactersToCells)
     EXPECT_EQ(LibText::GlyphIndex(' '), 0);
     EXPECT_EQ(LibText::GlyphIndex(0xFF), 222);
 
-    Text().SetFont("zekton16.dds", 16);
+    // Away from the font's own size a glyph reads its whole cell.
+    Text().SetFont("zekton16.dds", 12);
     Text().SetText(TEXT_ALIGN_LEFT, "%", 0, 0, 0xFFFFFFFFu, 0);
     ASSERT_EQ(Text().GetStagedVertexCount(), 4u);
     const ScreenVertex* v = Text().GetStagedVertices();
     EXPECT_FLOAT_EQ(v[0].u, 3 * 24.0f / 240.0f);
     EXPECT_FLOAT_EQ(v[0].v, 9 * 24.0f / 240.0f);
     EXPECT_FLOAT_EQ(v[3].u, 4 * 24.0f / 240.0f);
+    EXPECT_FLOAT_EQ(v[3].x - v[0].x, 18.0f);
+    Text().Render();
     // Characters past the grid take their advance but draw nothing.
     Text().Render();
     Text().SetText(TEXT_ALIGN_LEFT, "\xC8", 0, 0, 0xFFFFFFFFu, 0);
     EXPECT_EQ(Text().GetStagedVertexCount(), 0u);
+}
+
+// At the font's own size (a texel a pixel) a glyph is drawn over the part
+// of its cell that holds ink, each pixel on the texel it read before.
+TEST_F(LibTextTest, AtItsOwnSizeAGlyphIsDrawnOverItsInkOnly)
+{
+    const LibFont* font = Text().FindFont("zekton16.dds");
+    ASSERT_NE(font, nullptr);
+    TextureData data;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(Engine().ReadTextureData("zekton16.dds", data));
+    ASSERT_TRUE(DecodeToRGBA(data, 0, rgba));
+    auto alpha = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * 240 + x) * 4 + 3]; };
+    Text().SetFont("zekton16.dds", 16);
+    for (const char c : std::string("%.AgW")) {
+        const int cell = LibText::GlyphIndex(static_cast<unsigned char>(c));
+        Text().SetText(TEXT_ALIGN_LEFT, std::string(1, c), 10, 20, 0xFFFFFFFFu, 0);
+        ASSERT_EQ(Text().GetStagedVertexCount(), 4u) << c;
+        const ScreenVertex* v = Text().GetStagedVertices();
+        // The cell's top-left corner lies at (9.5, 19.5); the quad within it.
+        const float x0 = v[0].x - 9.5f, y0 = v[0].y - 19.5f, x1 = v[3].x - 9.5f, y1 = v[3].y - 19.5f;
+        EXPECT_GE(x0, 0.0f) << c;
+        EXPECT_GE(y0, 0.0f) << c;
+        EXPECT_LE(x1, 24.0f) << c;
+        EXPECT_LE(y1, 24.0f) << c;
+        EXPECT_LT((x1 - x0) * (y1 - y0), 0.6f * 24 * 24) << c << ": most of a cell is empty";
+        EXPECT_EQ(x0, std::floor(x0)) << c;
+        // A texel a pixel, on the texels the whole cell put there.
+        const int cx = cell % 10 * 24, cy = cell / 10 * 24;
+        EXPECT_FLOAT_EQ(v[0].u * 240.0f, static_cast<float>(cx) + x0) << c;
+        EXPECT_FLOAT_EQ(v[0].v * 240.0f, static_cast<float>(cy) + y0) << c;
+        EXPECT_FLOAT_EQ(v[3].u * 240.0f, static_cast<float>(cx) + x1) << c;
+        EXPECT_FLOAT_EQ(v[3].v * 240.0f, static_cast<float>(cy) + y1) << c;
+        // Every texel of the cell outside the quad is clear; each side of the
+        // quad holds ink.
+        bool left = false, right = false, top = false, bottom = false;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+                const uint8_t a = alpha(cx + x, cy + y);
+                if (!inside)
+                    EXPECT_EQ(a, 0) << c << " at " << x << ", " << y;
+                left |= a && x == static_cast<int>(x0);
+                right |= a && x == static_cast<int>(x1) - 1;
+                top |= a && y == static_cast<int>(y0);
+                bottom |= a && y == static_cast<int>(y1) - 1;
+            }
+        EXPECT_TRUE(left && right && top && bottom) << c;
+        Text().Render();
+    }
+    // Turned off, the whole cell.
+    Text().SetInkTrimming(false);
+    Text().SetText(TEXT_ALIGN_LEFT, "A", 10, 20, 0xFFFFFFFFu, 0);
+    Text().SetInkTrimming(true);
+    const ScreenVertex* v = Text().GetStagedVertices();
+    EXPECT_FLOAT_EQ(v[0].x, 9.5f);
+    EXPECT_FLOAT_EQ(v[3].x - v[0].x, 24.0f);
+    EXPECT_FLOAT_EQ(v[0].u, 2 * 24.0f / 240.0f);
+    Text().Render();
 }
 
 TEST_F(LibTextTest, KerningIsScaledAndCounted)
@@ -99,7 +162,10 @@ TEST_F(LibTextTest, KerningIsScaledAndCounted)
     float f = Text().GetCharWidth('f'), o = Text().GetCharWidth('o');
     EXPECT_EQ(Text().GetTextWidth("fo"), static_cast<int>(f + o - 1.0f));
     EXPECT_EQ(Text().GetTextWidth("ff"), static_cast<int>(2 * f - 2.0f));
+    // Where the glyphs' cells go (whole cells, not their ink).
+    Text().SetInkTrimming(false);
     Text().SetText(TEXT_ALIGN_LEFT, "fo", 0, 0, 0xFFFFFFFFu, 0);
+    Text().SetInkTrimming(true);
     ASSERT_EQ(Text().GetChunks().size(), 1u);
     const ScreenVertex* v = Text().GetStagedVertices();
     EXPECT_FLOAT_EQ(v[4].x + 0.5f, std::floor(f - 1.0f + 0.5f));
