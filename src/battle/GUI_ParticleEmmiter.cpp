@@ -527,7 +527,7 @@ GUI_ParticleEmmiter::Stepped GUI_ParticleEmmiter::StepSlots(int count, const Lea
     int32_t* __restrict const aliveOf = slots.alive;
     int* __restrict const screenXOf = slots.screenX;
     int* __restrict const screenYOf = slots.screenY;
-    Ints4 live{}, died{};
+    Ints4 live{}, died{}, shown{};
     for (int i = 0; i < count; i += 4) {
         const Floats4 age = Load4(ageOf + i) + ageStep;
         const Ints4 fading = age > fadeIn;
@@ -556,7 +556,9 @@ GUI_ParticleEmmiter::Stepped GUI_ParticleEmmiter::StepSlots(int count, const Lea
                 const Floats4 sx = __builtin_convertvector(screenX, Floats4);
                 const Floats4 sy = __builtin_convertvector(screenY, Floats4);
                 const Ints4 off = (sx < -half) | (sx > width + half) | (sy < -half) | (sy > height + half);
-                shows[i / 4] = static_cast<unsigned char>(Bits4(lit & ~off));
+                const Ints4 on = lit & ~off;
+                shows[i / 4] = static_cast<unsigned char>(Bits4(on));
+                shown -= on;
             } else {
                 shows[i / 4] = 0;
             }
@@ -570,7 +572,7 @@ GUI_ParticleEmmiter::Stepped GUI_ParticleEmmiter::StepSlots(int count, const Lea
         live += after;
         Store4(aliveOf + i, after);
     }
-    return Stepped{Sum4(live), Bits4(-died) != 0};
+    return Stepped{Sum4(live), Bits4(-died) != 0, kDraw ? Sum4(shown) : 0};
 }
 
 template <bool kDraw>
@@ -578,12 +580,10 @@ void GUI_ParticleEmmiter::AdvanceSlots(float step)
 {
     QuadRunBatch* batch = nullptr;
     bool ownBatch = false;
-    TextureHandle texture = 0;
     View view{};
     if constexpr (kDraw) {
         batch = &QuadRunBatch::Shared();
         ownBatch = !batch->IsOpen();
-        texture = config->texture.GetHandle();
         view = View::Current();
         if (ownBatch)
             batch->Begin(static_cast<int>(view.width), static_cast<int>(view.height));
@@ -613,9 +613,12 @@ void GUI_ParticleEmmiter::AdvanceSlots(float step)
     while (lastLive >= 0 && !slots.alive[lastLive])
         --lastLive;
     highestSlot = std::max(lastLive, 0);
-    if constexpr (kDraw) {
+    // About half the emitters drawn have no particle on the screen: they
+    // look up neither their picture nor the batch's newest run.
+    if (kDraw && stepped.shown > 0) {
         // The quads go to the batch in slot order a run at a time, staged as
         // one by one but with the texture looked up once per run.
+        const TextureHandle texture = config->texture.GetHandle();
         constexpr int kRun = 64;
         ScreenVertex quads[kRun * 4];
         int built = 0;
@@ -627,11 +630,9 @@ void GUI_ParticleEmmiter::AdvanceSlots(float step)
         // there, already as the batch would store them; the first few may
         // have to open that run first.
         if (const TextureAtlas::Tile* tile = batch->TileToBuildOn(texture)) {
-            int total = 0;
-            for (int b = 0; b < blocks; ++b)
-                total += __builtin_popcount(shows[b]);
-            ScreenVertex* room = total > 0 ? batch->RoomToBuild(*tile, additive, static_cast<size_t>(total)) : nullptr;
-            if (!room && total > 0) {
+            int total = stepped.shown;
+            ScreenVertex* room = batch->RoomToBuild(*tile, additive, static_cast<size_t>(total));
+            if (!room) {
                 while (shows[block] == 0)
                     ++block;
                 const int first = BuildQuads(4 * block, shows[block], step, shade, quads);
@@ -667,9 +668,9 @@ void GUI_ParticleEmmiter::AdvanceSlots(float step)
         }
         if (built > 0)
             batch->AddQuadsInPicture(texture, additive, quads, static_cast<size_t>(built));
-        if (ownBatch)
-            batch->End(); // one flush for the whole emitter
     }
+    if (kDraw && ownBatch)
+        batch->End(); // one flush for the whole emitter
 }
 
 // Inlined into Step, which every emitter's frame goes through.
