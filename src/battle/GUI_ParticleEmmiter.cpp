@@ -575,6 +575,52 @@ GUI_ParticleEmmiter::Stepped GUI_ParticleEmmiter::StepSlots(int count, const Lea
     return Stepped{Sum4(live), Bits4(-died) != 0, kDraw ? Sum4(shown) : 0};
 }
 
+namespace {
+
+// While painted draws wait: the tile to build an emitter's shown quads on
+// (bit k of shows[b] for slot 4 b + k) when a box round every corner of
+// theirs misses what is painted.
+const TextureAtlas::Tile* TileToBuildOnShown(QuadRunBatch& batch, TextureHandle texture, bool additive, int blocks,
+                                             const unsigned char* shows, float zoom, const float* ages,
+                                             const float* sizes, const int* screenXs, const int* screenYs)
+{
+    // A quad's corners lie within its half side times |cosine| + |sine| of
+    // its place on the screen (BuildQuads' sums, each no farther than the
+    // exact one), and that factor is at most the root of two: half sides
+    // times 1.5, each side of the place, hold them all. A half side not
+    // finite leaves the quads to AddQuadsInPicture.
+    const float inf = std::numeric_limits<float>::infinity();
+    const Floats4 fadeIn = Splat4(GUI_ParticleEmmiter::kFadeInMs), zero = Splat4(0.0f), wide = Splat4(1.5f), zooms = Splat4(zoom);
+    const Floats4 none = Splat4(inf), noneBelow = Splat4(-inf);
+    Floats4 lowX = none, lowY = none, highX = noneBelow, highY = noneBelow, finite = zero;
+    for (int b = 0; b < blocks; ++b) {
+        const unsigned shown = shows[b];
+        if (shown == 0)
+            continue;
+        const int i = 4 * b;
+        const Ints4 on = (Ints4{1, 2, 4, 8} & static_cast<int32_t>(shown)) != 0;
+        const Floats4 age = Load4(ages + i), size = Load4(sizes + i);
+        const Floats4 half = Select4(age < fadeIn, size * (age / fadeIn), size) * zooms;
+        const Floats4 reach = reinterpret_cast<Floats4>(reinterpret_cast<Ints4>(half) & INT32_MAX) * wide;
+        finite += Select4(on, reach - reach, zero);
+        const Floats4 sx = __builtin_convertvector(Load4(screenXs + i), Floats4);
+        const Floats4 sy = __builtin_convertvector(Load4(screenYs + i), Floats4);
+        const Floats4 x0 = Select4(on, sx - reach, none), y0 = Select4(on, sy - reach, none);
+        const Floats4 x1 = Select4(on, sx + reach, noneBelow), y1 = Select4(on, sy + reach, noneBelow);
+        lowX = Select4(x0 < lowX, x0, lowX);
+        lowY = Select4(y0 < lowY, y0, lowY);
+        highX = Select4(x1 > highX, x1, highX);
+        highY = Select4(y1 > highY, y1, highY);
+    }
+    if (Bits4(finite == zero) != 0xF)
+        return nullptr;
+    const auto least = [](Floats4 v) { return std::min(std::min(v[0], v[1]), std::min(v[2], v[3])); };
+    const auto most = [](Floats4 v) { return std::max(std::max(v[0], v[1]), std::max(v[2], v[3])); };
+    return batch.TileToBuildOnWithin(texture, additive, least(lowX), least(lowY), most(highX), most(highY));
+}
+
+} // namespace
+
 template <bool kDraw>
 void GUI_ParticleEmmiter::AdvanceSlots(float step)
 {
@@ -629,7 +675,11 @@ void GUI_ParticleEmmiter::AdvanceSlots(float step)
         // Where they would all join the newest run, the quads are built
         // there, already as the batch would store them; the first few may
         // have to open that run first.
-        if (const TextureAtlas::Tile* tile = batch->TileToBuildOn(texture)) {
+        const TextureAtlas::Tile* tile = batch->TileToBuildOn(texture);
+        if (!tile && batch->PaintWaits())
+            tile = TileToBuildOnShown(*batch, texture, additive, blocks, shows, view.zoom, slots.age, slots.size,
+                                      slots.screenX, slots.screenY);
+        if (tile) {
             int total = stepped.shown;
             ScreenVertex* room = batch->RoomToBuild(*tile, additive, static_cast<size_t>(total));
             if (!room) {

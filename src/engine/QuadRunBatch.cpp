@@ -473,6 +473,22 @@ const TextureAtlas::Tile* QuadRunBatch::TileToBuildOn(TextureHandle texture) con
     return m_atlas.TileOf(texture);
 }
 
+const TextureAtlas::Tile* QuadRunBatch::TileToBuildOnWithin(TextureHandle texture, bool additive, float x0, float y0,
+                                                            float x1, float y1) const
+{
+    if (!m_open || m_boxes.MayTrim(texture))
+        return nullptr;
+    if (m_paintWatched) {
+        // BoxOf the quads lies within this box with its margin, so when the
+        // box misses the painted ones, AddQuadsAs's test would pass them.
+        const float span = (x1 - x0) + (y1 - y0);
+        if (!(span - span == 0.0f) ||
+            Overlap(m_paintBox[additive], Box{x0 - kMargin, y0 - kMargin, x1 + kMargin, y1 + kMargin}))
+            return nullptr;
+    }
+    return m_atlas.TileOf(texture);
+}
+
 ScreenVertex* QuadRunBatch::RoomToBuild(const TextureAtlas::Tile& tile, bool additive, size_t quadCount)
 {
     // As AddQuadsAs stages quads that join the newest run.

@@ -55,6 +55,14 @@ public:
     // AddQuadsInPicture would go onto it untrimmed with nothing painted
     // waiting, else null (AddQuadsInPicture stages them then).
     const TextureAtlas::Tile* TileToBuildOn(TextureHandle texture) const;
+    // Whether painted draws wait (TileToBuildOn then gives no tile).
+    bool PaintWaits() const { return m_paintWatched; }
+    // TileToBuildOn for quads whose corners all lie within x0..x1 by
+    // y0..y1 on the screen: while painted draws wait, the tile too when
+    // none of them can reach one (AddQuadsInPicture would then stage them
+    // as with nothing waiting). Null for a box not finite.
+    const TextureAtlas::Tile* TileToBuildOnWithin(TextureHandle texture, bool additive, float x0, float y0, float x1,
+                                                  float y1) const;
     // Room for `quadCount` quads on `tile` (TileToBuildOn's) when they
     // would all join the newest run, taken at once: each is to be stored
     // as AddQuadsInPicture would store it (coordinates moved onto the tile,
