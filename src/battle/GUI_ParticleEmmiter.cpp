@@ -527,7 +527,7 @@ GUI_ParticleEmmiter::Stepped GUI_ParticleEmmiter::StepSlots(int count, const Lea
     int32_t* __restrict const aliveOf = slots.alive;
     int* __restrict const screenXOf = slots.screenX;
     int* __restrict const screenYOf = slots.screenY;
-    Ints4 live{}, died{};
+    Ints4 live{}, died{}, shown{};
     for (int i = 0; i < count; i += 4) {
         const Floats4 age = Load4(ageOf + i) + ageStep;
         const Ints4 fading = age > fadeIn;
@@ -556,7 +556,9 @@ GUI_ParticleEmmiter::Stepped GUI_ParticleEmmiter::StepSlots(int count, const Lea
                 const Floats4 sx = __builtin_convertvector(screenX, Floats4);
                 const Floats4 sy = __builtin_convertvector(screenY, Floats4);
                 const Ints4 off = (sx < -half) | (sx > width + half) | (sy < -half) | (sy > height + half);
-                shows[i / 4] = static_cast<unsigned char>(Bits4(lit & ~off));
+                const Ints4 on = lit & ~off;
+                shows[i / 4] = static_cast<unsigned char>(Bits4(on));
+                shown -= on;
             } else {
                 shows[i / 4] = 0;
             }
@@ -570,20 +572,64 @@ GUI_ParticleEmmiter::Stepped GUI_ParticleEmmiter::StepSlots(int count, const Lea
         live += after;
         Store4(aliveOf + i, after);
     }
-    return Stepped{Sum4(live), Bits4(-died) != 0};
+    return Stepped{Sum4(live), Bits4(-died) != 0, kDraw ? Sum4(shown) : 0};
 }
+
+namespace {
+
+// While painted draws wait: the tile to build an emitter's shown quads on
+// (bit k of shows[b] for slot 4 b + k) when a box round every corner of
+// theirs misses what is painted.
+const TextureAtlas::Tile* TileToBuildOnShown(QuadRunBatch& batch, TextureHandle texture, bool additive, int blocks,
+                                             const unsigned char* shows, float zoom, const float* ages,
+                                             const float* sizes, const int* screenXs, const int* screenYs)
+{
+    // A quad's corners lie within its half side times |cosine| + |sine| of
+    // its place on the screen (BuildQuads' sums, each no farther than the
+    // exact one), and that factor is at most the root of two: half sides
+    // times 1.5, each side of the place, hold them all. A half side not
+    // finite leaves the quads to AddQuadsInPicture.
+    const float inf = std::numeric_limits<float>::infinity();
+    const Floats4 fadeIn = Splat4(GUI_ParticleEmmiter::kFadeInMs), zero = Splat4(0.0f), wide = Splat4(1.5f), zooms = Splat4(zoom);
+    const Floats4 none = Splat4(inf), noneBelow = Splat4(-inf);
+    Floats4 lowX = none, lowY = none, highX = noneBelow, highY = noneBelow, finite = zero;
+    for (int b = 0; b < blocks; ++b) {
+        const unsigned shown = shows[b];
+        if (shown == 0)
+            continue;
+        const int i = 4 * b;
+        const Ints4 on = (Ints4{1, 2, 4, 8} & static_cast<int32_t>(shown)) != 0;
+        const Floats4 age = Load4(ages + i), size = Load4(sizes + i);
+        const Floats4 half = Select4(age < fadeIn, size * (age / fadeIn), size) * zooms;
+        const Floats4 reach = reinterpret_cast<Floats4>(reinterpret_cast<Ints4>(half) & INT32_MAX) * wide;
+        finite += Select4(on, reach - reach, zero);
+        const Floats4 sx = __builtin_convertvector(Load4(screenXs + i), Floats4);
+        const Floats4 sy = __builtin_convertvector(Load4(screenYs + i), Floats4);
+        const Floats4 x0 = Select4(on, sx - reach, none), y0 = Select4(on, sy - reach, none);
+        const Floats4 x1 = Select4(on, sx + reach, noneBelow), y1 = Select4(on, sy + reach, noneBelow);
+        lowX = Select4(x0 < lowX, x0, lowX);
+        lowY = Select4(y0 < lowY, y0, lowY);
+        highX = Select4(x1 > highX, x1, highX);
+        highY = Select4(y1 > highY, y1, highY);
+    }
+    if (Bits4(finite == zero) != 0xF)
+        return nullptr;
+    const auto least = [](Floats4 v) { return std::min(std::min(v[0], v[1]), std::min(v[2], v[3])); };
+    const auto most = [](Floats4 v) { return std::max(std::max(v[0], v[1]), std::max(v[2], v[3])); };
+    return batch.TileToBuildOnWithin(texture, additive, least(lowX), least(lowY), most(highX), most(highY));
+}
+
+} // namespace
 
 template <bool kDraw>
 void GUI_ParticleEmmiter::AdvanceSlots(float step)
 {
     QuadRunBatch* batch = nullptr;
     bool ownBatch = false;
-    TextureHandle texture = 0;
     View view{};
     if constexpr (kDraw) {
         batch = &QuadRunBatch::Shared();
         ownBatch = !batch->IsOpen();
-        texture = config->texture.GetHandle();
         view = View::Current();
         if (ownBatch)
             batch->Begin(static_cast<int>(view.width), static_cast<int>(view.height));
@@ -613,9 +659,12 @@ void GUI_ParticleEmmiter::AdvanceSlots(float step)
     while (lastLive >= 0 && !slots.alive[lastLive])
         --lastLive;
     highestSlot = std::max(lastLive, 0);
-    if constexpr (kDraw) {
+    // About half the emitters drawn have no particle on the screen: they
+    // look up neither their picture nor the batch's newest run.
+    if (kDraw && stepped.shown > 0) {
         // The quads go to the batch in slot order a run at a time, staged as
         // one by one but with the texture looked up once per run.
+        const TextureHandle texture = config->texture.GetHandle();
         constexpr int kRun = 64;
         ScreenVertex quads[kRun * 4];
         int built = 0;
@@ -626,12 +675,14 @@ void GUI_ParticleEmmiter::AdvanceSlots(float step)
         // Where they would all join the newest run, the quads are built
         // there, already as the batch would store them; the first few may
         // have to open that run first.
-        if (const TextureAtlas::Tile* tile = batch->TileToBuildOn(texture)) {
-            int total = 0;
-            for (int b = 0; b < blocks; ++b)
-                total += __builtin_popcount(shows[b]);
-            ScreenVertex* room = total > 0 ? batch->RoomToBuild(*tile, additive, static_cast<size_t>(total)) : nullptr;
-            if (!room && total > 0) {
+        const TextureAtlas::Tile* tile = batch->TileToBuildOn(texture);
+        if (!tile && batch->PaintWaits())
+            tile = TileToBuildOnShown(*batch, texture, additive, blocks, shows, view.zoom, slots.age, slots.size,
+                                      slots.screenX, slots.screenY);
+        if (tile) {
+            int total = stepped.shown;
+            ScreenVertex* room = batch->RoomToBuild(*tile, additive, static_cast<size_t>(total));
+            if (!room) {
                 while (shows[block] == 0)
                     ++block;
                 const int first = BuildQuads(4 * block, shows[block], step, shade, quads);
@@ -667,9 +718,9 @@ void GUI_ParticleEmmiter::AdvanceSlots(float step)
         }
         if (built > 0)
             batch->AddQuadsInPicture(texture, additive, quads, static_cast<size_t>(built));
-        if (ownBatch)
-            batch->End(); // one flush for the whole emitter
     }
+    if (kDraw && ownBatch)
+        batch->End(); // one flush for the whole emitter
 }
 
 // Inlined into Step, which every emitter's frame goes through.

@@ -158,6 +158,7 @@ private:
     struct Stepped {
         int live;
         bool anyDied;
+        int shown; // with kDraw, the particles on the screen (the bits set in shows)
     };
     // The camera and screen as one frame's quads read them.
     struct View {

@@ -190,12 +190,13 @@ template <class Place>
         turret.sprite.SetSize(size, size);
         turret.sprite.SetColour(ShadeByte(settle * shown), 255, 255, 255);
     }
-    const TextureHandle firstTexture = first.GetTextureForDraw();
+    // Placing moves only the corners: the picture's lookups serve each turret.
+    const QuadRunBatch::Picture firstPicture = batch.LookUp(first.GetTextureForDraw(), first.m_vertices);
     const size_t count = std::min(weapon->GetTurretCount(), size_t{SIM_TargetedModule::kMaxTurrets});
     for (size_t i = 0; i < count; ++i) {
         if (!place(turret, i, first))
             continue;
-        batch.Add(firstTexture, false, first.m_vertices);
+        batch.AddOf(firstPicture, false, first.m_vertices);
         if (fading) {
             place(turret, i, turret.sprite);
             batch.Add(turret.sprite.GetTextureForDraw(), false, turret.sprite.m_vertices);

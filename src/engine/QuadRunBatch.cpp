@@ -378,6 +378,13 @@ void QuadRunBatch::StageKeyed(uint64_t key, bool additive, const ScreenVertex qu
     // Textured quads of both kinds share runs; filled ones keep their kind.
     if (tile && !TextureAtlas::StaysInside(*tile, quad))
         tile = nullptr;
+    AddUntrimmedInside(texture, additive, quad, tile);
+}
+
+[[gnu::always_inline]] inline void QuadRunBatch::AddUntrimmedInside(TextureHandle texture, bool additive,
+                                                                    const ScreenVertex quad[4],
+                                                                    const TextureAtlas::Tile* tile)
+{
     const uint64_t key = tile ? Key(tile->page) : texture ? Key(texture) : Key(0, additive);
     // The newest run exists while its state is known. A quad that opens
     // its stretch of pending quads, or needs room, goes through Stage: with
@@ -400,6 +407,22 @@ void QuadRunBatch::Add(TextureHandle texture, bool additive, const ScreenVertex 
     if (!m_open || m_boxes.WorthTrimming(texture, quad, det))
         return AddLookingUp(texture, additive, quad);
     return AddUntrimmed(texture, additive, quad, m_atlas.TileOf(texture));
+}
+
+QuadRunBatch::Picture QuadRunBatch::LookUp(TextureHandle texture, const ScreenVertex quad[4]) const
+{
+    const TextureAtlas::Tile* tile = m_atlas.TileOf(texture);
+    if (tile && !TextureAtlas::StaysInside(*tile, quad))
+        tile = nullptr;
+    return Picture{texture, tile, m_boxes.MayTrim(texture)};
+}
+
+void QuadRunBatch::AddOf(const Picture& picture, bool additive, const ScreenVertex quad[4])
+{
+    float det;
+    if (!m_open || (picture.mayTrim && m_boxes.WorthTrimming(picture.texture, quad, det)))
+        return AddLookingUp(picture.texture, additive, quad);
+    return AddUntrimmedInside(picture.texture, additive, quad, picture.tile);
 }
 
 void QuadRunBatch::AddQuads(TextureHandle texture, bool additive, const ScreenVertex* quads, size_t quadCount)
@@ -470,6 +493,22 @@ const TextureAtlas::Tile* QuadRunBatch::TileToBuildOn(TextureHandle texture) con
 {
     if (!m_open || m_paintWatched || m_boxes.MayTrim(texture))
         return nullptr;
+    return m_atlas.TileOf(texture);
+}
+
+const TextureAtlas::Tile* QuadRunBatch::TileToBuildOnWithin(TextureHandle texture, bool additive, float x0, float y0,
+                                                            float x1, float y1) const
+{
+    if (!m_open || m_boxes.MayTrim(texture))
+        return nullptr;
+    if (m_paintWatched) {
+        // BoxOf the quads lies within this box with its margin, so when the
+        // box misses the painted ones, AddQuadsAs's test would pass them.
+        const float span = (x1 - x0) + (y1 - y0);
+        if (!(span - span == 0.0f) ||
+            Overlap(m_paintBox[additive], Box{x0 - kMargin, y0 - kMargin, x1 + kMargin, y1 + kMargin}))
+            return nullptr;
+    }
     return m_atlas.TileOf(texture);
 }
 

@@ -44,6 +44,17 @@ public:
 
     // Corners top-left, top-right, bottom-left, bottom-right.
     void Add(TextureHandle texture, bool additive, const ScreenVertex quad[4]);
+    // What Add looks up for quads of `texture` with the texture coordinates
+    // of `quad`, once for many of them (a sprite placed again and again).
+    struct Picture {
+        TextureHandle texture = 0;
+        const TextureAtlas::Tile* tile = nullptr; // null: off the atlas, or reading past its tile
+        bool mayTrim = true;
+    };
+    Picture LookUp(TextureHandle texture, const ScreenVertex quad[4]) const;
+    // Add for a quad with the texture coordinates `picture` was looked up
+    // with, staged as Add stages it.
+    void AddOf(const Picture& picture, bool additive, const ScreenVertex quad[4]);
     // `quadCount` quads one after another, each staged exactly as Add would
     // stage it (the texture looked up once).
     void AddQuads(TextureHandle texture, bool additive, const ScreenVertex* quads, size_t quadCount);
@@ -55,6 +66,14 @@ public:
     // AddQuadsInPicture would go onto it untrimmed with nothing painted
     // waiting, else null (AddQuadsInPicture stages them then).
     const TextureAtlas::Tile* TileToBuildOn(TextureHandle texture) const;
+    // Whether painted draws wait (TileToBuildOn then gives no tile).
+    bool PaintWaits() const { return m_paintWatched; }
+    // TileToBuildOn for quads whose corners all lie within x0..x1 by
+    // y0..y1 on the screen: while painted draws wait, the tile too when
+    // none of them can reach one (AddQuadsInPicture would then stage them
+    // as with nothing waiting). Null for a box not finite.
+    const TextureAtlas::Tile* TileToBuildOnWithin(TextureHandle texture, bool additive, float x0, float y0, float x1,
+                                                  float y1) const;
     // Room for `quadCount` quads on `tile` (TileToBuildOn's) when they
     // would all join the newest run, taken at once: each is to be stored
     // as AddQuadsInPicture would store it (coordinates moved onto the tile,
@@ -293,6 +312,10 @@ private:
     // Add past the trim, its texture's tile (if any) looked up.
     void AddUntrimmed(TextureHandle texture, bool additive, const ScreenVertex quad[4],
                       const TextureAtlas::Tile* tile);
+    // AddUntrimmed past its inside test: `tile` is null or the quad stays
+    // inside it.
+    void AddUntrimmedInside(TextureHandle texture, bool additive, const ScreenVertex quad[4],
+                            const TextureAtlas::Tile* tile);
     // A quad of its key through Stage.
     void StageKeyed(uint64_t key, bool additive, const ScreenVertex quad[4], const TextureAtlas::Tile* tile);
     // A quad's vertices into its room in a run, moved onto the tile if any.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -522,6 +524,124 @@ TEST_F(ParticleTest, QuadsOfASheetOnTheAtlasDrawFromItsPageAsEachQuadWouldBeMove
     engine.ClearTextureFolders();
 }
 
+// Notes the draws made before each of its paints, which draw nothing.
+class PaintOrder : public QuadRunBatch::Painter {
+public:
+    explicit PaintOrder(const HeadlessGraphicsDevice& device) : m_device(device) {}
+    void Paint(const State&, const ScreenVertex2*, size_t) override { drawsBefore.push_back(m_device.GetDraws().size()); }
+    std::vector<size_t> drawsBefore;
+
+private:
+    const HeadlessGraphicsDevice& m_device;
+};
+
+TEST_F(ParticleTest, WhilePaintedDrawsWaitAnEmittersQuadsGoOutAsAddQuadsInPictureWouldStageThem)
+{
+    const Screen screen(1.0f);
+    GUI_Map& map = GUI_Map::GetInstance();
+    HeadlessGraphicsDevice* device = screen.Device();
+    D3DEngine& engine = D3DEngine::GetInstance();
+    const std::vector<uint8_t> white(64 * 32 * 4, 255);
+    std::ofstream(folder.Path() + "/" + GUI_ParticleConfig::kTextureName, std::ios::binary)
+        << WriteDdsBGRA(64, 32, white.data());
+    engine.LoadTextureFolder(folder.Path());
+    TextureAtlas& atlas = TextureAtlas::Shared();
+    atlas.Build({GUI_ParticleConfig::kTextureName});
+    const TextureHandle sheet = engine.FindTexture(GUI_ParticleConfig::kTextureName);
+    ASSERT_TRUE(atlas.Contains(sheet));
+    QuadRunBatch& batch = QuadRunBatch::Shared();
+    EXPECT_EQ(batch.TileToBuildOnWithin(sheet, true, 0, 0, 10, 10), nullptr) << "closed";
+    // One particle, past its fade-in, turned near 45 degrees: its corners
+    // reach farthest past its half side (20 pixels).
+    Make("flake", "InitialParticles = 1\nMinSize = 20\nMaxSize = 20\n");
+    const float cx = map.cameraX + 400.0f, cy = map.cameraY + 300.0f;
+    unsigned seed = 1;
+    for (; seed < 500; ++seed) {
+        SeedVisualRandom(seed);
+        const GUI_ParticleEmmiter probe("flake", cx, cy, 0, 0);
+        const GUI_Particle p = probe.GetParticle(0);
+        if (std::fabs(p.sine) > 0.6f && std::fabs(p.cosine) > 0.6f)
+            break;
+    }
+    ASSERT_LT(seed, 500u);
+    const ScreenVertex lead[4] = {{1, 1, 0, 1, ~0u, 0, 0}, {5, 1, 0, 1, ~0u, 1, 0}, {1, 5, 0, 1, ~0u, 0, 1},
+                                  {5, 5, 0, 1, ~0u, 1, 1}};
+    // A painted square right of the particle's place, from `left` on:
+    // the draws and when it went out, the quad drawn by the emitter or
+    // staged by AddQuadsInPicture as the emitter would build it.
+    struct Drawn {
+        std::vector<HeadlessGraphicsDevice::DrawRecord> draws;
+        std::vector<size_t> paints;
+    };
+    float reach = 0.0f; // of the quad's corners right of its place
+    const auto drawn = [&](float left, bool byEmitter) {
+        SeedVisualRandom(seed);
+        GUI_ParticleEmmiter e("flake", cx, cy, 0, 0);
+        device->ClearDraws();
+        PaintOrder painter(*device);
+        ScreenVertex2 painted[6];
+        const float corners[6][2] = {{left, 280}, {left + 10, 280}, {left, 320}, {left + 10, 280}, {left + 10, 320}, {left, 320}};
+        for (int k = 0; k < 6; ++k)
+            painted[k] = {corners[k][0], corners[k][1], 0, 1, ~0u, 0, 0, 0, 0};
+        batch.Begin(800, 600);
+        batch.Add(sheet, false, lead);
+        EXPECT_TRUE(batch.AddPainted(painter, {}, false, painted, 6));
+        EXPECT_TRUE(batch.PaintWaits());
+        if (byEmitter) {
+            e.Advance(120.0f, 10.0f, true);
+        } else {
+            // The quad of the particle the emitter drew.
+            SeedVisualRandom(seed);
+            GUI_ParticleEmmiter twin("flake", cx, cy, 0, 0);
+            twin.Advance(120.0f, 10.0f, false);
+            GUI_Particle p = twin.GetParticle(0);
+            EXPECT_GE(p.age, 100.0f);
+            p.screenX = static_cast<int>((p.x - map.cameraX) * ZoomScale);
+            p.screenY = static_cast<int>((p.y - map.cameraY) * ZoomScale);
+            const float half = p.size * ZoomScale;
+            const float c = half * p.cosine, s = half * p.sine;
+            const float sx = static_cast<float>(p.screenX), sy = static_cast<float>(p.screenY);
+            const float u0 = static_cast<float>(p.frame % 8) * 0.125f, v0 = static_cast<float>(p.frame / 8) * 0.25f;
+            const float lit = std::clamp(e.alphaScale * p.alpha, 0.0f, 1.0f) * 255.0f;
+            const uint32_t colour = (static_cast<uint32_t>(std::lround(lit)) << 24) | 0x00FFFFFFu;
+            const ScreenVertex quad[4] = {{sx + (-c + s), sy + (-s - c), 0, 1, colour, u0, v0},
+                                          {sx + (c + s), sy + (-c + s), 0, 1, colour, u0 + 0.125f, v0},
+                                          {sx + (-c - s), sy + (c - s), 0, 1, colour, u0, v0 + 0.25f},
+                                          {sx + (c - s), sy + (s + c), 0, 1, colour, u0 + 0.125f, v0 + 0.25f}};
+            reach = std::max({quad[0].x, quad[1].x, quad[2].x, quad[3].x}) - sx;
+            batch.AddQuadsInPicture(sheet, e.GetBlend() == 1, quad, 1);
+        }
+        batch.End();
+        return Drawn{device->GetDraws(), painter.drawsBefore};
+    };
+    // From beside the quad's place to well past its farthest corner, by
+    // quarter pixels: its half side alone misses the square from 22 pixels
+    // on, its corner reaches it 6 or more pixels beyond.
+    drawn(400.0f, false);
+    ASSERT_GT(reach, 20.0f * 1.3f);
+    int before = 0, after = 0;
+    for (float left = 400.0f + 15.0f; left < 400.0f + reach + 15.0f; left += 0.25f) {
+        const Drawn built = drawn(left, true), staged = drawn(left, false);
+        ASSERT_EQ(built.paints.size(), 1u) << left;
+        EXPECT_EQ(built.paints, staged.paints) << left;
+        ASSERT_EQ(built.draws.size(), staged.draws.size()) << left;
+        for (size_t d = 0; d < built.draws.size(); ++d) {
+            const auto &a = built.draws[d], &b = staged.draws[d];
+            EXPECT_EQ(a.texture, b.texture) << left << " " << d;
+            EXPECT_EQ(a.blend, b.blend) << left << " " << d;
+            ASSERT_EQ(a.vertices.size(), b.vertices.size()) << left << " " << d;
+            EXPECT_EQ(std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(ScreenVertex)), 0)
+                << left << " " << d;
+        }
+        // The square went out before the quad (it reached it) or after it.
+        (built.paints[0] < built.draws.size() ? before : after)++;
+    }
+    EXPECT_GT(before, 0) << "the quad's corner reached the square";
+    EXPECT_GT(after, 0) << "and then no longer";
+    atlas.Clear();
+    engine.ClearTextureFolders();
+}
+
 TEST_F(ParticleTest, AQuadsCornersAreItsTurnedHalfSidesAddedToItsPixelAndEveryParticleOnScreenDraws)
 {
     const Screen screen(1.5f);
@@ -597,6 +717,56 @@ TEST_F(ParticleTest, OnlyParticlesOnTheScreenTurnAndTheirQuadsFollowInSlotOrder)
     EXPECT_GT(4 * quad, vertices.size());
     EXPECT_GT(hidden, 0);
     EXPECT_TRUE(mixedBlock);
+}
+
+TEST_F(ParticleTest, OnTheAtlasTheParticlesOnTheScreenTakeRoomInTheBatchAndAnEmitterWithNoneStagesNothing)
+{
+    const Screen screen(1.0f);
+    GUI_Map& map = GUI_Map::GetInstance();
+    HeadlessGraphicsDevice* device = screen.Device();
+    D3DEngine& engine = D3DEngine::GetInstance();
+    const std::vector<uint8_t> white(64 * 32 * 4, 255);
+    std::ofstream(folder.Path() + "/" + GUI_ParticleConfig::kTextureName, std::ios::binary)
+        << WriteDdsBGRA(64, 32, white.data());
+    engine.LoadTextureFolder(folder.Path());
+    TextureAtlas& atlas = TextureAtlas::Shared();
+    atlas.Build({GUI_ParticleConfig::kTextureName});
+    const TextureHandle sheet = engine.FindTexture(GUI_ParticleConfig::kTextureName);
+    ASSERT_TRUE(atlas.Contains(sheet));
+    // Scattered wider than the screen, spinning: a particle turns when it
+    // is drawn.
+    Make("embers", "InitialParticles = 200\nMinSize = 3\nMaxSize = 9\nXScatter = 600\nYScatter = 400\n"
+                   "MinSpinSpeed = 40\nMaxSpinSpeed = 70\n");
+    const ScreenVertex lead[4] = {{1, 1, 0, 1, ~0u, 0, 0}, {5, 1, 0, 1, ~0u, 1, 0}, {1, 5, 0, 1, ~0u, 0, 1},
+                                  {5, 5, 0, 1, ~0u, 1, 1}};
+    // The draw's vertices behind the lead quad of the sheet, and how many
+    // particles turned.
+    const auto drawn = [&](float x, float y) {
+        GUI_ParticleEmmiter e("embers", map.cameraX + x, map.cameraY + y, 0, 0);
+        float before[200];
+        for (int n = 0; n < 200; ++n)
+            before[n] = e.GetParticle(n).angle;
+        QuadRunBatch& batch = QuadRunBatch::Shared();
+        const size_t draws = device->GetDraws().size();
+        batch.Begin(800, 600);
+        batch.Add(sheet, false, lead);
+        e.Advance(30.0f, 2.5f, true);
+        batch.End();
+        EXPECT_EQ(device->GetDraws().size(), draws + 1);
+        size_t turned = 0;
+        for (int n = 0; n < 200; ++n)
+            turned += e.GetParticle(n).angle != before[n] ? 1 : 0;
+        return std::make_pair(device->GetDraws().back().vertexCount, turned);
+    };
+    const auto some = drawn(400.0f, 300.0f);
+    EXPECT_GT(some.second, 64u);
+    EXPECT_LT(some.second, 200u);
+    EXPECT_EQ(some.first, 4 + 4 * some.second) << "a quad for each particle on the screen, and no other";
+    const auto none = drawn(4000.0f, 300.0f);
+    EXPECT_EQ(none.second, 0u);
+    EXPECT_EQ(none.first, 4u) << "the lead quad alone";
+    atlas.Clear();
+    engine.ClearTextureFolders();
 }
 
 TEST_F(ParticleTest, AParticleDrawsWhileItsScreenPointTruncatedToPixelsIsWithinItsHalfSideOfTheScreen)

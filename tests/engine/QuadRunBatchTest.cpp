@@ -674,3 +674,82 @@ TEST(QuadRunBatchStream, AStripGoesOutAsItsQuadsAddedOneByOne)
     EXPECT_EQ(byStrips.first, byQuads.first);
     D3DEngine::GetInstance().Release();
 }
+
+// A sprite placed again and again, its picture looked up once, goes out as
+// each of its quads added by Add would: in the same runs and order, trimmed
+// or not, and drawn at once outside Begin and End.
+TEST(QuadRunBatchStream, QuadsAddedWithTheirPicturesLookupsGoOutAsAddStagesThem)
+{
+    auto owned = std::make_unique<DigestDevice>(640, 480, true);
+    DigestDevice* device = owned.get();
+    ASSERT_TRUE(D3DEngine::GetInstance().Init(std::move(owned)));
+    TextureHandle textures[4] = {0, 0, 0, 0}; // the first: untextured
+    TextureData data;
+    for (int i = 1; i < 4; ++i) {
+        data = TextureData{};
+        data.width = data.height = 64;
+        // The last shows only its centre: its big quads are trimmed.
+        data.levels.push_back(std::vector<uint8_t>(64 * 64 * 4, i == 3 ? 0 : 0xFF));
+        if (i == 3)
+            for (int y = 28; y < 36; ++y)
+                for (int x = 28; x < 36; ++x)
+                    data.levels[0][static_cast<size_t>(y * 64 + x) * 4 + 3] = 0xFF;
+        textures[i] = device->CreateTexture(data);
+    }
+    VisibleBoxes& boxes = VisibleBoxes::Shared();
+    boxes.Note(textures[3], data);
+    ASSERT_TRUE(boxes.MayTrim(textures[3]));
+
+    auto digestOf = [&](bool lookedUp) {
+        device->digest = 1469598103934665603ull;
+        device->draws = 0;
+        StreamDraws draws(977u);
+        auto next = [&draws](uint32_t range) { return draws.Next(range); };
+        auto real = [&draws](float lo, float hi) { return draws.Real(lo, hi); };
+        QuadRunBatch batch;
+        for (int frame = 0; frame < 2; ++frame) {
+            for (int i = 0; i < 1200; ++i) {
+                if (i == 20)
+                    batch.Begin(640, 480); // the first few draw at once
+                if (i == 700)
+                    batch.Flush();
+                const TextureHandle texture = textures[next(4)];
+                const bool additive = next(10) < 3;
+                // A sprite's picture: its corners move, its coordinates stay.
+                const float u0 = real(0.0f, 0.5f), v0 = real(0.0f, 0.5f);
+                const float u1 = u0 + real(0.1f, 0.5f), v1 = v0 + real(0.1f, 0.5f);
+                const uint32_t colour = (next(256) << 24) | next(0xFFFFFF); // one colour, as a trim needs
+                ScreenVertex quad[4] = {{0, 0, 0, 1, colour, u0, v0},
+                                        {0, 0, 0, 1, colour, u1, v0},
+                                        {0, 0, 0, 1, colour, u0, v1},
+                                        {0, 0, 0, 1, colour, u1, v1}};
+                const QuadRunBatch::Picture picture = batch.LookUp(texture, quad);
+                const size_t count = 1 + next(4);
+                for (size_t k = 0; k < count; ++k) {
+                    const float x = real(-20.0f, 660.0f), y = real(-20.0f, 500.0f);
+                    const float h = next(3) == 0 ? real(30.0f, 90.0f) : real(1.0f, 20.0f); // big ones trimmed
+                    const float corners[4][2] = {{x - h, y - h}, {x + h, y - h}, {x - h, y + h}, {x + h, y + h}};
+                    for (int c = 0; c < 4; ++c) {
+                        quad[c].x = corners[c][0];
+                        quad[c].y = corners[c][1];
+                    }
+                    if (next(60) == 0)
+                        quad[next(4)].x = std::numeric_limits<float>::quiet_NaN();
+                    if (lookedUp)
+                        batch.AddOf(picture, additive, quad);
+                    else
+                        batch.Add(texture, additive, quad);
+                }
+            }
+            batch.End();
+        }
+        return std::make_pair(device->digest, device->draws);
+    };
+    const auto byAdd = digestOf(false);
+    const auto byLookUp = digestOf(true);
+    boxes.Forget(textures[3]);
+    EXPECT_GT(byAdd.second, 300) << "the stream must make many runs to test their choice";
+    EXPECT_EQ(byLookUp.second, byAdd.second);
+    EXPECT_EQ(byLookUp.first, byAdd.first);
+    D3DEngine::GetInstance().Release();
+}

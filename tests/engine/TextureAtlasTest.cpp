@@ -452,6 +452,49 @@ TEST_F(TextureAtlasTest, QuadsBuiltInTheBatchDrawAsAddQuadsInPictureStagesThem)
     EXPECT_EQ(vertices, 8u);
 }
 
+TEST_F(TextureAtlasTest, QuadsAddedWithTheirPicturesLookupsGoOutAsAddStagesThem)
+{
+    D3DEngine& engine = D3DEngine::GetInstance();
+    const TextureHandle hull = engine.FindTexture("hull.dds"), huge = engine.FindTexture("huge.dds");
+    TextureAtlas::Shared().Build(TextureAtlas::Candidates());
+    ASSERT_NE(TextureAtlas::Shared().TileOf(hull), nullptr);
+    // Inside the picture (onto its tile), and reading past it (its own
+    // texture); each placed three times, another picture between.
+    for (float u1 : {1.0f, 1.5f}) {
+        auto drawn = [&](bool lookedUp) {
+            m_device->ClearDraws();
+            QuadRunBatch batch;
+            batch.Begin(640, 480);
+            Quad sprite(0, 0, 1, 1, 0.25f, 0.0f, u1, 1.0f);
+            const QuadRunBatch::Picture picture = batch.LookUp(hull, sprite.v);
+            for (int k = 0; k < 3; ++k) {
+                const Quad placed(10.0f + 30.0f * k, 10, 30.0f + 30.0f * k, 40, 0.25f, 0.0f, u1, 1.0f);
+                if (lookedUp)
+                    batch.AddOf(picture, k == 1, placed.v);
+                else
+                    batch.Add(hull, k == 1, placed.v);
+                if (k == 1)
+                    batch.Add(huge, false, Quad(35, 15, 60, 60).v);
+            }
+            batch.End();
+            return m_device->GetDraws();
+        };
+        const auto added = drawn(false), lookedUp = drawn(true);
+        ASSERT_EQ(lookedUp.size(), added.size()) << u1;
+        ASSERT_GE(added.size(), 2u) << u1;
+        for (size_t d = 0; d < added.size(); ++d) {
+            EXPECT_EQ(lookedUp[d].texture, added[d].texture) << u1 << " " << d;
+            EXPECT_EQ(lookedUp[d].blend, added[d].blend) << u1 << " " << d;
+            ASSERT_EQ(lookedUp[d].vertices.size(), added[d].vertices.size()) << u1 << " " << d;
+            EXPECT_EQ(std::memcmp(lookedUp[d].vertices.data(), added[d].vertices.data(),
+                                  added[d].vertices.size() * sizeof(ScreenVertex)),
+                      0)
+                << u1 << " " << d;
+        }
+        EXPECT_EQ(added[0].texture == hull, u1 > 1.0f) << "past its picture the quad keeps its texture";
+    }
+}
+
 TEST_F(TextureAtlasTest, PagesStayWhileTheNamesOnlyAddAFewAndAreBuiltAgainPastThat)
 {
     D3DEngine& engine = D3DEngine::GetInstance();
