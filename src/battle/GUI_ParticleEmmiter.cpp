@@ -550,8 +550,10 @@ GUI_ParticleEmmiter::Stepped GUI_ParticleEmmiter::StepSlots(int count, const Lea
             if (Bits4(lit)) {
                 const Ints4 screenX = __builtin_convertvector((x - cameraX) * zoom, Ints4);
                 const Ints4 screenY = __builtin_convertvector((y - cameraY) * zoom, Ints4);
-                Store4(screenXOf + i, (screenX & lit) | (Load4(screenXOf + i) & ~lit));
-                Store4(screenYOf + i, (screenY & lit) | (Load4(screenYOf + i) & ~lit));
+                // Read only for slots shown this frame: a free slot's point
+                // is overwritten along with the block's live ones.
+                Store4(screenXOf + i, screenX);
+                Store4(screenYOf + i, screenY);
                 const Floats4 half = Select4(age < fadeIn, size * (age / fadeIn), size) * zoom;
                 const Floats4 sx = __builtin_convertvector(screenX, Floats4);
                 const Floats4 sy = __builtin_convertvector(screenY, Floats4);
@@ -962,23 +964,32 @@ void GUI_ParticleEmmiter::CatchUp(int frames, float ms)
     const float endX = x, endY = y;
     const float span = static_cast<float>(frames + 1);
     const int gone = step > 0.0f ? FramesToOutlive(step) : std::numeric_limits<int>::max();
+    // Births dead before the catch-up ends come first (the earliest
+    // frames): only their random numbers are drawn, all in one discard
+    // before the first birth made, so that later births match those of
+    // stepped frames. A full block would have made none of them (nothing is
+    // born while they are skipped, so the count of the live stays).
+    unsigned skipped = 0;
     for (int j = 1; j <= frames; ++j) {
         const int n = DueBirths(ms);
         if (n == 0)
             continue; // where it was then matters only to births
         if (frames - j >= gone) {
-            // Dead before the catch-up ends: only their random numbers are
-            // drawn, so that later births match those of stepped frames. A
-            // full block would have made none of them.
             if (liveCount < kMaxParticles)
-                VisualGenerator().Discard(static_cast<unsigned>(n) * DrawsPerBirth());
+                skipped += static_cast<unsigned>(n) * static_cast<unsigned>(DrawsPerBirth());
             continue;
+        }
+        if (skipped != 0) {
+            VisualGenerator().Discard(skipped);
+            skipped = 0;
         }
         const float t = static_cast<float>(j) / span;
         x = steppedX + (endX - steppedX) * t;
         y = steppedY + (endY - steppedY) * t;
         SpawnBatch(n, frames - j, step);
     }
+    if (skipped != 0)
+        VisualGenerator().Discard(skipped);
     x = endX;
     y = endY;
     EndCheck();

@@ -75,7 +75,8 @@ protected:
     // `alphaScale`, its cell of the 8 x 4 sheet. `n` names it in failures.
     static void ExpectQuadOf(const GUI_Particle& p, float alphaScale, const ScreenVertex* quad, int n)
     {
-        const float fade = p.age / 100.0f;
+        // Past its fade-in a particle is drawn at its full size and alpha.
+        const float fade = p.age < 100.0f ? p.age / 100.0f : 1.0f;
         const float half = p.size * fade * ZoomScale;
         const float c = half * p.cosine, s = half * p.sine;
         const float sx = static_cast<float>(p.screenX), sy = static_cast<float>(p.screenY);
@@ -498,7 +499,8 @@ TEST_F(ParticleTest, QuadsOfASheetOnTheAtlasDrawFromItsPageAsEachQuadWouldBeMove
         for (size_t n = 0; n < kCount; ++n) {
             const GUI_Particle p = e.GetParticle(static_cast<int>(n));
             // The quad as drawn off the atlas, moved onto the tile as the batch moves it.
-            const float fade = p.age / 100.0f;
+            // Past its fade-in a particle is drawn at its full size and alpha.
+        const float fade = p.age < 100.0f ? p.age / 100.0f : 1.0f;
             const float half = p.size * fade * ZoomScale;
             const float c = half * p.cosine, s = half * p.sine;
             const float sx = static_cast<float>(p.screenX), sy = static_cast<float>(p.screenY);
@@ -666,6 +668,63 @@ TEST_F(ParticleTest, AQuadsCornersAreItsTurnedHalfSidesAddedToItsPixelAndEveryPa
         ASSERT_LE(p.frame, 15);
         ExpectQuadOf(p, 0.8f, &draw.vertices[4 * n], static_cast<int>(n));
     }
+}
+
+TEST_F(ParticleTest, FrameAfterFrameEachParticleDrawsAtItsOwnPointWhileOthersInItsBlockDieAndAreBornAgain)
+{
+    // Sizes and fades that end the particles at different frames, births
+    // every frame into the slots they free: blocks of four mix the live, the
+    // dying and the newborn. Every frame's quads are those of the particles
+    // stepped in it (the first ones' corners checked), each particle at the
+    // screen point of its own place.
+    const Screen screen(1.25f);
+    GUI_Map& map = GUI_Map::GetInstance();
+    HeadlessGraphicsDevice* device = screen.Device();
+    Make("flicker", "InitialParticles = 60\nMinSize = 2\nMaxSize = 9\nXScatter = 120\nYScatter = 90\n"
+                    "MinXVelocity = -1\nMaxXVelocity = 1\nMinYVelocity = -1\nMaxYVelocity = 1\n"
+                    "AlphaFalloff = 0.12\nSizeFalloff = 0.6\nParticlesPerSecond = 900\nLifetime = -1\n"
+                    "UVFrame = 2\nUVFrameLast = 12\n");
+    SeedVisualRandom(3);
+    GUI_ParticleEmmiter e("flicker", map.cameraX + 320.0f / ZoomScale, map.cameraY + 240.0f / ZoomScale, 0, 0);
+    e.alphaScale = 0.9f;
+    int died = 0, reborn = 0, mixed = 0;
+    std::vector<GUI_Particle> last(256);
+    for (int frame = 0; frame < 14; ++frame) {
+        SCOPED_TRACE(frame);
+        const size_t before = device->GetDraws().size();
+        e.Advance(30.0f, 2.5f, true);
+        ASSERT_EQ(device->GetDraws().size(), before + 1);
+        const auto& draw = device->GetDraws().back();
+        // Stepped this frame: alive and older than a birth of it (births
+        // follow the step and are drawn from the next frame on).
+        size_t quad = 0;
+        for (int n = 0; n < 256; ++n) {
+            const GUI_Particle p = e.GetParticle(n);
+            if (frame > 0) {
+                died += last[n].alive && !p.alive ? 1 : 0;
+                reborn += last[n].alive && p.alive && p.age < last[n].age ? 1 : 0;
+            }
+            last[n] = p;
+            if (!p.alive || p.age == 0.0f)
+                continue;
+            ASSERT_EQ(p.screenX, static_cast<int>((p.x - map.cameraX) * ZoomScale)) << n;
+            ASSERT_EQ(p.screenY, static_cast<int>((p.y - map.cameraY) * ZoomScale)) << n;
+            // The device keeps the first quads' vertices.
+            if (4 * quad < draw.vertices.size())
+                ExpectQuadOf(p, 0.9f, &draw.vertices[4 * quad], n);
+            ++quad;
+        }
+        EXPECT_EQ(4 * quad, draw.vertexCount) << "a quad for every particle stepped, and no other";
+        for (int b = 0; b < 64; ++b) {
+            int live = 0;
+            for (int k = 4 * b; k < 4 * b + 4; ++k)
+                live += last[k].alive ? 1 : 0;
+            mixed += live > 0 && live < 4 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(died, 20);
+    EXPECT_GT(reborn, 10) << "freed slots taken again";
+    EXPECT_GT(mixed, 5) << "blocks of the live beside the free";
 }
 
 TEST_F(ParticleTest, OnlyParticlesOnTheScreenTurnAndTheirQuadsFollowInSlotOrder)
