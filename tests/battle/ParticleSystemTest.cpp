@@ -39,6 +39,18 @@ protected:
         DeleteAllEmmiterGroups();
         ClearParticleConfigs();
     }
+    // A white 8 x 4 particle sheet, written into the test's folder, loaded
+    // and placed on the texture atlas.
+    TextureHandle SheetOnAtlas()
+    {
+        const std::vector<uint8_t> white(64 * 32 * 4, 255);
+        std::ofstream(folder.Path() + "/" + GUI_ParticleConfig::kTextureName, std::ios::binary)
+            << WriteDdsBGRA(64, 32, white.data());
+        D3DEngine& engine = D3DEngine::GetInstance();
+        engine.LoadTextureFolder(folder.Path());
+        TextureAtlas::Shared().Build({GUI_ParticleConfig::kTextureName});
+        return engine.FindTexture(GUI_ParticleConfig::kTextureName);
+    }
     GUI_ParticleConfig* Make(const std::string& name, const std::string& keys)
     {
         auto* config = new GUI_ParticleConfig();
@@ -460,14 +472,8 @@ TEST_F(ParticleTest, QuadsOfASheetOnTheAtlasDrawFromItsPageAsEachQuadWouldBeMove
     GUI_Map& map = GUI_Map::GetInstance();
     HeadlessGraphicsDevice* device = screen.Device();
     D3DEngine& engine = D3DEngine::GetInstance();
-    // The particles' sheet on the atlas.
-    const std::vector<uint8_t> white(64 * 32 * 4, 255);
-    std::ofstream(folder.Path() + "/" + GUI_ParticleConfig::kTextureName, std::ios::binary)
-        << WriteDdsBGRA(64, 32, white.data());
-    engine.LoadTextureFolder(folder.Path());
+    const TextureHandle sheet = SheetOnAtlas();
     TextureAtlas& atlas = TextureAtlas::Shared();
-    atlas.Build({GUI_ParticleConfig::kTextureName});
-    const TextureHandle sheet = engine.FindTexture(GUI_ParticleConfig::kTextureName);
     ASSERT_TRUE(atlas.Contains(sheet));
     // As many as the device records with the quad before them.
     constexpr size_t kCount = 12;
@@ -543,13 +549,8 @@ TEST_F(ParticleTest, WhilePaintedDrawsWaitAnEmittersQuadsGoOutAsAddQuadsInPictur
     GUI_Map& map = GUI_Map::GetInstance();
     HeadlessGraphicsDevice* device = screen.Device();
     D3DEngine& engine = D3DEngine::GetInstance();
-    const std::vector<uint8_t> white(64 * 32 * 4, 255);
-    std::ofstream(folder.Path() + "/" + GUI_ParticleConfig::kTextureName, std::ios::binary)
-        << WriteDdsBGRA(64, 32, white.data());
-    engine.LoadTextureFolder(folder.Path());
+    const TextureHandle sheet = SheetOnAtlas();
     TextureAtlas& atlas = TextureAtlas::Shared();
-    atlas.Build({GUI_ParticleConfig::kTextureName});
-    const TextureHandle sheet = engine.FindTexture(GUI_ParticleConfig::kTextureName);
     ASSERT_TRUE(atlas.Contains(sheet));
     QuadRunBatch& batch = QuadRunBatch::Shared();
     EXPECT_EQ(batch.TileToBuildOnWithin(sheet, true, 0, 0, 10, 10), nullptr) << "closed";
@@ -784,13 +785,8 @@ TEST_F(ParticleTest, OnTheAtlasTheParticlesOnTheScreenTakeRoomInTheBatchAndAnEmi
     GUI_Map& map = GUI_Map::GetInstance();
     HeadlessGraphicsDevice* device = screen.Device();
     D3DEngine& engine = D3DEngine::GetInstance();
-    const std::vector<uint8_t> white(64 * 32 * 4, 255);
-    std::ofstream(folder.Path() + "/" + GUI_ParticleConfig::kTextureName, std::ios::binary)
-        << WriteDdsBGRA(64, 32, white.data());
-    engine.LoadTextureFolder(folder.Path());
+    const TextureHandle sheet = SheetOnAtlas();
     TextureAtlas& atlas = TextureAtlas::Shared();
-    atlas.Build({GUI_ParticleConfig::kTextureName});
-    const TextureHandle sheet = engine.FindTexture(GUI_ParticleConfig::kTextureName);
     ASSERT_TRUE(atlas.Contains(sheet));
     // Scattered wider than the screen, spinning: a particle turns when it
     // is drawn.

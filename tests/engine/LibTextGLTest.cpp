@@ -5,6 +5,7 @@
 #include "engine/QuadRunBatch.h"
 #include "support/GLTestContext.h"
 #include "support/GameText.h"
+#include "support/ImageCompare.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -158,13 +159,9 @@ TEST_F(GLTextTest, GlyphsDrawnOverTheirInkShowTheSamePicture)
         const auto [inked, inkedFill] = draw(true, batched);
         ASSERT_EQ(whole.size(), static_cast<size_t>(kWidth) * kHeight * 4);
         ASSERT_EQ(whole.size(), inked.size());
-        int differ = 0, lit = 0;
-        for (size_t i = 0; i < whole.size(); i += 4) {
-            differ += !std::equal(&whole[i], &whole[i] + 4, &inked[i]);
-            lit += whole[i] != 0x10 || whole[i + 1] != 0x20 || whole[i + 2] != 0x30;
-        }
-        EXPECT_EQ(differ, 0) << (batched ? "in the batch" : "drawn at once");
-        EXPECT_GT(lit, 4000) << "the texts show";
+        const PixelsAlike alike = ComparePixels(whole, inked, 0x10, 0x20, 0x30);
+        EXPECT_EQ(alike.differ, 0) << (batched ? "in the batch" : "drawn at once");
+        EXPECT_GT(alike.shown, 4000) << "the texts show";
         EXPECT_LT(inkedFill, 0.7 * wholeFill);
     }
 }

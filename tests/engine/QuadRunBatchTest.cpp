@@ -588,6 +588,25 @@ TEST(QuadRunBatchStream, ASeededStreamGoesOutInTheSameRunsAndOrder)
     D3DEngine::GetInstance().Release();
 }
 
+// Four pictures for the stream tests: none (untextured), two opaque, and one
+// that shows only its centre, so that its big quads are trimmed.
+static void MakeStreamTextures(DigestDevice* device, TextureHandle textures[4])
+{
+    textures[0] = 0;
+    TextureData data;
+    for (int i = 1; i < 4; ++i) {
+        data = TextureData{};
+        data.width = data.height = 64;
+        data.levels.push_back(std::vector<uint8_t>(64 * 64 * 4, i == 3 ? 0 : 0xFF));
+        if (i == 3)
+            for (int y = 28; y < 36; ++y)
+                for (int x = 28; x < 36; ++x)
+                    data.levels[0][static_cast<size_t>(y * 64 + x) * 4 + 3] = 0xFF;
+        textures[i] = device->CreateTexture(data);
+    }
+    VisibleBoxes::Shared().Note(textures[3], data);
+}
+
 // A strip goes out as its quads added one by one would, in the same runs and
 // order, whether it joins the newest run, an older one, is trimmed, or draws
 // at once.
@@ -596,22 +615,9 @@ TEST(QuadRunBatchStream, AStripGoesOutAsItsQuadsAddedOneByOne)
     auto owned = std::make_unique<DigestDevice>(640, 480, true);
     DigestDevice* device = owned.get();
     ASSERT_TRUE(D3DEngine::GetInstance().Init(std::move(owned)));
-    TextureHandle textures[4] = {0, 0, 0, 0}; // the first: untextured
-    TextureData data;
-    for (int i = 1; i < 4; ++i) {
-        data = TextureData{};
-        data.width = data.height = 64;
-        // The last shows only its centre: its big quads are trimmed.
-        data.levels.push_back(std::vector<uint8_t>(64 * 64 * 4, i == 3 ? 0 : 0xFF));
-        if (i == 3)
-            for (int y = 28; y < 36; ++y)
-                for (int x = 28; x < 36; ++x)
-                    data.levels[0][static_cast<size_t>(y * 64 + x) * 4 + 3] = 0xFF;
-        textures[i] = device->CreateTexture(data);
-    }
-    VisibleBoxes& boxes = VisibleBoxes::Shared();
-    boxes.Note(textures[3], data);
-    ASSERT_TRUE(boxes.MayTrim(textures[3]));
+    TextureHandle textures[4];
+    MakeStreamTextures(device, textures);
+    ASSERT_TRUE(VisibleBoxes::Shared().MayTrim(textures[3]));
 
     auto digestOf = [&](bool asStrips) {
         device->digest = 1469598103934665603ull;
@@ -668,7 +674,7 @@ TEST(QuadRunBatchStream, AStripGoesOutAsItsQuadsAddedOneByOne)
     };
     const auto byQuads = digestOf(false);
     const auto byStrips = digestOf(true);
-    boxes.Forget(textures[3]);
+    VisibleBoxes::Shared().Forget(textures[3]);
     EXPECT_GT(byQuads.second, 400) << "the stream must make many runs to test their choice";
     EXPECT_EQ(byStrips.second, byQuads.second);
     EXPECT_EQ(byStrips.first, byQuads.first);
@@ -683,22 +689,9 @@ TEST(QuadRunBatchStream, QuadsAddedWithTheirPicturesLookupsGoOutAsAddStagesThem)
     auto owned = std::make_unique<DigestDevice>(640, 480, true);
     DigestDevice* device = owned.get();
     ASSERT_TRUE(D3DEngine::GetInstance().Init(std::move(owned)));
-    TextureHandle textures[4] = {0, 0, 0, 0}; // the first: untextured
-    TextureData data;
-    for (int i = 1; i < 4; ++i) {
-        data = TextureData{};
-        data.width = data.height = 64;
-        // The last shows only its centre: its big quads are trimmed.
-        data.levels.push_back(std::vector<uint8_t>(64 * 64 * 4, i == 3 ? 0 : 0xFF));
-        if (i == 3)
-            for (int y = 28; y < 36; ++y)
-                for (int x = 28; x < 36; ++x)
-                    data.levels[0][static_cast<size_t>(y * 64 + x) * 4 + 3] = 0xFF;
-        textures[i] = device->CreateTexture(data);
-    }
-    VisibleBoxes& boxes = VisibleBoxes::Shared();
-    boxes.Note(textures[3], data);
-    ASSERT_TRUE(boxes.MayTrim(textures[3]));
+    TextureHandle textures[4];
+    MakeStreamTextures(device, textures);
+    ASSERT_TRUE(VisibleBoxes::Shared().MayTrim(textures[3]));
 
     auto digestOf = [&](bool lookedUp) {
         device->digest = 1469598103934665603ull;
@@ -747,7 +740,7 @@ TEST(QuadRunBatchStream, QuadsAddedWithTheirPicturesLookupsGoOutAsAddStagesThem)
     };
     const auto byAdd = digestOf(false);
     const auto byLookUp = digestOf(true);
-    boxes.Forget(textures[3]);
+    VisibleBoxes::Shared().Forget(textures[3]);
     EXPECT_GT(byAdd.second, 300) << "the stream must make many runs to test their choice";
     EXPECT_EQ(byLookUp.second, byAdd.second);
     EXPECT_EQ(byLookUp.first, byAdd.first);

@@ -7,6 +7,7 @@
 #include "engine/VisibleBoxes.h"
 #include "engine/EngineTestFixture.h"
 #include "support/GLTestContext.h"
+#include "support/ImageCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -181,13 +182,9 @@ TEST(GLFrameDrawing, ShallowEdgesDrawTheSamePicture)
         const auto [trimmed, trimmedFill] = draw(true, batched);
         ASSERT_EQ(whole.size(), static_cast<size_t>(kWidth) * kHeight * 4);
         ASSERT_EQ(whole.size(), trimmed.size());
-        int differ = 0, shown = 0;
-        for (size_t i = 0; i < whole.size(); i += 4) {
-            differ += !std::equal(&whole[i], &whole[i] + 4, &trimmed[i]);
-            shown += whole[i] != 0x20 || whole[i + 1] != 0x30 || whole[i + 2] != 0x40;
-        }
-        EXPECT_EQ(differ, 0) << (batched ? "in the batch" : "drawn at once");
-        EXPECT_GT(shown, 5000) << "the frames show";
+        const PixelsAlike alike = ComparePixels(whole, trimmed, 0x20, 0x30, 0x40);
+        EXPECT_EQ(alike.differ, 0) << (batched ? "in the batch" : "drawn at once");
+        EXPECT_GT(alike.shown, 5000) << "the frames show";
         EXPECT_LT(trimmedFill, 0.6 * wholeFill);
     }
     VisibleBoxes::Shared().Forget(texture);

@@ -62,3 +62,15 @@ ImageCompareResult CompareWithReference(const std::string& referencePng, int wid
                          std::to_string(options.tolerance) + " (max " + std::to_string(result.maxDifference) + ")";
     return result;
 }
+
+PixelsAlike ComparePixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, uint8_t backgroundR,
+                          uint8_t backgroundG, uint8_t backgroundB)
+{
+    PixelsAlike result;
+    const size_t size = std::min(a.size(), b.size()) / 4 * 4;
+    for (size_t i = 0; i < size; i += 4) {
+        result.differ += !std::equal(&a[i], &a[i] + 4, &b[i]);
+        result.shown += a[i] != backgroundR || a[i + 1] != backgroundG || a[i + 2] != backgroundB;
+    }
+    return result;
+}

@@ -25,6 +25,16 @@ struct ImageCompareOptions {
 ImageCompareResult CompareWithReference(const std::string& referencePng, int width, int height,
                                         const std::vector<uint8_t>& rgba, const ImageCompareOptions& options = {});
 
+// Two drawings of one picture side by side: the pixels where they differ at
+// all, and the pixels of the first that are not the background's colour
+// (red, green, blue), so that a test of "drew the same" also sees it drew.
+struct PixelsAlike {
+    int differ = 0;
+    int shown = 0;
+};
+PixelsAlike ComparePixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, uint8_t backgroundR,
+                          uint8_t backgroundG, uint8_t backgroundB);
+
 bool SavePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 // Reads a PNG into top-down RGBA; false when it is missing or broken.
 bool LoadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
