@@ -24,8 +24,10 @@
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_Fleet.h"
+#include "sim/SIM_HighScores.h"
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipOrders.h"
+#include "sim/SIM_Unlockable.h"
 #include "support/PickedDesign.h"
 #include "support/WindowInput.h"
 #include "support/WindowRoad.h"
@@ -35,6 +37,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -283,6 +286,13 @@ TEST(GLTutorialRoad, ANewPlayerIsLedFromTheTitleToAWonTutorialBattle)
     ASSERT_EQ(game.GetModeId(), kShop);
     EXPECT_EQ(Lesson(), "UNLOCK_SHOP");
     Shot(user, "13_unlock_shop");
+    // The tutorial's win, with the one ship its lesson asks for added, buys
+    // something: the fleet it leads to leaves more than the cheapest price.
+    int cheapest = std::numeric_limits<int>::max();
+    for (const SIM_Unlockable* item : SIM_Unlockable::GetList())
+        if (item->IsLocked() && item->GetUnlockCost() > 0)
+            cheapest = std::min(cheapest, item->GetUnlockCost());
+    EXPECT_GE(SIM_HighScores::GetInstance().GetPoints(), cheapest);
 
     // The whole road is on record, and none of it shows again.
     std::string seen;
