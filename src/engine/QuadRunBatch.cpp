@@ -527,7 +527,22 @@ void QuadRunBatch::AddPointSampled(TextureHandle texture, bool additive, const S
 {
     count -= count % 4;
     // Glyphs at their font's own size on whole pixels read the same texels
-    // linearly filtered from the atlas page: they join its runs.
+    // linearly filtered from the atlas page: they join its runs. Staged,
+    // they are moved onto the tile as they are stored (their places, and so
+    // their box, stay as given).
+    if (m_open && count > 0) {
+        if (const TextureAtlas::Tile* tile = TextureAtlas::Shared().TexelAlignedTile(texture, quads, count)) {
+            ScreenVertex* added = Stage(Key(tile->page), additive, BoxOf(quads, count), count);
+            const float z = additive ? 1.0f : 0.0f;
+            for (size_t i = 0; i < count; ++i) {
+                added[i] = quads[i];
+                added[i].z = z;
+                added[i].u = tile->u0 + quads[i].u * tile->du;
+                added[i].v = tile->v0 + quads[i].v * tile->dv;
+            }
+            return;
+        }
+    }
     if (m_aligned.size() < count)
         m_aligned.resize(count);
     if (const TextureHandle page = TextureAtlas::Shared().MapTexelAligned(texture, quads, count, m_aligned.data())) {
@@ -540,6 +555,18 @@ void QuadRunBatch::AddPointSampled(TextureHandle texture, bool additive, const S
 void QuadRunBatch::AddFilled(bool additive, const ScreenVertex* quads, size_t count)
 {
     AddKeyed(Key(0, additive), additive, quads, count - count % 4);
+}
+
+ScreenVertex* QuadRunBatch::RoomToFill(bool additive, size_t quadCount, float x0, float y0, float x1, float y1)
+{
+    if (!m_open || quadCount == 0)
+        return nullptr;
+    // BoxOf's box of the corners: the margin round their range, or
+    // everywhere when one is not finite.
+    const float inf = std::numeric_limits<float>::infinity();
+    const bool finite = ((x0 - x0) + (y0 - y0)) + ((x1 - x1) + (y1 - y1)) == 0.0f;
+    const Box box = finite ? Box{x0 - kMargin, y0 - kMargin, x1 + kMargin, y1 + kMargin} : Box{-inf, -inf, inf, inf};
+    return Stage(Key(0, additive), additive, box, 4 * quadCount);
 }
 
 void QuadRunBatch::AddLine(bool additive, const ScreenVertex line[2])
@@ -917,6 +944,17 @@ void QuadRunBatch::DrawRun(const Run& run)
     }
     if (run.key & kLines) {
         DrawKind(run.key, run.holds[1], vertices, count);
+        return;
+    }
+    if (!mixed) {
+        // Every quad is stored with its kind in z: a run of one kind goes
+        // out whole, without reading each quad's.
+#ifndef NDEBUG
+        QLM_ASSERT(std::all_of(vertices, vertices + count, [adds = Adds(vertices[0])](const ScreenVertex& v) {
+            return Adds(v) == adds;
+        }));
+#endif
+        DrawKind(run.key, Adds(vertices[0]), vertices, count);
         return;
     }
     for (size_t first = 0; first < count;) {

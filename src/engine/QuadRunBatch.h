@@ -118,6 +118,12 @@ public:
     void AddPointSampled(TextureHandle texture, bool additive, const ScreenVertex* quads, size_t count);
     // Untextured quads, tested for overlap as one (markers on a map).
     void AddFilled(bool additive, const ScreenVertex* quads, size_t count);
+    // Room for `quadCount` quads that AddFilled would stage, taken at once,
+    // for a caller that knows the range of their corners' places: x0..x1 by
+    // y0..y1, their least and greatest, NaN where a corner is not finite.
+    // Each is to be stored as AddFilled stores it (z 1 if additive, else
+    // 0). Null outside Begin and End, or for no quads (AddFilled then).
+    ScreenVertex* RoomToFill(bool additive, size_t quadCount, float x0, float y0, float x1, float y1);
     // An untextured line (rectangle outlines), drawn in runs of its own.
     void AddLine(bool additive, const ScreenVertex line[2]);
 

@@ -225,20 +225,32 @@ int TextureAtlas::Build(const std::vector<std::string>& names)
 TextureHandle TextureAtlas::MapTexelAligned(TextureHandle texture, const ScreenVertex* quads, size_t count,
                                             ScreenVertex* out) const
 {
+    const Tile* tile = TexelAlignedTile(texture, quads, count);
+    if (!tile)
+        return 0;
+    for (size_t i = 0; i < count; i += 4)
+        MapToTile(*tile, quads + i, out + i);
+    return tile->page;
+}
+
+const TextureAtlas::Tile* TextureAtlas::TexelAlignedTile(TextureHandle texture, const ScreenVertex* quads,
+                                                         size_t count) const
+{
     if (texture >= m_tileOf.size() || m_tileOf[texture] < 0 || count % 4 != 0)
-        return 0;
+        return nullptr;
     const Tile& tile = m_tiles[static_cast<size_t>(m_tileOf[texture])];
-    if (!(tile.width > 0.0f))
-        return 0;
+    // A tile with no page moves nothing (MapToTile gives 0).
+    if (!(tile.width > 0.0f) || tile.page == 0)
+        return nullptr;
     for (size_t i = 0; i < count; i += 4) {
         const ScreenVertex* q = quads + i;
         if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[2].x || q[1].x != q[3].x ||
             q[0].u != q[2].u || q[1].u != q[3].u || q[0].v != q[1].v || q[2].v != q[3].v ||
             !OnTexelCentres(q[0].x, q[1].x, q[0].u, q[1].u, tile.width) ||
-            !OnTexelCentres(q[0].y, q[2].y, q[0].v, q[2].v, tile.height) || !MapToTile(tile, q, out + i))
-            return 0;
+            !OnTexelCentres(q[0].y, q[2].y, q[0].v, q[2].v, tile.height) || !StaysInside(tile, q))
+            return nullptr;
     }
-    return tile.page;
+    return &tile;
 }
 
 bool TextureAtlas::AddsAtMost(const std::vector<std::string>& names, int added) const

@@ -112,6 +112,10 @@ public:
             return nullptr;
         return &m_tiles[static_cast<size_t>(m_tileOf[texture])];
     }
+    // The tile MapTexelAligned would move those quads onto, without moving
+    // them (null where it would give 0): each vertex then reads
+    // u0 + u * du, v0 + v * dv there.
+    const Tile* TexelAlignedTile(TextureHandle texture, const ScreenVertex* quads, size_t count) const;
     // Whether the quad reads only inside its picture, so that its tile can
     // stand in for it. Inline, four corners at once: every staged quad asks.
     static bool StaysInside(const Tile& tile, const ScreenVertex quad[4])

@@ -746,3 +746,80 @@ TEST(QuadRunBatchStream, QuadsAddedWithTheirPicturesLookupsGoOutAsAddStagesThem)
     EXPECT_EQ(byLookUp.first, byAdd.first);
     D3DEngine::GetInstance().Release();
 }
+
+// Markers stored in the room RoomToFill gives for the range of their corners
+// go out as AddFilled stages them, in the same runs and order, among quads
+// of pictures that may cover them, with corners not finite and outside
+// Begin and End (no room: AddFilled draws them at once).
+TEST(QuadRunBatchStream, MarkersStoredInTheirRoomGoOutAsAddFilledStagesThem)
+{
+    auto owned = std::make_unique<DigestDevice>(640, 480, true);
+    DigestDevice* device = owned.get();
+    ASSERT_TRUE(D3DEngine::GetInstance().Init(std::move(owned)));
+    TextureHandle textures[4];
+    MakeStreamTextures(device, textures);
+
+    auto digestOf = [&](bool inRoom) {
+        device->digest = 1469598103934665603ull;
+        device->draws = 0;
+        StreamDraws draws(4391u);
+        auto next = [&draws](uint32_t range) { return draws.Next(range); };
+        auto real = [&draws](float lo, float hi) { return draws.Real(lo, hi); };
+        QuadRunBatch batch;
+        std::vector<ScreenVertex> markers;
+        int roomless = 0;
+        for (int frame = 0; frame < 2; ++frame) {
+            for (int i = 0; i < 900; ++i) {
+                if (i == 10)
+                    batch.Begin(640, 480); // the first few draw at once
+                if (i == 500)
+                    batch.Flush();
+                const bool additive = next(10) < 3;
+                if (next(3) != 0) {
+                    const float x = real(-20.0f, 660.0f), y = real(-20.0f, 500.0f), h = real(1.0f, 40.0f);
+                    batch.Add(textures[1 + next(2)], additive, QuadAt(x - h, y - h, x + h, y + h).v);
+                    continue;
+                }
+                // A group of markers, as the mini-map gives its icons.
+                const size_t count = next(6);
+                markers.clear();
+                const float inf = std::numeric_limits<float>::infinity();
+                float x0 = inf, y0 = inf, x1 = -inf, y1 = -inf, finite = 0.0f;
+                for (size_t k = 0; k < count; ++k) {
+                    const float x = real(0.0f, 640.0f), y = real(0.0f, 480.0f), h = next(2) ? 1.0f : 2.0f;
+                    QuadAt q(x - h, y - h, x + h, y + h, 0xE0000000u | next(0xFFFFFF));
+                    if (next(40) == 0)
+                        q.v[next(4)].y = next(2) ? inf : std::numeric_limits<float>::quiet_NaN();
+                    for (const ScreenVertex& v : q.v) {
+                        finite += (v.x - v.x) + (v.y - v.y);
+                        x0 = std::min(x0, v.x);
+                        y0 = std::min(y0, v.y);
+                        x1 = std::max(x1, v.x);
+                        y1 = std::max(y1, v.y);
+                    }
+                    for (ScreenVertex& v : q.v)
+                        v.z = additive ? 1.0f : 0.0f; // as AddFilled stores them
+                    markers.insert(markers.end(), q.v, q.v + 4);
+                }
+                if (!(finite == 0.0f))
+                    x0 = std::numeric_limits<float>::quiet_NaN();
+                ScreenVertex* room = inRoom ? batch.RoomToFill(additive, count, x0, y0, x1, y1) : nullptr;
+                if (room)
+                    std::copy(markers.begin(), markers.end(), room);
+                else
+                    batch.AddFilled(additive, markers.data(), markers.size());
+                roomless += inRoom && !room && count > 0 ? 1 : 0;
+            }
+            batch.End();
+        }
+        // Only the groups before Begin find no room.
+        EXPECT_LT(roomless, 10);
+        return std::make_pair(device->digest, device->draws);
+    };
+    const auto byAddFilled = digestOf(false);
+    const auto inRoom = digestOf(true);
+    EXPECT_GT(byAddFilled.second, 200) << "the stream must make many runs to test their choice";
+    EXPECT_EQ(inRoom.second, byAddFilled.second);
+    EXPECT_EQ(inRoom.first, byAddFilled.first);
+    D3DEngine::GetInstance().Release();
+}

@@ -296,6 +296,53 @@ TEST_F(TextureAtlasTest, PointSampledQuadsMoveToThePageOnlyAtTheirOwnSizeOnTexel
     EXPECT_EQ(atlas.MapTexelAligned(turret, line[0].v, 4, out), 0u) << "not on the atlas";
 }
 
+TEST_F(TextureAtlasTest, GlyphsStagedOnTheirTileGoOutAsMapTexelAlignedMovesThem)
+{
+    D3DEngine& engine = D3DEngine::GetInstance();
+    const TextureHandle hull = engine.FindTexture("hull.dds"), turret = engine.FindTexture("turret.dds");
+    TextureAtlas& atlas = TextureAtlas::Shared();
+    ASSERT_EQ(atlas.Build({"hull.dds"}), 1);
+    const float u0 = 2 / 8.0f, u1 = 6 / 8.0f, v0 = 1 / 6.0f, v1 = 4 / 6.0f;
+    Quad line[2] = {Quad(9.5f, 19.5f, 13.5f, 22.5f, u0, v0, u1, v1), Quad(13.5f, 19.5f, 17.5f, 22.5f, u0, v0, u1, v1)};
+    ScreenVertex moved[8];
+    const TextureHandle page = atlas.MapTexelAligned(hull, line[0].v, 8, moved);
+    ASSERT_NE(page, 0u);
+    // The tile is the one MapTexelAligned moves onto, and only where it does.
+    const TextureAtlas::Tile* tile = atlas.TexelAlignedTile(hull, line[0].v, 8);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->page, page);
+    EXPECT_EQ(tile, atlas.TileOf(hull));
+    const Quad enlarged(9.5f, 19.5f, 14.5f, 22.5f, u0, v0, u1, v1);
+    EXPECT_EQ(atlas.TexelAlignedTile(hull, enlarged.v, 4), nullptr);
+    EXPECT_EQ(atlas.MapTexelAligned(hull, enlarged.v, 4, moved + 4), 0u);
+    EXPECT_EQ(atlas.TexelAlignedTile(turret, line[0].v, 4), nullptr) << "not on the atlas";
+    EXPECT_EQ(atlas.TexelAlignedTile(hull, line[0].v, 3), nullptr) << "not whole quads";
+    ASSERT_EQ(atlas.MapTexelAligned(hull, line[0].v, 8, moved), page);
+
+    // Staged in the batch, both kinds, the glyphs go out from the page with
+    // the coordinates MapTexelAligned gives, z telling their kind.
+    for (const bool additive : {false, true}) {
+        m_device->ClearDraws();
+        QuadRunBatch batch;
+        batch.Begin(640, 480);
+        batch.AddPointSampled(hull, additive, line[0].v, 8);
+        batch.End();
+        const auto& draws = m_device->GetDraws();
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].texture, page);
+        ASSERT_EQ(draws[0].vertices.size(), 8u);
+        for (size_t i = 0; i < 8; ++i) {
+            const ScreenVertex& v = draws[0].vertices[i];
+            EXPECT_EQ(v.x, moved[i].x) << i;
+            EXPECT_EQ(v.y, moved[i].y) << i;
+            EXPECT_EQ(v.z, additive ? 1.0f : 0.0f) << i;
+            EXPECT_EQ(v.u, moved[i].u) << i;
+            EXPECT_EQ(v.v, moved[i].v) << i;
+            EXPECT_EQ(v.colour, moved[i].colour) << i;
+        }
+    }
+}
+
 TEST_F(TextureAtlasTest, OverlappingQuadsOfDifferentPicturesShareOneRun)
 {
     D3DEngine& engine = D3DEngine::GetInstance();

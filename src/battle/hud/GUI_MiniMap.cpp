@@ -1,13 +1,16 @@
 #include "battle/hud/GUI_MiniMap.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "battle/GUI_Map.h"
 #include "battle/hud/HudWindow.h"
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GHashTable.h"
+#include "engine/Lanes4.h"
 #include "engine/LibText.h"
+#include "engine/QuadRunBatch.h"
 #include "engine/StrFormat.h"
 #include "gui/GUI_FrameDrawing.h"
 #include "sim/SIM_Battle.h"
@@ -233,10 +236,16 @@ void GUI_MiniMap::Draw()
 
     RefreshIcons();
     engine.SetNormalBlend();
-    // Room for every icon first, then plain copies: an insert per icon
-    // costs a library call each, a thousand a frame in a big battle.
-    m_batch.resize(m_icons.size() * 4);
-    ScreenVertex* out = m_batch.data();
+    // The icons shown, and the range of their corners for the batch, which
+    // would otherwise measure all four thousand of them again: an icon's
+    // first corner is its least, its last its greatest (a half size is
+    // never negative), and a place not finite makes the range NaN. The
+    // range is kept as {x0, y0, -x1, -y1}, every lane a least: a greatest
+    // is the negated least of the negated places, exactly.
+    m_shown.resize(m_icons.size());
+    size_t shown = 0;
+    const float inf = std::numeric_limits<float>::infinity();
+    Floats4 range = Splat4(inf), finite = Splat4(0.0f);
     for (Icon* icon : m_icons) {
         if (!icon->visible)
             continue;
@@ -246,11 +255,41 @@ void GUI_MiniMap::Draw()
         }
         if (icon->ship->docked)
             continue;
+        const ScreenVertex& low = icon->quad[0];
+        const ScreenVertex& high = icon->quad[3];
+        const Floats4 corners = {low.x, low.y, -high.x, -high.y};
+        finite += corners - corners;
+        range = corners < range ? corners : range;
+        m_shown[shown++] = icon;
+    }
+    float x0 = range[0];
+    const float y0 = range[1], x1 = -range[2], y1 = -range[3];
+    if (Bits4(finite == Splat4(0.0f)) != 0xF)
+        x0 = std::numeric_limits<float>::quiet_NaN();
+    // Where FillQuads would stage them in the interface's runs (the normal
+    // blend stores them with z 0, as made), they are written there at once;
+    // else gathered for FillQuads, plain copies into room made first (an
+    // insert per icon costs a library call each, a thousand a frame in a
+    // big battle).
+    const size_t count = 4 * shown;
+    QuadRunBatch& batch = QuadRunBatch::Shared();
+    ScreenVertex* room = nullptr;
+    if (engine.GetDevice() && batch.TakesDirectQuads() && engine.IsPlainState() && !engine.IsAdditive())
+        room = batch.RoomToFill(false, shown, x0, y0, x1, y1);
+    const bool staged = room != nullptr;
+    if (!staged) {
+        m_batch.resize(count);
+        room = m_batch.data();
+    }
+    ScreenVertex* out = room;
+    for (size_t k = 0; k < shown; ++k) {
+        const Icon* icon = m_shown[k];
         for (int i = 0; i < 4; ++i)
             out[i] = icon->quad[i];
         out += 4;
     }
-    engine.FillQuads(m_batch.data(), static_cast<size_t>(out - m_batch.data()));
+    if (!staged)
+        engine.FillQuads(m_batch.data(), count);
     for (Icon* icon : m_remove) {
         auto& list = m_lists[icon->list];
         list.erase(std::remove(list.begin(), list.end(), icon), list.end());

@@ -93,4 +93,5 @@ private:
     float m_mapWidth;
     float m_mapHeight;
     std::vector<ScreenVertex> m_batch;
+    std::vector<const Icon*> m_shown; // the icons drawn this frame (room kept)
 };

@@ -171,6 +171,16 @@ TEST_F(BattleHudTest, MiniMapRefreshesAQuarterOfItsIconsPerFrameAndPansTheCamera
     for (const GUI_MiniMap::Icon* icon : icons) {
         EXPECT_TRUE(icon->visible);
         EXPECT_FLOAT_EQ(icon->x, icon->ship->x * map->GetScale() + static_cast<float>(map->GetPlot().left));
+        // The batch is given the range of the icons' corners from each
+        // one's first (least) and last (greatest) corner.
+        for (const ScreenVertex& v : icon->quad) {
+            EXPECT_LE(icon->quad[0].x, v.x);
+            EXPECT_LE(icon->quad[0].y, v.y);
+            EXPECT_GE(icon->quad[3].x, v.x);
+            EXPECT_GE(icon->quad[3].y, v.y);
+        }
+        EXPECT_LT(icon->quad[0].x, icon->quad[3].x);
+        EXPECT_LT(icon->quad[0].y, icon->quad[3].y);
     }
     EXPECT_EQ(map->GetNextList(), 0);
     std::vector<float> before;
