@@ -606,6 +606,89 @@ double PeakMegabytes()
     return StatusKb("VmHWM: %lf kB") * 1024.0 / 1e6;
 }
 
+// The main heap's large chunks: size, in use or free, and how much of each
+// is resident (from /proc/self/pagemap), read before walking them.
+void DumpHeapChunks(FILE* out)
+{
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return;
+    uintptr_t begin = 0, end = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long a, b;
+        if (std::strstr(line, "[heap]") && std::sscanf(line, "%lx-%lx", &a, &b) == 2) {
+            if (!begin)
+                begin = a;
+            end = b;
+        }
+    }
+    std::fclose(maps);
+    if (!begin)
+        return;
+    const size_t pages = (end - begin) / 4096;
+    std::vector<uint64_t> present(pages);
+    FILE* pm = std::fopen("/proc/self/pagemap", "rb");
+    if (!pm)
+        return;
+    std::fseek(pm, static_cast<long>(begin / 4096 * 8), SEEK_SET);
+    const size_t got = std::fread(present.data(), 8, pages, pm);
+    std::fclose(pm);
+    auto resident = [&](uintptr_t a, uintptr_t b) {
+        size_t n = 0;
+        for (uintptr_t p = a & ~uintptr_t(4095); p < b; p += 4096) {
+            const size_t i = (p - begin) / 4096;
+            if (i < got && (present[i] >> 63))
+                ++n;
+        }
+        return n * 4096;
+    };
+    std::fprintf(out, "=== heap %lx-%lx, %zu of %zu pages resident\n", (unsigned long)begin, (unsigned long)end,
+                 resident(begin, end) / 4096, pages);
+    uintptr_t p = begin;
+    if (p % 16)
+        p += 16 - p % 16;
+    size_t walked = 0;
+    while (p + 16 <= end && walked < 10000000) {
+        const size_t size = *reinterpret_cast<const size_t*>(p + 8) & ~size_t(7);
+        if (size < 16 || p + size > end)
+            break;
+        const uintptr_t next = p + size;
+        const bool inUse = next + 16 <= end ? (*reinterpret_cast<const size_t*>(next + 8) & 1) : false;
+        if (size >= 64 * 1024 || resident(p, next) + 4096 < size)
+            std::fprintf(out, "chunk %lx size %zu %s resident %zu\n", (unsigned long)p, size, inUse ? "used" : "free",
+                         resident(p, next));
+        p = next;
+        ++walked;
+    }
+    std::fprintf(out, "walked %zu chunks, stopped at %lx\n", walked, (unsigned long)p);
+}
+
+// QLM_BENCH_MEMORY_MAP=FILE: the process's mappings (/proc/self/smaps)
+// and the allocator's own account (malloc_info) at the measure's end, where
+// the peak is: which mapping holds the resident memory, and how much of it
+// in whole 2 MB pages.
+void DumpMemoryMap()
+{
+    const char* path = std::getenv("QLM_BENCH_MEMORY_MAP");
+    if (!path || !*path)
+        return;
+    FILE* out = std::fopen(path, "w");
+    if (!out)
+        return;
+    if (FILE* maps = std::fopen("/proc/self/smaps", "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, maps)) > 0)
+            std::fwrite(buffer, 1, n, out);
+        std::fclose(maps);
+    }
+    std::fputs("=== malloc_info\n", out);
+    malloc_info(0, out);
+    DumpHeapChunks(out);
+    std::fclose(out);
+}
+
 void CountFill(benchmark::State& state)
 {
     IGraphicsDevice* device = D3DEngine::GetInstance().GetDevice();
@@ -833,6 +916,7 @@ void MeasureOnScreen(benchmark::State& state)
     state.counters["peak_MB"] = PeakMegabytes();
     const struct mallinfo2 heap = mallinfo2();
     state.counters["heap_mb"] = static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0;
+    DumpMemoryMap();
     state.counters["damage_events"] = static_cast<double>(SIM_StatsDatabase::GetInstance().GetEvents().size());
     pacer.SetSleeper(nullptr);
 }

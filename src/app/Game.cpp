@@ -64,6 +64,7 @@
 #include "frontend/GUI_ChooseScenario.h"
 #include "frontend/GUI_LoadingScreen.h"
 #include "frontend/GUI_MainMenu.h"
+#include "frontend/GUI_MenuChrome.h"
 #include "frontend/GUI_Options.h"
 #include "frontend/GUI_RaceScreen.h"
 #include "frontend/GUI_TitleBackdrop.h"
@@ -474,6 +475,13 @@ bool Game::Init(const GameStartOptions& options)
 // ---------------------------------------------------------------------------
 // Modes
 
+std::vector<std::string> Game::FrontEndPictures()
+{
+    std::vector<std::string> names = GUI_TitleBackdrop::AllTextureNames();
+    names.push_back(GUI_MenuChrome::kBackdropTexture);
+    return names;
+}
+
 GUI_GameModeBase* Game::ModeForId(int id)
 {
     switch (id) {
@@ -501,13 +509,21 @@ void Game::SetMode(int id, bool wipe)
     m_ready.OnScreenChanged();
     m_modeId = id;
     GUI_GameModeBase* next = ModeForId(id);
+    // After the wipe's capture, which may draw them once more.
+    const auto dropFrontEndPictures = [next]() {
+        if (next == &GUI_BattleGUI::GetInstance())
+            for (const std::string& name : FrontEndPictures())
+                D3DEngine::GetInstance().UnloadTexture(name);
+    };
     if (next != m_mode && m_mode) {
         m_mode->Leave();
         if (wipe)
             StartModeTransition(m_mode);
+        dropFrontEndPictures();
         m_mode = next;
         m_mode->Enter();
     } else {
+        dropFrontEndPictures();
         m_mode = next;
     }
     AssertFail(m_mode != nullptr, "Game", 681);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class GUI_Sounds;
 class GUI_GameModeBase;
@@ -56,6 +57,11 @@ public:
     GUI_GameModeBase* GetMode() const { return m_mode; }
     int GetModeId() const { return m_modeId; }
     static GUI_GameModeBase* ModeForId(int id);
+    // The front end's full-screen pictures, which no battle draws: let go
+    // when a battle is entered (12.6 MB of the driver's memory at 1280 x 720,
+    // all resident at the battle's peak); the menus' sprites load them again
+    // when they are next drawn.
+    static std::vector<std::string> FrontEndPictures();
 
     std::string GetUserPath(int index) const;
     std::string GetVersionText() const { return kVersionText; }

@@ -572,6 +572,22 @@ bool D3DEngine::GetTextureSize(const std::string& name, int& width, int& height)
     return true;
 }
 
+bool D3DEngine::UnloadTexture(const std::string& name)
+{
+    for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
+        if ((*it)->GetName() != name || (*it)->IsRenderTarget())
+            continue;
+        const TextureHandle old = (*it)->GetHandle();
+        m_textures.erase(it);
+        SmartTexture::ForgetHandleEverywhere(old);
+        CTexturedSprite::ForgetHandleEverywhere(old);
+        if (m_currentTexture == old)
+            m_currentTexture = 0;
+        return true;
+    }
+    return false;
+}
+
 TextureHandle D3DEngine::CreateRenderTarget(int width, int height, const std::string& name)
 {
     LOG_DEBUG(StrFormat("Initialising Render target of %d X %d %s", width, height, name.c_str()));

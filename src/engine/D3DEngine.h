@@ -125,6 +125,10 @@ public:
     // A loaded picture whose every texel is opaque (see GTexture9::IsOpaque).
     bool IsTextureOpaque(const std::string& name) const;
     size_t GetTextureCount() const { return m_textures.size(); }
+    // Lets a loaded picture go, its device texture with it: whatever draws it
+    // by name loads it again when it is next drawn. False when no picture of
+    // that name is loaded (render targets are never let go here).
+    bool UnloadTexture(const std::string& name);
 
     TextureHandle CreateRenderTarget(int width, int height, const std::string& name);
     // Searches loaded textures only: a render target is never read from disk.

@@ -14,7 +14,7 @@
 
 GUI_MenuChrome::GUI_MenuChrome(float backdropV)
 {
-    m_backdrop.SetTexture("menu_backdrop.jpg");
+    m_backdrop.SetTexture(kBackdropTexture);
     m_backdrop.SetUV(0.0f, 0.0f, 1.0f, backdropV);
     m_bar.SetTexture("box_background.jpg");
     m_bar.SetUV(0.0f, 0.0f, 1.0f, kBarV);

@@ -18,6 +18,7 @@ class SIM_ShipModuleType;
 // the place of the button that leads back.
 class GUI_MenuChrome {
 public:
+    static constexpr const char* kBackdropTexture = "menu_backdrop.jpg";
     static constexpr float kBarHeight = 45.0f;
     static constexpr float kBarV = 45.0f / 1024.0f;
 

@@ -16,6 +16,12 @@ std::string GUI_TitleBackdrop::ChooseTextureName(int screenWidth, bool campaign)
     return base + (screenWidth > 1024 ? "2048.bmp" : "1024.bmp");
 }
 
+std::vector<std::string> GUI_TitleBackdrop::AllTextureNames()
+{
+    return {ChooseTextureName(2048, false), ChooseTextureName(1024, false), ChooseTextureName(2048, true),
+            ChooseTextureName(1024, true)};
+}
+
 GUI_TitleBackdrop::GUI_TitleBackdrop()
 {
     int w = D3DEngine::GetInstance().GetScreenWidth();

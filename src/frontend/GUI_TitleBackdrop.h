@@ -2,6 +2,7 @@
 #include "engine/CTexturedSprite.h"
 
 #include <string>
+#include <vector>
 
 // The full-screen title picture behind the main menu. The picture is picked
 // once, for the screen width at start-up: wide screens get the 2048 x 1024
@@ -12,6 +13,8 @@ public:
 
     // What a screen of this width at start-up shows.
     static std::string ChooseTextureName(int screenWidth, bool campaign);
+    // Every picture ChooseTextureName can pick.
+    static std::vector<std::string> AllTextureNames();
     static float ChooseWidth(int screenWidth) { return screenWidth > 1024 ? 2048.0f : 1024.0f; }
 
     // Black first; a picture larger than the screen is cut by its edges.

@@ -11,6 +11,8 @@
 #include "engine/GHashTable.h"
 #include "engine/GSafeFile.h"
 #include "frontend/GUI_MainMenu.h"
+#include "frontend/GUI_MenuChrome.h"
+#include "frontend/GUI_TitleBackdrop.h"
 #include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_ConfirmDialog.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -369,6 +372,43 @@ TEST_F(GameTest, RestoringTheDeviceRebuildsWhatTheFrameNeeds)
     }
     game.Frame();
     EXPECT_GT(D3DEngine::GetInstance().GetDevice()->GetStats().drawCalls, 0);
+}
+
+TEST_F(GameTest, EnteringABattleLetsTheFrontEndPicturesGoAndTheMenusLoadThemAgain)
+{
+    const std::vector<std::string> dropped = Game::FrontEndPictures();
+    auto listed = [&dropped](const std::string& name) {
+        return std::find(dropped.begin(), dropped.end(), name) != dropped.end();
+    };
+    // Every picture the title can pick, at any width, and the menus' backdrop;
+    // not the windows' box, which the battle's own windows draw.
+    for (int width : {800, 1024, 1025, 2048})
+        for (bool campaign : {false, true})
+            EXPECT_TRUE(listed(GUI_TitleBackdrop::ChooseTextureName(width, campaign))) << width << campaign;
+    EXPECT_TRUE(listed(GUI_MenuChrome::kBackdropTexture));
+    EXPECT_FALSE(listed("box_background.jpg"));
+
+    Game& game = Game::GetInstance();
+    D3DEngine& engine = D3DEngine::GetInstance();
+    auto loaded = [&engine](const std::string& name) {
+        const std::vector<std::string> names = engine.GetLoadedTextureNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    const std::string title = GUI_TitleBackdrop::GetInstance().GetTextureName();
+    game.SetMode(7); // the options screen, in the menus' chrome
+    game.Frame();
+    ASSERT_TRUE(loaded(title));
+    ASSERT_TRUE(loaded(GUI_MenuChrome::kBackdropTexture));
+    ASSERT_TRUE(loaded("box_background.jpg"));
+
+    game.SetMode(0);
+    EXPECT_FALSE(loaded(title));
+    EXPECT_FALSE(loaded(GUI_MenuChrome::kBackdropTexture));
+    EXPECT_TRUE(loaded("box_background.jpg"));
+
+    game.SetMode(15);
+    game.Frame();
+    EXPECT_TRUE(loaded(title));
 }
 
 TEST_F(GameTest, FocusLossStopsFramesAndSoundsUnlessRunningInBackground)

@@ -174,6 +174,44 @@ TEST_F(D3DEngineTest, RestoreDropsEverythingAndItComesBackOnUse)
     EXPECT_NE(Engine().CreateRenderTarget(64, 64, "rt_offscreen"), 0u);
 }
 
+TEST_F(D3DEngineTest, AnUnloadedPictureLeavesTheDeviceAndComesBackAtItsNextDraw)
+{
+    WriteTexture("title.dds", 8, 8);
+    WriteTexture("ship.dds", 8, 8);
+    Engine().LoadTextureFolder(FilesPath());
+    CTexturedSprite title;
+    title.SetSize(10, 10);
+    title.SetTexture("title.dds");
+    SmartTexture smart("title.dds");
+    CTexturedSprite ship;
+    ship.SetTexture("ship.dds");
+    const TextureHandle target = Engine().CreateRenderTarget(16, 16, "rt_kept");
+    ASSERT_NE(title.GetResolvedTexture(), 0u);
+    ASSERT_EQ(Engine().GetTextureCount(), 3u);
+    const size_t onDevice = Device().GetTextureCount();
+
+    EXPECT_TRUE(Engine().UnloadTexture("title.dds"));
+    EXPECT_EQ(Engine().GetTextureCount(), 2u);
+    EXPECT_EQ(Device().GetTextureCount(), onDevice - 1);
+    EXPECT_EQ(title.GetResolvedTexture(), 0u);
+    EXPECT_NE(ship.GetResolvedTexture(), 0u);
+    // Not loaded (any more), or a render target: nothing goes.
+    EXPECT_FALSE(Engine().UnloadTexture("title.dds"));
+    EXPECT_FALSE(Engine().UnloadTexture("rt_kept"));
+    EXPECT_EQ(Engine().FindRenderTarget("rt_kept"), target);
+    EXPECT_EQ(Device().GetTextureCount(), onDevice - 1);
+
+    Device().ClearDraws();
+    title.PlaceCentred(50, 50);
+    title.Draw();
+    ASSERT_EQ(Device().GetDraws().size(), 1u);
+    EXPECT_NE(Device().GetDraws()[0].texture, 0u);
+    EXPECT_EQ(Device().GetDraws()[0].texture, title.GetResolvedTexture());
+    // The handle kept by name finds the picture loaded again, not a third copy.
+    EXPECT_EQ(smart.GetHandle(), title.GetResolvedTexture());
+    EXPECT_EQ(Engine().GetTextureCount(), 3u);
+}
+
 TEST_F(D3DEngineTest, RenderTargetsByName)
 {
     TextureHandle a = Engine().CreateRenderTarget(32, 16, "rt_a");
