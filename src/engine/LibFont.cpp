@@ -47,6 +47,7 @@ bool LibFont::ReadAdvances(const std::string& datFile)
 
 bool LibFont::Load(const std::string& datFile, const std::string& textureName, int baseSize, int cellSize)
 {
+    ++m_loads;
     m_baseSize = std::max(1, baseSize);
     m_cellSize = std::max(1, cellSize);
     m_textureName = textureName;

@@ -2,6 +2,7 @@
 #include "engine/SmartTexture.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     void AddKerning(unsigned char first, unsigned char next, float adjustment);
     float GetKerning(int cell, unsigned char next) const;
 
+    // Grows with every Load: what was learnt of the glyphs holds until then.
+    uint64_t GetLoads() const { return m_loads; }
     const std::string& GetTextureName() const { return m_textureName; }
     int GetAdvance(int cell) const { return (cell >= 0 && cell < kCells) ? m_advances[cell] : 0; }
     int GetBaseSize() const { return m_baseSize; }
@@ -63,6 +66,7 @@ private:
     GlyphBox m_inkBox[kCells] = {};
     int m_advances[kCells] = {};
     std::string m_textureName;
+    uint64_t m_loads = 0;
     int m_spacing = 0;
     int m_lineGap = 0;
     int m_baseSize = 12;

@@ -5,6 +5,7 @@
 #include "engine/QuadRunBatch.h"
 #include "engine/StrFormat.h"
 #include "engine/TextLayoutRecorder.h"
+#include "engine/TextureAtlas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,9 @@ void LibText::Shutdown()
     m_size = 12.0f;
     m_fixedWidth = false;
     m_fonts.clear();
+    // A font made later may take a dropped one's address.
+    m_tiledGlyphs.clear();
+    m_tiled = nullptr;
 }
 
 LibFont* LibText::CreateFont(const std::string& datFile, const std::string& textureName, int baseSize, int cellSize)
@@ -343,13 +347,76 @@ void LibText::StageGlyph(int cell, float x, float y, float side, bool inked, uin
         x1 = l + box.x1;
         y1 = t + box.y1;
     }
-    m_cells[m_count / 4] = CellSpan{l, t, l + side};
+    const bool onTile = inked && m_tiled && std::abs(l) <= kTiledReach && std::abs(t) <= kTiledReach &&
+                        InkOnTile(*m_tiled, cell);
+    m_cells[m_count / 4] = CellSpan{l, t, l + side, onTile};
     ScreenVertex* v = &m_vertices[m_count];
     m_count += 4;
     v[0] = ScreenVertex{x0, y0, 0.0f, 1.0f, colour, u0, v0};
     v[1] = ScreenVertex{x1, y0, 0.0f, 1.0f, colour, u1, v0};
     v[2] = ScreenVertex{x0, y1, 0.0f, 1.0f, colour, u0, v1};
     v[3] = ScreenVertex{x1, y1, 0.0f, 1.0f, colour, u1, v1};
+}
+
+LibText::TiledGlyphs& LibText::TiledGlyphsOf(LibFont& font)
+{
+    const TextureHandle texture = font.GetTexture().GetHandle();
+    const uint64_t builds = TextureAtlas::Shared().GetBuilds();
+    auto found = std::find_if(m_tiledGlyphs.begin(), m_tiledGlyphs.end(),
+                              [&font](const TiledGlyphs& t) { return t.font == &font; });
+    if (found == m_tiledGlyphs.end()) {
+        m_tiledGlyphs.emplace_back();
+        found = m_tiledGlyphs.end() - 1;
+    }
+    TiledGlyphs& tiled = *found;
+    if (tiled.font != &font || tiled.loads != font.GetLoads() || tiled.texture != texture ||
+        tiled.atlasBuilds != builds) {
+        tiled = TiledGlyphs{&font, font.GetLoads(), texture, builds, {}};
+    }
+    // Glyphs staged against another tile lose their marks.
+    if (m_markedTexture != texture || m_markedBuilds != builds) {
+        for (size_t i = 0; i < m_count / 4; ++i)
+            m_cells[i].onTile = false;
+        m_markedTexture = texture;
+        m_markedBuilds = builds;
+    }
+    return tiled;
+}
+
+bool LibText::InkOnTile(TiledGlyphs& tiled, int cell) const
+{
+    int8_t& known = tiled.known[static_cast<size_t>(cell & 255)];
+    if (known != 0)
+        return known > 0;
+    known = -1;
+    const TextureAtlas& atlas = TextureAtlas::Shared();
+    const TextureAtlas::Tile* tile = atlas.TileOf(tiled.texture);
+    if (!tile || !(tile->width <= 1024.0f && tile->height <= 1024.0f))
+        return false;
+    // Placed at a whole pixel within kTiledReach, the ink box's quad passes
+    // TexelAlignedTile's tests as it does at the origin when its sides are
+    // whole texels (the quad's sides are then exactly the box's) and its
+    // corner's texel coordinates lie within 1e-4 of whole ones: the test's
+    // three roundings (of values under 8192) move them by at most 6e-4
+    // more, inside its slack of 1e-3.
+    const LibFont::GlyphBox& box = tiled.font->GetInkBox(cell);
+    auto whole = [](float c) { return std::abs(c) <= 1024.0f && c == std::floor(c); };
+    auto nearlyWhole = [](float uv, float size) {
+        const double texel = static_cast<double>(uv) * static_cast<double>(size);
+        return std::abs(texel - std::round(texel)) <= 1e-4;
+    };
+    if (!whole(box.x0) || !whole(box.y0) || !whole(box.x1) || !whole(box.y1) || !nearlyWhole(box.u0, tile->width) ||
+        !nearlyWhole(box.v0, tile->height))
+        return false;
+    const float x0 = box.x0 - 0.5f, y0 = box.y0 - 0.5f, x1 = box.x1 - 0.5f, y1 = box.y1 - 0.5f;
+    const ScreenVertex quad[4] = {{x0, y0, 0.0f, 1.0f, 0u, box.u0, box.v0},
+                                  {x1, y0, 0.0f, 1.0f, 0u, box.u1, box.v0},
+                                  {x0, y1, 0.0f, 1.0f, 0u, box.u0, box.v1},
+                                  {x1, y1, 0.0f, 1.0f, 0u, box.u1, box.v1}};
+    if (atlas.TexelAlignedTile(tiled.texture, quad, 4) != tile)
+        return false;
+    known = 1;
+    return true;
 }
 
 void LibText::SetText(int alignment, const std::string& text, float x, float y, uint32_t colour, float boxWidth)
@@ -381,6 +448,7 @@ void LibText::SetText(int alignment, const std::string& text, float x, float y, 
     const float side = m_size * static_cast<float>(m_font->GetCellSize()) / static_cast<float>(m_font->GetBaseSize());
     // A texel a pixel: the cell's empty part need not be drawn.
     const bool inked = m_inkTrimming && side == static_cast<float>(m_font->GetCellSize());
+    m_tiled = inked ? &TiledGlyphsOf(*m_font) : nullptr;
 
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = Displayed(static_cast<unsigned char>(text[i]));
@@ -487,15 +555,25 @@ void LibText::Render(int maxChars)
     if (batch.TakesDirectQuads() && engine.IsPlainState()) {
         // Each line's glyphs go in together: one overlap test a line.
         const TextureHandle texture = m_font->GetTexture().GetHandle();
+        // The glyphs' marks hold while the tile they were learnt for does.
+        const TextureAtlas& atlas = TextureAtlas::Shared();
+        const TextureAtlas::Tile* tile =
+            texture == m_markedTexture && atlas.GetBuilds() == m_markedBuilds ? atlas.TileOf(texture) : nullptr;
         const float gap = m_size;
         size_t first = 0;
+        bool onTile = true;
         for (size_t next = 4; next <= count; next += 4) {
+            onTile = onTile && m_cells[next / 4 - 1].onTile;
             if (next < count && m_cells[next / 4].top == m_cells[first / 4].top &&
                 m_cells[next / 4].left <= m_cells[next / 4 - 1].right + gap &&
                 m_cells[next / 4].left >= m_cells[first / 4].left)
                 continue;
-            batch.AddPointSampled(texture, engine.IsAdditive(), &m_vertices[first], next - first);
+            if (tile && onTile)
+                batch.AddOnTile(texture, *tile, engine.IsAdditive(), &m_vertices[first], next - first);
+            else
+                batch.AddPointSampled(texture, engine.IsAdditive(), &m_vertices[first], next - first);
             first = next;
+            onTile = true;
         }
         return;
     }

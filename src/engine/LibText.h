@@ -94,9 +94,33 @@ private:
     // told by their cells, whatever part of each is drawn.
     struct CellSpan {
         float left, top, right;
+        bool onTile; // known to sit on texel centres of the font's atlas tile
     };
     std::array<CellSpan, kMaxVertices / 4> m_cells{};
     size_t m_count = 0;
+    // Which of a font's glyphs, drawn over their ink a texel a pixel, sit on
+    // texel centres of its atlas tile wherever whole pixels put them (near
+    // enough to the origin): learnt once a glyph, so that their lines are
+    // staged on the tile without the batch testing each quad again. Kept
+    // while the font, its texture and the atlas's tiles stay.
+    struct TiledGlyphs {
+        const LibFont* font = nullptr;
+        uint64_t loads = 0;
+        TextureHandle texture = 0;
+        uint64_t atlasBuilds = 0;
+        std::array<int8_t, LibFont::kCells> known{}; // 1: on the tile, -1: not known to be, 0: not learnt yet
+    };
+    // How far from the origin a glyph's place keeps what was learnt of it.
+    static constexpr float kTiledReach = 4096.0f;
+    // The font's, forgotten when it no longer holds; staged glyphs marked
+    // for another tile lose their marks.
+    TiledGlyphs& TiledGlyphsOf(LibFont& font);
+    bool InkOnTile(TiledGlyphs& tiled, int cell) const;
+    std::vector<TiledGlyphs> m_tiledGlyphs;
+    TiledGlyphs* m_tiled = nullptr; // the current font's while SetText stages at its own size
+    // The tile the staged glyphs' onTile marks were learnt for.
+    TextureHandle m_markedTexture = 0;
+    uint64_t m_markedBuilds = 0;
     std::vector<LibTextChunk> m_chunks;
     GVertexBuffer m_buffer;
     bool m_initialised = false;

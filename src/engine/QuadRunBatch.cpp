@@ -139,6 +139,27 @@ QuadRunBatch::Box QuadRunBatch::BoxOf(const ScreenVertex* vertices, size_t count
 #endif
 }
 
+QuadRunBatch::Box QuadRunBatch::BoxOfUpright(const ScreenVertex* quads, size_t count)
+{
+#if defined(__SSE2__)
+    const float inf = std::numeric_limits<float>::infinity();
+    __m128 low = _mm_set1_ps(inf), high = _mm_set1_ps(-inf), finite = _mm_setzero_ps();
+    for (size_t i = 0; i + 3 < count; i += 4) {
+        const __m128 a = Pair(&quads[i].x), b = Pair(&quads[i + 3].x);
+        low = _mm_min_ps(low, _mm_min_ps(a, b));
+        high = _mm_max_ps(high, _mm_max_ps(a, b));
+        finite = _mm_add_ps(finite, _mm_add_ps(_mm_sub_ps(a, a), _mm_sub_ps(b, b)));
+    }
+    if ((_mm_movemask_ps(_mm_cmpeq_ps(finite, _mm_setzero_ps())) & 3) != 3)
+        return Box{-inf, -inf, inf, inf};
+    Box box;
+    _mm_storeu_ps(&box.x0, _mm_add_ps(_mm_movelh_ps(low, high), _mm_setr_ps(-kMargin, -kMargin, kMargin, kMargin)));
+    return box;
+#else
+    return BoxOf(quads, count);
+#endif
+}
+
 #if defined(__SSE2__)
 namespace {
 // BoxOf for one quad, its corners two by two: top-left and top-right in
@@ -527,19 +548,10 @@ void QuadRunBatch::AddPointSampled(TextureHandle texture, bool additive, const S
 {
     count -= count % 4;
     // Glyphs at their font's own size on whole pixels read the same texels
-    // linearly filtered from the atlas page: they join its runs. Staged,
-    // they are moved onto the tile as they are stored (their places, and so
-    // their box, stay as given).
+    // linearly filtered from the atlas page: they join its runs.
     if (m_open && count > 0) {
         if (const TextureAtlas::Tile* tile = TextureAtlas::Shared().TexelAlignedTile(texture, quads, count)) {
-            ScreenVertex* added = Stage(Key(tile->page), additive, BoxOf(quads, count), count);
-            const float z = additive ? 1.0f : 0.0f;
-            for (size_t i = 0; i < count; ++i) {
-                added[i] = quads[i];
-                added[i].z = z;
-                added[i].u = tile->u0 + quads[i].u * tile->du;
-                added[i].v = tile->v0 + quads[i].v * tile->dv;
-            }
+            StageOnTile(*tile, additive, quads, count);
             return;
         }
     }
@@ -550,6 +562,32 @@ void QuadRunBatch::AddPointSampled(TextureHandle texture, bool additive, const S
         return;
     }
     AddKeyed(Key(texture, additive) | kPointSampled, additive, quads, count - count % 4);
+}
+
+void QuadRunBatch::AddOnTile(TextureHandle texture, const TextureAtlas::Tile& tile, bool additive,
+                             const ScreenVertex* quads, size_t count)
+{
+    if (!m_open || count == 0 || count % 4 != 0) {
+        AddPointSampled(texture, additive, quads, count);
+        return;
+    }
+#ifndef NDEBUG
+    QLM_ASSERT(TextureAtlas::Shared().TexelAlignedTile(texture, quads, count) == &tile);
+#endif
+    StageOnTile(tile, additive, quads, count);
+}
+
+void QuadRunBatch::StageOnTile(const TextureAtlas::Tile& tile, bool additive, const ScreenVertex* quads, size_t count)
+{
+    // TexelAlignedTile found them upright.
+    ScreenVertex* added = Stage(Key(tile.page), additive, BoxOfUpright(quads, count), count);
+    const float z = additive ? 1.0f : 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+        added[i] = quads[i];
+        added[i].z = z;
+        added[i].u = tile.u0 + quads[i].u * tile.du;
+        added[i].v = tile.v0 + quads[i].v * tile.dv;
+    }
 }
 
 void QuadRunBatch::AddFilled(bool additive, const ScreenVertex* quads, size_t count)

@@ -116,6 +116,10 @@ public:
     // linear filtering. Quads given together (a line of text) are tested for
     // overlap as one.
     void AddPointSampled(TextureHandle texture, bool additive, const ScreenVertex* quads, size_t count);
+    // As AddPointSampled for glyphs the caller knows TexelAlignedTile puts
+    // on `tile`, the texture's: staged on it without testing them again.
+    void AddOnTile(TextureHandle texture, const TextureAtlas::Tile& tile, bool additive, const ScreenVertex* quads,
+                   size_t count);
     // Untextured quads, tested for overlap as one (markers on a map).
     void AddFilled(bool additive, const ScreenVertex* quads, size_t count);
     // Room for `quadCount` quads that AddFilled would stage, taken at once,
@@ -246,6 +250,9 @@ private:
     static bool Adds(const ScreenVertex& v) { return v.z >= 0.5f; }
     // Quads, or lines under kLines, of `count` vertices; with a tile, their
     // coordinates are moved onto it as they are stored.
+    // Glyphs moved onto their tile as they are stored (their places, and so
+    // their box, stay as given).
+    void StageOnTile(const TextureAtlas::Tile& tile, bool additive, const ScreenVertex* quads, size_t count);
     void AddKeyed(uint64_t key, bool additive, const ScreenVertex* vertices, size_t count,
                   const TextureAtlas::Tile* tile = nullptr);
     // Outside Begin/End: drawn at once.
@@ -296,6 +303,9 @@ private:
     static void DrawVertices(uint64_t key, const ScreenVertex* vertices, size_t count);
     static constexpr float kMargin = 1.0f;
     static Box BoxOf(const ScreenVertex* vertices, size_t count);
+    // BoxOf for quads that are upright rectangles, their first and last
+    // corners opposite (the others share their places' coordinates).
+    static Box BoxOfUpright(const ScreenVertex* quads, size_t count);
     template <class Vertex>
     static Box ScalarBoxOf(const Vertex* vertices, size_t count);
     static Box QuadBox(const ScreenVertex quad[4]);

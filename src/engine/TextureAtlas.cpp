@@ -218,6 +218,7 @@ int TextureAtlas::Build(const std::vector<std::string>& names)
         m_targetTile.u0 = static_cast<float>(m_region.x) / static_cast<float>(page.width);
         m_targetTile.v0 = static_cast<float>(m_region.y) / static_cast<float>(page.height);
     }
+    ++m_builds;
     LOG_DEBUG(StrFormat("Texture atlas: %d pictures on %d pages", GetTileCount(), GetPageCount()));
     return GetTileCount();
 }
@@ -331,6 +332,7 @@ void TextureAtlas::Release()
     m_targetTile = Tile{};
     m_copiedTarget = 0;
     ++m_regionCopies;
+    ++m_builds;
 }
 
 void TextureAtlas::Clear()

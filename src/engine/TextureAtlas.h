@@ -71,6 +71,10 @@ public:
     bool MapTarget(TextureHandle target, int width, int height);
     // Grows with every copy onto the region and every build of the pages.
     uint64_t GetRegionCopies() const { return m_regionCopies; }
+    // Grows whenever the pictures' tiles may have changed (every build of
+    // the pages and every release), so that what was learnt of a tile can
+    // be kept until then.
+    uint64_t GetBuilds() const { return m_builds; }
     void ForgetTarget();
 
     // The page to draw the quad from, its coordinates moved onto the tile in
@@ -165,5 +169,6 @@ private:
     Tile m_targetTile;   // the region, as the target's tile
     TextureHandle m_copiedTarget = 0;
     uint64_t m_regionCopies = 0;
+    uint64_t m_builds = 0;
     bool MapOrCopyTarget(TextureHandle target, int width, int height, bool copy);
 };

@@ -2,9 +2,12 @@
 
 #include "engine/GSafeFile.h"
 #include "engine/LibText.h"
+#include "engine/QuadRunBatch.h"
+#include "engine/TextureAtlas.h"
 #include "platform/DdsImage.h"
 #include "support/GameText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -434,4 +437,133 @@ TEST_F(LibTextTest, FontsComeBackAfterRestore)
     ASSERT_EQ(Device().GetDraws().size(), 1u);
     EXPECT_NE(Device().GetDraws()[0].texture, 0u);
     EXPECT_EQ(Device().GetDraws()[0].texture, Engine().FindTexture("zekton16.dds"));
+}
+
+// Glyphs at their font's own size learnt once to sit on the font's atlas
+// tile go out through the interface's batch exactly as the batch's own
+// tests of every quad stage them, wherever they are put (on whole pixels or
+// not, near the origin or far from it); what was learnt goes with the
+// atlas's pages, a new load of the font and a restored device.
+TEST_F(LibTextTest, GlyphsLearntOnTheAtlasTileGoOutAsTheBatchTestsThem)
+{
+    TextureAtlas& atlas = TextureAtlas::Shared();
+    std::string every;
+    for (int c = 33; c < 127; ++c)
+        every += static_cast<char>(c);
+    struct Place {
+        float x, y;
+    };
+    // The last ones cross the reach within which the marks are learnt, or lie past it.
+    const Place places[] = {{3, 4},         {10.4f, 20.6f}, {-30, 40},      {200.5f, 300.5f}, {-4000.2f, 90},
+                            {3990, 4000.7f}, {4060, 50},     {4100, -4200}, {1e6f, 70},     {1e7f, 80},    {-30, -1.2e7f}};
+    // Pieces of eight glyphs, two a scope with a filled rectangle between
+    // them touching the first's box: each scope's draws hold every vertex.
+    auto draws = [&](bool throughText) {
+        std::vector<HeadlessGraphicsDevice::DrawRecord> all;
+        const TextureHandle texture = Text().GetCurrentFont()->GetTexture().GetHandle();
+        auto stage = [&](const std::string& piece, float x, float y) {
+            Text().SetText(TEXT_ALIGN_LEFT, piece, x, y, 0xFFC08040u, 0);
+            if (throughText) {
+                Text().Render();
+                return;
+            }
+            const std::vector<ScreenVertex> staged(Text().GetStagedVertices(),
+                                                   Text().GetStagedVertices() + Text().GetStagedVertexCount());
+            Text().Render(0);
+            QuadRunBatch::Shared().AddPointSampled(texture, false, staged.data(), staged.size());
+        };
+        size_t at = 0;
+        for (const Place& place : places)
+            for (size_t first = 0; first < every.size(); first += 16, ++at) {
+                Device().ClearDraws();
+                {
+                    QuadRunBatch::InterfaceScope scope;
+                    const float x = place.x + static_cast<float>(at % 3) * 7.25f, y = place.y;
+                    stage(every.substr(first, 8), x, y);
+                    const int bottom = static_cast<int>(std::floor(y + 0.5f)) + 24;
+                    Engine().FillRect(GRect{static_cast<int>(x), bottom, static_cast<int>(x) + 40, bottom + 10},
+                                      0xFF203040u);
+                    if (first + 8 < every.size())
+                        stage(every.substr(first + 8, 8), x + 5, y + 3);
+                }
+                all.insert(all.end(), Device().GetDraws().begin(), Device().GetDraws().end());
+            }
+        return all;
+    };
+    auto expectSame = [&](const char* when) {
+        Text().SetFont("zekton16.dds", 16);
+        const auto learnt = draws(true), tested = draws(false);
+        const TextureHandle texture = Text().GetCurrentFont()->GetTexture().GetHandle();
+        size_t onPages = 0;
+        EXPECT_EQ(learnt.size(), tested.size()) << when;
+        for (size_t i = 0; i < std::min(learnt.size(), tested.size()); ++i) {
+            const auto &a = learnt[i], &b = tested[i];
+            EXPECT_EQ(a.texture, b.texture) << when << ", draw " << i;
+            EXPECT_EQ(a.vertexCount, b.vertexCount) << when << ", draw " << i;
+            EXPECT_EQ(a.vertices.size(), a.vertexCount) << "every vertex recorded";
+            for (size_t k = 0; k < std::min(a.vertices.size(), b.vertices.size()); ++k) {
+                const ScreenVertex &v = a.vertices[k], &w = b.vertices[k];
+                EXPECT_TRUE(v.x == w.x && v.y == w.y && v.z == w.z && v.u == w.u && v.v == w.v && v.colour == w.colour)
+                    << when << ", draw " << i << ", vertex " << k;
+            }
+            onPages += a.texture != texture && a.texture != 0;
+        }
+        return onPages;
+    };
+
+    ASSERT_EQ(atlas.Build({"zekton16.dds"}), 1);
+    EXPECT_GT(expectSame("on the atlas"), 0u) << "glyphs join the page";
+    // Learnt, then the pages go: the glyphs draw from the font's texture.
+    const uint64_t builds = atlas.GetBuilds();
+    atlas.Release();
+    EXPECT_GT(atlas.GetBuilds(), builds);
+    EXPECT_EQ(expectSame("without pages"), 0u);
+    // Built again with another picture first: the tile moves.
+    ASSERT_EQ(atlas.Build({"cwfont20.dds", "zekton16.dds"}), 2);
+    EXPECT_GT(expectSame("on new pages"), 0u);
+    // Glyphs staged before a build lose their marks; those staged after
+    // it are learnt for the new tile.
+    const TextureHandle texture = Text().GetCurrentFont()->GetTexture().GetHandle();
+    Text().SetText(TEXT_ALIGN_LEFT, every.substr(0, 8), 10, 10, 0xFFFFFFFFu, 0);
+    const std::vector<ScreenVertex> before(Text().GetStagedVertices(),
+                                           Text().GetStagedVertices() + Text().GetStagedVertexCount());
+    atlas.Release();
+    ASSERT_EQ(atlas.Build({"zekton16.dds"}), 1);
+    Text().SetText(TEXT_ALIGN_LEFT, every.substr(8, 8), 10, 40, 0xFFFFFFFFu, 0);
+    const std::vector<ScreenVertex> both(Text().GetStagedVertices(),
+                                         Text().GetStagedVertices() + Text().GetStagedVertexCount());
+    Device().ClearDraws();
+    {
+        QuadRunBatch::InterfaceScope scope;
+        Text().Render();
+    }
+    const std::vector<HeadlessGraphicsDevice::DrawRecord> rendered = Device().GetDraws();
+    Device().ClearDraws();
+    {
+        QuadRunBatch::InterfaceScope scope;
+        QuadRunBatch::Shared().AddPointSampled(texture, false, both.data(), before.size());
+        QuadRunBatch::Shared().AddPointSampled(texture, false, both.data() + before.size(), both.size() - before.size());
+    }
+    ASSERT_EQ(rendered.size(), 1u);
+    ASSERT_EQ(Device().GetDraws().size(), 1u);
+    EXPECT_NE(rendered[0].texture, texture);
+    EXPECT_EQ(rendered[0].texture, Device().GetDraws()[0].texture);
+    ASSERT_EQ(rendered[0].vertices.size(), 64u);
+    ASSERT_EQ(Device().GetDraws()[0].vertices.size(), 64u);
+    for (size_t k = 0; k < 64; ++k) {
+        EXPECT_EQ(rendered[0].vertices[k].u, Device().GetDraws()[0].vertices[k].u) << k;
+        EXPECT_EQ(rendered[0].vertices[k].v, Device().GetDraws()[0].vertices[k].v) << k;
+    }
+    // The font loaded again over cells of another size, and back: its
+    // glyphs are learnt again each time.
+    LibFont* font = Text().FindFont("zekton16.dds");
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->Load("data/fonts/zekton16.dds.dat", "zekton16.dds", 16, 25));
+    expectSame("cells of 25");
+    EXPECT_TRUE(font->Load("data/fonts/zekton16.dds.dat", "zekton16.dds", 16, 24));
+    EXPECT_GT(expectSame("cells of 24 again"), 0u);
+    // A restored device: textures and pages come back, the glyphs on them.
+    ASSERT_TRUE(Engine().Restore());
+    EXPECT_GT(expectSame("after a restore"), 0u);
+    atlas.Clear();
 }

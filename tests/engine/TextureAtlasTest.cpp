@@ -549,6 +549,8 @@ TEST_F(TextureAtlasTest, PagesStayWhileTheNamesOnlyAddAFewAndAreBuiltAgainPastTh
     ASSERT_EQ(atlas.Build({"hull.dds"}), 1);
     const TextureHandle page = atlas.TileOf(engine.FindTexture("hull.dds"))->page;
     const GraphicsStats before = m_device->GetStats();
+    // What is learnt of a tile holds while the count of builds stays.
+    const uint64_t builds = atlas.GetBuilds();
     // Every name kept, the most added: nothing is loaded or made, the turret
     // draws from its own texture.
     std::vector<std::string> names = {"turret.dds", "hull.dds"};
@@ -559,11 +561,17 @@ TEST_F(TextureAtlasTest, PagesStayWhileTheNamesOnlyAddAFewAndAreBuiltAgainPastTh
     EXPECT_EQ(m_device->GetStats().texturesDestroyed, before.texturesDestroyed);
     EXPECT_EQ(atlas.TileOf(engine.FindTexture("hull.dds"))->page, page);
     EXPECT_FALSE(atlas.Contains(engine.FindTexture("turret.dds")));
+    EXPECT_EQ(atlas.GetBuilds(), builds) << "the pages kept";
     // Counted against the names the page was built from, not the last call's.
     names.push_back("one_more.dds");
     ASSERT_EQ(atlas.Build(names), 2) << "one name past the most: built again, the turret with it";
+    EXPECT_GT(atlas.GetBuilds(), builds);
     EXPECT_EQ(m_device->GetStats().texturesDestroyed, before.texturesDestroyed + 1) << "the old page";
     EXPECT_TRUE(atlas.Contains(engine.FindTexture("turret.dds")));
+    const uint64_t rebuilt = atlas.GetBuilds();
+    atlas.Release();
+    EXPECT_GT(atlas.GetBuilds(), rebuilt) << "released";
+    ASSERT_EQ(atlas.Build(names), 2);
     // A name left out builds again, even with none added.
     ASSERT_EQ(atlas.Build({"turret.dds"}), 1);
     EXPECT_FALSE(atlas.Contains(engine.FindTexture("hull.dds")));
