@@ -51,4 +51,10 @@ diff "$work/before" "$work/after" >"$work/diff" || { cat "$work/diff"; fail "the
 [ -d "$XDG_DATA_HOME/Quillomar/debug" ] || fail "the player folder was not made in XDG_DATA_HOME"
 grep -q "share/quillomar" "$XDG_CONFIG_HOME/Quillomar/install.ini" 2>/dev/null ||
     fail "install.ini does not record the installed content's folder"
+# A prefix given relative to the folder the install runs in: the menu
+# entry must still name the game by its whole path.
+(cd "$work" && cmake --install "$build" --prefix relative >"$work/install2.log" 2>&1) ||
+    { cat "$work/install2.log"; fail "cmake --install to a relative prefix failed"; }
+grep -qx "Exec=\"$work/relative/bin/quillomar\"" "$work/relative/share/applications/quillomar.desktop" ||
+    fail "a relative prefix's menu entry does not name the game by its whole path: $(grep Exec "$work/relative/share/applications/quillomar.desktop")"
 echo "installed into an empty prefix and played from there"
