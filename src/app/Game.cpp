@@ -652,6 +652,8 @@ void Game::OnKeyPress(int code)
     // While the fade runs, input waits for its callback.
     if (CInput::GetInstance().IsInputBlocked())
         return;
+    // Whatever the key does, the lesson on screen looks again where it stands.
+    GUI_TutorialWindow::NoteInput();
     // No key reaches a window whose subject has gone.
     GUI_WindowManager::GetInstance().CloseWindowsWithoutSubject();
     if (const GUI_WindowBase* top = GUI_WindowManager::GetInstance().GetTopModal(); top && top->HoldsKeys())
@@ -684,6 +686,7 @@ void Game::OnLeftClick()
 {
     if (CInput::GetInstance().IsInputBlocked())
         return;
+    GUI_TutorialWindow::NoteInput();
     if (GUI_Tutorial::GetInstance().blockButtons) {
         GUI_Tutorial::GetInstance().ClickAllowedElements();
         return;
@@ -696,18 +699,21 @@ void Game::OnRightClick()
 {
     if (CInput::GetInstance().IsInputBlocked() || GUI_Tutorial::GetInstance().blockButtons)
         return;
+    GUI_TutorialWindow::NoteInput();
     if (m_mode)
         m_mode->OnRightClick();
 }
 
 void Game::OnWheelUp()
 {
+    GUI_TutorialWindow::NoteInput();
     if (m_mode)
         m_mode->OnWheelUp();
 }
 
 void Game::OnWheelDown()
 {
+    GUI_TutorialWindow::NoteInput();
     if (m_mode)
         m_mode->OnWheelDown();
 }

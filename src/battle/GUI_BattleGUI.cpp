@@ -613,7 +613,10 @@ void GUI_BattleGUI::DrawWindowsAndTooltips()
 
 void GUI_BattleGUI::DrawInterfaceOnly()
 {
-    GUI_Map::GetInstance().Draw();
+    {
+        const TextLayoutRecorder::Ground field;
+        GUI_Map::GetInstance().Draw();
+    }
     DrawWindowsAndTooltips();
 }
 
@@ -750,7 +753,9 @@ void GUI_BattleGUI::RenderBattleFrame()
     GUI_Map& map = GUI_Map::GetInstance();
     if (cameraFollowMode == 1 && followedShip)
         map.SetCentre(followedShip->x, followedShip->y);
+    fieldGround.emplace();
     SIM_BattleStep::RunFrame(this);
+    fieldGround.reset();
 }
 
 void GUI_BattleGUI::OnPhase(SIM_BattleStep::Phase phase)
@@ -846,6 +851,10 @@ void GUI_BattleGUI::DrawFrontLayers()
             Trace("damagetexts");
             BattleHud::DrawOverlays(damageTextsShown != 0, scaledFrameTime);
         }
+        // The field ends with the texts that follow its ships.
+        if (hudShown || shipPicking == STATE_ENDED)
+            BattleHud::DrawShipLabels();
+        fieldGround.reset();
         if (hudShown || shipPicking == STATE_ENDED) {
             Trace("labels");
             BattleHud::DrawLabels();

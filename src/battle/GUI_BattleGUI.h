@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/GUI_GameModeBase.h"
@@ -9,6 +10,7 @@
 #include "engine/BaseSprite.h"
 #include "engine/Effect.h"
 #include "engine/GTimer.h"
+#include "engine/TextLayoutRecorder.h"
 #include "gui/GUI_Callback.h"
 #include "sim/SIM_BattleClock.h"
 #include "sim/SIM_BattleStep.h"
@@ -193,4 +195,7 @@ private:
     // in: at the battle's start none is on the field yet.
     std::string lessonOnArrival;
     void LaunchLessonOnArrival();
+    // The battle's field, from its backdrop to its last effect, is the
+    // ground the windows stand on (see TextLayoutRecorder::Ground).
+    std::optional<TextLayoutRecorder::Ground> fieldGround;
 };

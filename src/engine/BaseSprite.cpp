@@ -3,6 +3,7 @@
 #include "engine/D3DEngine.h"
 #include "engine/QuadRunBatch.h"
 #include "engine/SinCosTables.h"
+#include "engine/TextLayoutRecorder.h"
 #include "engine/GeometryHelpers.h"
 
 #include <algorithm>
@@ -77,6 +78,7 @@ void DrawBoundQuad(const ScreenVertex quad[4])
     IGraphicsDevice* device = engine.GetDevice();
     if (!device)
         return;
+    TextLayoutRecorder::NotePicture(quad, 4);
     QuadRunBatch& batch = QuadRunBatch::Shared();
     if (batch.TakesDirectQuads() && engine.IsPlainState()) {
         batch.Add(engine.GetCurrentTexture(), engine.IsAdditive(), quad);

@@ -9,6 +9,7 @@
 #include "engine/GVertexBuffer.h"
 #include "engine/QuadRunBatch.h"
 #include "engine/SmartTexture.h"
+#include "engine/TextLayoutRecorder.h"
 #include "engine/StrFormat.h"
 #include "engine/TextHelpers.h"
 #include "engine/TextureAtlas.h"
@@ -303,10 +304,12 @@ void D3DEngine::DrawUntextured(PrimitiveType type, const ScreenVertex* v, size_t
     // Filled rectangles and outlines join the interface's runs.
     if (batch.TakesDirectQuads() && IsPlainState()) {
         if (type == PrimitiveType::TriangleStrip && count == 4) {
+            TextLayoutRecorder::NotePicture(v, count);
             batch.Add(0, IsAdditive(), v);
             return;
         }
         if (type == PrimitiveType::LineList) {
+            TextLayoutRecorder::NotePicture(v, count, TextLayoutRecorder::Shapes::LINES);
             for (size_t i = 0; i + 2 <= count; i += 2)
                 batch.AddLine(IsAdditive(), v + i);
             return;
@@ -320,6 +323,7 @@ void D3DEngine::FillQuads(const ScreenVertex* quads, size_t count)
 {
     if (!m_device || count < 4)
         return;
+    TextLayoutRecorder::NotePicture(quads, count - count % 4, TextLayoutRecorder::Shapes::QUADS);
     QuadRunBatch& batch = QuadRunBatch::Shared();
     if (batch.TakesDirectQuads() && IsPlainState()) {
         batch.AddFilled(IsAdditive(), quads, count);
@@ -334,6 +338,10 @@ void D3DEngine::DrawPrimitives(PrimitiveType type, const ScreenVertex* vertices,
 {
     if (!m_device)
         return;
+    TextLayoutRecorder::NotePicture(vertices, count,
+                                    type == PrimitiveType::LineList       ? TextLayoutRecorder::Shapes::LINES
+                                    : type == PrimitiveType::TriangleList ? TextLayoutRecorder::Shapes::TRIANGLES
+                                                                          : TextLayoutRecorder::Shapes::ONE);
     QuadRunBatch::BeforeDirectDraw();
     m_device->DrawPrimitives(type, vertices, count);
 }

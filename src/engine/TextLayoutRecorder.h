@@ -5,10 +5,14 @@
 #include <typeinfo>
 #include <vector>
 
+struct ScreenVertex;
+
 // Where each text of a frame went, for the checks that every text fits its
-// box and keeps off its neighbours. None is installed in the game: the text
-// renderer and the element scopes look for one and find nothing, so a frame
-// pays one test of a pointer per text and per element drawn.
+// box and keeps off its neighbours, and where the pictures went, for the
+// lessons that must keep off what a screen shows. None is installed in most
+// frames: the text renderer, the sprites, the filled shapes and the element
+// scopes look for one and find nothing, so a frame pays one test of a
+// pointer per text, picture and element drawn.
 class TextLayoutRecorder {
 public:
     // One line of a laid-out text: from its first glyph's pen to its last
@@ -69,10 +73,70 @@ public:
     virtual void OnCut(const std::string& original, const std::string& shown) = 0;
     virtual void OnEnterBox(const Box& box) = 0;
     virtual void OnLeaveBox() = 0;
+    // A picture drawn on the screen (a sprite, a filled shape, one line of
+    // a drawing of lines), as the box its corners span; heard only by a
+    // recorder that wants pictures.
+    bool WantsPictures() const { return m_wantsPictures; }
+    virtual void OnPicture(float left, float top, float right, float bottom, bool line)
+    {
+        (void)left, (void)top, (void)right, (void)bottom, (void)line;
+    }
+    // A frame drawn around a box (its border only, the inside left as it
+    // was); heard as a picture of the whole box unless told otherwise.
+    virtual void OnFrame(float left, float top, float right, float bottom)
+    {
+        OnPicture(left, top, right, bottom, false);
+    }
+    // What is drawn between these is the ground a screen stands on (a
+    // window's panel and frame, the battle's field, a map's backdrop), not a
+    // figure of its own.
+    virtual void OnEnterGround() {}
+    virtual void OnLeaveGround() {}
 
     static TextLayoutRecorder* Active() { return s_active; }
-    // Tests only; null turns recording off.
+    // Null turns recording off. The game installs one only for the frame a
+    // lesson is placed in (over any a test has installed).
     static void Install(TextLayoutRecorder* recorder) { s_active = recorder; }
+
+    // How vertices make pictures: one shape of them all, quads of four,
+    // triangles of three (the pieces of a drawing, such as a graph's thick
+    // lines) or lines of two.
+    enum class Shapes { ONE, QUADS, TRIANGLES, LINES };
+    // Tells a recorder that wants pictures of those drawn with these vertices.
+    static void NotePicture(const ScreenVertex* vertices, size_t count, Shapes shapes = Shapes::ONE)
+    {
+        if (TextLayoutRecorder* r = s_active; r && r->m_wantsPictures) [[unlikely]]
+            r->ReportPictures(vertices, count, shapes);
+    }
+
+    // The same for a frame drawn in pieces, as the box it goes round.
+    static void NoteFrame(float left, float top, float right, float bottom)
+    {
+        if (TextLayoutRecorder* r = s_active; r && r->m_wantsPictures) [[unlikely]]
+            r->OnFrame(left, top, right, bottom);
+    }
+
+    // What is drawn while it is open is ground (see OnEnterGround).
+    class Ground {
+    public:
+        Ground()
+        {
+            if (TextLayoutRecorder* r = s_active) {
+                m_recorder = r;
+                r->OnEnterGround();
+            }
+        }
+        ~Ground()
+        {
+            if (m_recorder)
+                m_recorder->OnLeaveGround();
+        }
+        Ground(const Ground&) = delete;
+        Ground& operator=(const Ground&) = delete;
+
+    private:
+        TextLayoutRecorder* m_recorder = nullptr;
+    };
 
     // Tells the recorder, if any, that what is drawn until the scope closes
     // belongs to the element.
@@ -120,7 +184,10 @@ public:
 
 protected:
     bool m_wantsTexts = false;
+    bool m_wantsPictures = false;
 
 private:
+    void ReportPictures(const ScreenVertex* vertices, size_t count, Shapes shapes);
+
     static inline TextLayoutRecorder* s_active = nullptr;
 };

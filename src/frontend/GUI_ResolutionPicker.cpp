@@ -5,6 +5,7 @@
 #include "frontend/GUI_MenuChrome.h"
 #include "engine/D3DEngine.h"
 #include "engine/LibText.h"
+#include "engine/TextLayoutRecorder.h"
 #include "gui/GUI_Cursor.h"
 #include "gui/GUI_FrameDrawing.h"
 #include "gui/GUI_PreloadedTextures.h"
@@ -128,7 +129,11 @@ void GUI_ResolutionPicker::LayOutStrips()
 
 void GUI_ResolutionPicker::Draw()
 {
-    D3DEngine::GetInstance().FillRect(GRect{left, top, right, bottom}, 0x40000000u);
+    {
+        // The list's panel, under its rows.
+        const TextLayoutRecorder::Ground panel;
+        D3DEngine::GetInstance().FillRect(GRect{left, top, right, bottom}, 0x40000000u);
+    }
     if (m_scroll->changed) {
         m_scroll->changed = false;
         LayOutStrips();

@@ -4,6 +4,7 @@
 #include "engine/D3DEngine.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
+#include "engine/TextLayoutRecorder.h"
 #include "gui/GUI_CloseButton.h"
 #include "gui/GUI_FrameDrawing.h"
 #include "gui/GUI_Interlace.h"
@@ -12,6 +13,7 @@
 #include "gui/GUI_WindowManager.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr float kBackgroundTexels = 1024.0f;
@@ -112,10 +114,13 @@ void GUI_Dialog::DrawTitleBar()
 
 void GUI_Dialog::DrawClientText(GUI_Interlace& interlace, const std::string& text)
 {
-    DrawPreloadedFrame(GUI_PreloadedTextures::kDialogClient, kClientTextCorner, 1.0f, static_cast<float>(clientLeft),
-                       static_cast<float>(clientTop), static_cast<float>(clientRight),
-                       static_cast<float>(clientBottom));
-    interlace.Draw(GRect{clientLeft, clientTop, clientRight, clientBottom});
+    {
+        const TextLayoutRecorder::Ground ground;
+        DrawPreloadedFrame(GUI_PreloadedTextures::kDialogClient, kClientTextCorner, 1.0f,
+                           static_cast<float>(clientLeft), static_cast<float>(clientTop),
+                           static_cast<float>(clientRight), static_cast<float>(clientBottom));
+        interlace.Draw(GRect{clientLeft, clientTop, clientRight, clientBottom});
+    }
     LibText& lib = LibText::GetInstance();
     lib.SetFont("zekton16.dds", kClientFontSize);
     lib.SetText(TEXT_ALIGN_LEFT, lib.GetWrappedText(text, clientRight - clientLeft - 20),
@@ -134,6 +139,8 @@ void GUI_Dialog::Draw()
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     std::string frame = m_frameTexture;
+    // The panel and its frame are what the dialog's figures stand on.
+    std::optional<TextLayoutRecorder::Ground> ground(std::in_place);
     if (frame.empty()) {
         m_background.SetSize(w, h);
         m_background.SetUV(0.0f, 0.0f, w / kBackgroundTexels, h / kBackgroundTexels);
@@ -144,6 +151,7 @@ void GUI_Dialog::Draw()
     }
     DrawNamedFrame(frame, kCornerSize, 1.0f, static_cast<float>(left), static_cast<float>(top),
                    static_cast<float>(right), static_cast<float>(bottom));
+    ground.reset();
     if (!m_title.empty()) {
         PlaceTitleBar();
         DrawTitleBar();

@@ -2,6 +2,7 @@
 
 #include "engine/BaseSprite.h"
 #include "engine/D3DEngine.h"
+#include "engine/TextLayoutRecorder.h"
 #include "engine/VisibleBoxes.h"
 #include "gui/GUI_PreloadedTextures.h"
 
@@ -48,6 +49,9 @@ void DrawTexturedFrame(float corner, float alpha, float left, float top, float r
     if (!(c > 0.0f))
         return;
     const float half = c / 2.0f;
+    // A frame is one picture, whatever the pieces it is drawn in.
+    TextLayoutRecorder::NoteFrame(left, top, right, bottom);
+    const TextLayoutRecorder::Ground pieces;
     DrawCell(quad, left + half, top + half, c, c, 0.0f, 0.0f, 0.25f, 0.25f);
     DrawCell(quad, right - half, top + half, c, c, 0.75f, 0.0f, 1.0f, 0.25f);
     DrawCell(quad, left + half, bottom - half, c, c, 0.0f, 0.75f, 0.25f, 1.0f);

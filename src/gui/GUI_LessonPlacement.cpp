@@ -12,10 +12,12 @@
 #include "gui/GUI_WindowManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <set>
 #include <tuple>
+#include <typeinfo>
 
 namespace {
 
@@ -112,6 +114,55 @@ bool Free(const GRect& a, const std::vector<GRect>& controls)
     return true;
 }
 
+// Which pixels of the screen a set of rectangles covers, answering "is this
+// place free of them all" at once however many there are (a screen's texts
+// and figures run to hundreds).
+class Coverage {
+public:
+    Coverage(int w, int h) : m_w(std::max(0, w)), m_h(std::max(0, h)), m_stride(static_cast<size_t>(m_w) + 1) {}
+    void Build(const std::vector<GRect>& rects)
+    {
+        const size_t cells = m_stride * (static_cast<size_t>(m_h) + 1);
+        // Corner marks, summed into how many rectangles cover each pixel...
+        m_count.assign(cells, 0);
+        for (const GRect& r : rects) {
+            const int l = std::clamp(r.left, 0, m_w), t = std::clamp(r.top, 0, m_h);
+            const int rt = std::clamp(r.right, 0, m_w), b = std::clamp(r.bottom, 0, m_h);
+            if (l >= rt || t >= b)
+                continue;
+            ++m_count[At(l, t)];
+            --m_count[At(rt, t)];
+            --m_count[At(l, b)];
+            ++m_count[At(rt, b)];
+        }
+        for (int y = 0; y < m_h; ++y)
+            for (int x = 0; x < m_w; ++x)
+                m_count[At(x, y)] += (x > 0 ? m_count[At(x - 1, y)] : 0) + (y > 0 ? m_count[At(x, y - 1)] : 0) -
+                                     (x > 0 && y > 0 ? m_count[At(x - 1, y - 1)] : 0);
+        // ...then the covered pixels summed over every box from the corner.
+        m_sum.assign(cells, 0);
+        for (int y = 0; y < m_h; ++y)
+            for (int x = 0; x < m_w; ++x)
+                m_sum[At(x + 1, y + 1)] = (m_count[At(x, y)] > 0 ? 1 : 0) + m_sum[At(x, y + 1)] +
+                                          m_sum[At(x + 1, y)] - m_sum[At(x, y)];
+    }
+    bool Free(const GRect& r) const
+    {
+        const int l = std::clamp(r.left, 0, m_w), t = std::clamp(r.top, 0, m_h);
+        const int rt = std::clamp(r.right, 0, m_w), b = std::clamp(r.bottom, 0, m_h);
+        if (l >= rt || t >= b)
+            return true;
+        return m_sum[At(rt, b)] - m_sum[At(l, b)] - m_sum[At(rt, t)] + m_sum[At(l, t)] == 0;
+    }
+
+private:
+    size_t At(int x, int y) const { return static_cast<size_t>(y) * m_stride + static_cast<size_t>(x); }
+    int m_w, m_h;
+    size_t m_stride;
+    std::vector<int32_t> m_count;
+    std::vector<int32_t> m_sum;
+};
+
 // Where a side may stand along one axis: the wanted place, both screen
 // edges, and flush against either side of each control.
 std::vector<int> Stops(int wanted, int size, int screen, const std::vector<GRect>& controls, bool across)
@@ -128,9 +179,174 @@ std::vector<int> Stops(int wanted, int size, int screen, const std::vector<GRect
     return stops;
 }
 
+bool Inside(const GRect& inner, const GRect& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 } // namespace
 
-GUI_LessonPlacement::Screen GUI_LessonPlacement::ScreenNow(const GUI_WindowBase* lesson)
+void GUI_LessonPlacement::Drawn::Listen(int screenW, int screenH, long long lessonArea)
+{
+    if (TextLayoutRecorder::Active() != this) {
+        m_previous = TextLayoutRecorder::Active();
+        TextLayoutRecorder::Install(this);
+    }
+    m_listening = true;
+    m_wantsTexts = true;
+    m_wantsPictures = true;
+    m_screenW = screenW;
+    m_screenH = screenH;
+    m_lessonArea = lessonArea;
+    m_ground = 0;
+    m_pastLesson = false;
+    m_open.clear();
+    m_items.clear();
+    m_panels.clear();
+}
+
+void GUI_LessonPlacement::Drawn::Stop()
+{
+    m_listening = false;
+    m_wantsTexts = false;
+    m_wantsPictures = false;
+    // A recorder installed over this one since stays (and puts this one
+    // back when it stops, which then goes when it stops or goes itself).
+    if (TextLayoutRecorder::Active() == this)
+        TextLayoutRecorder::Install(m_previous == this ? nullptr : m_previous);
+}
+
+std::vector<GRect> GUI_LessonPlacement::Drawn::Shown() const
+{
+    std::vector<GRect> shown;
+    for (const Item& item : m_items) {
+        bool hidden = false;
+        for (size_t p = item.order; p < m_panels.size() && !hidden; ++p)
+            hidden = Inside(item.rect, m_panels[p]);
+        if (!hidden)
+            shown.push_back(item.rect);
+    }
+    return shown;
+}
+
+std::vector<GUI_LessonPlacement::Drawn::Source> GUI_LessonPlacement::Drawn::ShownWithSources() const
+{
+    std::vector<Source> shown;
+    for (const Item& item : m_items) {
+        bool hidden = false;
+        for (size_t p = item.order; p < m_panels.size() && !hidden; ++p)
+            hidden = Inside(item.rect, m_panels[p]);
+        if (!hidden)
+            shown.push_back({item.rect, std::string(item.what) + " in " + (item.in ? item.in->name() : "the screen")});
+    }
+    return shown;
+}
+
+void GUI_LessonPlacement::Drawn::Add(GRect r, const char* what)
+{
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, m_screenW);
+    r.bottom = std::min(r.bottom, m_screenH);
+    if (r.left < r.right && r.top < r.bottom)
+        m_items.push_back({r, m_panels.size(), what, m_open.empty() ? nullptr : m_open.back().kind});
+}
+
+void GUI_LessonPlacement::Drawn::OnText(const Text& text)
+{
+    if (m_listening && m_ground == 0 && !m_pastLesson && (text.colour >> 24) != 0)
+        for (const Line& line : text.lines)
+            Add(GRect{static_cast<int>(std::floor(line.left)), static_cast<int>(std::floor(line.top)),
+                      static_cast<int>(std::ceil(line.right)), static_cast<int>(std::ceil(line.bottom))},
+                "text");
+    if (Forwards() && m_previous->WantsTexts())
+        m_previous->OnText(text);
+}
+
+void GUI_LessonPlacement::Drawn::OnCut(const std::string& original, const std::string& shown)
+{
+    if (Forwards())
+        m_previous->OnCut(original, shown);
+}
+
+void GUI_LessonPlacement::Drawn::OnEnterBox(const Box& box)
+{
+    if (m_listening) {
+        const bool lesson = box.kind && *box.kind == typeid(GUI_TutorialWindow);
+        m_open.push_back({GRect{box.left, box.top, box.right, box.bottom}, box.kind, box.topLevel, false});
+        // What is drawn from the first lesson on (the lesson, the tooltips
+        // over it) is not beneath it.
+        m_pastLesson = m_pastLesson || lesson;
+    }
+    if (Forwards())
+        m_previous->OnEnterBox(box);
+}
+
+void GUI_LessonPlacement::Drawn::OnLeaveBox()
+{
+    if (!m_open.empty())
+        m_open.pop_back();
+    if (Forwards())
+        m_previous->OnLeaveBox();
+}
+
+void GUI_LessonPlacement::Drawn::OnPicture(float left, float top, float right, float bottom, bool line)
+{
+    if (Forwards() && m_previous->WantsPictures())
+        m_previous->OnPicture(left, top, right, bottom, line);
+    Hear(left, top, right, bottom, line, line ? "line" : "picture");
+}
+
+void GUI_LessonPlacement::Drawn::Hear(float left, float top, float right, float bottom, bool line, const char* what)
+{
+    if (!m_listening || m_pastLesson || !std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) ||
+        !std::isfinite(bottom))
+        return;
+    // A line covers its pixels either side of where it runs.
+    const float pad = line ? 1.0f : 0.0f;
+    const GRect r{static_cast<int>(std::floor(left - pad)), static_cast<int>(std::floor(top - pad)),
+                  static_cast<int>(std::ceil(right + pad)), static_cast<int>(std::ceil(bottom + pad))};
+    if (r.left >= r.right || r.top >= r.bottom || IsBackdrop(r, m_screenW, m_screenH))
+        return;
+    const GRect within = m_open.empty() ? GRect{0, 0, m_screenW, m_screenH} : m_open.back().rect;
+    const int64_t withinArea = static_cast<int64_t>(within.Width()) * within.Height();
+    const bool spans = r.Width() * 4 >= within.Width() * 3 || r.Height() * 4 >= within.Height() * 3;
+    const bool background = !line && spans && (m_open.empty() || withinArea > m_lessonArea);
+    if (m_ground == 0 && !background) {
+        Add(r, what);
+        return;
+    }
+    // A window's own panel: what was drawn before under it is hidden.
+    if (!m_open.empty() && !m_open.back().painted && r.Width() * 10 >= within.Width() * 9 &&
+        r.Height() * 10 >= within.Height() * 9) {
+        m_open.back().painted = true;
+        m_panels.push_back(within);
+    }
+}
+
+void GUI_LessonPlacement::Drawn::OnFrame(float left, float top, float right, float bottom)
+{
+    if (Forwards() && m_previous->WantsPictures())
+        m_previous->OnFrame(left, top, right, bottom);
+    if (!m_listening || m_pastLesson || m_ground > 0 || !(right > left) || !(bottom > top) ||
+        static_cast<double>(right - left) * static_cast<double>(bottom - top) > static_cast<double>(m_lessonArea))
+        return;
+    Hear(left, top, right, bottom, false, "frame");
+}
+
+void GUI_LessonPlacement::Drawn::OnEnterGround()
+{
+    ++m_ground;
+}
+
+void GUI_LessonPlacement::Drawn::OnLeaveGround()
+{
+    if (m_ground > 0)
+        --m_ground;
+}
+
+GUI_LessonPlacement::Screen GUI_LessonPlacement::ScreenNow(const GUI_WindowBase* lesson, const Drawn* drawn)
 {
     const D3DEngine& engine = D3DEngine::GetInstance();
     Walk walk;
@@ -161,6 +377,28 @@ GUI_LessonPlacement::Screen GUI_LessonPlacement::ScreenNow(const GUI_WindowBase*
     for (const GUI_TutorialHighlighter::Frame& frame : GUI_TutorialHighlighter::GetInstance().GetFrames())
         if (frame.rect.left < frame.rect.right && frame.rect.top < frame.rect.bottom)
             walk.found.framed.push_back(frame.rect);
+    if (drawn) {
+        walk.found.drawn = drawn->Shown();
+        // What a modal dialog's panel covers of the screen beneath is out of
+        // sight.
+        std::vector<GRect> opaque;
+        for (const GUI_WindowBase* window : manager.GetModalWindows()) {
+            if (!window || !window->visible || window == lesson || dynamic_cast<const GUI_TutorialWindow*>(window) ||
+                manager.IsQueuedForDelete(window))
+                continue;
+            const GRect r{window->left, window->top, window->right, window->bottom};
+            for (const GRect& panel : drawn->Panels())
+                if (panel.left == r.left && panel.top == r.top && panel.right == r.right && panel.bottom == r.bottom)
+                    opaque.push_back(r);
+        }
+        std::vector<GRect>& beneath = walk.found.beneath;
+        beneath.erase(std::remove_if(beneath.begin(), beneath.end(),
+                                     [&](const GRect& c) {
+                                         return std::any_of(opaque.begin(), opaque.end(),
+                                                            [&](const GRect& o) { return Inside(c, o); });
+                                     }),
+                      beneath.end());
+    }
     return walk.found;
 }
 
@@ -170,10 +408,10 @@ GUI_LessonPlacement::Tiers GUI_LessonPlacement::TiersOf(const Screen& screen)
     t.strict = screen.controls;
     t.strict.insert(t.strict.end(), screen.spoken.begin(), screen.spoken.end());
     t.strict.insert(t.strict.end(), screen.framed.begin(), screen.framed.end());
-    t.overBeneath = t.strict;
-    t.overBeneath.insert(t.overBeneath.end(), screen.dialogAreas.begin(), screen.dialogAreas.end());
-    t.dialogs = t.overBeneath;
-    t.dialogs.insert(t.dialogs.end(), screen.beneath.begin(), screen.beneath.end());
+    t.strict.insert(t.strict.end(), screen.beneath.begin(), screen.beneath.end());
+    t.strict.insert(t.strict.end(), screen.drawn.begin(), screen.drawn.end());
+    t.dialogs = t.strict;
+    t.dialogs.insert(t.dialogs.end(), screen.dialogAreas.begin(), screen.dialogAreas.end());
     t.hard = t.dialogs;
     t.hard.insert(t.hard.end(), screen.spokenAreas.begin(), screen.spokenAreas.end());
     t.all = t.hard;
@@ -192,8 +430,7 @@ GRect GUI_LessonPlacement::Place(int x, int y, const std::vector<Shape>& shapes,
     if (shapes.empty())
         return GRect{x, y, x, y};
     const Tiers tiers = TiersOf(screen);
-    const std::vector<GRect>&strict = tiers.strict, &overBeneath = tiers.overBeneath, &dialogs = tiers.dialogs,
-                             &hard = tiers.hard, &all = tiers.all;
+    const std::vector<GRect>&strict = tiers.strict, &dialogs = tiers.dialogs, &hard = tiers.hard, &all = tiers.all;
     std::vector<GRect> spoken = screen.spoken;
     spoken.insert(spoken.end(), screen.spokenAreas.begin(), screen.spokenAreas.end());
     spoken.insert(spoken.end(), screen.dialogAreas.begin(), screen.dialogAreas.end());
@@ -223,11 +460,13 @@ GRect GUI_LessonPlacement::Place(int x, int y, const std::vector<Shape>& shapes,
     // The first shape at its nearest place free of them; else, of the
     // others, the one whose free place is nearest (the earlier on a tie). A
     // place no nearer than the best so far is dismissed by its distance.
+    Coverage coverage(screenW, screenH);
     auto nearestFree = [&](const std::vector<GRect>& obstacles, GRect& out) {
+        coverage.Build(obstacles);
         int64_t best = kNone;
         for (size_t i = 0; i < candidates.size(); ++i) {
             const Candidate& c = candidates[i];
-            if (Free(c.wanted, obstacles) && distance(c.wanted) < best) {
+            if (coverage.Free(c.wanted) && distance(c.wanted) < best) {
                 out = c.wanted;
                 best = distance(c.wanted);
             }
@@ -237,7 +476,7 @@ GRect GUI_LessonPlacement::Place(int x, int y, const std::vector<Shape>& shapes,
                     const int64_t d = distance(r);
                     if (d >= best)
                         continue;
-                    if (Free(r, obstacles)) {
+                    if (coverage.Free(r)) {
                         out = r;
                         best = d;
                     }
@@ -249,7 +488,7 @@ GRect GUI_LessonPlacement::Place(int x, int y, const std::vector<Shape>& shapes,
     };
     GRect place = candidates.front().wanted;
     if (nearestFree(all, place) || nearestFree(hard, place) || nearestFree(dialogs, place) ||
-        nearestFree(overBeneath, place) || nearestFree(strict, place))
+        nearestFree(strict, place))
         return place;
     // Crowded: off the controls as far as may be, no further onto what a
     // lesson may speak of than its row's place is.
@@ -290,8 +529,10 @@ GRect GUI_LessonPlacement::Place(int x, int y, const std::vector<Shape>& shapes,
                 const GRect r{cx, cy, cx + c.shape.w, cy + c.shape.h};
                 if ((anyFramesFree && !Free(r, screen.framed)) || morePointedAt(r, c.wanted))
                     continue;
-                const auto cost = std::make_tuple(count(r, screen.controls), count(r, screen.beneath),
-                                                  Covered(r, screen.controls) + Covered(r, screen.beneath),
+                const auto cost = std::make_tuple(count(r, screen.controls) + count(r, screen.beneath),
+                                                  count(r, screen.drawn),
+                                                  Covered(r, screen.controls) + Covered(r, screen.beneath) +
+                                                      Covered(r, screen.drawn),
                                                   distance(r));
                 if (!found || cost < best) {
                     found = true;

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/GRect.h"
+#include "engine/TextLayoutRecorder.h"
 
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 class GUI_WindowBase;
@@ -35,35 +38,39 @@ public:
         std::vector<GRect> panels;
         // What lessons have framed, whatever its size.
         std::vector<GRect> framed;
-        // While a modal dialog is up, the controls of the screen beneath it:
-        // they take no click until it closes, so a lesson about the dialog
-        // may stand over them rather than over the dialog itself.
+        // While a modal dialog is up, the controls of the screen beneath it
+        // that it leaves in sight: they take no click until it closes, yet
+        // they show, so a lesson keeps off them as off any other.
         std::vector<GRect> beneath;
+        // What the last frame drew that a player reads (see Drawn): every
+        // line of text and every figure, wherever it stands.
+        std::vector<GRect> drawn;
     };
     // What a lesson keeps free, from the most to the least: each tier holds
     // the one after it and more.
     struct Tiers {
-        std::vector<GRect> all;         // everything, the panels too
-        std::vector<GRect> hard;        // all but the panels
-        std::vector<GRect> dialogs;     // hard but the larger named windows' bare parts
-        std::vector<GRect> overBeneath; // dialogs but the controls beneath a modal dialog
-        std::vector<GRect> strict;      // controls, spoken elements and frames
+        std::vector<GRect> all;     // everything, the panels too
+        std::vector<GRect> hard;    // all but the panels
+        std::vector<GRect> dialogs; // hard but the larger named windows' bare parts
+        std::vector<GRect> strict;  // what is shown: controls, spoken elements, frames, texts and figures
     };
     static Tiers TiersOf(const Screen& screen);
     // What is on screen now, but for the lesson window itself and any
-    // other lesson.
-    static Screen ScreenNow(const GUI_WindowBase* lesson);
+    // other lesson; with what `drawn` heard of the frame drawn last, when
+    // given, its texts and figures too, and the controls that a window
+    // drawn over them hides left out.
+    class Drawn;
+    static Screen ScreenNow(const GUI_WindowBase* lesson, const Drawn* drawn = nullptr);
 
     // The top-left corner for a w x h lesson that wants (x, y) on a screen
     // of screenW x screenH, kept on the screen: the nearest place (the
     // wanted one first) free of everything; where none is, the nearest free
     // of all but the panels; where none is, the nearest free of every
-    // control, frame, small spoken element and modal dialog (over the bare
-    // part of a larger named window), then the same over a dialog's bare
-    // part too (first clear of the controls beneath a modal dialog, then
-    // over them rather than over the dialog); where none is, among the places that leave the frames
-    // free (if any do) and cover no part of a spoken element that the
-    // wanted one leaves free, the one over the fewest controls, then the
+    // control, text, figure, frame, small spoken element and modal dialog
+    // (over the bare part of a larger named window), then the same over a
+    // dialog's bare part too; where none is, among the places that leave
+    // the frames free (if any do) and cover no part of a spoken element that
+    // the wanted one leaves free, the one over the fewest controls, then the
     // least of them, then the nearest.
     static GRect Place(int x, int y, int w, int h, const Screen& screen, int screenW, int screenH);
     // The same for a lesson that may take other shapes (its text wrapped
@@ -78,6 +85,86 @@ public:
     };
     static GRect Place(int x, int y, const std::vector<Shape>& shapes, const Screen& screen, int screenW,
                        int screenH);
+
+    // Listens to one frame's drawing (see TextLayoutRecorder) for what a
+    // player reads on the screen: the lines of every text and every
+    // picture that is a figure, not ground. Ground is what a screen's
+    // figures stand on: what is drawn inside TextLayoutRecorder::Ground (a
+    // dialog's panel and frame, the battle's field), a picture spanning
+    // three quarters of the screen each way (a backdrop, a dimming veil),
+    // and a shape spanning three quarters of the window (or screen) it is
+    // drawn in, across or down, where that window is larger than a lesson
+    // (its panel, its frame, its rows' bands). A line is a figure wherever
+    // it goes (a graph's), but in the ground (a grid). What a later window's panel
+    // covers whole is hidden and left out. It passes everything on to the
+    // recorder it was installed over.
+    class Drawn final : public TextLayoutRecorder {
+    public:
+        Drawn() = default;
+        ~Drawn() override { Stop(); }
+        Drawn(const Drawn&) = delete;
+        Drawn& operator=(const Drawn&) = delete;
+        // Starts listening from the next thing drawn, on a screen of that
+        // size, for a lesson of that area (what counts as a larger window).
+        void Listen(int screenW, int screenH, long long lessonArea);
+        // Stops listening (the recorder installed before is back); what was
+        // heard stays.
+        void Stop();
+        bool IsListening() const { return m_listening; }
+        // Texts and figures heard since Listen, less those hidden and those
+        // of lessons.
+        std::vector<GRect> Shown() const;
+        // The same, each with what it is and the kind of element that drew
+        // it ("text in GUI_ModuleDetails"), for a person reading a test's
+        // report.
+        struct Source {
+            GRect rect;
+            std::string what;
+        };
+        std::vector<Source> ShownWithSources() const;
+        // The windows drawn whose panel hides what lies under them, in the
+        // order drawn.
+        const std::vector<GRect>& Panels() const { return m_panels; }
+
+        void OnText(const Text& text) override;
+        void OnCut(const std::string& original, const std::string& shown) override;
+        void OnEnterBox(const Box& box) override;
+        void OnLeaveBox() override;
+        void OnPicture(float left, float top, float right, float bottom, bool line) override;
+        // A frame round more than a lesson's area is a panel's border,
+        // ground; round less (a bar, a box of figures), a figure.
+        void OnFrame(float left, float top, float right, float bottom) override;
+        void OnEnterGround() override;
+        void OnLeaveGround() override;
+
+    private:
+        struct Item {
+            GRect rect;
+            size_t order; // how many windows' panels had been drawn before it
+            const char* what;
+            const std::type_info* in; // the element drawing it (null: the screen)
+        };
+        struct Open {
+            GRect rect;
+            const std::type_info* kind = nullptr;
+            bool topLevel = false;
+            bool painted = false; // its panel covers it
+        };
+        void Add(GRect r, const char* what);
+        // A picture of that box: a figure, or ground (see above).
+        void Hear(float left, float top, float right, float bottom, bool line, const char* what);
+        bool Forwards() const { return m_previous && m_previous != this; }
+
+        TextLayoutRecorder* m_previous = nullptr;
+        bool m_listening = false;
+        int m_screenW = 0, m_screenH = 0;
+        long long m_lessonArea = 0;
+        int m_ground = 0;
+        bool m_pastLesson = false;
+        std::vector<Open> m_open;
+        std::vector<Item> m_items;
+        std::vector<GRect> m_panels;
+    };
 
     static bool Overlap(const GRect& a, const GRect& b)
     {

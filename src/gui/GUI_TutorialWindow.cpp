@@ -31,7 +31,28 @@ void Unlist(const GUI_TutorialWindow* window)
 
 // A chain of lessons that open each other from their open scripts ends here.
 constexpr int kMaxScriptRounds = 16;
-constexpr int kTitleAndMargins = 42 + 35 + 20;
+
+// Listens to the frame in which a lesson is placed or looked at again.
+GUI_LessonPlacement::Drawn& FrameHeard()
+{
+    // Never destroyed: scopes opened while it listened tell it when they close.
+    static auto* drawn = new GUI_LessonPlacement::Drawn();
+    return *drawn;
+}
+
+bool s_inputSeen = false;
+unsigned s_windowChanges = 0;
+
+// The modal window in front, lessons left out: what a lesson opened now is about.
+const GUI_WindowBase* DialogInFront()
+{
+    const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    const std::vector<GUI_WindowBase*>& modal = manager.GetModalWindows();
+    for (auto it = modal.rbegin(); it != modal.rend(); ++it)
+        if (*it && (*it)->visible && !dynamic_cast<const GUI_TutorialWindow*>(*it) && !manager.IsQueuedForDelete(*it))
+            return *it;
+    return nullptr;
+}
 
 } // namespace
 
@@ -98,26 +119,6 @@ bool GUI_TutorialWindow::DismissFirst()
     return true;
 }
 
-bool GUI_TutorialWindow::CloseLesson(const std::string& lessonName)
-{
-    bool closed = false;
-    for (size_t i = 0; i < OpenList().size();) {
-        GUI_TutorialWindow* window = OpenList()[i];
-        if (window->m_lessonName != lessonName) {
-            ++i;
-            continue;
-        }
-        // Close takes it off the list.
-        window->Close();
-        closed = true;
-    }
-    if (closed) {
-        GUI_TutorialHighlighter::GetInstance().CancelHighlight();
-        GUI_Tutorial::GetInstance().ResumeBattleAfterLesson();
-    }
-    return closed;
-}
-
 void GUI_TutorialWindow::OnOk(std::intptr_t argument)
 {
     auto* window = reinterpret_cast<GUI_TutorialWindow*>(argument);
@@ -128,6 +129,18 @@ void GUI_TutorialWindow::OnOk(std::intptr_t argument)
     GUI_Tutorial::GetInstance().ResumeBattleAfterLesson();
     if (!script.empty())
         SimScript::GetInstance().Run(script);
+}
+
+void GUI_TutorialWindow::NoteInput()
+{
+    s_inputSeen = true;
+}
+
+void GUI_TutorialWindow::NoteWindowGone(const GUI_WindowBase* window)
+{
+    for (GUI_TutorialWindow* lesson : OpenList())
+        if (lesson->m_subject == window)
+            lesson->m_subject = nullptr; // m_subjectKnown stays: it has gone
 }
 
 void GUI_TutorialWindow::RunPendingScripts()
@@ -145,15 +158,59 @@ void GUI_TutorialWindow::RunPendingScripts()
             }
         }
         if (!next)
-            return;
+            break;
         next->m_scriptPending = false;
         // The script may close this window: nothing of it is touched after
-        // but for this: still open, it stands clear of what it framed too.
+        // but for this: still open, it stands clear of what it framed too,
+        // and of all the frame draws (placed again as it is drawn).
         if (next->RunOpenScript() &&
-            std::find(OpenList().begin(), OpenList().end(), next) != OpenList().end())
+            std::find(OpenList().begin(), OpenList().end(), next) != OpenList().end()) {
             next->PlaceClearOfControls();
+            next->m_look = Look::PLACE;
+            next->m_subject = DialogInFront();
+            next->m_subjectKnown = next->m_subject != nullptr;
+        }
         manager.DeleteQueuedWindows();
     }
+    const bool changed = s_inputSeen || manager.GetChangeCount() != s_windowChanges;
+    s_inputSeen = false;
+    // From the last: a lesson whose subject has gone leaves the list.
+    for (size_t i = OpenList().size(); i-- > 0;)
+        if (i < OpenList().size())
+            OpenList()[i]->Watch(changed);
+    s_windowChanges = manager.GetChangeCount();
+    // The frame about to be drawn is heard only for a lesson that looks.
+    GUI_LessonPlacement::Drawn& heard = FrameHeard();
+    const GUI_TutorialWindow* looking = nullptr;
+    for (const GUI_TutorialWindow* window : OpenList())
+        if (!looking && window->m_look != Look::NONE)
+            looking = window;
+    const D3DEngine& engine = D3DEngine::GetInstance();
+    if (looking)
+        heard.Listen(engine.GetScreenWidth(), engine.GetScreenHeight(),
+                     static_cast<long long>(looking->width) * looking->height);
+    else
+        heard.Stop();
+}
+
+void GUI_TutorialWindow::Watch(bool screenChanged)
+{
+    if (m_subjectKnown) {
+        const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+        const std::vector<GUI_WindowBase*>& modal = manager.GetModalWindows();
+        // The dialog it spoke of has gone: so does the lesson, as Escape
+        // takes it (no close script), rather than stay over what is there now.
+        const bool gone = !m_subject || std::find(modal.begin(), modal.end(), m_subject) == modal.end() ||
+                          !m_subject->visible || manager.IsQueuedForDelete(m_subject);
+        if (gone) {
+            Close();
+            GUI_TutorialHighlighter::GetInstance().CancelHighlight();
+            GUI_Tutorial::GetInstance().ResumeBattleAfterLesson();
+            return;
+        }
+    }
+    if (screenChanged && m_look == Look::NONE && !m_scriptPending)
+        m_look = Look::CHECK;
 }
 
 bool GUI_TutorialWindow::RunOpenScript()
@@ -243,11 +300,12 @@ void GUI_TutorialWindow::Close()
     manager.QueueDelete(this);
 }
 
-void GUI_TutorialWindow::PlaceClearOfControls()
+void GUI_TutorialWindow::PlaceClearOfControls(const GUI_LessonPlacement::Drawn* drawn)
 {
     const D3DEngine& engine = D3DEngine::GetInstance();
-    const GRect place = GUI_LessonPlacement::Place(m_wantedX, m_wantedY, m_shapes, GUI_LessonPlacement::ScreenNow(this),
-                                                   engine.GetScreenWidth(), engine.GetScreenHeight());
+    const GRect place =
+        GUI_LessonPlacement::Place(m_wantedX, m_wantedY, m_shapes, GUI_LessonPlacement::ScreenNow(this, drawn),
+                                   engine.GetScreenWidth(), engine.GetScreenHeight());
     SetSize(static_cast<float>(place.right - place.left), static_cast<float>(place.bottom - place.top));
     MoveTo(static_cast<float>(place.left), static_cast<float>(place.top));
     SetClientRect();
@@ -271,6 +329,25 @@ void GUI_TutorialWindow::Draw()
 {
     if (!visible)
         return;
+    // Everything beneath has been drawn by now: the lesson takes its place
+    // clear of it (or, looked at again, moves only when it stands over
+    // something now) before it draws itself.
+    GUI_LessonPlacement::Drawn& heard = FrameHeard();
+    if (m_look != Look::NONE && heard.IsListening()) {
+        const Look look = m_look;
+        m_look = Look::NONE;
+        bool covers = look == Look::PLACE;
+        if (!covers) {
+            const GUI_LessonPlacement::Tiers tiers =
+                GUI_LessonPlacement::TiersOf(GUI_LessonPlacement::ScreenNow(this, &heard));
+            const GRect here{left, top, right, bottom};
+            covers = std::any_of(tiers.strict.begin(), tiers.strict.end(),
+                                 [&](const GRect& c) { return GUI_LessonPlacement::Overlap(here, c); });
+        }
+        if (covers)
+            PlaceClearOfControls(&heard);
+        heard.Stop();
+    }
     D3DEngine& engine = D3DEngine::GetInstance();
     if (m_modal) {
         engine.SetNormalBlend();

@@ -21,6 +21,11 @@ public:
     static constexpr int kWidth = 400;
     static constexpr int kTextWidth = 348;
     static constexpr int kMinTextHeight = 80;
+    // Above and below the text: the title bar, the OK button, the margins.
+    static constexpr int kTitleAndMargins = 42 + 35 + 20;
+    // The least height of a lesson, whatever its text: a screen that leaves
+    // a band this high (and 200 pixels wide) free has room for one.
+    static constexpr int kLeastHeight = kMinTextHeight + kTitleAndMargins;
     static constexpr float kFontSize = 16.0f;
     static constexpr uint32_t kOverlayColour = 0x802020C8u;
 
@@ -32,14 +37,17 @@ public:
     static bool CloseFirst();
     // Escape: closes the oldest lesson without its close script.
     static bool DismissFirst();
-    // A lesson about a window goes with it: closes that lesson if it is
-    // open (no close script) and drops its highlights. True when one was.
-    static bool CloseLesson(const std::string& lessonName);
     static void OnOk(std::intptr_t window);
     // Runs the open scripts of lessons opened since the last call; a lesson
     // whose script points at a control that is not there is skipped. The
     // shell calls it every frame after the screen's update.
     static void RunPendingScripts();
+    // A click, a key or the wheel: what the screen shows may have changed,
+    // so the next frame looks again whether the lesson still stands clear.
+    static void NoteInput();
+    // Called as any window goes: a lesson whose subject it was closes with
+    // it at the next frame.
+    static void NoteWindowGone(const GUI_WindowBase* window);
     static const std::vector<GUI_TutorialWindow*>& GetOpenWindows();
     static GUI_TutorialWindow* GetFirst();
     // The window height for a body text in a window of that width.
@@ -47,7 +55,7 @@ public:
     // The shapes a lesson may take where its own does not fit between the
     // controls: its own first, then narrower and wider ones, none so narrow
     // that the title leaves its one line or the text runs to a column.
-    static constexpr int kShapeWidths[] = {kWidth, 360, 320, 280, 480, 560, 640, 720, 800};
+    static constexpr int kShapeWidths[] = {kWidth, 360, 320, 280, 240, 200, 480, 560, 640, 720, 800};
     static std::vector<GUI_LessonPlacement::Shape> ShapesFor(const std::string& title, const std::string& text);
 
     ~GUI_TutorialWindow() override;
@@ -58,6 +66,9 @@ public:
     bool StaysOnTop() const override { return true; }
 
     const std::string& GetLessonName() const { return m_lessonName; }
+    // The dialog the lesson is about: the modal window in front when it
+    // opened (null: none).
+    const GUI_WindowBase* GetSubject() const { return m_subject; }
     const std::string& GetBodyText() const { return m_bodyText; }
     GUI_ButtonText* GetOkButton() const { return m_okButton; }
     bool IsScriptPending() const { return m_scriptPending; }
@@ -69,8 +80,14 @@ private:
     void Close();
     void PlaceOkButton();
     // At the row's place, or the nearest one that leaves every control of
-    // the screen free (see GUI_LessonPlacement).
-    void PlaceClearOfControls();
+    // the screen free (see GUI_LessonPlacement); with what the frame drew
+    // beneath it when given, every text and figure too.
+    void PlaceClearOfControls(const GUI_LessonPlacement::Drawn* drawn = nullptr);
+    // Where the lesson is looked at again as the frame draws it.
+    enum class Look { NONE, CHECK, PLACE };
+    // Closes the lesson (no close script) when its subject has gone; asks
+    // for a look when windows came or went or the player acted.
+    void Watch(bool screenChanged);
     // False when the script names a control that is not on screen.
     bool RunOpenScript();
 
@@ -86,4 +103,7 @@ private:
     int m_wantedX = 0; // the row's place on this screen
     std::vector<GUI_LessonPlacement::Shape> m_shapes;
     int m_wantedY = 0;
+    Look m_look = Look::NONE;
+    bool m_subjectKnown = false;
+    const GUI_WindowBase* m_subject = nullptr; // never read through once gone
 };

@@ -5,6 +5,7 @@
 #include "engine/TextLayoutRecorder.h"
 #include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_Cursor.h"
+#include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowManager.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ GUI_WindowBase::~GUI_WindowBase()
     // Queue, mouse-over record and drag: nothing may keep pointing at us.
     manager.ForgetWindow(this);
     GUI_Cursor::GetInstance().ForgetWindow(this);
+    GUI_TutorialWindow::NoteWindowGone(this);
     m_children.clear();
 }
 

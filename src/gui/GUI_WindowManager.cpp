@@ -45,6 +45,8 @@ void GUI_WindowManager::AddWindow(GUI_WindowBase* window)
 {
     if (!window)
         return;
+    if (!IsListed(m_topLevel, window))
+        ++m_changes;
     EraseAll(m_topLevel, window);
     m_topLevel.push_back(window);
     window->m_inTopLevelList = true;
@@ -68,6 +70,8 @@ void GUI_WindowManager::RemoveWindow(GUI_WindowBase* window)
 {
     if (!window)
         return;
+    if (IsListed(m_topLevel, window))
+        ++m_changes;
     EraseAll(m_topLevel, window);
     window->m_inTopLevelList = false;
 }
@@ -78,12 +82,15 @@ void GUI_WindowManager::AddModal(GUI_WindowBase* window)
         return;
     window->m_inModalList = true;
     m_modal.push_back(window);
+    ++m_changes;
 }
 
 void GUI_WindowManager::RemoveModal(GUI_WindowBase* window)
 {
     if (!window)
         return;
+    if (IsListed(m_modal, window))
+        ++m_changes;
     EraseAll(m_modal, window);
     window->m_inModalList = false;
 }
@@ -93,6 +100,7 @@ void GUI_WindowManager::QueueDelete(GUI_WindowBase* window)
     if (!window || IsQueuedForDelete(window))
         return;
     m_deleteQueue.push_back(window);
+    ++m_changes;
 }
 
 bool GUI_WindowManager::IsQueuedForDelete(const GUI_WindowBase* window) const
@@ -126,6 +134,8 @@ void GUI_WindowManager::DeleteQueuedWindows()
 
 void GUI_WindowManager::ForgetWindow(GUI_WindowBase* window)
 {
+    if (IsListed(m_topLevel, window) || IsListed(m_modal, window))
+        ++m_changes;
     EraseAll(m_deleteQueue, window);
     EraseAll(m_topLevel, window);
     EraseAll(m_modal, window);

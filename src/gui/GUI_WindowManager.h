@@ -74,6 +74,9 @@ public:
     const std::vector<GUI_WindowBase*>& GetTopLevelWindows() const { return m_topLevel; }
     const std::vector<GUI_WindowBase*>& GetModalWindows() const { return m_modal; }
     size_t GetQueuedCount() const { return m_deleteQueue.size(); }
+    // Grows whenever a window joins or leaves the lists (or is queued to
+    // go): what stands over the screen has changed.
+    unsigned GetChangeCount() const { return m_changes; }
     bool IsBusy() const { return m_busyDepth > 0; }
 
     // Called by a window's destructor: every trace of it goes.
@@ -110,4 +113,5 @@ private:
     bool m_mouseOverWindow = false;
     int m_busyDepth = 0;
     bool m_deleting = false;
+    unsigned m_changes = 0;
 };

@@ -8,7 +8,6 @@
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_OneOpen.h"
 #include "gui/GUI_Tutorial.h"
-#include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowManager.h"
 #include "online/GUI_ChallengeDetailsHistory.h"
 #include "online/GUI_ChallengeList.h"
@@ -177,8 +176,6 @@ GUI_ChallengeDetails::~GUI_ChallengeDetails()
     // A download nobody will take in needs no box.
     if (m_job)
         GUI_PleaseWait::Close();
-    // The lesson points at this window's buttons.
-    GUI_TutorialWindow::CloseLesson("CHALLENGE_DETAILS");
     ForgetIfOpen(this);
 }
 

@@ -1,6 +1,7 @@
 #include "prep/GUI_DeploymentMap.h"
 
 #include "engine/D3DEngine.h"
+#include "engine/TextLayoutRecorder.h"
 #include "engine/GDebugLog.h"
 #include "prep/GUI_DeploymentZone.h"
 #include "sim/SIM_Scenario.h"
@@ -91,13 +92,17 @@ bool GUI_DeploymentMap::Contains(float x, float y) const
 void GUI_DeploymentMap::Draw()
 {
     D3DEngine& engine = D3DEngine::GetInstance();
-    m_backdrop.Draw();
-    if (!m_grid.empty() && engine.GetDevice()) {
-        // One line list for the whole grid.
-        engine.SetAdditiveBlend();
-        engine.SetTexture(0);
-        engine.DrawPrimitives(PrimitiveType::LineList, m_grid.data(), m_grid.size());
-        engine.SetNormalBlend();
+    {
+        // The open map, where the ships stand.
+        const TextLayoutRecorder::Ground space;
+        m_backdrop.Draw();
+        if (!m_grid.empty() && engine.GetDevice()) {
+            // One line list for the whole grid.
+            engine.SetAdditiveBlend();
+            engine.SetTexture(0);
+            engine.DrawPrimitives(PrimitiveType::LineList, m_grid.data(), m_grid.size());
+            engine.SetNormalBlend();
+        }
     }
     if (m_selectionVisible)
         engine.DrawRectFrame(m_selectionRect, 0xFFFFFFFFu);

@@ -7,6 +7,7 @@
 #include "gui/GUI_CloseButton.h"
 #include "gui/GUI_ScrollingWindow.h"
 #include "gui/GUI_Tutorial.h"
+#include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowManager.h"
 #include "prep/DesignerCommon.h"
 #include "sim/SIM_ShipModuleType.h"
@@ -91,13 +92,8 @@ GUI_ModuleStatComparison::GUI_ModuleStatComparison(SIM_ShipModuleType* type, con
     SetSize(static_cast<float>(kWidth), static_cast<float>(m_visibleRows * kRowHeight) + header);
     Centre();
     SetClientRect();
-    m_scroller->SetRect(static_cast<float>(clientRight - 15), static_cast<float>(clientTop),
-                        static_cast<float>(clientRight), static_cast<float>(clientBottom));
     AddChildElement(m_scroller);
-    m_maxOffset = static_cast<int>(m_entries.size()) - m_visibleRows;
-    m_scroller->maximum = std::max(0, m_maxOffset);
-    m_scroller->contentSize = static_cast<float>(m_entries.size());
-    m_scroller->visibleSize = static_cast<float>(m_visibleRows);
+    LayOutRows(0);
     for (Entry& e : m_entries)
         e.text = FormatEntryValue(e.value, dataType, multiplier);
     BuildStrips();
@@ -128,6 +124,20 @@ GUI_ModuleStatComparison::~GUI_ModuleStatComparison()
     }
 }
 
+void GUI_ModuleStatComparison::LayOutRows(int room)
+{
+    SetClientRect();
+    const int listBottom = clientBottom - room;
+    m_visibleRows = std::max(1, (listBottom - clientTop - 4) / kRowHeight);
+    m_scroller->SetRect(static_cast<float>(clientRight - 15), static_cast<float>(clientTop),
+                        static_cast<float>(clientRight), static_cast<float>(listBottom));
+    m_maxOffset = static_cast<int>(m_entries.size()) - m_visibleRows;
+    m_scroller->maximum = std::max(0, m_maxOffset);
+    m_scroller->position = std::clamp(m_scroller->position, 0, std::max(0, m_maxOffset));
+    m_scroller->contentSize = static_cast<float>(m_entries.size());
+    m_scroller->visibleSize = static_cast<float>(m_visibleRows);
+}
+
 int GUI_ModuleStatComparison::GetOffset() const
 {
     return m_scroller ? m_scroller->position : 0;
@@ -138,8 +148,8 @@ void GUI_ModuleStatComparison::BuildStrips()
     m_strips.clear();
     SetClientRect();
     int y = clientTop + 2;
-    for (size_t i = static_cast<size_t>(std::max(0, GetOffset())); i < m_entries.size() && y < clientBottom - kRowHeight + 2;
-         ++i) {
+    for (size_t i = static_cast<size_t>(std::max(0, GetOffset()));
+         i < m_entries.size() && m_strips.size() < static_cast<size_t>(m_visibleRows); ++i) {
         m_strips.push_back(Strip{GRect{clientLeft + 2, y, m_scroller->left - 5, y + kRowHeight}, i,
                                  m_entries[i].type == m_type});
         y += kRowHeight;
@@ -159,6 +169,11 @@ void GUI_ModuleStatComparison::Draw()
     if (!visible)
         return;
     m_scroller->changed = false;
+    const GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+    if (const bool room = lesson && lesson->GetSubject() == this; room != m_lessonRoom) {
+        m_lessonRoom = room;
+        LayOutRows(room ? GUI_TutorialWindow::kLeastHeight + 8 : 0);
+    }
     GUI_Dialog::Draw();
     const GRect client{clientLeft, clientTop, clientRight, clientBottom};
     designer::DrawPanelBackdrop(client);

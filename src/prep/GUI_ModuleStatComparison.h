@@ -57,9 +57,17 @@ private:
     std::string m_key;
     std::vector<Entry> m_entries;
     std::vector<Strip> m_strips;
+    // The rows shown and the scroll bar's reach, for a list that ends
+    // `room` pixels above the client area's bottom.
+    void LayOutRows(int room);
+
     int m_visibleRows = 0;
     int m_maxOffset = 0;
     int m_currentIndex = 0;
+    // While a lesson about this window is open, the list ends a lesson's
+    // height early: the screen around the window (the designer) shows its
+    // own figures everywhere, so the lesson's one place is the window's foot.
+    bool m_lessonRoom = false;
     GUI_ScrollingWindow* m_scroller = nullptr;
     GUI_Interlace m_interlace;
 };

@@ -1,10 +1,10 @@
 // Every lesson of every tutorial file, opened over the screen it belongs to,
 // stands clear of what it talks about: the controls it frames, those its
 // text names and those the player is to press next; clear of every control
-// of its screen; and clear of the windows and panels too wherever some
-// shape of it finds room. The few lessons a screen leaves no such room are
-// named with what they stand over and why. Checked at the smallest screen
-// the game picks, a wide low one and a tall one.
+// of its screen and of every text and figure the frame draws beneath it (as
+// the drawing itself reports them); and clear of the windows and panels too
+// wherever some shape of it finds room. No lesson is let off. Checked at the
+// smallest screen the game picks, two wide ones and a tall one.
 #include "campaign/gui/CampaignScreenGame.h"
 
 #include "battle/BattleLauncher.h"
@@ -415,84 +415,6 @@ const std::vector<Lesson>& Lessons()
     return lessons;
 }
 
-// A lesson that a screen of these sizes leaves no place for clear of every
-// control and of the windows it names: what it may stand over instead (only
-// figures that take no click and bare parts of windows), and why.
-struct Exception {
-    std::set<std::string> sizes;
-    const char* reason;
-    // What it may cover, taken from the screen.
-    std::function<std::vector<GRect>()> mayCover;
-};
-
-GRect Area(const GUI_BaseElement* element)
-{
-    return element ? RectOf(*element) : GRect{};
-}
-
-std::vector<GRect> StatisticsPies()
-{
-    std::vector<GRect> pies;
-    if (const GUI_StatsBrowser* stats = GUI_StatsBrowser::GetOpen())
-        if (stats->GetGraph())
-            for (const bool delivered : {true, false})
-                if (const GUI_PieChart* pie = stats->GetGraph()->GetPie(delivered))
-                    pies.push_back(RectOf(*pie));
-    return pies;
-}
-
-const std::map<std::string, Exception>& Exceptions()
-{
-    static const std::map<std::string, Exception> exceptions = {
-        {"STATISTICS",
-         {{"1024x768", "1280x720"},
-          "the tabs, the ship lists, the filters and the two pie charts fill the statistics; the lesson is about "
-          "the charts and stands over one of them, which takes no click",
-          StatisticsPies}},
-        {"NEWBATTLESTATS", {{"1024x768", "1280x720"}, "as STATISTICS", StatisticsPies}},
-        // The designer's four panels fill the screen but for a margin.
-        {"SHIPDESIGN",
-         {{"1024x768", "1280x1024", "1280x720"},
-          "the lesson frames the blueprint and speaks of the module list and the summary, and the module details "
-          "leave no lesson-wide place between their figures; it stands in the module list below its last row",
-          [] { return std::vector<GRect>{Area(GUI_ModulePicker::GetOpen())}; }}},
-        {"MODULEEFFECTIVENESS",
-         {{"1024x768", "1280x1024", "1280x720"},
-          "no place between the blueprint's slots and buttons, the summary's figures and the details' figures (a "
-          "module with many figures fills the details); it stands in the module list below its last row",
-          [] { return std::vector<GRect>{Area(GUI_ModulePicker::GetOpen())}; }}},
-        {"MODULE_STAT_COMPARE",
-         {{"1024x768", "1280x1024", "1280x720"},
-          "as MODULEEFFECTIVENESS; it stands in the module list below its last row or beside the details' "
-          "figures",
-          [] { return std::vector<GRect>{Area(GUI_ModulePicker::GetOpen()), Area(GUI_ModuleDetails::GetOpen())}; }}},
-        {"CAMPAIGN_ENDTURN",
-         {{"1024x768", "1280x720"},
-          "the report's summary, battles and planets' changes fill it, the map's panels take the screen's top and "
-          "bottom, and the band between leaves less than a lesson's least height; it stands over the top of the "
-          "summary, the part it names first, or over the battles' list clear of its buttons",
-          [] {
-              const GUI_EndTurn* report = GUI_EndTurn::GetOpen();
-              return std::vector<GRect>{Area(report ? report->GetSummary() : nullptr),
-                                        Area(report ? report->GetBattles() : nullptr)};
-          }}},
-        {"MODULEPOPUP",
-         {{"1024x768"},
-          "the popup leaves a strip below it a lesson's height that ends on the deployment's bottom buttons; the "
-          "lesson keeps off the buttons and over the popup's bottom margin, below its last line",
-          [] { return std::vector<GRect>{Area(GUI_ModulePopup::GetOpen())}; }}},
-        {"CAMPAIGN_REPAIRS",
-         {{"1024x768", "1280x720"},
-          "the repair window fills the screen with the ship's modules and the list of repairs; the lesson stands "
-          "in the list below its rows",
-          [] {
-              const GUI_CampaignRepairs* repairs = GUI_CampaignRepairs::GetOpen();
-              return std::vector<GRect>{Area(repairs ? repairs->GetList() : nullptr)};
-          }}},
-    };
-    return exceptions;
-}
-
 bool Shown(const GUI_BaseElement& e)
 {
     if (const auto* window = dynamic_cast<const GUI_WindowBase*>(&e))
@@ -525,7 +447,7 @@ protected:
         StartGame(true, m_user->Path(), GetParam().width, GetParam().height);
         ASSERT_TRUE(s_started);
         SettleTransition();
-        MoveMouse(GetParam().width - 1, 0);
+        RestMouse();
     }
     void TearDown() override
     {
@@ -654,8 +576,21 @@ protected:
             ReachCampaign(screen);
             break;
         }
-        MoveMouse(GetParam().width - 1, 0);
+        RestMouse();
         Frames(1);
+    }
+
+    // Where the mouse moves nothing: the top right corner, or on the
+    // campaign (whose map scrolls while the mouse is at its edges) over
+    // NEXT TURN.
+    void RestMouse()
+    {
+        const GUI_CampaignMap* map = GUI_CampaignMap::Get();
+        if (map && map->visible && Game::GetInstance().GetModeId() == GUI_Campaign::kModeId)
+            MoveMouse((map->GetBottomPanel()->GetNextTurnButton()->left + map->GetBottomPanel()->GetNextTurnButton()->right) / 2,
+                      (map->GetBottomPanel()->GetNextTurnButton()->top + map->GetBottomPanel()->GetNextTurnButton()->bottom) / 2);
+        else
+            MoveMouse(GetParam().width - 1, 0);
     }
 
     // Each from a battle of its own, started from the title.
@@ -828,21 +763,6 @@ protected:
         ASSERT_EQ(window->GetLessonName(), lesson.name) << where;
         EXPECT_LE(window->right, GetParam().width) << where;
         EXPECT_LE(window->bottom, GetParam().height) << where;
-        const auto exception = Exceptions().find(lesson.name);
-        std::vector<GRect> mayCover;
-        if (exception != Exceptions().end() &&
-            exception->second.sizes.count(std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height))) {
-            mayCover = exception->second.mayCover();
-            mayCover.erase(std::remove_if(mayCover.begin(), mayCover.end(),
-                                          [](const GRect& r) { return r.left >= r.right; }),
-                           mayCover.end());
-            EXPECT_FALSE(mayCover.empty()) << where << ": nothing of what it may cover is on screen";
-        }
-        auto mayBeCovered = [&](const GRect& c) {
-            return std::any_of(mayCover.begin(), mayCover.end(), [&](const GRect& m) {
-                return m.left == c.left && m.top == c.top && m.right == c.right && m.bottom == c.bottom;
-            });
-        };
         for (const GUI_TutorialHighlighter::Frame& frame : GUI_TutorialHighlighter::GetInstance().GetFrames())
             EXPECT_FALSE(Overlap(*window, frame.rect))
                 << where << ": over the framed " << frame.name << " " << Describe(frame.rect) << ", lesson at "
@@ -853,17 +773,14 @@ protected:
                 if (element == window || element->GetName() != name || !Shown(*element) || element->right <= element->left)
                     continue;
                 ++found;
-                if (!mayBeCovered(RectOf(*element))) {
-                    EXPECT_FALSE(Overlap(*window, RectOf(*element)))
+                EXPECT_FALSE(Overlap(*window, RectOf(*element)))
                     << where << ": over " << name << " " << Describe(RectOf(*element)) << ", lesson at "
                     << Describe(RectOf(*window));
-                }
             }
             EXPECT_GT(found, 0) << where << ": no " << name << " on its screen";
         }
-        // A window the screen leaves no lesson-sized margin beside (the
-        // module popup and the order picker on a 720-line desktop) cannot be
-        // kept free; every other must be, unless named below.
+        // A control it names or the player presses next is kept free, where
+        // the screen leaves a lesson-sized margin beside it at all.
         const int w = window->right - window->left, h = window->bottom - window->top;
         auto roomBeside = [&](const GRect& r) {
             return r.left >= w || GetParam().width - r.right >= w || r.top >= h || GetParam().height - r.bottom >= h;
@@ -873,18 +790,33 @@ protected:
             listed = lesson.more();
         for (const Control& control : listed) {
             EXPECT_LT(control.rect.left, control.rect.right) << where << ": no " << control.label;
-            if (roomBeside(control.rect) && !mayBeCovered(control.rect)) {
+            // A window larger than the lesson is a panel: its bare part may
+            // be stood on where the tiers below allow, what it shows never.
+            const bool panel = static_cast<long long>(control.rect.Width()) * control.rect.Height() >
+                               static_cast<long long>(w) * h;
+            if (roomBeside(control.rect) && !panel) {
                 EXPECT_FALSE(Overlap(*window, control.rect))
                     << where << ": over " << control.label << " " << Describe(control.rect) << ", lesson at "
                     << Describe(RectOf(*window));
             }
         }
 
-        // Every control of the screen, walked from the screen and its windows.
-        const GUI_LessonPlacement::Screen screen = GUI_LessonPlacement::ScreenNow(window);
+        // Every control of the screen, walked from the screen and its
+        // windows, and every text and figure of a frame drawn now, as the
+        // drawing reports them, beneath the lesson (whose own drawing is
+        // left out).
+        GUI_LessonPlacement::Drawn heard;
+        heard.Listen(GetParam().width, GetParam().height, static_cast<long long>(w) * h);
+        Frames(1);
+        heard.Stop();
+        const GRect placedAt = RectOf(*window);
+        EXPECT_EQ(Describe(placedAt), Describe(RectOf(*GUI_TutorialWindow::GetFirst())))
+            << where << ": the lesson moved while nothing changed";
+        const GUI_LessonPlacement::Screen screen = GUI_LessonPlacement::ScreenNow(window, &heard);
+        EXPECT_FALSE(screen.drawn.empty()) << where << ": the frame drew nothing to read";
         const GUI_LessonPlacement::Tiers placed = GUI_LessonPlacement::TiersOf(screen);
-        const std::vector<GRect>&strict = placed.strict, &overBeneath = placed.overBeneath, &dialogs = placed.dialogs,
-                                 &hard = placed.hard, &all = placed.all;
+        const std::vector<GRect>&strict = placed.strict, &dialogs = placed.dialogs, &hard = placed.hard,
+                                 &all = placed.all;
         // The walk finds what the list above names by hand (but for the
         // windows that span the screen, whose rows and buttons it takes).
         for (const Control& control : listed) {
@@ -897,8 +829,8 @@ protected:
         }
         // Clear of them all wherever the screen leaves a lesson-sized place
         // free of every one (looked for every 4 pixels); else clear of the
-        // controls and frames, over the panels holding them, wherever the
-        // screen leaves such a place.
+        // controls, texts, figures and frames, over the panels holding them,
+        // wherever the screen leaves such a place; and so on.
         const std::vector<GUI_LessonPlacement::Shape> shapes =
             GUI_TutorialWindow::ShapesFor(definition.title, definition.text);
         // In one of its shapes, its text wrapped to that width.
@@ -915,39 +847,32 @@ protected:
                             return true;
             return false;
         };
-        // Never over a control; over the bare part of a panel only where
-        // every shape of it meets a panel wherever it stands, of a named
-        // window only where every shape meets one of those too, and so on:
-        // each step only where no shape finds room short of it.
-        const std::vector<const std::vector<GRect>*> tiers = {&all, &hard, &dialogs, &overBeneath, &strict};
+        // Over the bare part of a panel only where every shape of it meets a
+        // panel wherever it stands, of a named window only where every shape
+        // meets one of those too, of a dialog only where every shape meets
+        // one of those too; never over what the screen shows.
+        const std::vector<const std::vector<GRect>*> tiers = {&all, &hard, &dialogs, &strict};
         size_t tier = 0;
         while (tier + 1 < tiers.size() && !roomFrom(*tiers[tier]))
             ++tier;
         const bool roomSomewhere = tier == 0;
         const bool roomOverPanels = tier <= 1;
-        // Only where the screen truly leaves no place clear of every control
-        // and every window a lesson may name.
-        if (!mayCover.empty()) {
-            EXPECT_GT(tier, 1u) << where << ": listed as having no room, yet it has some";
-            EXPECT_TRUE(std::any_of(mayCover.begin(), mayCover.end(), [&](const GRect& m) { return Overlap(*window, m); }))
-                << where << ": listed as standing over what it now leaves free";
-        }
         for (const GRect& c : *tiers[tier])
-            if (!mayBeCovered(c)) {
-                EXPECT_FALSE(Overlap(*window, c))
-                    << where << ": over a control of its screen " << Describe(c) << ", lesson at "
-                    << Describe(RectOf(*window));
-            }
+            EXPECT_FALSE(Overlap(*window, c)) << where << ": over what its screen shows " << Describe(c)
+                                              << ", lesson at " << Describe(RectOf(*window));
         // QLM_LESSON_DUMP=1 lists where each lesson stands and what it covers.
         if (std::getenv("QLM_LESSON_DUMP")) {
             std::printf("LESSON %s room=%d overPanels=%d tier=%zu at %s\n", where.c_str(), roomSomewhere ? 1 : 0,
                         roomOverPanels ? 1 : 0, tier, Describe(RectOf(*window)).c_str());
+            std::printf("   title one line: %d\n", GUI_TitleBar::WidthForOneLine(definition.title));
+            for (const GUI_LessonPlacement::Shape& shape : shapes)
+                std::printf("   shape %dx%d\n", shape.w, shape.h);
             for (const GRect& c : strict)
                 if (Overlap(*window, c))
                     std::printf("   over %s\n", Describe(c).c_str());
-            for (const GRect& c : screen.beneath)
-                if (Overlap(*window, c))
-                    std::printf("   over beneath a dialog %s\n", Describe(c).c_str());
+            for (const GUI_LessonPlacement::Drawn::Source& c : heard.ShownWithSources())
+                if (Overlap(*window, c.rect))
+                    std::printf("   over the drawn %s %s\n", Describe(c.rect).c_str(), c.what.c_str());
             for (const GRect& c : screen.dialogAreas)
                 if (Overlap(*window, c))
                     std::printf("   over a dialog's bare part %s\n", Describe(c).c_str());
@@ -959,6 +884,8 @@ protected:
                     std::printf("   control %s\n", Describe(c).c_str());
                 for (const GRect& c : screen.spoken)
                     std::printf("   spoken %s\n", Describe(c).c_str());
+                for (const GUI_LessonPlacement::Drawn::Source& c : heard.ShownWithSources())
+                    std::printf("   drawn %s %s\n", Describe(c.rect).c_str(), c.what.c_str());
                 for (const GRect& c : screen.spokenAreas)
                     std::printf("   spoken area %s\n", Describe(c).c_str());
                 for (const GRect& c : screen.dialogAreas)
@@ -995,6 +922,16 @@ TEST_P(LessonPlaces, EveryLessonLeavesWhatItTeachesFree)
         definitions.push_back(*definition);
     DropAllLessons();
     ASSERT_GT(definitions.size(), 40u);
+    // QLM_LESSON_TITLES="a|b" measures titles one might give lessons.
+    if (const char* titles = std::getenv("QLM_LESSON_TITLES")) {
+        std::stringstream list(titles);
+        for (std::string title; std::getline(list, title, '|');)
+            std::printf("TITLE %s: %d\n", title.c_str(), GUI_TitleBar::WidthForOneLine(title));
+        for (const TutorialDefinition& definition : definitions)
+            for (const GUI_LessonPlacement::Shape& shape : GUI_TutorialWindow::ShapesFor(definition.title, definition.text))
+                std::printf("SHAPE %s %dx%d\n", definition.name.c_str(), shape.w, shape.h);
+        return;
+    }
 
     std::map<std::string, const Lesson*> byName;
     for (const Lesson& lesson : Lessons())
@@ -1022,7 +959,67 @@ TEST_P(LessonPlaces, EveryLessonLeavesWhatItTeachesFree)
                                                << " lessons had room over the panels";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LessonPlaces, ::testing::Values(Size{1024, 768}, Size{1280, 1024}, Size{1280, 720}),
+// A lesson about a dialog goes with it ("Choose a hull" once the hull is
+// chosen), rather than stay over what the screen shows there now; and a
+// window that opens where a lesson stands sends the lesson aside.
+TEST_P(LessonPlaces, ALessonClosesWithItsDialogAndStepsAsideForANewWindow)
+{
+    GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
+    tutorial.Load();
+    Reach(Screen::DESIGNER);
+    GUI_HullPicker* picker = GUI_HullPicker::Open(GUI_HullPicker::DESIGNER, false);
+    ASSERT_NE(picker, nullptr);
+    Frames(2);
+    ASSERT_NE(GUI_TutorialWindow::GetFirst(), nullptr);
+    ASSERT_EQ(GUI_TutorialWindow::GetFirst()->GetLessonName(), "HULLPICKER");
+    EXPECT_EQ(GUI_TutorialWindow::GetFirst()->GetSubject(), picker);
+    ASSERT_NE(picker->GetOkButton(), nullptr);
+    Click(*picker->GetOkButton());
+    Frames(2);
+    EXPECT_EQ(GUI_HullPicker::GetOpen(), nullptr);
+    EXPECT_TRUE(GUI_TutorialWindow::GetOpenWindows().empty()) << "the lesson stayed after its dialog";
+    EXPECT_TRUE(GUI_TutorialHighlighter::GetInstance().GetFrames().empty());
+
+    // A lesson of no dialog on the title where a question will open, then
+    // the question: the lesson keeps off the question's texts and buttons.
+    DropAllLessons();
+    Reach(Screen::TITLE);
+    AskYesNo("BATTLE_QUIT_CONFIRM_TEXT", "BATTLE_QUIT_CONFIRM_TITLE", [](std::intptr_t) {}, false);
+    ASSERT_NE(GUI_ConfirmDialog::GetOpen(), nullptr);
+    const GRect where = RectOf(*GUI_ConfirmDialog::GetOpen());
+    CloseEverything();
+    TutorialDefinition there;
+    there.name = "TEST_WHERE_A_QUESTION_OPENS";
+    there.title = "A lesson";
+    there.x = static_cast<float>(where.left);
+    there.y = static_cast<float>(where.top);
+    there.hasOkButton = true;
+    there.text = "Nothing in particular.";
+    m_copies.push_back(there);
+    GUI_TutorialWindow::Open(&m_copies.back());
+    Frames(2);
+    const GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_EQ(lesson->GetSubject(), nullptr);
+    AskYesNo("BATTLE_QUIT_CONFIRM_TEXT", "BATTLE_QUIT_CONFIRM_TITLE", [](std::intptr_t) {}, false);
+    const GUI_ConfirmDialog* question = GUI_ConfirmDialog::GetOpen();
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(Overlap(*lesson, RectOf(*question))) << "the question opens where the lesson stands";
+    Frames(2);
+    ASSERT_EQ(GUI_TutorialWindow::GetFirst(), lesson) << "a window it is not about leaves the lesson up";
+    GUI_LessonPlacement::Drawn heard;
+    heard.Listen(GetParam().width, GetParam().height, static_cast<long long>(lesson->width) * lesson->height);
+    Frames(1);
+    heard.Stop();
+    for (const GUI_ButtonText* button : {question->GetYesButton(), question->GetNoButton()})
+        EXPECT_FALSE(Overlap(*lesson, RectOf(*button))) << Describe(RectOf(*lesson));
+    for (const GRect& shown : heard.Shown())
+        EXPECT_FALSE(Overlap(*lesson, shown)) << Describe(shown) << " under the lesson at " << Describe(RectOf(*lesson));
+    CloseEverything();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LessonPlaces,
+                         ::testing::Values(Size{1024, 768}, Size{1280, 800}, Size{1280, 1024}, Size{1280, 720}),
                          [](const ::testing::TestParamInfo<Size>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

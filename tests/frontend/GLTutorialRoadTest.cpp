@@ -5,14 +5,20 @@
 // tutorial battle and its report. Each highlighted control is photographed
 // (kept in build/test/tutorial-road/) and its frame checked in the picture.
 #include "app/Game.h"
+#include "battle/BattleLauncher.h"
 #include "battle/GUI_BattleGUI.h"
 #include "battle/GUI_Map.h"
+#include "battle/GUI_Ship.h"
+#include "battle/hud/GUI_TopStrip.h"
+#include "battle/hud/GUI_TopStripButton.h"
 #include "battle/hud/GUI_PostMortem.h"
+#include "engine/CInput.h"
 #include "engine/GSafeFile.h"
 #include "frontend/GUI_ChooseScenario.h"
 #include "frontend/GUI_LoadingScreen.h"
 #include "frontend/GUI_Scenario.h"
 #include "gui/GUI_BaseElement.h"
+#include "gui/GUI_LessonPlacement.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_Tutorial.h"
 #include "gui/GUI_TutorialHighlighter.h"
@@ -36,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <filesystem>
@@ -109,6 +116,66 @@ void ExpectFrameDrawn(const TextureData& picture, const std::string& name)
     EXPECT_TRUE(found) << name;
 }
 
+// Everything the screen shows beside the open lesson is seen: each text,
+// figure and control drawn within 80 pixels of it looks the same in the
+// picture with the lesson up as in one taken with the lesson hidden (its
+// frames, drawn with it, left out). A lesson over any of them hides most of
+// its pixels; what moves by itself (a panel's scan lines) changes few.
+// Returns how many were looked at.
+int ExpectNothingHiddenBeside(const std::string& user, const TextureData& withLesson)
+{
+    GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+    if (!lesson) {
+        ADD_FAILURE() << "no lesson";
+        return 0;
+    }
+    lesson->visible = false;
+    GUI_LessonPlacement::Drawn heard;
+    heard.Listen(withLesson.width, withLesson.height, static_cast<long long>(lesson->width) * lesson->height);
+    RunGameFrames(1);
+    heard.Stop();
+    const TextureData without = Screenshot(user);
+    lesson->visible = true;
+    RunGameFrames(1);
+    if (without.levels.empty()) {
+        ADD_FAILURE() << "no picture";
+        return 0;
+    }
+    GUI_LessonPlacement::Screen screen = GUI_LessonPlacement::ScreenNow(lesson, &heard);
+    std::vector<GRect> shown = screen.drawn;
+    shown.insert(shown.end(), screen.controls.begin(), screen.controls.end());
+    shown.insert(shown.end(), screen.spoken.begin(), screen.spoken.end());
+    const GRect near{lesson->left - 80, lesson->top - 80, lesson->right + 80, lesson->bottom + 80};
+    int checked = 0;
+    for (const GRect& r : shown) {
+        if (!GUI_LessonPlacement::Overlap(r, near) || r.Width() * r.Height() < 16)
+            continue;
+        bool framed = false;
+        for (const auto& frame : GUI_TutorialHighlighter::GetInstance().GetFrames())
+            framed = framed || GUI_LessonPlacement::Overlap(r, GRect{frame.rect.left - 6, frame.rect.top - 6,
+                                                                        frame.rect.right + 6, frame.rect.bottom + 6});
+        // What the mouse rests on lights up once nothing lies over it.
+        const float mx = CInput::GetInstance().GetMouseX(), my = CInput::GetInstance().GetMouseY();
+        const bool underMouse = mx >= static_cast<float>(r.left - 10) && mx < static_cast<float>(r.right + 10) &&
+                                my >= static_cast<float>(r.top - 10) && my < static_cast<float>(r.bottom + 10);
+        if (framed || underMouse)
+            continue;
+        int differ = 0, pixels = 0;
+        for (int y = std::max(0, r.top); y < std::min(r.bottom, withLesson.height); ++y)
+            for (int x = std::max(0, r.left); x < std::min(r.right, withLesson.width); ++x) {
+                int r1, g1, b1, r2, g2, b2;
+                PixelAt(withLesson, x, y, r1, g1, b1);
+                PixelAt(without, x, y, r2, g2, b2);
+                differ += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 120 ? 1 : 0;
+                ++pixels;
+            }
+        ++checked;
+        EXPECT_LT(differ * 4, pixels) << lesson->GetLessonName() << " hides what is drawn at (" << r.left << ","
+                                      << r.top << ")-(" << r.right << "," << r.bottom << ")";
+    }
+    return checked;
+}
+
 // The open lesson leaves the deployment's bottom buttons (EASY, MEDIUM,
 // HARD, FIGHT, Back) free, and they show in the picture.
 void ExpectBottomButtonsFree(const TextureData& picture)
@@ -142,14 +209,17 @@ TEST(GLTutorialRoad, ANewPlayerIsLedFromTheTitleToAWonTutorialBattle)
     GUI_TutorialHighlighter& highlighter = GUI_TutorialHighlighter::GetInstance();
     highlighter.SetClock(&pulse);
     // Photographs the lesson at full white and checks the frames around the
-    // controls it points at; the first of them is handed back.
-    auto photograph = [&pulse, &user](const std::string& label, std::initializer_list<const char*> names) {
+    // controls it points at, and that it hides nothing beside it; the first
+    // control is handed back.
+    int lookedAt = 0;
+    auto photograph = [&pulse, &user, &lookedAt](const std::string& label, std::initializer_list<const char*> names) {
         RunGameFrames(1);
         pulse.Advance(250.0);
         RunGameFrames(1);
         const TextureData picture = Shot(user, label);
         for (const char* name : names)
             ExpectFrameDrawn(picture, name);
+        lookedAt += ExpectNothingHiddenBeside(user, picture);
         return Pointed(*names.begin());
     };
     GUI_BattleGUI& battleScreen = GUI_BattleGUI::GetInstance();
@@ -301,6 +371,92 @@ TEST(GLTutorialRoad, ANewPlayerIsLedFromTheTitleToAWonTutorialBattle)
                     "BEHAVIOR_PICKER\nSAVEDEPLOYMENT\nBATTLESTART_tutorial1\nBATTLE_INSPECT\nBATTLE_SPEED\n"
                     "POSTMORTEM\nUNLOCK_SHOP\n");
     EXPECT_FALSE(tutorial.LaunchTutorial("CHOOSEBATTLE"));
+    // Beside the lessons there was plenty to see: the look was no dead letter.
+    EXPECT_GT(lookedAt, 20);
 
     highlighter.SetClock(nullptr);
+}
+
+// "Watching a ship" done as it says: the highlighted camera button, then a
+// click on the middle of the ship it shows, then OK on it and on the next
+// lesson. The battle runs on, and the view goes where the ship goes: the
+// camera's centre keeps to the ship, and the screen shows its hull there.
+TEST(GLTutorialRoad, TheViewFollowsTheShipPickedAsWatchingAShipSays)
+{
+    WindowedGame play({.seed = 5, .battleFrameMs = kFrameMs, .unheldFrames = true});
+    ASSERT_TRUE(play.Started());
+    SettleScreens();
+    BattleLaunchRequest request;
+    request.scenario = "tutorial1";
+    request.seed = 5;
+    ASSERT_TRUE(BattleLauncher::Launch(request, BattleLauncher::kDefaultFleet));
+    SettleScreens();
+    ASSERT_EQ(Lesson(), "BATTLESTART_tutorial1");
+    ClickCentre(GUI_BaseElement::FindByName("tutorialbutton"));
+    for (int i = 0; i < 3000 && Lesson() != "BATTLE_INSPECT"; ++i)
+        RunGameFrames(1);
+    ASSERT_EQ(Lesson(), "BATTLE_INSPECT");
+    RunGameFrames(30); // the camera eases to the ship
+
+    // The ship the lesson shows: the player's ship nearest the middle of
+    // the view, whole on the screen.
+    GUI_Map& map = GUI_Map::GetInstance();
+    const float midX = static_cast<float>(map.GetScreenWidth()) * 0.5f;
+    const float midY = static_cast<float>(map.GetScreenHeight()) * 0.5f;
+    GUI_Ship* shown = nullptr;
+    for (GUI_Ship* visual : GUI_Ship::GetAll()) {
+        const SIM_Ship* ship = visual->GetShip();
+        if (!ship || !ship->isPlayerShip || ship->IsDead() || ship->state != SIM_Ship::ACTIVE ||
+            map.IsOffScreen(ship->x, ship->y, -40.0f))
+            continue;
+        if (!shown || std::hypot(visual->screenX - midX, visual->screenY - midY) <
+                          std::hypot(shown->screenX - midX, shown->screenY - midY))
+            shown = visual;
+    }
+    ASSERT_NE(shown, nullptr) << "the lesson shows none of the player's ships";
+    SIM_Ship* ship = shown->GetShip();
+    const GUI_TopStrip* strip = GUI_TopStrip::GetOpen();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(PointedNames(), std::vector<std::string>{"BATTLEGUI_CAMERAMODE"});
+    EXPECT_NE(GUI_TutorialWindow::GetFirst()->GetBodyText().find("click the middle of the ship"), std::string::npos);
+    ClickCentre(strip->GetButton(GUI_TopStrip::CAMERA));
+    ClickAt(static_cast<int>(std::lround(shown->screenX)), static_cast<int>(std::lround(shown->screenY)));
+    EXPECT_EQ(Lesson(), "BATTLE_INSPECT") << "the clicks leave the lesson up";
+    ClickCentre(GUI_BaseElement::FindByName("tutorialbutton"));
+    ASSERT_EQ(Lesson(), "BATTLE_SPEED");
+    ClickCentre(GUI_BaseElement::FindByName("tutorialbutton"));
+    ASSERT_EQ(Lesson(), "");
+    GUI_BattleGUI& battle = GUI_BattleGUI::GetInstance();
+    ASSERT_FALSE(battle.paused);
+    // Off the ship and clear of the scrolling edges, as a player's hand rests.
+    MoveMouse(static_cast<int>(midX), 40);
+
+    // The ship flies off; the view goes with it once it has left the map's
+    // edge, where the camera is held.
+    const float startX = ship->x, startY = ship->y;
+    int frames = 0;
+    while (!ship->IsDead() && std::hypot(ship->x - startX, ship->y - startY) < 600.0f && frames < 3000) {
+        RunGameFrames(1);
+        ++frames;
+    }
+    ASSERT_FALSE(ship->IsDead()) << "the ship died before it had flown far";
+    ASSERT_GE(std::hypot(ship->x - startX, ship->y - startY), 600.0f) << "the ship never flew far";
+    RunGameFrames(1);
+    const float halfW = midX / ZoomScale, halfH = midY / ZoomScale;
+    const bool heldX = ship->x < halfW || ship->x > map.mapWidth - halfW;
+    const bool heldY = ship->y < halfH || ship->y > map.mapHeight - halfH;
+    if (!heldX) {
+        EXPECT_NEAR(CameraCentre[0], ship->x, 40.0f / ZoomScale) << "the view stayed behind the ship";
+    }
+    if (!heldY) {
+        EXPECT_NEAR(CameraCentre[1], ship->y, 40.0f / ZoomScale) << "the view stayed behind the ship";
+    }
+    EXPECT_FALSE(map.IsOffScreen(ship->x, ship->y, 0.0f)) << "the ship has left the view";
+    // And the picture: the ship's hull is drawn where the camera keeps it.
+    const TextureData picture = Shot(play.UserDir(), "14_following_a_ship");
+    const int sx = static_cast<int>(std::lround((ship->x - map.cameraX) * ZoomScale));
+    const int sy = static_cast<int>(std::lround((ship->y - map.cameraY) * ZoomScale));
+    const int reach = std::max(6, static_cast<int>(ZoomScale * shown->GetHullWidth() * 0.4f));
+    EXPECT_GT(CountLit(picture, sx - reach, sy - reach, sx + reach, sy + reach, 120), reach)
+        << "no hull drawn at (" << sx << ", " << sy << ")";
 }

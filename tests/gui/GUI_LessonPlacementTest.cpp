@@ -1,11 +1,18 @@
 // Where a lesson stands: its row's place while that leaves the screen free,
 // else the nearest free place (in another shape where its own finds none),
 // the controls before the panels holding them, the bare part of a named
-// window before the screen beneath a dialog and that before the dialog,
-// else the place that covers the least.
+// window before a dialog's, never over a control, a text or a figure while
+// any place is free of them all, else the place that covers the least. And
+// what a frame's drawing tells it: the texts and figures a player reads, not
+// the ground they stand on.
 #include "gui/GUI_LessonPlacement.h"
 
+#include "gui/GUI_TutorialWindow.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -141,7 +148,7 @@ TEST(LessonPlacement, ALessonTakesAnotherShapeOnlyWhereItsOwnFindsNoRoom)
     EXPECT_EQ(inColumn.bottom - inColumn.top, 300);
 }
 
-TEST(LessonPlacement, CrowdedItStandsOverANamedWindowThenTheScreenBeneathADialogThenTheDialog)
+TEST(LessonPlacement, CrowdedItStandsOverANamedWindowThenADialogButNeverOverWhatShowsBeneathIt)
 {
     auto place = [](int x, int y, GUI_LessonPlacement::Screen screen) {
         return GUI_LessonPlacement::Place(x, y, kLessonW, kLessonH, screen, kW, kH);
@@ -157,20 +164,166 @@ TEST(LessonPlacement, CrowdedItStandsOverANamedWindowThenTheScreenBeneathADialog
     ExpectAt(place(600, 50, windows), 112, 60);
 
     // A dialog over the top, the screen's buttons beneath it along the
-    // bottom, 150 pixels between them: over the buttons, not the dialog.
+    // bottom, 150 pixels between them: the buttons show, so the lesson stands
+    // over the dialog's bare part rather than over them.
     GUI_LessonPlacement::Screen beneath;
     beneath.dialogAreas = {GRect{0, 0, kW, 550}};
     beneath.beneath = {GRect{0, 700, kW, 740}};
-    ExpectAt(place(100, 300, beneath), 100, 550);
-    // With 177 between them, over neither.
+    ExpectAt(place(100, 300, beneath), 100, 300);
+    ExpectAt(place(100, 600, beneath), 100, 523);
+    // With 177 between them, over neither; with 176, over the dialog.
     beneath.beneath = {GRect{0, 727, kW, 740}};
     ExpectAt(place(100, 300, beneath), 100, 550);
     beneath.dialogAreas = {GRect{0, 0, kW, 551}};
-    ExpectAt(place(100, 300, beneath), 100, 551);
+    ExpectAt(place(100, 300, beneath), 100, 300);
     // A control of the dialog itself is never covered while a place over
     // the dialog's bare part is free of it.
     beneath.controls = {GRect{0, 500, kW, 700}};
     beneath.beneath = {GRect{0, 720, kW, 740}};
     const GRect overDialog = place(100, 300, beneath);
     EXPECT_LE(overDialog.bottom, 500);
+}
+
+TEST(LessonPlacement, ATextOrAFigureTheFrameDrewIsKeptFreeAsAControlIs)
+{
+    // A line of text across the wanted place: the lesson steps below it,
+    // though a panel (that it may stand on) would leave a place nearer.
+    GUI_LessonPlacement::Screen screen;
+    screen.drawn = {GRect{0, 100, kW, 116}};
+    ExpectAt(GUI_LessonPlacement::Place(100, 50, kLessonW, kLessonH, screen, kW, kH), 100, 116);
+    // On a screen with no free place, the one over the fewest of them.
+    screen.drawn.clear();
+    for (int y = 0; y < kH; y += 150)
+        screen.drawn.push_back(GRect{0, y, kW, y + 10});
+    const GRect crowded = GUI_LessonPlacement::Place(100, 50, kLessonW, kLessonH, screen, kW, kH);
+    const auto over = std::count_if(screen.drawn.begin(), screen.drawn.end(), [&](const GRect& r) {
+        return GUI_LessonPlacement::Overlap(r, crowded);
+    });
+    EXPECT_EQ(over, 1);
+}
+
+namespace {
+
+// What a frame of drawing, told to the recorder, leaves for the lesson.
+class HeardFrame : public ::testing::Test {
+protected:
+    static constexpr long long kLessonArea = static_cast<long long>(kLessonW) * kLessonH;
+    void SetUp() override { heard.Listen(kW, kH, kLessonArea); }
+    void TearDown() override { heard.Stop(); }
+
+    void Box(int l, int t, int r, int b, const std::type_info& kind = typeid(GUI_LessonPlacement), bool top = true)
+    {
+        TextLayoutRecorder::Box box;
+        box.kind = &kind;
+        box.left = l;
+        box.top = t;
+        box.right = r;
+        box.bottom = b;
+        box.topLevel = top;
+        heard.OnEnterBox(box);
+    }
+    void Text(float l, float t, float r, float b, uint32_t colour = 0xFFFFFFFFu)
+    {
+        const std::string words = "words";
+        TextLayoutRecorder::Text text;
+        text.text = &words;
+        text.colour = colour;
+        TextLayoutRecorder::Line line;
+        line.left = l;
+        line.top = t;
+        line.right = r;
+        line.bottom = b;
+        text.lines.push_back(line);
+        heard.OnText(text);
+    }
+    bool Shows(const GRect& r) const
+    {
+        const std::vector<GRect> shown = heard.Shown();
+        return std::any_of(shown.begin(), shown.end(), [&](const GRect& s) {
+            return s.left == r.left && s.top == r.top && s.right == r.right && s.bottom == r.bottom;
+        });
+    }
+
+    GUI_LessonPlacement::Drawn heard;
+};
+
+} // namespace
+
+TEST_F(HeardFrame, TextsAndSmallPicturesShowTheGroundAndBackdropsDoNot)
+{
+    Text(10.2f, 20.0f, 90.6f, 36.0f);
+    EXPECT_TRUE(Shows(GRect{10, 20, 91, 36})) << "a line of text, to whole pixels round it";
+    Text(10.0f, 40.0f, 90.0f, 56.0f, 0x00FFFFFFu);
+    EXPECT_FALSE(Shows(GRect{10, 40, 90, 56})) << "a text faded out";
+    heard.OnPicture(100, 100, 140, 140, false);
+    EXPECT_TRUE(Shows(GRect{100, 100, 140, 140})) << "an icon";
+    {
+        const TextLayoutRecorder::Ground ground;
+        heard.OnPicture(200, 100, 240, 140, false);
+        Text(200, 150, 260, 166);
+    }
+    EXPECT_FALSE(Shows(GRect{200, 100, 240, 140})) << "drawn as ground";
+    EXPECT_FALSE(Shows(GRect{200, 150, 260, 166})) << "a text of the ground (a ship's name on the field)";
+    // Three quarters of the screen across is the screen's ground (a bar
+    // along it); a pixel less is a figure.
+    heard.OnPicture(0, 300, 768, 320, false);
+    EXPECT_FALSE(Shows(GRect{0, 300, 768, 320}));
+    heard.OnPicture(0, 330, 767, 350, false);
+    EXPECT_TRUE(Shows(GRect{0, 330, 767, 350}));
+    // A line is a figure however far it runs (a graph's), a pixel either side.
+    heard.OnPicture(0, 400, 1000, 400, true);
+    EXPECT_TRUE(Shows(GRect{0, 399, 1001, 401}));
+    EXPECT_EQ(heard.Shown().size(), 4u);
+}
+
+TEST_F(HeardFrame, AWindowsPanelIsGroundOnlyInAWindowLargerThanALesson)
+{
+    // A panel larger than a lesson: what spans three quarters of it across
+    // or down is its ground (its rows' bands, its frame), not a figure.
+    Box(100, 100, 600, 400);
+    heard.OnPicture(110, 120, 485, 130, false); // 375 of 500 across
+    heard.OnPicture(110, 140, 484, 150, false); // 374
+    heard.OnPicture(120, 110, 130, 335, false); // 225 of 300 down
+    heard.OnLeaveBox();
+    EXPECT_FALSE(Shows(GRect{110, 120, 485, 130}));
+    EXPECT_TRUE(Shows(GRect{110, 140, 484, 150}));
+    EXPECT_FALSE(Shows(GRect{120, 110, 130, 335}));
+    // A window no larger than a lesson shows all it draws (a bar, a button).
+    Box(700, 100, 1100, 277);
+    heard.OnPicture(700, 100, 1100, 277, false);
+    heard.OnLeaveBox();
+    EXPECT_TRUE(Shows(GRect{700, 100, 1024, 277}));
+    // A frame round more than a lesson's area is a panel's border; round
+    // less, the box it frames is a figure (a bar).
+    heard.OnFrame(0, 450, 401, 628);
+    EXPECT_FALSE(Shows(GRect{0, 450, 401, 628}));
+    heard.OnFrame(0, 650, 400, 827);
+    EXPECT_TRUE(Shows(GRect{0, 650, 400, 768}));
+}
+
+TEST_F(HeardFrame, WhatALaterWindowsPanelCoversIsHiddenAndTheLessonsOwnIsNotBeneathIt)
+{
+    Text(120, 120, 200, 136);  // under the dialog below
+    Text(120, 290, 200, 306);  // half out of it
+    Box(100, 100, 500, 300);
+    // Its panel: nine tenths of it each way.
+    heard.OnPicture(100, 100, 460, 280, false);
+    Text(300, 120, 380, 136);  // its own
+    heard.OnLeaveBox();
+    EXPECT_FALSE(Shows(GRect{120, 120, 200, 136}));
+    EXPECT_TRUE(Shows(GRect{120, 290, 200, 306}));
+    EXPECT_TRUE(Shows(GRect{300, 120, 380, 136}));
+    // A panel short of nine tenths hides nothing.
+    Text(620, 120, 700, 136);
+    Box(600, 100, 1000, 300);
+    heard.OnPicture(600, 100, 959, 300, false);
+    heard.OnLeaveBox();
+    EXPECT_TRUE(Shows(GRect{620, 120, 700, 136}));
+    // From the first lesson drawn on, nothing is beneath it.
+    Box(0, 500, 400, 677, typeid(GUI_TutorialWindow));
+    Text(10, 520, 100, 536);
+    heard.OnLeaveBox();
+    Text(10, 700, 100, 716);
+    EXPECT_FALSE(Shows(GRect{10, 520, 100, 536}));
+    EXPECT_FALSE(Shows(GRect{10, 700, 100, 716}));
 }

@@ -111,14 +111,16 @@ void DrawOverlays(bool damageTextsShown, float dtMs)
     DrawRangeMarker();
 }
 
+void DrawShipLabels()
+{
+    const D3DEngine& engine = D3DEngine::GetInstance();
+    const TextLayoutRecorder::Scope world(typeid(GUI_ShipNameOverlay), 0, 0, engine.GetScreenWidth(),
+                                          engine.GetScreenHeight(), true);
+    GUI_ShipNameOverlay::DrawAll();
+}
+
 void DrawLabels()
 {
-    {
-        const D3DEngine& engine = D3DEngine::GetInstance();
-        const TextLayoutRecorder::Scope world(typeid(GUI_ShipNameOverlay), 0, 0, engine.GetScreenWidth(),
-                                              engine.GetScreenHeight(), true);
-        GUI_ShipNameOverlay::DrawAll();
-    }
     GUI_Score::GetInstance().Draw();
     if (g_survival)
         GetSurvivalScore().Draw();

@@ -28,7 +28,9 @@ void CloseAll();
 // The HUD marks of the battle frame, shown with the HUD only: damage texts
 // and the range marker.
 void DrawOverlays(bool damageTextsShown, float dtMs);
-// Name labels and scores: with the HUD, and after the end with it hidden too.
+// The ships' name labels and the scores: with the HUD, and after the end
+// with it hidden too.
+void DrawShipLabels();
 void DrawLabels();
 // The end of the battle: exactly one result dialog opens.
 void OpenResultDialog();

@@ -9,6 +9,7 @@
 #include "battle/hud/GUI_StatModulePicker.h"
 #include "battle/hud/GUI_StatShipPicker.h"
 #include "engine/D3DEngine.h"
+#include "engine/TextLayoutRecorder.h"
 #include "engine/GDebugLog.h"
 #include "gui/GUI_ButtonTab.h"
 #include "sim/SIM_Battle.h"
@@ -189,13 +190,15 @@ void GUI_Stat_TimeGraph::Build()
         m_key->GetButton(s)->line = &m_lines[s];
     }
 
-    const int cy = (m_plot.top + m_plot.bottom) / 2;
+    float radius = kPieRadius;
+    int cy = 0;
+    PlacePies(m_plot, radius, cy);
     const int q = m_plot.Width() / 4;
     m_deliveredPie = new GUI_PieChart();
-    m_deliveredPie->SetUp(kPieRadius, static_cast<float>(m_plot.left + q), static_cast<float>(cy), "PIE_CHART_DELIVERED");
+    m_deliveredPie->SetUp(radius, static_cast<float>(m_plot.left + q), static_cast<float>(cy), "PIE_CHART_DELIVERED");
     AddChild(m_deliveredPie);
     m_receivedPie = new GUI_PieChart();
-    m_receivedPie->SetUp(kPieRadius, static_cast<float>(m_plot.left) + 3.0f * static_cast<float>(q),
+    m_receivedPie->SetUp(radius, static_cast<float>(m_plot.left) + 3.0f * static_cast<float>(q),
                          static_cast<float>(cy), "PIE_CHART_RECEIVED");
     AddChild(m_receivedPie);
 
@@ -351,6 +354,16 @@ void GUI_Stat_TimeGraph::RefreshBatch()
     }
 }
 
+void GUI_Stat_TimeGraph::PlacePies(const GRect& plot, float& radius, int& centreY)
+{
+    radius = kPieRadius;
+    centreY = (plot.top + plot.bottom) / 2;
+    if (static_cast<float>(plot.bottom - centreY) - kPieRadius >= static_cast<float>(kRoomBelowPies))
+        return;
+    radius = std::clamp(static_cast<float>((plot.Height() - kRoomAbovePies - kRoomBelowPies) / 2), 1.0f, kPieRadius);
+    centreY = plot.top + kRoomAbovePies + static_cast<int>(radius);
+}
+
 void GUI_Stat_TimeGraph::Draw()
 {
     if (!visible)
@@ -369,9 +382,13 @@ void GUI_Stat_TimeGraph::Draw()
     }
 
     D3DEngine& engine = D3DEngine::GetInstance();
-    engine.FillRect(m_plot, kPlotColour);
-    DrawBatch(PrimitiveType::LineList, m_grid);
-    engine.DrawRectFrame(m_plot, kOutlineColour);
+    {
+        // The plot's paper: what the lines and charts are drawn on.
+        const TextLayoutRecorder::Ground paper;
+        engine.FillRect(m_plot, kPlotColour);
+        DrawBatch(PrimitiveType::LineList, m_grid);
+        engine.DrawRectFrame(m_plot, kOutlineColour);
+    }
 
     RefreshBatch();
     DrawBatch(PrimitiveType::TriangleList, m_batch);

@@ -5,6 +5,7 @@
 #include "battle/hud/GUI_Stat_GraphLine.h"
 #include "battle/hud/StatSeriesTable.h"
 #include "engine/GRect.h"
+#include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowBase.h"
 #include "platform/IGraphicsDevice.h"
 
@@ -30,6 +31,12 @@ public:
     static constexpr uint32_t kGridColour = 0xFF181818u;
     static constexpr uint32_t kOutlineColour = 0xDCC8C8C8u;
     static constexpr float kPieRadius = 170.0f;
+    // Above a pie, its title; below the pies, a band where a lesson stands
+    // clear of them. A plot too low for both with the pies in its middle
+    // has them higher up and, if need be, smaller.
+    static constexpr int kRoomAbovePies = 40;
+    static constexpr int kRoomBelowPies = GUI_TutorialWindow::kLeastHeight + 8;
+    static void PlacePies(const GRect& plot, float& radius, int& centreY);
 
     static const char* const kLabelKeys[kSeries];
     static const char* const kTooltipKeys[kSeries];

@@ -416,22 +416,31 @@ void GUI_CampaignMap::Draw()
 
     D3DEngine& engine = D3DEngine::GetInstance();
     engine.SetNormalBlend();
-    m_background.Draw();
-    m_stars->DrawAll(*this);
-    m_hex->Draw(*this);
-    for (const auto& block : m_glyphBlocks)
-        block->Draw();
-    if (show[LAYER_TERRITORIES])
-        GUI_Territory::DrawAll();
+    {
+        // The space between the planets, their lanes and the arrows along
+        // them are the map's ground; the planets, their icons and the fleets
+        // are its figures.
+        const TextLayoutRecorder::Ground space;
+        m_background.Draw();
+        m_stars->DrawAll(*this);
+        m_hex->Draw(*this);
+        for (const auto& block : m_glyphBlocks)
+            block->Draw();
+        if (show[LAYER_TERRITORIES])
+            GUI_Territory::DrawAll();
+    }
     engine.SetViewport(viewLeft, viewTop, viewRight, viewBottom);
     {
         // The planets' names go where the camera takes them.
         const TextLayoutRecorder::Scope world(typeid(GUI_Encounter), static_cast<int>(viewLeft),
                                               static_cast<int>(viewTop), static_cast<int>(viewRight),
                                               static_cast<int>(viewBottom), true);
-        GUI_CampaignWormhole::DrawAll();
-        DrawWormholeTraffic(*this);
-        GUI_CampaignAttackArrow::GetInstance().DrawAll(*this);
+        {
+            const TextLayoutRecorder::Ground lanes;
+            GUI_CampaignWormhole::DrawAll();
+            DrawWormholeTraffic(*this);
+            GUI_CampaignAttackArrow::GetInstance().DrawAll(*this);
+        }
         GUI_Encounter::DrawAll();
     }
     engine.SetViewport(0, 0, engine.GetScreenWidth(), engine.GetScreenHeight());

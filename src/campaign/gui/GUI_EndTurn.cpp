@@ -6,7 +6,10 @@
 #include "campaign/gui/GUI_CampaignAttackArrow.h"
 #include "campaign/gui/GUI_CampaignBackdrop.h"
 #include "campaign/gui/GUI_CampaignBattleManager.h"
+#include "campaign/gui/GUI_CampaignControlPanelBttm.h"
+#include "campaign/gui/GUI_CampaignControlPanelTop.h"
 #include "campaign/gui/GUI_CampaignEndDialog.h"
+#include "campaign/gui/GUI_CampaignMap.h"
 #include "campaign/gui/GUI_CampaignUIMemory.h"
 #include "campaign/gui/GUI_Encounter.h"
 #include "campaign/gui/GUI_EndTurnLog.h"
@@ -20,6 +23,7 @@
 #include "gui/GUI_OneOpen.h"
 #include "gui/GUI_Transition.h"
 #include "gui/GUI_Tutorial.h"
+#include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowManager.h"
 
 GUI_EndTurn* GUI_EndTurn::Open()
@@ -52,6 +56,15 @@ GUI_EndTurn::GUI_EndTurn() : GUI_Dialog(false)
     SetOpen(this);
     SetSize(static_cast<float>(kWidth), static_cast<float>(kHeight));
     Centre();
+    // Where the map leaves no lesson's height above or below the centred
+    // report (a screen of 768 lines), it stands on the bottom panel instead:
+    // the map's top stays free for the lesson about it.
+    if (const GUI_CampaignMap* map = GUI_CampaignMap::Get(); map && map->GetTopPanel() && map->GetBottomPanel()) {
+        const int roof = map->GetTopPanel()->bottom, floor = map->GetBottomPanel()->top;
+        constexpr int room = GUI_TutorialWindow::kLeastHeight + 8;
+        if (top - roof < room && floor - bottom < room && floor - roof - kHeight >= room)
+            MoveTo(static_cast<float>(left), static_cast<float>(floor - kHeight));
+    }
     bottomMargin = 48.0f;
     SetClientRect();
     SetTitleKey("CAMPAIGN_ENDTURN_TITLE");
