@@ -14,11 +14,6 @@
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_ShipModuleType.h"
 
-#include <cmath>
-
-namespace {
-} // namespace
-
 GUI_DeploymentShipDetails::GUI_DeploymentShipDetails(int x, int y, const SIM_CampaignShip* campaignShip)
     : m_campaignShip(campaignShip)
 {
@@ -38,31 +33,13 @@ GUI_DeploymentShipDetails::~GUI_DeploymentShipDetails()
 
 GUI_DeploymentShipDetails::Defence GUI_DeploymentShipDetails::ComputeDefence(const SIM_ShipDesign& design)
 {
+    // The design's own figures: the box only chooses which it shows.
     Defence d;
-    const SIM_ShipHull* hull = design.GetHull();
-    const float armourBonus = hull ? hull->GetBonusTotal(SIM_ShipHull::ARMOURBOOST) : 0.0f;
-    const float shieldBonus = hull ? hull->GetBonusTotal(SIM_ShipHull::SHIELDBOOST) : 0.0f;
-    float armour = 0.0f;
-    int shields = 0;
-    float stacking = 1.0f;
-    for (const SIM_ShipDesign::FittedModule& m : design.GetModules()) {
-        const SIM_ShipModuleType* type = m.moduleType;
-        if (!type)
-            continue;
-        if (type->GetClassName() == "SIM_ArmourModule")
-            armour += type->GetConfigFloat("maxdamageabsorbable") * (1.0f + armourBonus);
-        if (type->GetClassName() == "SIM_ShieldModule") {
-            d.shields += type->GetConfigFloat("shieldpoints") * (1.0f + shieldBonus);
-            stacking = type->GetStackEffectiveness();
-            ++shields;
-        }
-        d.hitpoints += type->GetHitpoints();
-    }
-    if (shields > 1)
-        d.shields *= std::pow(stacking, static_cast<float>(shields - 1));
-    // An empty design has no mean: show none rather than NaN.
-    const size_t modules = design.GetModules().size();
-    d.armour = modules > 0 ? armour / static_cast<float>(modules) : 0.0f;
+    if (!design.GetHull())
+        return d;
+    d.shields = design.GetTotalShieldPoints();
+    d.armour = design.GetArmourPerModule();
+    d.hitpoints = design.GetModuleHitpoints();
     return d;
 }
 
