@@ -1,12 +1,14 @@
 #include "prep/GUI_DeploymentShipDetails.h"
 
 #include "campaign/sim/SIM_CampaignShip.h"
+#include "engine/CInput.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
 #include "engine/StrFormat.h"
 #include "gui/GUI_DialogLayout.h"
 #include "gui/GUI_OneOpen.h"
+#include "gui/GUI_Tooltip.h"
 #include "gui/GUI_WindowManager.h"
 #include "prep/GUI_DeployedShipModuleIcon.h"
 #include "prep/GUI_ModulePopup.h"
@@ -20,9 +22,17 @@ GUI_DeploymentShipDetails::GUI_DeploymentShipDetails(int x, int y, const SIM_Cam
     SetOpen(this);
     SetRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + kWidth),
             static_cast<float>(y + kHeight));
+    m_figures = std::make_unique<GUI_Tooltip>(GetString("DEPLOY_BLUEPRINT_SHIELDS_TOOLTIP"), 30);
+    m_figures->AddLine(GetString("DEPLOY_BLUEPRINT_ARMOR_TOOLTIP"));
+    m_figures->AddLine(GetString("DEPLOY_BLUEPRINT_HITPOINTS_TOOLTIP"));
     GUI_WindowManager& windows = GUI_WindowManager::GetInstance();
     windows.AddWindow(this);
     windows.BringToFront(this);
+}
+
+GRect GUI_DeploymentShipDetails::GetPictureRect() const
+{
+    return GRect{left, top + 3, right, top + 133};
 }
 
 GUI_DeploymentShipDetails::~GUI_DeploymentShipDetails()
@@ -102,6 +112,12 @@ void GUI_DeploymentShipDetails::Update()
         for (GUI_DeployedShipModuleIcon* icon : m_icons)
             if (icon->IsHighlighted())
                 icon->Update();
+    const GRect picture = GetPictureRect();
+    const CInput& input = CInput::GetInstance();
+    const float mx = input.GetMouseX(), my = input.GetMouseY();
+    if (m_design && HasPointer() && mx >= static_cast<float>(picture.left) && mx < static_cast<float>(picture.right) &&
+        my >= static_cast<float>(picture.top) && my < static_cast<float>(picture.bottom))
+        m_figures->CheckShowTime();
     GUI_WindowBase::Update();
 }
 
@@ -124,4 +140,5 @@ void GUI_DeploymentShipDetails::Draw()
         y += 18.0f;
     }
     text.Render(-1);
+    m_figures->Draw();
 }

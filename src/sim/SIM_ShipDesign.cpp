@@ -535,7 +535,7 @@ float SIM_ShipDesign::SumHitpoints(float boost) const
     float sum = 0.0f;
     for (const FittedModule& m : m_modules)
         if (m.moduleType != nullptr)
-            sum += m.moduleType->GetHitpoints() * (1.0f + boost);
+            sum += m.moduleType->GetHitpoints() + m.moduleType->GetHitpoints() * boost;
     return sum;
 }
 

@@ -1039,10 +1039,16 @@ TEST_F(Shipyard, AShipsFiguresKeepOneNameEachAcrossTheScreens)
     EXPECT_EQ(d.armour, design->GetArmourPerModule());
     EXPECT_EQ(d.hitpoints, design->GetModuleHitpoints());
     ASSERT_EQ(box->GetRows().size(), 3u);
-    for (const std::string& row : box->GetRows()) {
+    // Its picture's tooltip says what each of its names counts, in its order.
+    const std::vector<std::string>& told = box->GetFiguresTooltip().GetLines();
+    ASSERT_EQ(told.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string& row = box->GetRows()[i];
         const size_t open = row.find('['), colon = row.rfind(':'), close = row.rfind(']');
         ASSERT_TRUE(open != std::string::npos && colon != std::string::npos && close != std::string::npos) << row;
-        shown(row.substr(open + 1, colon - open - 1), row.substr(colon + 2, close - colon - 2), "the deployment");
+        const std::string name = row.substr(open + 1, colon - open - 1);
+        shown(name, row.substr(colon + 2, close - colon - 2), "the deployment");
+        EXPECT_EQ(told[i].rfind(name + ":", 0), 0u) << told[i];
     }
     GUI_WindowManager::GetInstance().CloseWindow(box);
 
