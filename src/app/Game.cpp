@@ -316,7 +316,7 @@ void Game::LoadContent()
     SIM_HighScores::StartShared(GetUserPath(USER), []() {
         std::vector<SIM_HighScores::ScenarioInfo> list;
         for (const SIM_Scenario* s : SIM_Scenario::GetList())
-            list.push_back({s->GetName(), s->GetType(), s->GetUnlockedAfter()});
+            list.push_back({s->GetName(), s->GetType(), s->GetUnlockedAfter(), s->GetFleetCostLimit()});
         return list;
     });
     SIM_ShipNameGenerator::GetInstance().LoadAll();
@@ -734,6 +734,18 @@ void Game::OnQuit()
 void Game::OnCloseConfirmed(std::intptr_t)
 {
     GetInstance().Shutdown();
+}
+
+void Game::OnQuitSignal()
+{
+    // The run may go on (No to the question): the time counted so far is
+    // saved without its upload, and the quit later adds the rest.
+    if (!m_quitSaved && !GetUserPath(USER).empty()) {
+        APP_UsageMetrics::GetInstance().SaveRuntimeSoFar();
+        if (m_modeId == 7)
+            GUI_Options::GetInstance().SaveChangedVolumes();
+    }
+    OnQuit();
 }
 
 void Game::OnFocusChanged(bool focused)
