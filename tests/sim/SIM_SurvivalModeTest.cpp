@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace {
 const char* const kSampleFleet = "data/sample deployment/deployed.txt";
 
@@ -152,6 +156,11 @@ TEST_F(SurvivalTest, Survival1StartsWithItsFirstWaveAndTheNextArrivesWhenTheEnem
     const int32_t score = Mode().GetScore();
     victim->Kill();
     EXPECT_EQ(Mode().GetScore(), score + static_cast<int32_t>(victim->design->GetCost()));
+    // And the survival lesson tells the player so, not that waves lived
+    // through count.
+    std::ifstream lessons("data/tutorials/survival.csv");
+    const std::string lessonText((std::istreambuf_iterator<char>(lessons)), std::istreambuf_iterator<char>());
+    EXPECT_NE(lessonText.find("the cost of every enemy ship your fleet destroys"), std::string::npos) << lessonText;
 
     DestroyAll(*Battle().GetPlayerFleet());
     Frame(10.0f);
