@@ -92,8 +92,10 @@ GUI_ModuleStatComparison::GUI_ModuleStatComparison(SIM_ShipModuleType* type, con
     SetSize(static_cast<float>(kWidth), static_cast<float>(m_visibleRows * kRowHeight) + header);
     Centre();
     SetClientRect();
-    AddChildElement(m_scroller);
+    // The bar is placed before it becomes a child: a child keeps the offset
+    // it had from the window when added, and moves with it by that.
     LayOutRows(0);
+    AddChildElement(m_scroller);
     for (Entry& e : m_entries)
         e.text = FormatEntryValue(e.value, dataType, multiplier);
     BuildStrips();
