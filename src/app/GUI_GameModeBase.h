@@ -38,13 +38,20 @@ public:
 
     // What a screen asks before its way out throws work away (string keys
     // of the question and its title); both null while nothing would be lost.
-    // Closing the game's window asks the same.
+    // Closing the game's window asks too, but closing the window quits the
+    // game: it asks the quit question (a generic one where the screen names
+    // none), never the screen's "leave" one.
     struct LeaveQuestion {
         const char* textKey = nullptr;
         const char* titleKey = nullptr;
+        const char* quitTextKey = nullptr;
         explicit operator bool() const { return textKey != nullptr; }
     };
     virtual LeaveQuestion GetLeaveQuestion() const { return {}; }
+
+    // False on a screen that edits the game's content (the editors): the
+    // player's lessons are not shown there (GUI_Tutorial).
+    virtual bool TakesLessons() const { return true; }
 
     // The button lists and windows the screen draws itself, outside the
     // window manager (a screen that is itself a button list or window is

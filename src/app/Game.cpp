@@ -730,7 +730,8 @@ void Game::OnQuit()
     const bool askedAlready = asking && asking->GetCallback() == OnCloseConfirmed;
     if (m_mode && m_running && !askedAlready) {
         if (const GUI_GameModeBase::LeaveQuestion question = m_mode->GetLeaveQuestion()) {
-            AskYesNo(question.textKey, question.titleKey, OnCloseConfirmed, false);
+            AskYesNo(question.quitTextKey ? question.quitTextKey : "GAME_CLOSE_UNSAVED_TEXT", question.titleKey,
+                     OnCloseConfirmed, false);
             return;
         }
     }

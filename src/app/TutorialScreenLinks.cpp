@@ -30,6 +30,10 @@ void InstallTutorialScreenLinks()
     link.togglePauseQuietly = [] { GUI_BattleGUI::GetInstance().TogglePauseState(); };
     link.centreCamera = [](float x, float y) { GUI_Map::GetInstance().SetCentre(x, y); };
     GUI_Tutorial::GetInstance().SetBattleLink(std::move(link));
+    GUI_Tutorial::GetInstance().SetScreenTakesLessons([] {
+        const GUI_GameModeBase* mode = Game::GetInstance().GetMode();
+        return !mode || mode->TakesLessons();
+    });
 
     GUI_TutorialHighlighter& highlighter = GUI_TutorialHighlighter::GetInstance();
     highlighter.SetArea("DEPLOYMENT_MAP", [](GRect& out) {

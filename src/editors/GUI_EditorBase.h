@@ -19,6 +19,8 @@ public:
     static constexpr float kViewTop = 100.0f;
     static constexpr float kViewRight = 712.0f;
     static constexpr float kViewBottom = 712.0f;
+    // The hull picture's side in view pixels (twice its 256 picture units).
+    static constexpr float kPictureSize = 512.0f;
     static constexpr float kPanelLeft = 724.0f;
     static constexpr float kPanelTop = 100.0f;
 
@@ -32,6 +34,9 @@ public:
     virtual void ReadSection(const SIM_ShipHull& hull) = 0;
     virtual const char* SectionName() const = 0;
     virtual bool HasItems() const = 0;
+    // What the author should hear of the section a save writes (items it
+    // keeps where the game will not show them); empty when nothing.
+    virtual std::string SaveNotes() const { return std::string(); }
 
     // Clicks and keys on the hull view that no window took.
     virtual bool OnViewLeftClick(float x, float y);

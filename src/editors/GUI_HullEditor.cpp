@@ -11,11 +11,15 @@
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
+#include "engine/GHashTable.h"
 #include "engine/GIniFile.h"
 #include "engine/GSafeFile.h"
 #include "engine/LibText.h"
 #include "engine/StrFormat.h"
+#include "engine/TextHelpers.h"
 #include "gui/GUI_ButtonText.h"
+#include "gui/GUI_ContentSave.h"
+#include "gui/GUI_Message.h"
 #include "gui/GUI_WindowManager.h"
 #include "platform/KeyCodes.h"
 #include "prep/GUI_HullPicker.h"
@@ -185,19 +189,23 @@ bool GUI_HullEditor::Save()
     if (!ReadWholeFile(path, source)) {
         LOG_ERROR(StrFormat("Hull file [%s] could not be read; not saved", path.c_str()));
         m_status = "Not saved";
+        std::string text = GetString("HULLEDITOR_UNREADABLE");
+        ReplaceSubstring(text, "<FILE>", path);
+        ShowMessage(text, "CONTENT_NOT_SAVED_TITLE");
         return false;
     }
-    // Written beside the old file and renamed over it: the hull file is never
-    // missing, whatever fails.
-    std::string reason;
-    if (!WriteFileAtomically(path, BuildSavedText(source), &reason)) {
-        LOG_ERROR(StrFormat("Hull file [%s] not saved: %s", path.c_str(), reason.c_str()));
-        m_status = "Not saved";
-        return false;
+    // The hull file is written where the game reads it, replaced by one
+    // rename (never missing, whatever fails), the old one kept beside it.
+    std::string notes;
+    for (const auto& editor : m_editors) {
+        const std::string note = editor ? editor->SaveNotes() : std::string();
+        if (!note.empty())
+            notes += (notes.empty() ? "" : "\n\n") + note;
     }
-    LOG_DEBUG(StrFormat("Hull file [%s] saved", path.c_str()));
-    m_status = "Saved";
-    return true;
+    notes = GetString("HULLEDITOR_READ_AT_START") + (notes.empty() ? "" : "\n\n" + notes);
+    const bool saved = GUI_ContentSave::SaveAndTell(path, BuildSavedText(source), notes).saved;
+    m_status = saved ? "Saved" : "Not saved";
+    return saved;
 }
 
 void GUI_HullEditor::ShowPanels(bool shown)

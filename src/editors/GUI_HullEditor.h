@@ -30,6 +30,7 @@ public:
     void Leave() override;
     void OnWheelUp() override;
     void OnWheelDown() override;
+    bool TakesLessons() const override { return false; }
 
     bool SetHull(SIM_ShipHull* hull);
     // The hull whose file this is, as the hull list loaded it.

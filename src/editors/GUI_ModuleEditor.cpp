@@ -3,10 +3,13 @@
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
+#include "engine/GHashTable.h"
+#include "engine/TextHelpers.h"
 #include "engine/StrFormat.h"
 #include "platform/KeyCodes.h"
 #include "sim/SIM_ShipHull.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -129,12 +132,68 @@ void GUI_ModuleEditor::OnEditorKey(int key)
         return;
     Slot& s = m_slots[m_selected];
     switch (key) {
-    case KEY_UP: s.y -= 1.0f; break;
-    case KEY_LEFT: s.x -= 1.0f; break;
-    case KEY_RIGHT: s.x += 1.0f; break;
-    case KEY_DOWN: s.y += 1.0f; break;
+    case KEY_UP: MoveSlot(s, s.x, s.y - 1.0f); break;
+    case KEY_LEFT: MoveSlot(s, s.x - 1.0f, s.y); break;
+    case KEY_RIGHT: MoveSlot(s, s.x + 1.0f, s.y); break;
+    case KEY_DOWN: MoveSlot(s, s.x, s.y + 1.0f); break;
     default: break;
     }
+}
+
+void GUI_ModuleEditor::MoveSlot(Slot& slot, float x, float y)
+{
+    slot.x = std::clamp(x, kSlotMin, kSlotMax);
+    slot.y = std::clamp(y, kSlotMin, kSlotMax);
+    slot.unplaced = false;
+}
+
+bool GUI_ModuleEditor::IsOnPicture(const Slot& slot)
+{
+    return slot.x >= kSlotMin && slot.x <= kSlotMax && slot.y >= kSlotMin && slot.y <= kSlotMax;
+}
+
+GUI_ModuleEditor::Point GUI_ModuleEditor::FreePlace() const
+{
+    // Rings of places half a slot apart around the picture's centre.
+    constexpr float kCentre = kPictureSize / 2.0f;
+    constexpr float kStep = kSlotSize / 2.0f;
+    const int rings = static_cast<int>((kSlotMax - kCentre) / kStep);
+    auto isFree = [this](float x, float y) {
+        return std::none_of(m_slots.begin(), m_slots.end(), [&](const Slot& s) {
+            return std::fabs(s.x - x) < kSlotSize && std::fabs(s.y - y) < kSlotSize;
+        });
+    };
+    for (int ring = 0; ring <= rings; ++ring) {
+        for (int dy = -ring; dy <= ring; ++dy) {
+            for (int dx = -ring; dx <= ring; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != ring)
+                    continue;
+                const float x = kCentre + kStep * static_cast<float>(dx);
+                const float y = kCentre + kStep * static_cast<float>(dy);
+                if (isFree(x, y))
+                    return {x, y};
+            }
+        }
+    }
+    return {kCentre, kCentre};
+}
+
+std::string GUI_ModuleEditor::SaveNotes() const
+{
+    std::string notes;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const Slot& s = m_slots[i];
+        const char* key = !IsOnPicture(s) ? "HULLEDITOR_SLOT_OFF_PICTURE"
+                          : s.unplaced    ? "HULLEDITOR_SLOT_UNPLACED"
+                                          : nullptr;
+        if (!key)
+            continue;
+        std::string line = GetString(key);
+        ReplaceSubstring(line, "<SLOT>", std::to_string(i));
+        ReplaceSubstring(line, "<PLACE>", StrFormat("%.2f,%.2f", s.x / 2.0f, s.y / 2.0f));
+        notes += (notes.empty() ? "" : " ") + line;
+    }
+    return notes;
 }
 
 void GUI_ModuleEditor::ToggleSelectedType()
@@ -146,8 +205,17 @@ void GUI_ModuleEditor::ToggleSelectedType()
 void GUI_ModuleEditor::CreateSlot()
 {
     QLM_ASSERT(m_hull != nullptr);
-    if (m_hull)
-        m_slots.push_back(Slot{});
+    if (!m_hull)
+        return;
+    // On the hull, clear of the other slots, and selected, so that the
+    // arrow keys or a drag put it in its place.
+    Slot slot;
+    const Point place = FreePlace();
+    slot.x = place.x;
+    slot.y = place.y;
+    slot.unplaced = true;
+    m_slots.push_back(std::move(slot));
+    m_selected = static_cast<int>(m_slots.size()) - 1;
 }
 
 void GUI_ModuleEditor::StepDrag(float mouseX, float mouseY, bool leftDown)
@@ -162,10 +230,11 @@ void GUI_ModuleEditor::StepDrag(float mouseX, float mouseY, bool leftDown)
         return;
     if (std::hypot(mouseX - m_pressX, mouseY - m_pressY) <= kDragThreshold)
         return;
-    // Past the threshold once, the slot follows the pointer from then on.
+    // Past the threshold once, the slot follows the pointer from then on,
+    // as far as the hull picture's edges: a slot off the hull is one the
+    // designer cannot show.
     m_pressX = m_pressY = -1000.0f;
-    m_slots[m_selected].x = mouseX - kViewLeft - m_grabX;
-    m_slots[m_selected].y = mouseY - kViewTop - m_grabY;
+    MoveSlot(m_slots[m_selected], mouseX - kViewLeft - m_grabX, mouseY - kViewTop - m_grabY);
 }
 
 void GUI_ModuleEditor::DrawItems()

@@ -15,8 +15,14 @@ public:
         float x = 0.0f;
         float y = 0.0f;
         std::vector<Point> hardpoints;
+        // Added here and not moved since: it stands where the editor put it.
+        bool unplaced = false;
     };
     static constexpr float kSlotSize = 68.0f;
+    // A slot's centre is kept this far inside the hull picture, so that the
+    // whole slot lies on it (view pixels, on both axes).
+    static constexpr float kSlotMin = kSlotSize / 2.0f;
+    static constexpr float kSlotMax = kPictureSize - kSlotSize / 2.0f;
     static constexpr float kDragThreshold = 6.0f;
     static constexpr float kHardpointReach = 12.0f;
 
@@ -28,6 +34,9 @@ public:
     void ReadSection(const SIM_ShipHull& hull) override;
     const char* SectionName() const override { return "slots"; }
     bool HasItems() const override { return !m_slots.empty(); }
+    std::string SaveNotes() const override;
+    // Whether a slot's centre keeps the whole slot on the hull picture.
+    static bool IsOnPicture(const Slot& slot);
     bool OnViewLeftClick(float x, float y) override;
     bool OnViewRightClick(float x, float y) override;
     void OnEditorKey(int key) override;
@@ -46,6 +55,10 @@ public:
 
 private:
     int HitSlot(float x, float y) const;
+    // Moves a slot to (x, y), kept on the hull picture; no longer unplaced.
+    void MoveSlot(Slot& slot, float x, float y);
+    // The first free place for a new slot on the picture, nearest its centre.
+    Point FreePlace() const;
 
     std::vector<Slot> m_slots;
     int m_selected = -1;

@@ -240,7 +240,9 @@ bool GUI_ScenarioEditorWindow::ProvideEnemyFleets(SIM_Scenario& scenario)
 void GUI_ScenarioEditorWindow::OnSave(std::intptr_t)
 {
     ShowSaveFileDialog(CustomFolder(), ".txt", "CUSTOM_SCENARIO_SAVE",
-                       [](const std::string& name) { SaveCustomScenarioAs(name); },
+                       [](const std::string& name) {
+                           return SaveCustomScenarioAs(name) ? CustomScenarioName(name) : std::string();
+                       },
                        CustomScenarioName(kProposedName));
 }
 

@@ -30,6 +30,9 @@ public:
     // Why the file could not be written ("No space left on device", ...);
     // empty while nothing failed.
     std::string ErrorText() const;
+    // The errno of the first failure (0 while nothing failed, or when the
+    // target was kept for a reason of the game's own).
+    int ErrorNumber() const { return m_keptReason.empty() ? m_errno : 0; }
 
     // Tests: every later write fails with this errno (0 ends it), as a full
     // disk or a read-only folder would make it fail.

@@ -170,8 +170,9 @@ void GUI_FilePicker::DeselectAll(const std::string& path)
 void GUI_FilePicker::SelectName(const std::string& name)
 {
     m_selectedName = name;
+    // A picked file's name is proposed as the name to save under.
     if (m_linkedField)
-        m_linkedField->SetText(m_fieldText ? m_fieldText(m_selectedPath, name) : name);
+        m_linkedField->Propose(m_fieldText ? m_fieldText(m_selectedPath, name) : name);
 }
 
 void GUI_FilePicker::Draw()

@@ -9,6 +9,7 @@
 
 namespace {
 GUI_Message* g_openMessage = nullptr;
+unsigned g_shownCount = 0;
 constexpr float kFontSize = 16.0f;
 } // namespace
 
@@ -60,6 +61,11 @@ GUI_Message* GUI_Message::GetOpen()
     return g_openMessage;
 }
 
+unsigned GUI_Message::GetShownCount()
+{
+    return g_shownCount;
+}
+
 void GUI_Message::Draw()
 {
     GUI_Dialog::Draw();
@@ -73,5 +79,7 @@ void ShowMessage(const std::string& text, const char* titleKey)
         GUI_WindowManager::GetInstance().CloseWindow(open);
     }
     g_openMessage = nullptr;
-    new GUI_Message(text, GetString(titleKey ? titleKey : ""));
+    auto* message = new GUI_Message(text, GetString(titleKey ? titleKey : ""));
+    message->m_titleKey = titleKey ? titleKey : "";
+    ++g_shownCount;
 }

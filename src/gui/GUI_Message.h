@@ -29,9 +29,16 @@ public:
     GUI_Interlace& GetInterlace() { return m_interlace; }
 
     static GUI_Message* GetOpen();
+    // The string key of the title it was shown with (ShowMessage).
+    const std::string& GetTitleKey() const { return m_titleKey; }
+    // How many messages were shown this run: a caller tells whether a step
+    // it ran opened one.
+    static unsigned GetShownCount();
 
 private:
+    friend void ShowMessage(const std::string& text, const char* titleKey);
     std::string m_text;
+    std::string m_titleKey;
     std::string m_shown;
     GUI_Interlace m_interlace;
 };

@@ -7,16 +7,12 @@
 #include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_FilePicker.h"
 #include "gui/GUI_Message.h"
+#include "gui/GUI_NameRule.h"
 #include "gui/GUI_TextEditWindow.h"
 #include "gui/GUI_WindowManager.h"
 
 namespace {
 GUI_SaveFileDialog* g_saveDialog = nullptr;
-
-bool IsBlank(const std::string& text)
-{
-    return text.find_first_not_of(" \t") == std::string::npos;
-}
 } // namespace
 
 GUI_SaveFileDialog::GUI_SaveFileDialog(const std::string& folder, const std::string& extension, const char* titleKey,
@@ -58,8 +54,9 @@ GUI_SaveFileDialog::GUI_SaveFileDialog(const std::string& folder, const std::str
 
     GUI_WindowManager::GetInstance().AddModal(this);
     g_saveDialog = this;
-    // The name can be typed at once, without a click on the field first.
-    m_textField->BeginEditing();
+    // The name can be typed at once, without a click on the field first,
+    // and the first key typed replaces the proposed name.
+    m_textField->Propose(name);
 }
 
 GUI_SaveFileDialog::~GUI_SaveFileDialog()
@@ -119,8 +116,10 @@ void GUI_SaveFileDialog::OnSave(std::intptr_t dialog)
     if (!open || reinterpret_cast<std::intptr_t>(open) != dialog ||
         GUI_WindowManager::GetInstance().IsQueuedForDelete(open) || !open->m_textField)
         return;
-    if (IsBlank(open->m_textField->GetText()))
+    if (GUI_NameRule::RefuseBlank(open->m_textField->GetText()))
         return;
+    open->m_shownAtSave = open->m_textField->GetText();
+    open->m_refusedAtSave = open->m_textField->GetRefusedChars();
     // Checked and written under the same safe name; the field shows it.
     open->m_pendingName = open->GetSafeName();
     if (open->m_textField->GetText() != open->m_pendingName)
@@ -149,13 +148,19 @@ void GUI_SaveFileDialog::DoSave(std::intptr_t)
     if (!open || manager.IsQueuedForDelete(open) || open->m_pendingName.empty())
         return;
     const std::string name = open->m_pendingName;
+    const std::string shown = open->m_shownAtSave;
+    const std::string refused = open->m_refusedAtSave;
     const Callback callback = open->m_callback;
     // Closed first, through the manager: a click is still walking it.
     g_saveDialog = nullptr;
     open->visible = false;
     manager.CloseWindow(open);
-    if (callback)
-        callback(name);
+    if (!callback)
+        return;
+    const unsigned messagesBefore = GUI_Message::GetShownCount();
+    const std::string saved = callback(name);
+    if (!saved.empty())
+        GUI_NameRule::TellSavedAs(shown, refused, saved, messagesBefore);
 }
 
 GUI_SaveFileDialog* ShowSaveFileDialog(const std::string& folder, const std::string& extension, const char* titleKey,

@@ -11,10 +11,14 @@ class GUI_TextEditWindow;
 
 // Asks for a file name in one folder with one extension, lists what is
 // there, asks before overwriting, and hands the name (without folder or
-// extension) on; the caller writes folder + name + extension.
+// extension) on; the caller writes folder + name + extension. A blank name
+// is refused with a message, and a name saved in another form than the field
+// showed is told (GUI_NameRule).
 class GUI_SaveFileDialog : public GUI_Dialog {
 public:
-    using Callback = std::function<void(const std::string& name)>;
+    // Writes under the name; returns the name the player will see it under
+    // (the caller may change it further), empty when nothing was saved.
+    using Callback = std::function<std::string(const std::string& name)>;
     static constexpr int kWidth = 600;
     static constexpr int kHeight = 300;
     static constexpr int kPickerHeight = 218;
@@ -69,8 +73,11 @@ private:
     GUI_ButtonText* m_saveButton = nullptr;
     GUI_TextEditWindow* m_textField = nullptr;
     Callback m_callback;
-    // The name checked against the disk, kept while the question is open.
+    // The name checked against the disk, kept while the question is open,
+    // and the field as the player left it at Save.
     std::string m_pendingName;
+    std::string m_shownAtSave;
+    std::string m_refusedAtSave;
     NameMapper m_mapper;
     NameCheck m_check;
 };

@@ -40,6 +40,7 @@ GUI_TextEditWindow::~GUI_TextEditWindow()
 void GUI_TextEditWindow::SetText(const std::string& text)
 {
     m_text = text;
+    m_refused.clear();
     ++m_revision;
     // A text from outside (a file name, a saved setting) obeys the limit too.
     if (m_maxLength > 0 && m_text.size() > static_cast<size_t>(m_maxLength))
@@ -63,6 +64,13 @@ void GUI_TextEditWindow::SelectAll()
 {
     m_allSelected = !m_text.empty();
     m_cursor = static_cast<int>(m_text.size());
+}
+
+void GUI_TextEditWindow::Propose(const std::string& text)
+{
+    SetText(text);
+    BeginEditing();
+    SelectAll();
 }
 
 bool GUI_TextEditWindow::ReplaceSelection()
@@ -133,15 +141,27 @@ bool GUI_TextEditWindow::IsTypable(char c)
 
 void GUI_TextEditWindow::OnTypedChar(char c)
 {
-    if (!enabled || (c == '?' && noQuestionMark))
+    if (!enabled)
         return;
+    if (c == '?' && noQuestionMark) {
+        NoteRefused(c);
+        return;
+    }
     InsertChar(c);
+}
+
+void GUI_TextEditWindow::NoteRefused(char c)
+{
+    if (c != 0 && m_refused.find(c) == std::string::npos)
+        m_refused += c;
 }
 
 void GUI_TextEditWindow::InsertChar(char c)
 {
-    if (!IsTypable(c))
+    if (!IsTypable(c)) {
+        NoteRefused(c);
         return;
+    }
     // A refused first '_' leaves the selected text as it was.
     if (c == '_' && noLeadingUnderscore && IsAllSelected())
         return;

@@ -44,6 +44,15 @@ public:
     // key lets it go. A dialog that opens to rename something selects.
     void SelectAll();
     bool IsAllSelected() const { return m_allSelected && m_editing; }
+    // A name proposed to the player (a dialog opening on the name it would
+    // save or rename to, a file picked from a list): the field takes the
+    // keyboard with the whole name selected, so typing replaces it and End
+    // or a click keeps it. Every field opened with a proposed name does this.
+    void Propose(const std::string& text);
+    // The characters typed since the text was last set that the field did
+    // not take (each once, in the order first typed): an owner that saves
+    // under the name tells the player they were left out.
+    const std::string& GetRefusedChars() const { return m_refused; }
 
     bool IsEditing() const { return m_editing; }
     bool IsCaretOn() const { return m_caretOn; }
@@ -63,6 +72,7 @@ public:
 
 private:
     void InsertChar(char c);
+    void NoteRefused(char c);
     // Drops a whole-text selection with its text; false when none was held.
     bool ReplaceSelection();
     // Works out the shown text and the caret's place when the text, the
@@ -78,6 +88,7 @@ private:
     bool m_caretOn = false;
     GTimer m_caretTimer;
     std::string m_text;
+    std::string m_refused;
     int m_maxLength = 0;
     int m_cursor = 0;
     // Counts the changes of m_text, so the layout knows when it is stale.

@@ -150,7 +150,7 @@ bool GUI_Tutorial::HasBeenShown(const std::string& name) const
 bool GUI_Tutorial::LaunchTutorial(const std::string& name)
 {
     TutorialDefinition* found = FindPending(name);
-    if (!found || found->shown || m_lessonsOff)
+    if (!found || found->shown || m_lessonsOff || (m_screenTakesLessons && !m_screenTakesLessons()))
         return false;
     auto it = std::find_if(m_pending.begin(), m_pending.end(), [found](const auto& d) { return d.get() == found; });
     m_shown.push_back(std::move(*it));
@@ -180,7 +180,7 @@ void GUI_Tutorial::NoteSkipped(const std::string& lesson, const std::string& con
 void GUI_Tutorial::LaunchECMShockTutorial(float x, float y)
 {
     const TutorialDefinition* lesson = FindPending(kEcmLesson);
-    if (!lesson || lesson->shown || m_lessonsOff)
+    if (!lesson || lesson->shown || m_lessonsOff || (m_screenTakesLessons && !m_screenTakesLessons()))
         return;
     if (m_battle.centreCamera)
         m_battle.centreCamera(x, y);

@@ -44,6 +44,11 @@ public:
     // A run nobody watches (a headless battle) offers no lesson: one would
     // wait for its OK with the battle paused. Lessons stay unseen.
     void SetLessonsOff(bool off) { m_lessonsOff = off; }
+    // Whether the current screen is one a player's lessons speak of: the
+    // editors (hull editor, the AI fleet's deployment) borrow the player's
+    // windows but not their lessons, which stay unseen for the player's own
+    // visit. The shell installs it; without it every screen takes lessons.
+    void SetScreenTakesLessons(std::function<bool()> takes) { m_screenTakesLessons = std::move(takes); }
     bool HasBeenShown(const std::string& name) const;
     TutorialDefinition* FindPending(const std::string& name) const;
     // Centres the battle camera on the shocked ship only when its lesson will show.
@@ -99,6 +104,7 @@ private:
     BattleLink m_battle;
     bool m_battlePausedByTutorial = false;
     bool m_lessonsOff = false;
+    std::function<bool()> m_screenTakesLessons;
 };
 
 // Escape: empties the allowed list, unblocks buttons, clears the wait and

@@ -173,8 +173,7 @@ void GUI_ChallengeListClientWindow::Poll()
     if (kind == OnlineStatus::NONE && m_rows.empty())
         kind = OnlineStatus::EMPTY;
     // A refresh that failed leaves the list as it was, and says why.
-    m_statusKey = kind == OnlineStatus::NONE ? "CHALLENGES_REFRESHED"
-                                             : OnlineStatus::Key(kind, "", "CHALLENGES_NONE");
+    m_statusKey = kind == OnlineStatus::NONE ? "CHALLENGES_REFRESHED" : OnlineStatus::Key(kind, "", m_emptyKey);
     m_statusText = GetString(m_statusKey.c_str());
 }
 
@@ -187,17 +186,19 @@ void GUI_ChallengeListClientWindow::DeleteRows()
     m_rows.clear();
 }
 
-bool GUI_ChallengeListClientWindow::Shows(SIM_ChallengeRecord& record, const std::string& userName) const
+bool GUI_ChallengeListClientWindow::Shows(SIM_ChallengeRecord& record, const std::string& userName,
+                                          bool everyBox) const
 {
     if (!m_parentFilter.empty() && record.parentId != m_parentFilter)
         return false;
-    if (filters[SHOW_LOCAL] && SIM_ChallengeDatabase::GetInstance().IsLocal(record))
+    auto ticked = [&](int box) { return everyBox || filters[box]; };
+    if (ticked(SHOW_LOCAL) && SIM_ChallengeDatabase::GetInstance().IsLocal(record))
         return true;
-    if (filters[SHOW_ALL] && record.receiver == "all")
+    if (ticked(SHOW_ALL) && record.receiver == "all")
         return true;
-    if (filters[SHOW_PERSONAL] && Lower(record.receiver) == Lower(userName))
+    if (ticked(SHOW_PERSONAL) && Lower(record.receiver) == Lower(userName))
         return true;
-    return filters[SHOW_POSTED] && record.sender == userName;
+    return ticked(SHOW_POSTED) && record.sender == userName;
 }
 
 void GUI_ChallengeListClientWindow::RebuildRows()
@@ -205,10 +206,12 @@ void GUI_ChallengeListClientWindow::RebuildRows()
     DeleteRows();
     const std::string userName = SIM_Server::GetInstance().GetUserName();
     int y = m_headerTop + 20 + 2;
-    int total = 0, shown = 0, match = 0;
+    int total = 0, shown = 0, match = 0, hidden = 0;
     for (SIM_ChallengeRecord* record : m_records) {
-        if (!Shows(*record, userName))
+        if (!Shows(*record, userName)) {
+            hidden += Shows(*record, userName, true);
             continue;
+        }
         ++total;
         if (match >= m_scroll->position && y < bottom - kRowStep) {
             auto* strip = new GUI_ChallengeStrip(record);
@@ -226,9 +229,14 @@ void GUI_ChallengeListClientWindow::RebuildRows()
     m_scroll->visibleSize = static_cast<float>(shown);
     m_scroll->maximum = std::max(0, total - shown);
     // After a good refresh the line says whether the boxes ticked show any
-    // row; it follows the boxes as they change (a failure's line stays).
-    const char* fresh = total > 0 ? "CHALLENGES_REFRESHED" : "CHALLENGES_NONE";
-    if ((m_statusKey == "CHALLENGES_REFRESHED" || m_statusKey == "CHALLENGES_NONE") && m_statusKey != fresh) {
+    // row, and when none does, whether other boxes would or the server has
+    // none for the player; it follows the boxes as they change (a failure's
+    // line stays).
+    m_emptyKey = hidden > 0 ? "CHALLENGES_NONE" : "CHALLENGES_NONE_ON_SERVER";
+    const char* fresh = total > 0 ? "CHALLENGES_REFRESHED" : m_emptyKey;
+    if ((m_statusKey == "CHALLENGES_REFRESHED" || m_statusKey == "CHALLENGES_NONE" ||
+         m_statusKey == "CHALLENGES_NONE_ON_SERVER") &&
+        m_statusKey != fresh) {
         m_statusKey = fresh;
         m_statusText = GetString(fresh);
     }

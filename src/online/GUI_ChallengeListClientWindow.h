@@ -41,8 +41,9 @@ public:
     void OnWheelUp() override;
     void OnWheelDown() override;
 
-    // Whether a record passes the filters for the given player name.
-    bool Shows(SIM_ChallengeRecord& record, const std::string& userName) const;
+    // Whether a record passes the filters for the given player name (or
+    // would with every box ticked).
+    bool Shows(SIM_ChallengeRecord& record, const std::string& userName, bool everyBox = false) const;
     static bool LessByColumn(int column, const SIM_ChallengeRecord& a, const SIM_ChallengeRecord& b);
 
     bool filters[FILTER_COUNT] = {false, false, false, false};
@@ -72,5 +73,7 @@ private:
     int m_sortColumn = COL_NONE;
     std::string m_parentFilter;
     std::string m_statusKey;
+    // The line of an empty list: other boxes would show rows, or none would.
+    const char* m_emptyKey = "CHALLENGES_NONE";
     std::string m_statusText;
 };

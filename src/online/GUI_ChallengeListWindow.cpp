@@ -43,11 +43,11 @@ GUI_ChallengeListWindow::GUI_ChallengeListWindow() : GUI_Dialog(false)
     custom->SetRect(static_cast<float>(right - 220), static_cast<float>(bottom - 65), static_cast<float>(right - 20),
                     static_cast<float>(bottom - 45));
     AddButton(custom);
-    auto* messages = new GUI_ButtonText("CHALLENGES_MESSAGES", OnMessages, 0);
-    messages->SetTooltip("CHALLENGES_MESSAGES_TOOLTIP");
-    messages->SetRect(static_cast<float>(right - 220), static_cast<float>(bottom - 30), static_cast<float>(right - 20),
-                      static_cast<float>(bottom - 10));
-    AddButton(messages);
+    m_messages = new GUI_ButtonText("CHALLENGES_MESSAGES", OnMessages, 0);
+    m_messages->SetTooltip("CHALLENGES_MESSAGES_TOOLTIP");
+    m_messages->SetRect(static_cast<float>(right - 220), static_cast<float>(bottom - 30),
+                        static_cast<float>(right - 20), static_cast<float>(bottom - 10));
+    AddButton(m_messages);
     GUI_Tutorial::GetInstance().LaunchTutorial("CHALLENGES");
 
     m_client = new GUI_ChallengeListClientWindow();

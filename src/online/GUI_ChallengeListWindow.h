@@ -28,6 +28,7 @@ public:
     GUI_ChallengeListClientWindow* GetClient() const { return m_client; }
     GUI_CheckButton* GetFilterBox(int index) const { return m_filters[index]; }
     GUI_ButtonText* GetRefreshButton() const { return m_refresh; }
+    GUI_ButtonText* GetMessagesButton() const { return m_messages; }
     // The refresh's outcome as drawn, fitted to its box.
     const std::string& GetShownStatus();
 
@@ -40,6 +41,7 @@ private:
     GUI_ChallengeListClientWindow* m_client = nullptr;
     GUI_CheckButton* m_filters[4] = {};
     GUI_ButtonText* m_refresh = nullptr;
+    GUI_ButtonText* m_messages = nullptr;
     GUI_Interlace m_interlace;
     std::string m_shownStatus, m_shownFrom;
 };

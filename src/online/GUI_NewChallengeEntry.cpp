@@ -88,7 +88,9 @@ GUI_NewChallengeEntry::GUI_NewChallengeEntry(Mode mode) : GUI_Dialog(true), m_mo
 
     m_tauntLabel = GetString("CHALLENGE_TAUNT");
     m_receiverLabel = GetString("CHALLENGE_ENEMY");
-    m_status = GetString("CHALLENGE_STATUS_WAITING");
+    m_readyText = GetString("CHALLENGE_STATUS_WAITING");
+    m_noReceiverText = GetString(mode == NEW_CHALLENGE ? "CHALLENGE_STATUS_NO_RECEIVER" : "CHALLENGE_STATUS_NO_ANSWER_TO");
+    ReplaceSubstring(m_noReceiverText, "<ALL>", GetString("CHALLENGE_ALL"));
     m_submit = new GUI_ButtonText("CHALLENGE_SUBMIT", OnSubmit, 0);
     m_submit->SetRect(static_cast<float>(right - 200), static_cast<float>(bottom - 30), static_cast<float>(right - 20),
                       static_cast<float>(bottom - 10));
@@ -122,6 +124,19 @@ GUI_NewChallengeEntry::GUI_NewChallengeEntry(Mode mode) : GUI_Dialog(true), m_mo
             m_packageNames.push_back(p.name);
             y += 35;
         }
+    }
+    m_status = m_noReceiverText;
+    FollowForm();
+}
+
+void GUI_NewChallengeEntry::FollowForm()
+{
+    if (!m_statusFollowsForm)
+        return;
+    const bool ready = CanSubmit();
+    if (ready != m_showsReady) {
+        m_showsReady = ready;
+        m_status = ready ? m_readyText : m_noReceiverText;
     }
 }
 
@@ -163,6 +178,7 @@ void GUI_NewChallengeEntry::Draw()
     if (!visible)
         return;
     Poll();
+    FollowForm();
     m_submit->enabled = CanSubmit() && !m_job;
     // Once the server holds the challenge, its receiver and taunt are settled.
     const bool settled = !m_grantedId.empty();
@@ -205,6 +221,7 @@ void GUI_NewChallengeEntry::Submit()
     const std::string taunt = m_taunt->GetText();
     SIM_Server& server = SIM_Server::GetInstance();
     if (!fleet || !scenario || !file.Write(*fleet, receiver, taunt, server.GetUserName(), *scenario)) {
+        m_statusFollowsForm = false;
         m_status = GetString("CHALLENGE_STATUS_WRITE_FAILED");
         m_statusColour = kRefusedColour;
         return;
@@ -241,6 +258,7 @@ void GUI_NewChallengeEntry::Poll()
     bool ok = false, cancelled = false;
     std::string text;
     GUI_PleaseWait::FinishJob(m_job, ok, text, cancelled);
+    m_statusFollowsForm = false;
     // The worker wrote it before the job was done; nothing writes it now.
     const std::shared_ptr<PostOutcome> outcome = std::move(m_outcome);
     const std::string id = outcome ? outcome->id : std::string();

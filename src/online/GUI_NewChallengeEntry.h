@@ -87,7 +87,13 @@ private:
     GUI_CheckButton* m_allBox = nullptr;
     std::vector<GUI_CheckButton*> m_packageBoxes;
     std::vector<std::string> m_packageNames;
+    // Until the first try, the status line says whether Submit can go and,
+    // while it is grey, what it waits for; then it tells how the try went.
+    void FollowForm();
     std::string m_status;
+    std::string m_readyText, m_noReceiverText;
+    bool m_statusFollowsForm = true;
+    bool m_showsReady = false;
     uint32_t m_statusColour = kWaitingColour;
     bool m_sendToAll = false;
     bool m_posted = false;

@@ -64,8 +64,10 @@ void GUI_DeploymentControlPanel::OpenSaveDeploymentDialog(std::intptr_t)
     GUI_Tutorial::GetInstance().blockButtons = false;
     GUI_SaveFileDialog* dialog =
         ShowSaveFileDialog(screen.GetSaveFolder(), ".txt", "DEPLOYMENT_SAVE_TITLE",
-                           [](const std::string& name) { GUI_DeploymentGUI::GetInstance().SaveDeploymentAs(name); },
-                           "deployed");
+                           [](const std::string& name) {
+                               return GUI_DeploymentGUI::GetInstance().SaveDeploymentAs(name) ? name : std::string();
+                           },
+                           screen.GetProposedSaveName());
     // Names starting with "_" are the screen's own files, which it deletes:
     // neither listed nor typed.
     if (dialog && dialog->GetPicker())

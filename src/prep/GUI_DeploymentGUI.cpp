@@ -19,6 +19,8 @@
 #include "sim/SIM_ChallengeFile.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_ConfirmDialog.h"
+#include "gui/GUI_ContentSave.h"
+#include "gui/GUI_FilePicker.h"
 #include "gui/GUI_FrameDrawing.h"
 #include "gui/GUI_Message.h"
 #include "gui/GUI_RCMenuBase.h"
@@ -272,6 +274,7 @@ void GUI_DeploymentGUI::Enter()
         m_enteredFrom = m_scenario->GetEnemyFleetPath();
     }
     m_playerFleet->Load(m_enteredFrom, m_editingAIFleet ? nullptr : m_scenario, false);
+    m_editedPath = m_enteredFrom;
     m_fleetFought.clear();
 
     GUI_DeploymentTools::GetInstance().fleetChanged = false;
@@ -389,6 +392,7 @@ void GUI_DeploymentGUI::LoadDeploymentFile(const std::string& path)
     DeleteAllDeploymentIcons();
     GUI_DeploymentDetails::Close();
     m_playerFleet->Load(path, m_editingAIFleet ? nullptr : m_scenario, false);
+    m_editedPath = path;
     m_playerFleet->SetFleetName("deployed");
     CreateDeploymentIcons(*m_playerFleet);
     GUI_DeploymentTools::GetInstance().fleetChanged = false;
@@ -414,7 +418,7 @@ void GUI_DeploymentGUI::LoadAnswered(std::intptr_t)
         screen.LoadDeploymentFile(path);
 }
 
-bool GUI_DeploymentGUI::WriteDeploymentFile(const std::string& path) const
+std::vector<SIM_DeployedShip*> GUI_DeploymentGUI::PlacedShips() const
 {
     std::vector<SIM_DeployedShip*> ships;
     for (GUI_DeploymentIcon* icon : GetDeploymentIcons()) {
@@ -425,7 +429,12 @@ bool GUI_DeploymentGUI::WriteDeploymentFile(const std::string& path) const
         icon->GetShip()->y = icon->mapY;
         ships.push_back(icon->GetShip());
     }
-    return ::WriteDeploymentFile(path, std::string(), ships);
+    return ships;
+}
+
+bool GUI_DeploymentGUI::WriteDeploymentFile(const std::string& path) const
+{
+    return ::WriteDeploymentFile(path, std::string(), PlacedShips());
 }
 
 bool GUI_DeploymentGUI::SaveDeploymentAs(const std::string& name)
@@ -434,11 +443,16 @@ bool GUI_DeploymentGUI::SaveDeploymentAs(const std::string& name)
     const bool safe = !name.empty() && name.find('/') == std::string::npos &&
                       name.find('\\') == std::string::npos && name.find("..") == std::string::npos &&
                       SanitiseFileName(name, 200) == name;
-    if (!safe || !WriteDeploymentFile(GetSaveFolder() + name + ".txt")) {
+    const std::string path = GetSaveFolder() + name + ".txt";
+    if (safe && m_editingAIFleet) {
+        if (!GUI_ContentSave::SaveAndTell(path, FormatDeploymentFile(std::string(), PlacedShips())).saved)
+            return false;
+    } else if (!safe || !WriteDeploymentFile(path)) {
         APP_SaveNotice::GetInstance().MarkReported();
         ShowMessage(GetString("DEPLOYMENT_SAVE_FAILED"), "DEPLOYMENT_SAVE_TITLE");
         return false;
     }
+    m_editedPath = path;
     GUI_DeploymentTools::GetInstance().fleetChanged = false;
     RefreshAfterFleetChange();
     GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
@@ -447,11 +461,18 @@ bool GUI_DeploymentGUI::SaveDeploymentAs(const std::string& name)
     return true;
 }
 
+std::string GUI_DeploymentGUI::GetProposedSaveName() const
+{
+    if (!m_editingAIFleet || m_editedPath.empty())
+        return kDeployedName;
+    return GUI_FilePicker::NameFromPath(m_editedPath);
+}
+
 GUI_GameModeBase::LeaveQuestion GUI_DeploymentGUI::GetLeaveQuestion() const
 {
     if (!GUI_DeploymentTools::GetInstance().fleetChanged)
         return {};
-    return {"DEPLOYMENT_QUIT_CONFIRM_MESSAGE", "DEPLOYMENT_QUIT_CONFIRM_TITLE"};
+    return {"DEPLOYMENT_QUIT_CONFIRM_MESSAGE", "DEPLOYMENT_QUIT_CONFIRM_TITLE", "DEPLOYMENT_CLOSE_CONFIRM_MESSAGE"};
 }
 
 void GUI_DeploymentGUI::GoBack()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class GUI_ButtonText;
 class GUI_DeploymentDesignPicker;
@@ -25,6 +26,7 @@ public:
     static constexpr int kModeId = 2;
     static constexpr const char* kTempFile = "_temp_deployment.txt";
     static constexpr const char* kDeployedFile = "deployed.txt";
+    static constexpr const char* kDeployedName = "deployed";
     static constexpr const char* kSampleFile = "sample.txt";
 
     static GUI_DeploymentGUI& GetInstance();
@@ -89,9 +91,16 @@ public:
     // Writes the placed ships, in icon order; false (logged, nothing
     // changed on disk) when the file cannot be written.
     bool WriteDeploymentFile(const std::string& path) const;
+    // The placed ships in icon order, each at its icon's snapped place.
+    std::vector<SIM_DeployedShip*> PlacedShips() const;
     // The chosen name saved in the save folder; false with a message when
-    // the name or the write fails (the fleet stays marked as changed).
+    // the name or the write fails (the fleet stays marked as changed). An AI
+    // fleet is the game's own content: its save says what it wrote and keeps
+    // the file it replaced (GUI_ContentSave).
     bool SaveDeploymentAs(const std::string& name);
+    // The name the save dialog proposes: the AI fleet file being edited, or
+    // "deployed" for a player's deployment.
+    std::string GetProposedSaveName() const;
     std::string GetTempDeploymentPath() const;
     std::string GetDeployedPath() const;
     // Where the save dialog writes and the load dialog looks.
@@ -103,6 +112,8 @@ public:
     void GoBack();
     void Quit();
     LeaveQuestion GetLeaveQuestion() const override;
+    // An AI fleet's editing is no player's deployment: none of its lessons.
+    bool TakesLessons() const override { return !m_editingAIFleet; }
     static void QuitToScenarioChoice();
 
     SIM_Scenario* GetScenario() const { return m_scenario; }
@@ -158,6 +169,8 @@ private:
     CTexturedSprite m_ghost;
     int m_returnMode = 3;
     std::string m_enteredFrom;
+    // The file the fleet on the map was last read from or saved to.
+    std::string m_editedPath;
     // The fleet file the next Enter loads instead of the player's (once).
     std::string m_fleetFought;
     int m_battlesStarted = 0;

@@ -223,6 +223,25 @@ void GUI_DesignLoader::Select(size_t row)
     designer::PlaySound(designer::kSoundButton);
 }
 
+void GUI_DesignLoader::SelectFile(const std::string& fileName)
+{
+    if (fileName.empty())
+        return;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].design->GetFileName() != fileName)
+            continue;
+        m_selected = static_cast<int>(i);
+        if (!m_rows[i].placed) {
+            // As far down as the list goes, at most to this row.
+            m_scroller->position = 0;
+            LayoutRows();
+            m_scroller->position = std::min(static_cast<int>(i), m_scroller->maximum);
+            LayoutRows();
+        }
+        return;
+    }
+}
+
 void GUI_DesignLoader::SortPressed(std::intptr_t key)
 {
     if (g_loader && key >= 0 && key < 3)

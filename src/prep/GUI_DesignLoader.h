@@ -59,6 +59,10 @@ public:
     void LayoutRows();
     void Sort(int key);
     void Select(size_t row);
+    // The row of that design file becomes the selected one, scrolled into
+    // view (nothing changes when no row lists it): the loader opens on the
+    // design being edited, whichever was picked last.
+    void SelectFile(const std::string& fileName);
     static void OpenPressed(std::intptr_t);
     static void SortPressed(std::intptr_t key);
     static void AskDelete(std::intptr_t row);
@@ -73,6 +77,8 @@ public:
     int GetSortKey() const { return m_sortKey; }
     GUI_ButtonText* GetOpenButton() const { return m_open; }
     GUI_ScrollingWindow* GetScroller() const { return m_scroller; }
+    // The box that names the selected design beside "File:".
+    const GRect& GetNameBox() const { return m_nameBox; }
 
 private:
     explicit GUI_DesignLoader(const std::vector<std::string>& masks);

@@ -64,8 +64,7 @@ GUI_RandomShipName::GUI_RandomShipName(GUI_DeploymentIcon* icon) : GUI_Dialog(tr
     windows.AddModal(this);
     // Opened to type a name: the keys go to the field without a click first,
     // and the first one typed replaces the old name.
-    m_field->BeginEditing();
-    m_field->SelectAll();
+    m_field->Propose(current);
 }
 
 GUI_RandomShipName::~GUI_RandomShipName()

@@ -206,7 +206,7 @@ GUI_GameModeBase::LeaveQuestion GUI_ShipDesignGUI::GetLeaveQuestion() const
 {
     if (!m_modified)
         return {};
-    return {"SHIP_DESIGN_CONFIRM_TEXT", "SHIP_DESIGN_CONFIRM_TITLE"};
+    return {"SHIP_DESIGN_CONFIRM_TEXT", "SHIP_DESIGN_CONFIRM_TITLE", "SHIP_DESIGN_QUIT_CONFIRM_TEXT"};
 }
 
 void GUI_ShipDesignGUI::RequestLeave()

@@ -295,14 +295,14 @@ void GUI_ShipDesignSummary::OpenSaveDesignDialog()
         dialog->GetTextField()->noLeadingUnderscore = true;
 }
 
-void GUI_ShipDesignSummary::SaveDesignAs(const std::string& typed)
+std::string GUI_ShipDesignSummary::SaveDesignAs(const std::string& typed)
 {
     // A design a saved campaign builds from is saved as a new version
     // instead: asked for the name about to be written, whatever the name
     // field says.
     if (OfferRefitFor(typed))
-        return;
-    WriteDesign(typed);
+        return std::string();
+    return WriteDesign(typed);
 }
 
 void GUI_ShipDesignSummary::SaveRefitVersion(const std::string& name)
@@ -310,12 +310,12 @@ void GUI_ShipDesignSummary::SaveRefitVersion(const std::string& name)
     WriteDesign(name);
 }
 
-void GUI_ShipDesignSummary::WriteDesign(const std::string& typed)
+std::string GUI_ShipDesignSummary::WriteDesign(const std::string& typed)
 {
     GUI_ShipDesignGUI& designer = GUI_ShipDesignGUI::GetInstance();
     SIM_ShipDesign* design = designer.GetDesign();
     if (!design)
-        return;
+        return std::string();
     const std::string shown = SIM_ShipDesign::SanitiseDesignName(typed);
     const std::string path = SIM_ShipDesign::PlayerDesignFilePath(ShipsFolder(), shown);
     design->SetGuiName(shown);
@@ -328,7 +328,7 @@ void GUI_ShipDesignSummary::WriteDesign(const std::string& typed)
         designer::PlaySound(designer::kSoundError);
         APP_SaveNotice::GetInstance().MarkReported();
         ShowMessage(GetString("DESIGN_SAVE_FAILED_TEXT"), "DESIGN_SAVE_FAILED_TITLE");
-        return;
+        return std::string();
     }
     designer.SetModified(false);
     // Entered from the campaign, its fleets take up what was saved. They let
@@ -354,11 +354,14 @@ void GUI_ShipDesignSummary::WriteDesign(const std::string& typed)
     } else if (saved) {
         designer.LoadDesign(saved);
     }
+    return shown;
 }
 
 void GUI_ShipDesignSummary::OpenLoadDesignDialog()
 {
-    GUI_DesignLoader::Open({"data/sampleships/*.txt", ShipsFolder() + "/*.txt"});
+    GUI_DesignLoader* loader = GUI_DesignLoader::Open({"data/sampleships/*.txt", ShipsFolder() + "/*.txt"});
+    if (const SIM_ShipDesign* edited = GUI_ShipDesignGUI::GetInstance().GetDesign())
+        loader->SelectFile(edited->GetFileName());
 }
 
 void GUI_ShipDesignSummary::LoadDesignByFileName(const std::string& fileName)

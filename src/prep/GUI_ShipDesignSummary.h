@@ -49,7 +49,9 @@ public:
     // True when a design that came with the game (not one of the player's
     // files) has this display name or the name it gives (any case).
     static bool IsNameOfGamesOwnDesign(const std::string& shown);
-    static void SaveDesignAs(const std::string& typed);
+    // The save dialog's callback: the display name written, empty when
+    // nothing was (a failure, or the campaign's refit took the save over).
+    static std::string SaveDesignAs(const std::string& typed);
     // The refit's OK: the design written under the version name it proposed,
     // without asking it again.
     static void SaveRefitVersion(const std::string& name);
@@ -70,8 +72,9 @@ public:
 private:
     GUI_ShipDesignSummary();
     static void LoadPressed(std::intptr_t);
-    // Writes the designer's design under the name and shows what was written.
-    static void WriteDesign(const std::string& typed);
+    // Writes the designer's design under the name and shows what was
+    // written; the display name written, empty when it could not be.
+    static std::string WriteDesign(const std::string& typed);
 
     GUI_TextEditWindow* m_name = nullptr;
     GUI_ButtonText* m_changeHull = nullptr;

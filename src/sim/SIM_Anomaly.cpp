@@ -58,8 +58,16 @@ std::string FindAnomalyKeyword(const std::string& keyword)
 
 std::string GetAnomalyDescription(const SIM_Anomaly& anomaly)
 {
-    std::string text = GetString(("ANOMALYDESC_" + anomaly.keyword).c_str());
-    if (anomaly.hasAmount)
-        ReplaceSubstring(text, "<AMOUNT>", StrFormat("%.0f", (1.0 - anomaly.amount) * 100.0));
+    if (!anomaly.hasAmount)
+        return GetString(("ANOMALYDESC_" + anomaly.keyword).c_str());
+    // A multiplier keeps that share of the figure: the text says what is
+    // left, and says so plainly when nothing changes (1.0, the picker's start).
+    const std::string percent = StrFormat("%.0f", static_cast<double>(anomaly.amount) * 100.0);
+    const char* key = percent == "100" ? "ANOMALYDESC_UNCHANGED"
+                      : anomaly.amount > 1.0f ? "ANOMALYDESC_RAISED"
+                                              : nullptr;
+    std::string text = GetString(key ? key : ("ANOMALYDESC_" + anomaly.keyword).c_str());
+    ReplaceSubstring(text, "<NAME>", FindAnomalyKeyword(anomaly.keyword));
+    ReplaceSubstring(text, "<AMOUNT>", percent);
     return text;
 }

@@ -23,10 +23,6 @@ std::string FormatDeployedShipRecord(int index, SIM_DeployedShip& ship)
     return text;
 }
 
-void WriteDeployedShipRecord(int index, SIM_DeployedShip& ship, GSafeFile& file)
-{
-    file.Write(FormatDeployedShipRecord(index, ship));
-}
 
 bool WriteDeploymentFile(const std::string& filePath, SIM_DeployedFleet& fleet)
 {
@@ -34,6 +30,18 @@ bool WriteDeploymentFile(const std::string& filePath, SIM_DeployedFleet& fleet)
     for (const SIM_DeployedFleet::ShipPtr& ship : fleet.GetShips())
         ships.push_back(ship.get());
     return WriteDeploymentFile(filePath, fleet.GetFleetName(), ships);
+}
+
+std::string FormatDeploymentFile(const std::string& fleetName, const std::vector<SIM_DeployedShip*>& ships)
+{
+    std::string text;
+    if (!fleetName.empty())
+        text += StrFormat("[config]\nfleetname = %s\n\n", OneLine(fleetName).c_str());
+    int index = 0;
+    for (SIM_DeployedShip* ship : ships)
+        if (ship)
+            text += FormatDeployedShipRecord(index++, *ship);
+    return text;
 }
 
 bool WriteDeploymentFile(const std::string& filePath, const std::string& fleetName,
@@ -48,12 +56,7 @@ bool WriteDeploymentFile(const std::string& filePath, const std::string& fleetNa
         LOG_ERROR(StrFormat("Failed attempting to write file: [%s]", filePath.c_str()));
         return false;
     }
-    if (!fleetName.empty())
-        file.Write(StrFormat("[config]\nfleetname = %s\n\n", OneLine(fleetName).c_str()));
-    int index = 0;
-    for (SIM_DeployedShip* ship : ships)
-        if (ship)
-            WriteDeployedShipRecord(index++, *ship, file);
+    file.Write(FormatDeploymentFile(fleetName, ships));
     if (!file.Commit()) {
         LOG_ERROR(StrFormat("Failed attempting to write file: [%s]", filePath.c_str()));
         return false;

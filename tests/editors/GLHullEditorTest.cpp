@@ -4,12 +4,22 @@
 
 #include "editors/GUI_EngineEditor.h"
 #include "editors/GUI_LightEditor.h"
+#include "editors/GUI_ModuleEditor.h"
+#include "engine/GContentFile.h"
+#include "engine/GHashTable.h"
 #include "engine/D3DEngine.h"
 #include "frontend/GUI_OptionsSlider.h"
+#include "gui/GUI_CloseButton.h"
+#include "gui/GUI_Message.h"
 #include "gui/GUI_Transition.h"
+#include "gui/GUI_Tutorial.h"
+#include "gui/GUI_TutorialWindow.h"
+#include "prep/GUI_HullPicker.h"
+#include "support/ContentSaveTold.h"
 #include "support/ImageCompare.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -117,6 +127,106 @@ TEST_F(GLHullEditor, AnIntervalPastTheSlidersRangeShowsItsKnobAtTheTracksEnd)
     const int knobTop = b - 20;
     EXPECT_EQ(past.CountChanged(end, l, knobTop, past.width, b), 0) << "the knob is where a value of 1 puts it";
     EXPECT_GT(past.CountChanged(start, l, knobTop, r, b), 20) << "the knob is drawn";
+}
+
+// A new slot is put on the hull, clear of the others; dragged off the hull
+// it stops at the picture's edge. Save writes the hull where the game reads
+// it and says so: the file it replaced kept once beside it, a slot never
+// moved named, and a content folder that cannot be written (an installed
+// game's) told as such, with nothing written.
+TEST_F(GLHullEditor, SlotsStayOnTheHullAndSaveSaysWhatItWroteAndKept)
+{
+    OpenEditor();
+    GContentFile::ForgetBackups();
+    GUI_HullEditor& editor = GUI_HullEditor::GetInstance();
+    ClickAt(95, 390); // the slots selector
+    auto* slots = static_cast<GUI_ModuleEditor*>(editor.GetSubEditor(GUI_HullEditor::MODULES));
+    ASSERT_EQ(slots->GetSlots().size(), 2u);
+    const Picture before = Capture("slots_before_new");
+
+    ClickAt(824, 150); // "New slot"
+    ASSERT_EQ(slots->GetSlots().size(), 3u);
+    const GUI_ModuleEditor::Slot& added = slots->GetSlots()[2];
+    EXPECT_EQ(slots->GetSelected(), 2);
+    // The free place nearest the centre: the centre and the ring around it
+    // hold slot 1 (256, 256); two half-slot steps up and left are clear.
+    EXPECT_FLOAT_EQ(added.x, 188.0f);
+    EXPECT_FLOAT_EQ(added.y, 188.0f);
+    const Picture placed = Capture("slots_new");
+    EXPECT_GT(placed.CountChanged(before, 200 + 188 - 34, 100 + 188 - 34, 200 + 188 + 34, 100 + 188 + 34), 40)
+        << "the new slot shows on the hull";
+
+    // Dragged far past the hull's corner onto the screen: it stops with its
+    // whole square on the picture.
+    MoveMouse(388, 288);
+    PressLeft(true);
+    for (int step = 1; step <= 6; ++step)
+        MoveMouse(388 + (1010 - 388) * step / 6, 288 + (740 - 288) * step / 6);
+    PressLeft(false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(slots->GetSlots()[2].x, GUI_ModuleEditor::kSlotMax);
+    EXPECT_FLOAT_EQ(slots->GetSlots()[2].y, GUI_ModuleEditor::kSlotMax);
+    const Picture dragged = Capture("slots_dragged");
+    EXPECT_GT(dragged.CountChanged(placed, 712 - 68, 612 - 68, 712, 612), 40) << "drawn in the hull's corner";
+    EXPECT_EQ(dragged.CountChanged(placed, 724, 612, 1024, 768), 0) << "nothing drawn off the hull";
+
+    // Saved: the slot on the hull, the shipped text kept beside the file.
+    ClickAt(342, 43);
+    EXPECT_NE(FileText().find("2 = 239.00,239.00,STANDARD,\n"), std::string::npos) << FileText();
+    std::string kept;
+    ASSERT_TRUE(ReadWholeFile(m_path + ".bak", kept));
+    EXPECT_EQ(kept, kEditorHullText);
+    GUI_Message* told = GUI_Message::GetOpen();
+    ASSERT_NE(told, nullptr);
+    EXPECT_NE(told->GetText().find(m_path), std::string::npos) << told->GetText();
+    EXPECT_NE(told->GetText().find("editor_test_hull.txt.bak"), std::string::npos) << told->GetText();
+    const Picture saved = Capture("slots_saved");
+    int lit = 0;
+    for (int y = told->clientTop; y < told->clientBottom; ++y)
+        for (int x = told->clientLeft; x < told->clientRight; ++x)
+            lit += saved.At(x, y)[0] > 200 && saved.At(x, y)[1] > 200 && saved.At(x, y)[2] > 200;
+    EXPECT_GT(lit, 200) << "the message is drawn";
+    Click(*told->GetCloseButton());
+    ASSERT_EQ(GUI_Message::GetOpen(), nullptr);
+
+    // A slot added and saved unmoved is named; the run's copy stays the first.
+    ClickAt(824, 150);
+    ClickAt(342, 43);
+    told = GUI_Message::GetOpen();
+    ASSERT_NE(told, nullptr);
+    EXPECT_NE(told->GetText().find("Slot 3 "), std::string::npos) << told->GetText();
+    EXPECT_EQ(told->GetText().find(".bak"), std::string::npos) << told->GetText();
+    ASSERT_TRUE(ReadWholeFile(m_path + ".bak", kept));
+    EXPECT_EQ(kept, kEditorHullText);
+    Click(*told->GetCloseButton());
+
+    // A content folder that refuses writing: said, and the file as it was.
+    const std::string lastSaved = FileText();
+    ClickAt(824, 150);
+    GSafeFile::InjectFailure(EACCES);
+    ClickAt(342, 43);
+    GSafeFile::InjectFailure(0);
+    told = GUI_Message::GetOpen();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->GetText(), FolderLockedText(m_path, EACCES));
+    EXPECT_EQ(FileText(), lastSaved);
+    Click(*told->GetCloseButton());
+}
+
+// The hull editor is no designer: its Load hull opens the picker without
+// the designer's lesson, which stays for the player's own visit.
+TEST_F(GLHullEditor, LoadHullShowsNoneOfThePlayersLessons)
+{
+    OpenEditor();
+    GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
+    ASSERT_NE(tutorial.FindPending("HULLPICKER"), nullptr);
+    ClickAt(132, 43); // "Load hull"
+    Frames(1);
+    ASSERT_NE(GUI_HullPicker::GetOpen(), nullptr);
+    EXPECT_EQ(GUI_TutorialWindow::GetFirst(), nullptr);
+    EXPECT_NE(tutorial.FindPending("HULLPICKER"), nullptr);
+    PressKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(GUI_HullPicker::GetOpen(), nullptr);
 }
 
 // Each of the engine editor's six glow types shows its glow: lit in the

@@ -9,11 +9,16 @@
 #include "editors/GUI_EditorOptions.h"
 #include "editors/GUI_MapPicker.h"
 #include "editors/GUI_ScenarioEditorWindow.h"
+#include "engine/GHashTable.h"
 #include "engine/GSafeFile.h"
 #include "frontend/GUI_MainMenu.h"
 #include "frontend/GUI_OptionsSlider.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_CheckButton.h"
+#include "gui/GUI_CloseButton.h"
+#include "gui/GUI_Message.h"
+#include "gui/GUI_SaveFileDialog.h"
+#include "gui/GUI_TextEditWindow.h"
 #include "prep/GUI_DeploymentGUI.h"
 #include "prep/GUI_DeploymentZone.h"
 #include "sim/SIM_Battle.h"
@@ -21,6 +26,7 @@
 #include "sim/SIM_Fleet.h"
 #include "sim/SIM_Scenario.h"
 #include "support/PickedDesign.h"
+#include "support/TextFitCheck.h"
 #include "support/WindowInput.h"
 #include "support/WindowRoad.h"
 
@@ -28,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -128,4 +135,61 @@ TEST(GLScenarioEditor, ACustomScenarioMadeWithTheMouseIsDeployedAndFought)
     EXPECT_FALSE(battle.IsEnded());
     const TextureData fighting = Screenshot(user);
     EXPECT_GT(CountLit(fighting, 0, 0, fighting.width, fighting.height, 60), 2000);
+}
+
+// Save with a blank name says why nothing was saved; an anomaly added at
+// the picker's start (its multiplier at 1.0) says it changes nothing, and
+// the picker names the figure it scales, not a weakening it does not make.
+TEST(GLScenarioEditor, ABlankSaveAndADefaultMultiplierSayWhatTheyDo)
+{
+    WindowedGame play({.seed = 7, .noLessons = true});
+    ASSERT_TRUE(play.Started());
+    SettleScreens();
+    ClickCentre(GUI_MainMenu::GetInstance().GetScenarioEditorButton());
+    SettleScreens();
+    GUI_ScenarioEditorWindow* window = GUI_ScenarioEditorWindow::GetOpen();
+    ASSERT_NE(window, nullptr);
+
+    ClickCentre(window->GetSaveButton());
+    GUI_SaveFileDialog* save = GUI_SaveFileDialog::GetOpen();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->GetTextField()->GetText(), "myscenario");
+    EXPECT_TRUE(save->GetTextField()->IsAllSelected());
+    PressKey(SDL_SCANCODE_BACKSPACE);
+    ASSERT_EQ(save->GetTextField()->GetText(), "");
+    ClickCentre(save->GetSaveButton());
+    GUI_Message* told = GUI_Message::GetOpen();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->GetText(), GetString("NAME_BLANK_TEXT"));
+    const TextureData shown = Screenshot(play.UserDir());
+    EXPECT_GT(CountLit(shown, told->clientLeft, told->clientTop, told->clientRight, told->clientBottom, 200), 100);
+    EXPECT_EQ(GUI_SaveFileDialog::GetOpen(), save);
+    EXPECT_FALSE(std::filesystem::exists(play.UserDir() + "/custom_scenarios/.txt"));
+    ClickCentre(told->GetCloseButton());
+    ClickCentre(save->GetCloseButton());
+    ASSERT_EQ(GUI_SaveFileDialog::GetOpen(), nullptr);
+
+    ClickCentre(window->GetAnomalyEditor()->GetAddButton());
+    GUI_AnomalyPicker* picker = GUI_AnomalyPicker::GetOpen();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_FALSE(picker->GetStrips().empty());
+    GUI_AnomalyPickerStrip* shields = picker->GetStrips()[0];
+    ASSERT_EQ(shields->GetCandidate().keyword, "SHIELD_STRENGTH_MULTIPLIER");
+    TextFitCheck check;
+    ExpectTextsFit(check, "the anomaly picker");
+    EXPECT_NE(check.Find(GetString("UI_SHIELD_STRENGTH_MULTIPLIER")), nullptr);
+    EXPECT_EQ(check.Find("Weaken"), nullptr);
+    EXPECT_NE(check.Find("100%"), nullptr);
+    ClickCentre(shields->GetAddButton());
+    RunGameFrames(2);
+    ASSERT_EQ(window->GetAnomalyEditor()->GetStrips().size(), 1u);
+    ExpectTextsFit(check, "the anomaly added at its start");
+    const TextFitCheck::Recorded* description = check.Find(GetString("UI_SHIELD_STRENGTH_MULTIPLIER"));
+    ASSERT_NE(description, nullptr);
+    std::string read = description->text; // as wrapped on the strip
+    std::replace(read.begin(), read.end(), '\n', ' ');
+    EXPECT_EQ(read, window->GetAnomalyEditor()->GetStrips()[0]->GetDescription());
+    EXPECT_NE(read.find("100%"), std::string::npos) << read;
+    EXPECT_NE(read.find("changes nothing"), std::string::npos) << read;
+    EXPECT_EQ(check.Find("by 0%"), nullptr);
 }

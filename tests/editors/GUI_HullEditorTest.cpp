@@ -21,6 +21,7 @@ TEST_F(HullEditorGame, SaveKeepsTheFileAndAMovedSlotIsTheOnlyChange)
     // Every section read and written again unedited: the same bytes.
     ASSERT_TRUE(editor.Save());
     EXPECT_EQ(FileText(), kEditorHullText);
+    DismissMessage();
 
     MoveFirstSlotAndSave();
     EXPECT_EQ(FileText(), WithMovedSlot());
@@ -50,6 +51,59 @@ TEST_F(HullEditorGame, AFailedSaveLeavesTheHullFileWhole)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
         ++files;
     EXPECT_EQ(files, 1u) << "a temporary file was left beside the hull";
+}
+
+// A slot keeps its whole square on the hull picture however it is moved;
+// the save names a slot never moved and one off the picture (read so from
+// a file), and forgets either once it is moved onto the hull.
+TEST_F(HullEditorGame, SlotsStayOnTheHullPicture)
+{
+    OpenEditor();
+    GUI_HullEditor& editor = GUI_HullEditor::GetInstance();
+    editor.SelectSubEditor(GUI_HullEditor::MODULES);
+    auto* slots = static_cast<GUI_ModuleEditor*>(editor.GetSubEditor(GUI_HullEditor::MODULES));
+    auto& list = slots->GetSlots();
+    constexpr float kMin = GUI_ModuleEditor::kSlotMin, kMax = GUI_ModuleEditor::kSlotMax;
+    EXPECT_FLOAT_EQ(kMin, 34.0f);
+    EXPECT_FLOAT_EQ(kMax, 478.0f);
+
+    // Dragged past every edge, it stops with its square on the picture.
+    ASSERT_TRUE(slots->OnViewLeftClick(456.0f, 356.0f));
+    slots->StepDrag(-500.0f, -500.0f, true);
+    EXPECT_FLOAT_EQ(list[1].x, kMin);
+    EXPECT_FLOAT_EQ(list[1].y, kMin);
+    slots->StepDrag(2000.0f, 2000.0f, true);
+    EXPECT_FLOAT_EQ(list[1].x, kMax);
+    EXPECT_FLOAT_EQ(list[1].y, kMax);
+    slots->StepDrag(2000.0f, 2000.0f, false);
+    // The keys stop at the same edge, and move a pixel short of it.
+    slots->OnEditorKey(KEY_RIGHT);
+    slots->OnEditorKey(KEY_DOWN);
+    EXPECT_FLOAT_EQ(list[1].x, kMax);
+    EXPECT_FLOAT_EQ(list[1].y, kMax);
+    slots->OnEditorKey(KEY_LEFT);
+    EXPECT_FLOAT_EQ(list[1].x, kMax - 1.0f);
+    EXPECT_TRUE(GUI_ModuleEditor::IsOnPicture(list[1]));
+    EXPECT_EQ(slots->SaveNotes(), "");
+
+    // Read off the picture (an older save): kept there, and named at Save.
+    slots->ReadValues({"128,40,STANDARD", "500,455,STANDARD", "16.99,128,STANDARD", "17,239,STANDARD"});
+    EXPECT_FALSE(GUI_ModuleEditor::IsOnPicture(list[1]));
+    EXPECT_FALSE(GUI_ModuleEditor::IsOnPicture(list[2]));
+    EXPECT_TRUE(GUI_ModuleEditor::IsOnPicture(list[3]));
+    std::string notes = slots->SaveNotes();
+    EXPECT_NE(notes.find("Slot 1 "), std::string::npos) << notes;
+    EXPECT_NE(notes.find("500.00,455.00"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("Slot 2 "), std::string::npos) << notes;
+    EXPECT_EQ(notes.find("Slot 3 "), std::string::npos) << notes;
+    EXPECT_EQ(notes.find("Slot 0 "), std::string::npos) << notes;
+    // A new slot, never moved: named as such until it is.
+    slots->CreateSlot();
+    notes = slots->SaveNotes();
+    EXPECT_NE(notes.find("Slot 4 "), std::string::npos) << notes;
+    slots->OnEditorKey(KEY_UP);
+    EXPECT_EQ(slots->SaveNotes().find("Slot 4 "), std::string::npos);
+    ASSERT_TRUE(editor.SetHull(m_hull.get()));
 }
 
 TEST_F(HullEditorGame, SlotEditorRules)
@@ -82,14 +136,17 @@ TEST_F(HullEditorGame, SlotEditorRules)
     EXPECT_TRUE(slots->OnViewRightClick(hx + 11.9f, hy));
     EXPECT_EQ(list[1].hardpoints.size(), 1u);
 
-    // A new slot sits at the view's corner; a turret slot lists its points.
+    // A new slot goes on the hull at the free place nearest the centre (two
+    // half-slot steps up and left of slot 1), selected: the type it is
+    // given is its own.
     slots->ToggleMode();
     slots->CreateSlot();
+    EXPECT_EQ(slots->GetSelected(), 2);
     slots->ToggleSelectedType();
     list[1].hardpoints.clear();
     std::string text;
     slots->WriteSection(text);
-    EXPECT_EQ(text, "[slots]\n0 = 128.00,40.00,STANDARD,\n1 = 131.00,128.50,STANDARD,\n2 = 0.00,0.00,STANDARD,\n\n");
+    EXPECT_EQ(text, "[slots]\n0 = 128.00,40.00,STANDARD,\n1 = 131.00,128.50,TURRET,\n2 = 94.00,94.00,TURRET,\n\n");
 
     // The older bare "x-y" hardpoints read too.
     slots->ReadValues({"128,128,TURRET,138-128"});

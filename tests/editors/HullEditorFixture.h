@@ -7,6 +7,8 @@
 #include "frontend/FrontendGame.h"
 #include "frontend/GUI_MainMenu.h"
 #include "gui/GUI_ButtonText.h"
+#include "gui/GUI_CloseButton.h"
+#include "gui/GUI_Message.h"
 #include "sim/SIM_ShipHull.h"
 
 #include <memory>
@@ -102,6 +104,16 @@ protected:
         ASSERT_EQ(Game::GetInstance().GetModeId(), 8);
         SettleTransition();
         ASSERT_TRUE(GUI_HullEditor::GetInstance().SetHull(m_hull.get()));
+    }
+
+    // The save's message closed with its close button, as the player does.
+    void DismissMessage()
+    {
+        // Drawn once first, as the player sees it before the click.
+        Frames(1);
+        if (GUI_Message* told = GUI_Message::GetOpen())
+            Click(*told->GetCloseButton());
+        ASSERT_EQ(GUI_Message::GetOpen(), nullptr);
     }
 
     // Slot 0 (screen 456, 180) dragged 20 pixels right and down, then saved

@@ -1,5 +1,6 @@
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
+#include "engine/GHashTable.h"
 #include "engine/GFileHelpers.h"
 #include "engine/LibText.h"
 #include "engine/TextHelpers.h"
@@ -8,6 +9,8 @@
 #include "gui/GUI_FilePicker.h"
 #include "gui/GUI_FilePickerItem.h"
 #include "gui/GUI_IconButton.h"
+#include "gui/GUI_Message.h"
+#include "gui/GUI_NameRule.h"
 #include "gui/GUI_OpenFileDialog.h"
 #include "gui/GUI_SaveFileDialog.h"
 #include "gui/GUI_ScrollingWindow.h"
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,7 +169,7 @@ TEST_F(FileDialogsTest, OverwriteIsAskedExactlyWhenTheWrittenPathExists)
 {
     Make("Alpha.txt", "keep");
     GUI_SaveFileDialog* dialog = ShowSaveFileDialog(
-        m_folder, ".txt", "SAVE_TITLE", [this](const std::string& name) { m_received.push_back(name); }, "Alpha");
+        m_folder, ".txt", "SAVE_TITLE", [this](const std::string& name) { m_received.push_back(name); return name; }, "Alpha");
 
     // An existing file: the question comes first; no leaves everything alone.
     ClickOn(dialog->GetSaveButton());
@@ -189,7 +193,7 @@ TEST_F(FileDialogsTest, ANameThatDiffersOnlyInCaseIsANewFile)
 {
     Make("Alpha.txt");
     GUI_SaveFileDialog* dialog = ShowSaveFileDialog(
-        m_folder, ".txt", "SAVE_TITLE", [this](const std::string& name) { m_received.push_back(name); }, "alpha");
+        m_folder, ".txt", "SAVE_TITLE", [this](const std::string& name) { m_received.push_back(name); return name; }, "alpha");
     ClickOn(dialog->GetSaveButton());
     EXPECT_EQ(nullptr, GUI_ConfirmDialog::GetOpen());
     EXPECT_EQ((std::vector<std::string>{"alpha"}), m_received);
@@ -200,7 +204,7 @@ TEST_F(FileDialogsTest, TypedNamesAreMadeSafeBeforeAnyFileIsLookedAt)
 {
     Make("escape.txt");
     GUI_SaveFileDialog* dialog = ShowSaveFileDialog(
-        m_folder, ".txt", "SAVE_TITLE", [this](const std::string& name) { m_received.push_back(name); },
+        m_folder, ".txt", "SAVE_TITLE", [this](const std::string& name) { m_received.push_back(name); return name; },
         "../../etc/passwd");
     const std::string target = dialog->GetTargetPath();
     EXPECT_EQ(0u, target.rfind(m_folder, 0));
@@ -212,13 +216,79 @@ TEST_F(FileDialogsTest, TypedNamesAreMadeSafeBeforeAnyFileIsLookedAt)
     EXPECT_EQ(std::string::npos, m_received[0].find(".."));
 }
 
-TEST_F(FileDialogsTest, ABlankNameSavesNothing)
+TEST_F(FileDialogsTest, ABlankNameSavesNothingAndSaysWhy)
 {
     GUI_SaveFileDialog* dialog = ShowSaveFileDialog(
-        m_folder, ".txt", "SAVE_TITLE", [this](const std::string& name) { m_received.push_back(name); }, "   ");
+        m_folder, ".txt", "SAVE_TITLE", [this](const std::string& name) { m_received.push_back(name); return name; }, "   ");
     ClickOn(dialog->GetSaveButton());
     EXPECT_TRUE(m_received.empty());
+    ASSERT_NE(GUI_Message::GetOpen(), nullptr);
+    EXPECT_EQ(GUI_Message::GetOpen()->GetText(), GetString("NAME_BLANK_TEXT"));
+    EXPECT_EQ(GUI_Message::GetOpen()->GetTitleKey(), "NAME_BLANK_TITLE");
+    GUI_WindowManager::GetInstance().CloseWindow(GUI_Message::GetOpen());
+    GUI_WindowManager::GetInstance().DeleteQueuedWindows();
     EXPECT_EQ(dialog, GUI_SaveFileDialog::GetOpen());
+}
+
+// A name saved in another form than the field showed, or after the field
+// left out what was typed, is told with the name it took; one that went in
+// as shown, or a save that wrote nothing, tells nothing.
+TEST_F(FileDialogsTest, ANameSavedInAnotherFormIsTold)
+{
+    GetStringTable().LoadSection(std::string(QLM_SOURCE_DIR) + "/data/strings.ini", false);
+    struct ForgetStrings {
+        ~ForgetStrings() { GetStringTable().Reset(); }
+    } forget;
+    auto saveAs = [this](const std::string& typed, std::function<std::string(const std::string&)> callback) {
+        GUI_SaveFileDialog* dialog = ShowSaveFileDialog(m_folder, ".txt", "SAVE_TITLE", std::move(callback), "proposed");
+        for (char c : typed)
+            dialog->GetTextField()->OnTypedChar(c);
+        ClickOn(dialog->GetSaveButton());
+    };
+    auto told = []() { return GUI_Message::GetOpen() ? GUI_Message::GetOpen()->GetText() : std::string(); };
+    auto close = []() {
+        if (GUI_Message* message = GUI_Message::GetOpen())
+            GUI_WindowManager::GetInstance().CloseWindow(message);
+        GUI_WindowManager::GetInstance().DeleteQueuedWindows();
+    };
+    auto keep = [this](const std::string& name) { m_received.push_back(name); return name; };
+
+    saveAs("../../evil/x", keep);
+    ASSERT_EQ(m_received, std::vector<std::string>{"__evilx"});
+    EXPECT_EQ(told(), GUI_NameRule::SavedAsText("....evilx", "/", "__evilx"));
+    EXPECT_NE(told().find("\"__evilx\""), std::string::npos) << told();
+    EXPECT_NE(told().find("\"....evilx\""), std::string::npos) << told();
+    EXPECT_NE(told().find("\"/\""), std::string::npos) << told();
+    close();
+
+    saveAs("plain", keep);
+    EXPECT_EQ(GUI_Message::GetOpen(), nullptr);
+    // The caller's own form of the name (a design drops what it cannot hold).
+    saveAs("mk.2", [](const std::string&) { return std::string("mk2"); });
+    EXPECT_EQ(told(), GUI_NameRule::SavedAsText("mk.2", "", "mk2"));
+    close();
+    // Nothing saved (the caller told its own failure): nothing more.
+    saveAs("a/b", [](const std::string&) {
+        ShowMessage("could not write", "SAVE_TITLE");
+        return std::string();
+    });
+    EXPECT_EQ(told(), "could not write");
+    close();
+    // A message the save opened (what it wrote) keeps its words after the name's.
+    saveAs("c/d", [](const std::string& name) {
+        ShowMessage("wrote it", "CONTENT_SAVED_TITLE");
+        return name;
+    });
+    EXPECT_EQ(told(), GUI_NameRule::SavedAsText("cd", "/", "cd") + "\n\nwrote it");
+    EXPECT_EQ(GUI_Message::GetOpen()->GetTitleKey(), "CONTENT_SAVED_TITLE");
+    close();
+
+    // The texts themselves: nothing, the name alone, and each part.
+    EXPECT_EQ(GUI_NameRule::SavedAsText("same", "", "same"), "");
+    const std::string leftOut = GUI_NameRule::SavedAsText("same", "/:", "same");
+    EXPECT_EQ(leftOut.find("same\"."), leftOut.find("same")) << leftOut;
+    EXPECT_NE(leftOut.find("\"/\", \":\""), std::string::npos) << leftOut;
+    EXPECT_EQ(leftOut.find(std::string(GetString("NAME_CHANGED_TEXT")).substr(0, 10)), std::string::npos) << leftOut;
 }
 
 TEST_F(FileDialogsTest, OpenHandsOnTheSelectedPathAndClosesAfterItsOwnClick)

@@ -258,6 +258,50 @@ TEST_F(TextEditTest, ASelectedTextIsReplacedByWhatIsTypedFirst)
     EXPECT_FALSE(field.IsAllSelected());
 }
 
+// A proposed name: the field takes the keyboard with the name selected, so
+// the first key typed replaces it and End keeps it to type after.
+TEST_F(TextEditTest, AProposedNameIsSelectedWithTheKeyboard)
+{
+    GUI_TextEditWindow field("", 40);
+    field.SetRect(10, 10, 300, 34);
+    field.Propose("Federation Line Cruiser");
+    EXPECT_TRUE(field.IsEditing());
+    EXPECT_EQ(g_mode.keyboardFocus, &field);
+    ASSERT_TRUE(field.IsAllSelected());
+    Type(field, "audit one");
+    EXPECT_EQ(field.GetText(), "audit one");
+    field.Propose("Hawk");
+    Keys(field, {KEY_END});
+    Type(field, " two");
+    EXPECT_EQ(field.GetText(), "Hawk two");
+    // An empty proposal selects nothing and still takes the keys.
+    field.Propose("");
+    EXPECT_FALSE(field.IsAllSelected());
+    Type(field, "x");
+    EXPECT_EQ(field.GetText(), "x");
+}
+
+// What the field does not take is remembered, each character once in the
+// order first typed, until the text is set anew.
+TEST_F(TextEditTest, TheCharactersRefusedAreRememberedUntilTheTextIsSet)
+{
+    GUI_TextEditWindow field("", 40);
+    field.noQuestionMark = true;
+    Type(field, "../../evil/x?*/");
+    EXPECT_EQ(field.GetText(), "....evilx");
+    EXPECT_EQ(field.GetRefusedChars(), "/?*");
+    // Taken characters and a field at its length refuse nothing new.
+    GUI_TextEditWindow short_("", 2);
+    Type(short_, "abc");
+    EXPECT_EQ(short_.GetText(), "ab");
+    EXPECT_EQ(short_.GetRefusedChars(), "");
+    field.SetText("y");
+    EXPECT_EQ(field.GetRefusedChars(), "");
+    Type(field, ":");
+    field.Propose("z");
+    EXPECT_EQ(field.GetRefusedChars(), "");
+}
+
 TEST_F(TextEditTest, EnterAndDestructionGiveTheKeyboardBack)
 {
     auto* field = new GUI_TextEditWindow("a", 10);

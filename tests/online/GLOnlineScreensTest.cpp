@@ -1,6 +1,7 @@
 // The online screens through the real window and OpenGL, against the game's
 // own server, reached with the mouse: what other players and the server
 // wrote stays inside its row, column and window on screen.
+#include "engine/GHashTable.h"
 #include "engine/GHttpClient.h"
 #include "engine/GSafeFile.h"
 #include "frontend/FrontendGame.h"
@@ -17,14 +18,19 @@
 #include "online/GUI_Inbox.h"
 #include "online/GUI_LoginNameWindow.h"
 #include "online/GUI_LoginScreen.h"
+#include "online/GUI_NewChallengeEntry.h"
 #include "online/GUI_OnlineMessage.h"
 #include "online/OnlineJob.h"
 #include "online/SIM_ChallengeDatabase.h"
+#include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_Options.h"
+#include "sim/SIM_Scenario.h"
 #include "support/ImageCompare.h"
 #include "support/LocalChallengeServer.h"
+#include "support/TextFitCheck.h"
 #include "support/WindowInput.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -189,4 +195,78 @@ TEST_F(GLOnlineScreens, TheServersRefusalWrapsInsideTheNameWindow)
     EXPECT_EQ(changed(name->right + 1, name->top, after.width, name->bottom + 20), 0);
     EXPECT_EQ(changed(name->left, name->bottom + 1, name->right, name->bottom + 20), 0);
     GetInternet().SetServerUrl(local.Url());
+}
+
+namespace {
+// The text of the frame last checked that reads `words`, however it was
+// wrapped onto lines (null when none does).
+const TextFitCheck::Recorded* FindWords(const TextFitCheck& check, const std::string& words)
+{
+    for (const TextFitCheck::Recorded& r : check.Texts()) {
+        std::string read = r.text;
+        std::replace(read.begin(), read.end(), '\n', ' ');
+        if (read.find(words) != std::string::npos)
+            return &r;
+    }
+    return nullptr;
+}
+} // namespace
+
+// What the challenges screen says is so: an empty list says whether other
+// boxes would show challenges or the server holds none for the player, the
+// Messages button offers reading (the screen sends nothing), and the post
+// dialog says what Submit waits for while it is grey.
+TEST_F(GLOnlineScreens, TheChallengeScreensTextsSayWhatIsSo)
+{
+    SIM_ChallengeDatabase& db = SIM_ChallengeDatabase::GetInstance();
+    db.SetFolder(UserPath("web/challenges"));
+    db.Clear();
+    WriteFileAtomically(db.GetPath(), "");
+    for (const char* filter : GUI_ChallengeListWindow::kFilterOptions)
+        SIM_Options::GetInstance().SetValue(filter, 1.0f);
+    Game::GetInstance().SetMode(GUI_ChallengeList::kModeId);
+    Settle();
+    GUI_ChallengeListWindow* window = GUI_ChallengeList::GetInstance().GetWindow();
+    ASSERT_NE(window, nullptr);
+    Click(*window->GetRefreshButton());
+    Settle();
+    GUI_ChallengeListClientWindow* list = window->GetClient();
+    EXPECT_TRUE(list->GetRows().empty());
+    EXPECT_EQ(list->GetStatusKey(), "CHALLENGES_NONE_ON_SERVER") << "every box ticked, the server has none";
+    TextFitCheck check;
+    ExpectTextsFit(check, "the empty challenge list");
+    EXPECT_NE(FindWords(check, GetString("CHALLENGES_NONE_ON_SERVER")), nullptr);
+    EXPECT_EQ(FindWords(check, GetString("CHALLENGES_NONE")), nullptr);
+
+    // The Messages button's tooltip, shown as the pointer rests on it.
+    const GUI_ButtonText* messages = window->GetMessagesButton();
+    MoveMouse((messages->left + messages->right) / 2, (messages->top + messages->bottom) / 2);
+    Frames(70);
+    ExpectTextsFit(check, "the Messages button's tooltip");
+    const TextFitCheck::Recorded* tip = FindWords(check, GetString("CHALLENGES_MESSAGES_TOOLTIP"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->text.find("send"), std::string::npos) << tip->text;
+    MoveMouse(5, 5);
+
+    // A new challenge to nobody yet: Submit is grey and the status says why.
+    SIM_DeployedFleet fleet;
+    GUI_NewChallengeEntry::SetSource(&fleet, SIM_Scenario::GetFirst());
+    GUI_NewChallengeEntry* post = GUI_NewChallengeEntry::OpenNewChallenge();
+    Frames(2);
+    EXPECT_FALSE(post->GetSubmitButton()->enabled);
+    ExpectTextsFit(check, "the post dialog without a receiver");
+    EXPECT_EQ(FindWords(check, GetString("CHALLENGE_STATUS_WAITING")), nullptr);
+    const TextFitCheck::Recorded* waiting = FindWords(check, post->GetStatus());
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_NE(post->GetStatus().find(GetString("CHALLENGE_ALL")), std::string::npos) << post->GetStatus();
+    // A receiver typed: Submit lights and the status says it is ready.
+    Click(*post->GetReceiverEntry());
+    ::TypeText("Bob");
+    Frames(2);
+    EXPECT_TRUE(post->GetSubmitButton()->enabled);
+    ExpectTextsFit(check, "the post dialog with a receiver");
+    EXPECT_NE(FindWords(check, GetString("CHALLENGE_STATUS_WAITING")), nullptr);
+    GUI_NewChallengeEntry::Close();
+    GUI_NewChallengeEntry::SetSource(nullptr, nullptr);
+    Frames(1);
 }

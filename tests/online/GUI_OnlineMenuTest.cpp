@@ -281,7 +281,7 @@ TEST_F(OnlineMenu, EveryOnlineScreenSaysNoServerAFailedFetchAndNothingToShowAlik
         ASSERT_NE(list, nullptr);
         Click(*list->GetRefreshButton());
         Settle();
-        EXPECT_EQ(list->GetClient()->GetStatusKey(), expect("CHALLENGES_NONE"));
+        EXPECT_EQ(list->GetClient()->GetStatusKey(), expect("CHALLENGES_NONE_ON_SERVER"));
         {
             // Drawn inside its box, left of the filters, above Refresh.
             LibText& text = LibText::GetInstance();

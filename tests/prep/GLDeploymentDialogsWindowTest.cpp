@@ -7,15 +7,22 @@
 // ship would be caught writing through it.
 #include "app/Game.h"
 #include "engine/APP_UserFolders.h"
+#include "engine/GContentFile.h"
+#include "engine/GHashTable.h"
 #include "engine/GSafeFile.h"
 #include "frontend/GUI_SupplyLimits.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_CloseButton.h"
 #include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_Cursor.h"
+#include "gui/GUI_Message.h"
 #include "gui/GUI_RCMenuBase.h"
+#include "gui/GUI_SaveFileDialog.h"
 #include "gui/GUI_TextEditWindow.h"
+#include "gui/GUI_Tutorial.h"
+#include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowManager.h"
+#include "prep/GUI_DeploymentControlPanel.h"
 #include "prep/GUI_DeploymentDesignPicker.h"
 #include "prep/GUI_DeploymentDetails.h"
 #include "prep/GUI_DeploymentGUI.h"
@@ -33,6 +40,8 @@
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipModuleType.h"
 #include "sim/SIM_ShipOrder.h"
+#include "support/ContentSaveTold.h"
+#include "support/TempDir.h"
 #include "support/WindowInput.h"
 #include "support/WindowRoad.h"
 #include "support/WindowedGame.h"
@@ -41,8 +50,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -539,4 +550,74 @@ TEST(GLDeploymentDialogsWindow, DesignIconsReactOnlyWhereNothingCoversThemAndEsc
     RunGameFrames(2);
     EXPECT_EQ(Game::GetInstance().GetModeId(), 3);
     EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
+// An AI fleet edited with -editor is the game's content: no lesson of the
+// player's deployment opens over it, its Save proposes the file it edits,
+// writes it where the game reads it and says so, keeping the file it
+// replaced once beside it, and a content folder that cannot be written is
+// told with nothing written.
+TEST(GLAIFleetEditing, SavesTheFileItEditsAndSaysWhatItWroteAndKept)
+{
+    WindowedGame game(WindowedGameSetup{.seed = 3});
+    ASSERT_TRUE(game.Started());
+    GContentFile::ForgetBackups();
+    // The scenario's content copied into a folder of the test's own.
+    TempDir content;
+    std::string scenarioText, easy;
+    ASSERT_TRUE(ReadWholeFile("data/scenarios/scenario1.txt", scenarioText));
+    ASSERT_TRUE(ReadWholeFile("data/deployments/scenario1/aifleet_easy.txt", easy));
+    const std::string scenarioPath = content.Write("data/scenarios/scenario1.txt", scenarioText);
+    const std::string easyPath = content.Write("data/deployments/scenario1/aifleet_easy.txt", easy);
+    auto scenario = std::make_unique<SIM_Scenario>();
+    ASSERT_TRUE(scenario->Load(scenarioPath));
+    scenario->SetDifficulty(SIM_Scenario::EASY);
+    GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
+    ASSERT_NE(tutorial.FindPending("CHANGEDEPLOYMENT1"), nullptr);
+
+    GUI_DeploymentGUI::Open(scenario.get(), true, 15);
+    SettleScreens();
+    GUI_DeploymentGUI& screen = GUI_DeploymentGUI::GetInstance();
+    ASSERT_EQ(screen.GetEnteredFrom(), easyPath);
+    ASSERT_FALSE(screen.GetPlayerFleet()->GetShips().empty());
+    EXPECT_EQ(GUI_TutorialWindow::GetFirst(), nullptr) << "no lesson of the player's deployment";
+    EXPECT_NE(tutorial.FindPending("CHANGEDEPLOYMENT1"), nullptr) << "kept for the player's own visit";
+
+    auto saveProposed = [&]() {
+        ClickCentre(GUI_DeploymentControlPanel::GetOpen()->GetSaveButton());
+        GUI_SaveFileDialog* save = GUI_SaveFileDialog::GetOpen();
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(save->GetTextField()->GetText(), "aifleet_easy");
+        EXPECT_TRUE(save->GetTextField()->IsAllSelected());
+        PressKey(SDL_SCANCODE_RETURN);
+        ASSERT_NE(GUI_ConfirmDialog::GetOpen(), nullptr) << "the file is there: asked first";
+        ClickCentre(GUI_ConfirmDialog::GetOpen()->GetYesButton());
+        ASSERT_EQ(GUI_SaveFileDialog::GetOpen(), nullptr);
+    };
+    ASSERT_NO_FATAL_FAILURE(saveProposed());
+    GUI_Message* told = GUI_Message::GetOpen();
+    ASSERT_NE(told, nullptr);
+    EXPECT_NE(told->GetText().find(easyPath), std::string::npos) << told->GetText();
+    EXPECT_NE(told->GetText().find("aifleet_easy.txt.bak"), std::string::npos) << told->GetText();
+    const TextureData shown = Screenshot(game.UserDir());
+    EXPECT_GT(CountLit(shown, told->clientLeft, told->clientTop, told->clientRight, told->clientBottom, 200), 100);
+    EXPECT_EQ(content.Read("data/deployments/scenario1/aifleet_easy.txt.bak"), easy);
+    const std::string written = content.Read("data/deployments/scenario1/aifleet_easy.txt");
+    EXPECT_NE(written.find("[ship0]"), std::string::npos) << written;
+    EXPECT_FALSE(GUI_DeploymentTools::GetInstance().fleetChanged);
+    ClickCentre(told->GetCloseButton());
+    ASSERT_EQ(GUI_Message::GetOpen(), nullptr);
+
+    // An installed game's folder, read-only: told, nothing written.
+    GSafeFile::InjectFailure(EROFS);
+    ASSERT_NO_FATAL_FAILURE(saveProposed());
+    GSafeFile::InjectFailure(0);
+    told = GUI_Message::GetOpen();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->GetText(), FolderLockedText(easyPath, EROFS));
+    EXPECT_EQ(content.Read("data/deployments/scenario1/aifleet_easy.txt"), written);
+    ClickCentre(told->GetCloseButton());
+
+    Game::GetInstance().SetMode(15);
+    RunGameFrames(1);
 }

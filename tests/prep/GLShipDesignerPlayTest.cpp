@@ -7,7 +7,9 @@
 #include "engine/APP_UserFolders.h"
 #include "engine/D3DEngine.h"
 #include "engine/GFileHelpers.h"
+#include "engine/GHashTable.h"
 #include "engine/GSafeFile.h"
+#include "engine/TextHelpers.h"
 #include "frontend/GUI_MainMenu.h"
 #include "gui/GUI_ButtonTab.h"
 #include "gui/GUI_ButtonText.h"
@@ -33,6 +35,7 @@
 #include "sim/SIM_ShipModuleType.h"
 #include "support/ImageCompare.h"
 #include "support/NoLessons.h"
+#include "support/TextFitCheck.h"
 #include "support/WindowedGame.h"
 
 #include <SDL.h>
@@ -367,9 +370,20 @@ TEST_F(GLShipDesignerPlay, MenuToSavedDesignWithTheMouseAlone)
     }
     ASSERT_TRUE(row->placed);
     EXPECT_NE(row->deleteButton, nullptr);
-    const uint32_t rowPixel = Probe(row->rect.left + 150, (row->rect.top + row->rect.bottom) / 2);
+    // It opens on the design being edited, lit; a row picked lights up.
+    ASSERT_GE(loader->GetSelected(), 0);
+    EXPECT_EQ(&loader->GetRows()[static_cast<size_t>(loader->GetSelected())], row);
+    const GUI_DesignLoader::Row* plain = nullptr;
+    for (const GUI_DesignLoader::Row& r : loader->GetRows())
+        if (r.placed && &r != row && !plain)
+            plain = &r;
+    ASSERT_NE(plain, nullptr);
+    const uint32_t plainPixel = Probe(plain->rect.left + 150, (plain->rect.top + plain->rect.bottom) / 2);
+    EXPECT_NE(Probe(row->rect.left + 150, (row->rect.top + row->rect.bottom) / 2), plainPixel) << "the chosen row is lit";
+    Click(plain->rect.left + 150, (plain->rect.top + plain->rect.bottom) / 2);
+    EXPECT_NE(Probe(plain->rect.left + 150, (plain->rect.top + plain->rect.bottom) / 2), plainPixel)
+        << "selected rows light up";
     Click(row->rect.left + 150, (row->rect.top + row->rect.bottom) / 2);
-    EXPECT_NE(Probe(row->rect.left + 150, (row->rect.top + row->rect.bottom) / 2), rowPixel) << "selected rows light up";
     ClickOn(*loader->GetOpenButton());
     Frames(2);
     EXPECT_EQ(GUI_DesignLoader::GetOpen(), nullptr);
@@ -512,3 +526,130 @@ TEST_F(GLShipDesignerPlay, ADesignACampaignBuildsFromIsSavedAsTheVersionTheRefit
 }
 
 } // namespace
+
+namespace {
+
+// The text drawn from inside a rectangle in the frame last checked ("" when none).
+std::string ShownIn(const TextFitCheck& check, const GRect& r)
+{
+    for (const TextFitCheck::Recorded& t : check.Texts())
+        for (const TextLayoutRecorder::Line& line : t.laid.lines)
+            if (line.left >= r.left && line.left < r.right && line.top >= r.top - 4 && line.top < r.bottom)
+                return t.text;
+    return std::string();
+}
+
+} // namespace
+
+// The save dialog opens on the design's name selected, so a name typed
+// replaces it; a blank name says why nothing is saved, and a name whose
+// characters a file cannot hold says what it was saved as. The loader then
+// opens on the design being edited, whichever was picked last.
+TEST_F(GLShipDesignerPlay, NamesAreProposedSelectedRefusedWithAReasonAndToldAsSaved)
+{
+    DropAllLessons();
+    ClickOn(*GUI_MainMenu::GetInstance().GetShipDesignButton());
+    Frames(2);
+    GUI_ShipDesignGUI& designer = GUI_ShipDesignGUI::GetInstance();
+    ASSERT_EQ(Game::GetInstance().GetModeId(), GUI_ShipDesignGUI::kModeId);
+    GUI_ShipDesignSummary* summary = GUI_ShipDesignSummary::GetOpen();
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(summary->GetSaveButton()->enabled);
+    const std::string proposed = designer.GetDesign()->GetGuiName();
+    ASSERT_FALSE(proposed.empty());
+    const std::string ships = APP_UserFolders::GetInstance().Get(APP_UserFolders::SHIPS);
+    auto openSave = [&]() {
+        ClickOn(*GUI_ShipDesignSummary::GetOpen()->GetSaveButton());
+        if (GUI_ConfirmDialog* question = GUI_ConfirmDialog::GetOpen())
+            ClickOn(*question->GetYesButton());
+        return GUI_SaveFileDialog::GetOpen();
+    };
+
+    GUI_SaveFileDialog* save = openSave();
+    ASSERT_NE(save, nullptr);
+    GUI_TextEditWindow* field = save->GetTextField();
+    EXPECT_EQ(field->GetText(), proposed);
+    EXPECT_TRUE(field->IsAllSelected());
+    // Shown selected: the selection's blue band lies behind the name.
+    const std::vector<uint8_t> band = ReadFrame(field->left, field->top, field->right - field->left,
+                                                field->bottom - field->top);
+    int blue = 0;
+    for (size_t i = 0; i + 3 < band.size(); i += 4)
+        blue += std::abs(band[i] - 0x3A) < 8 && std::abs(band[i + 1] - 0x6E) < 8 && std::abs(band[i + 2] - 0xA5) < 8;
+    EXPECT_GT(blue, 100);
+    TypeKeys("audit one");
+    EXPECT_EQ(field->GetText(), "audit one");
+    Key(SDL_SCANCODE_RETURN);
+    Frames(2);
+    EXPECT_EQ(GUI_SaveFileDialog::GetOpen(), nullptr);
+    EXPECT_TRUE(FileExists(ships + "/audit one.txt"));
+    EXPECT_FALSE(FileExists(ships + "/" + ToLowerString(proposed) + "audit one.txt"));
+    EXPECT_EQ(GUI_Message::GetOpen(), nullptr) << "saved as typed: nothing to tell";
+
+    // A blank name: nothing saved, and the player is told why.
+    save = openSave();
+    ASSERT_NE(save, nullptr);
+    field = save->GetTextField();
+    EXPECT_EQ(field->GetText(), "audit one");
+    Key(SDL_SCANCODE_BACKSPACE);
+    EXPECT_EQ(field->GetText(), "");
+    ClickOn(*save->GetSaveButton());
+    GUI_Message* told = GUI_Message::GetOpen();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->GetText(), GetString("NAME_BLANK_TEXT"));
+    EXPECT_GT(LitPixels(told->clientLeft, told->clientTop, told->clientRight, told->clientBottom, 200), 100)
+        << "the reason is drawn";
+    EXPECT_EQ(GUI_SaveFileDialog::GetOpen(), save);
+    ClickOn(*told->GetCloseButton());
+    Frames(1);
+    ASSERT_EQ(GUI_Message::GetOpen(), nullptr);
+
+    // Characters the field left out and a name a design cannot keep: saved,
+    // and told under the name it took.
+    Type("../../evil/x");
+    EXPECT_EQ(field->GetText(), "....evilx");
+    ClickOn(*save->GetSaveButton());
+    Frames(1);
+    EXPECT_TRUE(FileExists(ships + "/evilx.txt"));
+    EXPECT_FALSE(FileExists(ships + "/__evilx.txt"));
+    told = GUI_Message::GetOpen();
+    ASSERT_NE(told, nullptr);
+    const std::string shown = told->GetShownText();
+    EXPECT_NE(shown.find("\"evilx\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"/\""), std::string::npos) << shown;
+    EXPECT_GT(LitPixels(told->clientLeft, told->clientTop, told->clientRight, told->clientBottom, 200), 100);
+    ClickOn(*told->GetCloseButton());
+    Frames(1);
+    EXPECT_EQ(designer.GetDesign()->GetFileName(), ships + "/evilx.txt");
+
+    // The loader names the design being edited, and then the one picked.
+    ClickOn(*GUI_ShipDesignSummary::GetOpen()->GetLoadButton());
+    GUI_DesignLoader* loader = GUI_DesignLoader::GetOpen();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_GE(loader->GetSelected(), 0);
+    const GUI_DesignLoader::Row* edited = &loader->GetRows()[static_cast<size_t>(loader->GetSelected())];
+    EXPECT_EQ(edited->design->GetFileName(), ships + "/evilx.txt");
+    EXPECT_TRUE(edited->placed) << "scrolled into view";
+    TextFitCheck check;
+    ExpectTextsFit(check, "the loader on the design being edited");
+    EXPECT_EQ(ShownIn(check, loader->GetNameBox()), "evilx");
+    const GUI_DesignLoader::Row* other = nullptr;
+    for (const GUI_DesignLoader::Row& r : loader->GetRows())
+        if (r.placed && r.design->GetFileName() != edited->design->GetFileName() && r.design->GetHull() &&
+            !other)
+            other = &r;
+    ASSERT_NE(other, nullptr);
+    const std::string otherName = other->columns[GUI_DesignLoader::BY_NAME];
+    const std::string otherFile = other->design->GetFileName();
+    Click(other->rect.left + 150, (other->rect.top + other->rect.bottom) / 2);
+    ClickOn(*loader->GetOpenButton());
+    Frames(2);
+    ASSERT_EQ(designer.GetDesign()->GetFileName(), otherFile);
+    ClickOn(*GUI_ShipDesignSummary::GetOpen()->GetLoadButton());
+    loader = GUI_DesignLoader::GetOpen();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_GE(loader->GetSelected(), 0);
+    EXPECT_EQ(loader->GetRows()[static_cast<size_t>(loader->GetSelected())].design->GetFileName(), otherFile);
+    ExpectTextsFit(check, "the loader on the design picked last");
+    EXPECT_EQ(ShownIn(check, loader->GetNameBox()), otherName);
+}

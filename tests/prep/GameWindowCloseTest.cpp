@@ -58,7 +58,7 @@ TEST(GameWindowClose, AnUnsavedDesignIsAskedAboutAndNoKeepsPlaying)
     ASSERT_TRUE(GUI_ShipDesignGUI::GetInstance().IsModified());
 
     Close(game);
-    EXPECT_EQ(OpenQuestion(), GetString("SHIP_DESIGN_CONFIRM_TEXT"));
+    EXPECT_EQ(OpenQuestion(), GetString("SHIP_DESIGN_QUIT_CONFIRM_TEXT"));
     EXPECT_FALSE(Game::GetInstance().IsQuitting());
     game.ClickOn(*GUI_ConfirmDialog::GetOpen()->GetNoButton());
     game.Frames();
@@ -76,6 +76,45 @@ TEST(GameWindowClose, AnUnsavedDesignIsAskedAboutAndNoKeepsPlaying)
     EXPECT_EQ(GUI_ShipDesignGUI::GetInstance().GetDesign(), nullptr);
 }
 
+// The screen's own way out asks whether to leave it; the window's close
+// quits the game and asks that, on every screen that asks at all.
+TEST(GameWindowClose, TheCloseAsksAboutQuittingTheWayOutAboutLeaving)
+{
+    DesignerTestGame game(1024, 768);
+    ASSERT_TRUE(game.started);
+    game.OpenOnHull("fed_cruiser");
+    game.DropOnSlot("cruiser_armour", 0);
+    game.window->InjectKey(SDL_SCANCODE_ESCAPE, true, false, 100);
+    game.window->InjectKey(SDL_SCANCODE_ESCAPE, false, false, 150);
+    game.Frames(2);
+    ASSERT_NE(GUI_ConfirmDialog::GetOpen(), nullptr);
+    EXPECT_EQ(OpenQuestion(), GetString("SHIP_DESIGN_CONFIRM_TEXT"));
+    game.ClickOn(*GUI_ConfirmDialog::GetOpen()->GetNoButton());
+    game.Frames();
+
+    const std::string quits = GetString("GAME_CLOSE_UNSAVED_TEXT");
+    const std::string quitWords = quits.substr(quits.rfind(". ") + 2); // "Quit the game anyway?"
+    Close(game);
+    EXPECT_NE(OpenQuestion().find(quitWords), std::string::npos) << OpenQuestion();
+    EXPECT_EQ(OpenQuestion().find("Leave"), std::string::npos) << OpenQuestion();
+    game.ClickOn(*GUI_ConfirmDialog::GetOpen()->GetNoButton());
+    game.Frames();
+
+    SIM_Scenario* scenario = SIM_Scenario::FindByName("scenario1");
+    ASSERT_NE(scenario, nullptr);
+    GUI_DeploymentGUI::Open(scenario, false, 15);
+    game.Frames(2);
+    const GUI_DeploymentMap& map = GUI_DeploymentMap::GetInstance();
+    GUI_DeploymentGUI::GetInstance().PlaceShip(SIM_ShipDesign::Find("fed_sample_frigate"), map.MapToScreenX(288),
+                                               map.MapToScreenY(384));
+    DropDraggedDeploymentIcons();
+    ASSERT_TRUE(GUI_DeploymentGUI::GetInstance().GetLeaveQuestion());
+    Close(game);
+    EXPECT_NE(OpenQuestion().find(quitWords), std::string::npos) << OpenQuestion();
+    EXPECT_EQ(OpenQuestion().find("Leave"), std::string::npos) << OpenQuestion();
+    EXPECT_FALSE(Game::GetInstance().IsQuitting());
+}
+
 TEST(GameWindowClose, ASecondCloseWhileAskedQuits)
 {
     DesignerTestGame game(1024, 768);
@@ -83,7 +122,7 @@ TEST(GameWindowClose, ASecondCloseWhileAskedQuits)
     game.OpenOnHull("fed_cruiser");
     game.DropOnSlot("cruiser_armour", 0);
     Close(game);
-    ASSERT_EQ(OpenQuestion(), GetString("SHIP_DESIGN_CONFIRM_TEXT"));
+    ASSERT_EQ(OpenQuestion(), GetString("SHIP_DESIGN_QUIT_CONFIRM_TEXT"));
     EXPECT_FALSE(Game::GetInstance().IsQuitting());
     Close(game);
     EXPECT_TRUE(Game::GetInstance().IsQuitting());
@@ -118,7 +157,7 @@ TEST(GameWindowClose, AChangedFleetOnTheDeploymentScreenIsAskedAbout)
     ASSERT_TRUE(GUI_DeploymentTools::GetInstance().fleetChanged);
 
     Close(game);
-    EXPECT_EQ(OpenQuestion(), GetString("DEPLOYMENT_QUIT_CONFIRM_MESSAGE"));
+    EXPECT_EQ(OpenQuestion(), GetString("DEPLOYMENT_CLOSE_CONFIRM_MESSAGE"));
     EXPECT_FALSE(Game::GetInstance().IsQuitting());
     game.ClickOn(*GUI_ConfirmDialog::GetOpen()->GetYesButton());
     EXPECT_TRUE(Game::GetInstance().IsQuitting());
@@ -146,7 +185,7 @@ TEST(GLGameWindowClose, TermFromTheDesktopAsksWhereWorkIsUnsaved)
 
     ASSERT_EQ(std::raise(SIGTERM), 0);
     frames(2);
-    EXPECT_EQ(OpenQuestion(), GetString("SHIP_DESIGN_CONFIRM_TEXT"));
+    EXPECT_EQ(OpenQuestion(), GetString("SHIP_DESIGN_QUIT_CONFIRM_TEXT"));
     EXPECT_FALSE(Game::GetInstance().IsQuitting());
 
     // The desktop insists (a second TERM): the game goes.
@@ -219,7 +258,7 @@ TEST(GLGameWindowClose, AWindowManagersCloseAsksOnceAboutAnUnsavedDesign)
     ASSERT_NO_FATAL_FAILURE(TakeAModuleOffWithTheMouse());
 
     ASSERT_NO_FATAL_FAILURE(CloseWindowOnce());
-    ASSERT_NO_FATAL_FAILURE(ExpectQuestionShown(game, "SHIP_DESIGN_CONFIRM_TEXT"));
+    ASSERT_NO_FATAL_FAILURE(ExpectQuestionShown(game, "SHIP_DESIGN_QUIT_CONFIRM_TEXT"));
     ClickCentre(GUI_ConfirmDialog::GetOpen()->GetNoButton());
     EXPECT_EQ(GUI_ConfirmDialog::GetOpen(), nullptr);
     EXPECT_FALSE(Game::GetInstance().IsQuitting());
@@ -227,7 +266,7 @@ TEST(GLGameWindowClose, AWindowManagersCloseAsksOnceAboutAnUnsavedDesign)
     EXPECT_TRUE(GUI_ShipDesignGUI::GetInstance().IsModified());
 
     ASSERT_NO_FATAL_FAILURE(CloseWindowOnce());
-    ASSERT_NO_FATAL_FAILURE(ExpectQuestionShown(game, "SHIP_DESIGN_CONFIRM_TEXT"));
+    ASSERT_NO_FATAL_FAILURE(ExpectQuestionShown(game, "SHIP_DESIGN_QUIT_CONFIRM_TEXT"));
     // The player closes again while asked: that is a second close.
     ASSERT_NO_FATAL_FAILURE(CloseWindowOnce());
     EXPECT_TRUE(Game::GetInstance().IsQuitting());
@@ -244,12 +283,12 @@ TEST(GLGameWindowClose, AfterNoToTermTheWindowsCloseStillAsks)
     ASSERT_NO_FATAL_FAILURE(TakeAModuleOffWithTheMouse());
     ASSERT_EQ(std::raise(SIGTERM), 0);
     RunGameFrames(2);
-    ASSERT_NO_FATAL_FAILURE(ExpectQuestionShown(game, "SHIP_DESIGN_CONFIRM_TEXT"));
+    ASSERT_NO_FATAL_FAILURE(ExpectQuestionShown(game, "SHIP_DESIGN_QUIT_CONFIRM_TEXT"));
     ClickCentre(GUI_ConfirmDialog::GetOpen()->GetNoButton());
     ASSERT_EQ(GUI_ConfirmDialog::GetOpen(), nullptr);
 
     ASSERT_NO_FATAL_FAILURE(CloseWindowOnce());
-    ASSERT_NO_FATAL_FAILURE(ExpectQuestionShown(game, "SHIP_DESIGN_CONFIRM_TEXT"));
+    ASSERT_NO_FATAL_FAILURE(ExpectQuestionShown(game, "SHIP_DESIGN_QUIT_CONFIRM_TEXT"));
     ClickCentre(GUI_ConfirmDialog::GetOpen()->GetYesButton());
     EXPECT_TRUE(Game::GetInstance().IsQuitting());
 }
@@ -274,13 +313,13 @@ TEST(GLGameWindowClose, AWindowManagersCloseAsksAboutShipsPlacedOnADeployment)
     ASSERT_TRUE(GUI_DeploymentTools::GetInstance().fleetChanged);
 
     ASSERT_NO_FATAL_FAILURE(CloseWindowOnce());
-    ASSERT_NO_FATAL_FAILURE(ExpectQuestionShown(game, "DEPLOYMENT_QUIT_CONFIRM_MESSAGE"));
+    ASSERT_NO_FATAL_FAILURE(ExpectQuestionShown(game, "DEPLOYMENT_CLOSE_CONFIRM_MESSAGE"));
     ClickCentre(GUI_ConfirmDialog::GetOpen()->GetNoButton());
     EXPECT_FALSE(Game::GetInstance().IsQuitting());
     EXPECT_EQ(screen.GetPlayerFleet()->GetShips().size(), 1u);
 
     ASSERT_NO_FATAL_FAILURE(CloseWindowOnce());
-    ASSERT_NO_FATAL_FAILURE(ExpectQuestionShown(game, "DEPLOYMENT_QUIT_CONFIRM_MESSAGE"));
+    ASSERT_NO_FATAL_FAILURE(ExpectQuestionShown(game, "DEPLOYMENT_CLOSE_CONFIRM_MESSAGE"));
     ClickCentre(GUI_ConfirmDialog::GetOpen()->GetYesButton());
     EXPECT_TRUE(Game::GetInstance().IsQuitting());
 }

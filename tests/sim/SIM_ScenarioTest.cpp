@@ -280,18 +280,27 @@ TEST_F(ScenarioFiles, ListIsSortedStablyAndSearchable)
     EXPECT_EQ(SIM_Scenario::GetFirst()->GetName(), "b");
 }
 
-TEST_F(ScenarioFiles, AnomalyTextsShowAmountsAsPercentChange)
+// A multiplier's text says the share it keeps; the share shown as 100%
+// changes nothing and says so, and one above it says it raises the figure.
+TEST_F(ScenarioFiles, AnomalyTextsShowTheShareAMultiplierKeeps)
 {
     std::string strings = m_dir.Write("strings.ini",
-                                      "[strings]\nUI_ENGINE_SPEED_MULTIPLIER=Slow engines\n"
-                                      "ANOMALYDESC_ENGINE_SPEED_MULTIPLIER=Engines <AMOUNT>% weaker, <AMOUNT>%\n"
+                                      "[strings]\nUI_ENGINE_SPEED_MULTIPLIER=Engine speed\n"
+                                      "ANOMALYDESC_ENGINE_SPEED_MULTIPLIER=Engines at <AMOUNT>%, <AMOUNT>%\n"
+                                      "ANOMALYDESC_UNCHANGED=<NAME> unchanged at 100%\n"
+                                      "ANOMALYDESC_RAISED=<NAME> up to <AMOUNT>%\n"
                                       "ANOMALYDESC_SHIELDS_INOPERABLE=No shields <AMOUNT>\n");
     GetStringTable().LoadSection(strings, false);
     BuildAnomalyTable();
-    EXPECT_EQ(FindAnomalyKeyword("ENGINE_SPEED_MULTIPLIER"), "Slow engines");
+    EXPECT_EQ(FindAnomalyKeyword("ENGINE_SPEED_MULTIPLIER"), "Engine speed");
     EXPECT_EQ(FindAnomalyKeyword("NOT_A_KEYWORD"), "");
-    EXPECT_EQ(GetAnomalyDescription(SIM_Anomaly("ENGINE_SPEED_MULTIPLIER", 0.75f, true)), "Engines 25% weaker, 25%");
-    EXPECT_EQ(GetAnomalyDescription(SIM_Anomaly("ENGINE_SPEED_MULTIPLIER", 1.5f, true)), "Engines -50% weaker, -50%");
+    auto engines = [](float amount) { return GetAnomalyDescription(SIM_Anomaly("ENGINE_SPEED_MULTIPLIER", amount, true)); };
+    EXPECT_EQ(engines(0.75f), "Engines at 75%, 75%");
+    EXPECT_EQ(engines(0.0f), "Engines at 0%, 0%");
+    EXPECT_EQ(engines(0.994f), "Engines at 99%, 99%");
+    EXPECT_EQ(engines(0.996f), "Engine speed unchanged at 100%");
+    EXPECT_EQ(engines(1.0f), "Engine speed unchanged at 100%");
+    EXPECT_EQ(engines(1.5f), "Engine speed up to 150%");
     EXPECT_EQ(GetAnomalyDescription(SIM_Anomaly("SHIELDS_INOPERABLE", 0.0f, false)), "No shields <AMOUNT>");
 }
 

@@ -13,6 +13,7 @@
 #include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_FrameDrawing.h"
 #include "gui/GUI_Message.h"
+#include "gui/GUI_NameRule.h"
 #include "gui/GUI_OneOpen.h"
 #include "gui/GUI_PreloadedTextures.h"
 #include "gui/GUI_ScrollingWindow.h"
@@ -22,8 +23,9 @@
 #include <algorithm>
 
 namespace {
-// The name the replace question is about.
+// The name the replace question is about, and the field as it was at Create.
 std::string g_pendingName;
+std::string g_pendingRefused;
 } // namespace
 
 GUI_CampaignLoader* GUI_CampaignLoader::Open()
@@ -146,13 +148,14 @@ void GUI_CampaignLoader::OnCreate(std::intptr_t)
     if (!loader || !loader->m_name)
         return;
     const std::string name = loader->m_name->GetText();
-    if (name.empty())
+    if (GUI_NameRule::RefuseBlank(name))
         return;
     if (!GUI_Campaign::IsAcceptableName(name)) {
         ShowMessage(GetString("CAMPAIGN_NAME_REFUSED"), "CAMPAIGN_MESSAGE_TITLE");
         return;
     }
     g_pendingName = name;
+    g_pendingRefused = loader->m_name->GetRefusedChars();
     // An existing campaign is only replaced once the player says so.
     if (FolderExists(GUI_Campaign::SaveFolderFor(name)))
         AskYesNo("CAMPAIGN_REPLACE_CONFIRM_MESSAGE", "CAMPAIGN_REPLACE_CONFIRM_TITLE", CreateConfirmed, false);
@@ -163,11 +166,18 @@ void GUI_CampaignLoader::OnCreate(std::intptr_t)
 void GUI_CampaignLoader::CreateConfirmed(std::intptr_t)
 {
     const std::string name = g_pendingName;
+    const std::string refused = g_pendingRefused;
     g_pendingName.clear();
+    g_pendingRefused.clear();
     if (name.empty() || !GetOpen())
         return;
     if (!GUI_Campaign::CreateCampaignSave(name))
         return; // reported; the loader stays open
     Close();
-    GUI_Campaign::OpenCampaign(name);
+    const unsigned messagesBefore = GUI_Message::GetShownCount();
+    if (!GUI_Campaign::OpenCampaign(name))
+        return;
+    // The save's folder names the campaign in the list from now on.
+    const std::string folder = GUI_Campaign::SaveFolderFor(name);
+    GUI_NameRule::TellSavedAs(name, refused, folder.substr(folder.find_last_of('/') + 1), messagesBefore);
 }

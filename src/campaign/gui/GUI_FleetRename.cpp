@@ -56,8 +56,7 @@ GUI_FleetRename::GUI_FleetRename(SIM_CampaignFleet* fleet, SIM_CampaignShip* shi
     // Opened to type a name: the keys go to the field at once, the first one
     // typed replaces the old name, and Enter is OK.
     m_field->onEnter = OnOK;
-    m_field->BeginEditing();
-    m_field->SelectAll();
+    m_field->Propose(m_field->GetText());
 }
 
 GUI_FleetRename::~GUI_FleetRename()

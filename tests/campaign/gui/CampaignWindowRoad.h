@@ -88,20 +88,29 @@ inline void OpenNewCampaign(const std::string& name)
     ASSERT_NE(GUI_CampaignMap::Get(), nullptr);
 }
 
+// From the title, Campaign: the loader, with its offered name cleared as the
+// player clears it when asked (null when it did not open).
+inline GUI_CampaignLoader* OpenCampaignLoader(bool clearName)
+{
+    ClickCentre(GUI_MainMenu::GetInstance().GetCampaignButton());
+    GUI_CampaignLoader* loader = GUI_CampaignLoader::GetOpen();
+    if (loader && clearName) {
+        ClickCentre(loader->GetNameField());
+        for (int i = 0; i < 8; ++i)
+            PressKey(SDL_SCANCODE_BACKSPACE);
+    }
+    return loader;
+}
+
 // From the title, Campaign and a new campaign typed over the offered name
 // (kept when none is given): its map, or null when it did not open.
 inline GUI_CampaignMap* CreateCampaignFromTitle(const std::string& name = {})
 {
-    ClickCentre(GUI_MainMenu::GetInstance().GetCampaignButton());
-    GUI_CampaignLoader* loader = GUI_CampaignLoader::GetOpen();
+    GUI_CampaignLoader* loader = OpenCampaignLoader(!name.empty());
     if (!loader)
         return nullptr;
-    if (!name.empty()) {
-        ClickCentre(loader->GetNameField());
-        for (int i = 0; i < 8; ++i)
-            PressKey(SDL_SCANCODE_BACKSPACE);
+    if (!name.empty())
         TypeText(name);
-    }
     ClickCentre(loader->GetCreateButton());
     Settle();
     return Game::GetInstance().GetModeId() == GUI_Campaign::kModeId ? GUI_CampaignMap::Get() : nullptr;

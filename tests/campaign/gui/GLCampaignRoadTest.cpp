@@ -28,14 +28,18 @@
 #include "campaign/sim/SIM_CampaignFleet.h"
 #include "campaign/sim/SIM_CampaignProgress.h"
 #include "campaign/sim/SIM_CampaignShip.h"
+#include "engine/APP_UserFolders.h"
 #include "engine/D3DEngine.h"
+#include "engine/GHashTable.h"
 #include "engine/GIniFile.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 #include "frontend/GUI_MainMenu.h"
 #include "gui/GUI_ButtonText.h"
+#include "gui/GUI_CloseButton.h"
 #include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_IconButton.h"
+#include "gui/GUI_Message.h"
 #include "gui/GUI_Fader.h"
 #include "gui/GUI_TextEditWindow.h"
 #include "gui/GUI_Transition.h"
@@ -81,12 +85,8 @@ TEST(GLCampaignRoad, CreateDragAFleetEndATurnQuitAndLoadTheSameState)
     ASSERT_EQ(game.GetModeId(), GUI_Campaign::kMainMenu);
 
     // Campaign -> the loader; the name field is cleared and "test" typed.
-    ClickCentre(GUI_MainMenu::GetInstance().GetCampaignButton());
-    GUI_CampaignLoader* loader = GUI_CampaignLoader::GetOpen();
+    GUI_CampaignLoader* loader = OpenCampaignLoader(true);
     ASSERT_NE(loader, nullptr);
-    ClickCentre(loader->GetNameField());
-    for (int i = 0; i < 8; ++i)
-        PressKey(SDL_SCANCODE_BACKSPACE);
     TypeText("test");
     ASSERT_EQ(loader->GetNameField()->GetText(), "test");
     ClickCentre(loader->GetCreateButton());
@@ -333,4 +333,38 @@ TEST(GLCampaignRoad, AnAttackOrderedBeforeQuittingStandsWithItsArrowAfterLoading
 
     GUI_Campaign::QuitCampaignToMenu();
     Settle();
+}
+
+// New campaign with a blank name says why nothing was made; a name whose
+// characters the field left out makes the campaign and says what it is called.
+TEST(GLCampaignRoad, ANewCampaignsNameIsRefusedWithAReasonOrToldAsMade)
+{
+    CampaignWindowGame play(9);
+    ASSERT_TRUE(play.Started());
+    GUI_CampaignLoader* loader = OpenCampaignLoader(true);
+    ASSERT_NE(loader, nullptr);
+    ASSERT_EQ(loader->GetNameField()->GetText(), "");
+    ClickCentre(loader->GetCreateButton());
+    GUI_Message* told = GUI_Message::GetOpen();
+    ASSERT_NE(told, nullptr) << "a click that does nothing says why";
+    EXPECT_EQ(told->GetText(), GetString("NAME_BLANK_TEXT"));
+    TextureData shot = Screenshot(play.UserDir());
+    EXPECT_GT(CountLit(shot, told->clientLeft, told->clientTop, told->clientRight, told->clientBottom, 200), 100);
+    EXPECT_EQ(GUI_CampaignLoader::GetOpen(), loader);
+    ClickCentre(told->GetCloseButton());
+    ASSERT_EQ(GUI_Message::GetOpen(), nullptr);
+
+    ClickCentre(loader->GetNameField());
+    TypeText("war/path");
+    ASSERT_EQ(loader->GetNameField()->GetText(), "warpath");
+    ClickCentre(loader->GetCreateButton());
+    Settle();
+    ASSERT_EQ(Game::GetInstance().GetModeId(), GUI_Campaign::kModeId);
+    told = GUI_Message::GetOpen();
+    ASSERT_NE(told, nullptr);
+    EXPECT_NE(told->GetText().find("\"warpath\""), std::string::npos) << told->GetText();
+    EXPECT_NE(told->GetText().find("\"/\""), std::string::npos) << told->GetText();
+    EXPECT_TRUE(std::filesystem::is_directory(
+        APP_UserFolders::GetInstance().Get(APP_UserFolders::CAMPAIGN_PROGRESS) + "/warpath"));
+    ClickCentre(told->GetCloseButton());
 }

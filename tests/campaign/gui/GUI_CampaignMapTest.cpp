@@ -367,10 +367,10 @@ TEST_F(CampaignMapScreen, PlanetWindowListsTheBattlesAnomaliesBelowItsRowsAndExp
     ShowEncounterDetails(home);
     GUI_EncounterDetails* details = GUI_EncounterDetails::GetOpen();
     ASSERT_NE(details, nullptr);
-    // In the scenario's order, as described for the player (a quarter off the shields).
+    // In the scenario's order, as described for the player (shields at three quarters).
     ASSERT_EQ(details->GetAnomalyTexts().size(), 2u);
     EXPECT_EQ(details->GetAnomalyTexts()[0], GetAnomalyDescription(home->GetAnomalies()[0]));
-    EXPECT_NE(details->GetAnomalyTexts()[0].find("25%"), std::string::npos) << details->GetAnomalyTexts()[0];
+    EXPECT_NE(details->GetAnomalyTexts()[0].find("75%"), std::string::npos) << details->GetAnomalyTexts()[0];
     EXPECT_EQ(details->GetAnomalyTexts()[1], GetString("ANOMALYDESC_CLOAK_INOPERABLE"));
     // Below the last facility row, in room the window grew by.
     const int rows = static_cast<int>(home->facilities.size());
