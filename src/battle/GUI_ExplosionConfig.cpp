@@ -6,6 +6,9 @@
 #include "engine/GDebugLog.h"
 #include "engine/GFileList.h"
 #include "engine/GIniFile.h"
+#include "engine/GSafeFile.h"
+#include "engine/StrFormat.h"
+#include "battle/GUI_ParticleEmmiterGroup.h"
 #include "sim/SIM_ContentFiles.h"
 
 namespace {
@@ -29,26 +32,69 @@ std::vector<GUI_ExplosionConfig*>& ConfigList()
 }
 
 constexpr size_t kMaxNameLength = 127;
+static_assert(GUI_ExplosionConfig::kMaxEmitters == GUI_ParticleEmmiterGroup::kSlots);
+
+// The files read that gave no explosion, with what was wrong, for the line
+// that finds an explosion missing.
+std::vector<std::string>& LeftOut()
+{
+    static std::vector<std::string> files;
+    return files;
+}
+
+// A zoom window and the on-screen test's radius in map units.
+const ContentKey kExplosionKeys[] = {
+    NumberKey("MinZoomLOD", 0, kMaxContentNumber),
+    NumberKey("MaxZoomLOD", 0, kMaxContentNumber),
+    NumberKey("VisibleCheckRadius", 0, kMaxContentDistance),
+    TextKey("ConfigName"),
+};
 
 void ReadEmitters(GUI_ExplosionConfig& config, const GIniFile& ini)
 {
+    size_t more = 0;
     for (size_t i = 0; i < ini.GetEntryCount(); ++i) {
         // "0 = name" or the name alone on its line.
         std::string name = ini.GetValueAt(i).empty() ? ini.GetKeyAt(i) : ini.GetValueAt(i);
         if (name.size() > kMaxNameLength)
             name.resize(kMaxNameLength);
-        if (!name.empty())
-            config.emitterNames.push_back(name);
+        if (name.empty())
+            continue;
+        // A group holds this many; the rest would never be used.
+        if (config.emitterNames.size() >= GUI_ExplosionConfig::kMaxEmitters) {
+            ++more;
+            continue;
+        }
+        config.emitterNames.push_back(name);
     }
+    if (more > 0)
+        LOG_ERROR(StrFormat("%s [emmiters]: %zu particle configs, the first %zu used", ini.GetFileName().c_str(),
+                            config.emitterNames.size() + more, GUI_ExplosionConfig::kMaxEmitters));
 }
 
 void ReadConfig(GUI_ExplosionConfig& config, GIniFile& ini)
 {
-    BoundContentNumbers(ini);
+    BoundContentNumbers(ini, kExplosionKeys);
     config.MinZoomLOD = ini.GetFloat("MinZoomLOD", 0.0f);
     config.MaxZoomLOD = ini.GetFloat("MaxZoomLOD", 0.0f);
     config.VisibleCheckRadius = ini.GetFloat("VisibleCheckRadius", 0.0f);
     config.ConfigName = ini.GetString("ConfigName");
+}
+
+// What keeps a file's text from being an explosion, or empty when nothing.
+std::string Damage(const std::string& text, const GIniFile& ini)
+{
+    if (!GIniFile::HasContent(text))
+        return "empty";
+    const bool utf16 = text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') ||
+                                            (text[0] == '\xFE' && text[1] == '\xFF'));
+    if (utf16 || text.find('\0') != std::string::npos)
+        return "not plain text (UTF-16 or binary), it must be saved as UTF-8";
+    if (ini.GetEntryCount() == 0)
+        return "no [config] section (damaged or not an explosion file)";
+    if (!GIniFile::HasContent(ini.GetString("ConfigName")))
+        return "no ConfigName in [config], nothing can name it";
+    return std::string();
 }
 
 } // namespace
@@ -64,20 +110,41 @@ GUI_ExplosionConfig::~GUI_ExplosionConfig()
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
+ContentTable GUI_ExplosionConfig::Keys()
+{
+    return kExplosionKeys;
+}
+
 const std::vector<GUI_ExplosionConfig*>& GUI_ExplosionConfig::GetList()
 {
     return ConfigList();
 }
 
-bool GUI_ExplosionConfig::Read(const std::string& fileName)
+bool GUI_ExplosionConfig::Read(const std::string& fileName, std::string* damage)
 {
-    GIniFile ini;
-    if (!ini.Load("config", fileName.c_str()))
+    std::string text;
+    if (!ReadWholeFile(fileName, text)) {
+        if (damage)
+            *damage = "cannot be read";
         return false;
+    }
+    // A UTF-8 mark some editors put first is no part of the text.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.erase(0, 3);
+    GIniFile ini;
+    ini.LoadFromText("config", text);
+    ini.SetFileName(fileName);
+    const std::string why = Damage(text, ini);
+    if (!why.empty()) {
+        if (damage)
+            *damage = why;
+        return false;
+    }
     ReadConfig(*this, ini);
     GIniFile emitters;
-    if (emitters.Load("emmiters", fileName.c_str()))
-        ReadEmitters(*this, emitters);
+    emitters.LoadFromText("emmiters", text);
+    emitters.SetFileName(fileName);
+    ReadEmitters(*this, emitters);
     return true;
 }
 
@@ -103,13 +170,16 @@ void ClearExplosionConfigs()
 void LoadExplosionConfigs()
 {
     ClearExplosionConfigs();
+    LeftOut().clear();
     GFileList files;
     files.FindFiles("data/explosions/*.txt");
     ModSupport::FindFiles(&files, "data/explosions/*.txt");
     for (const std::string& file : files.names) {
         auto* config = new GUI_ExplosionConfig(); // owned by the list
-        if (!config->Read(file)) {
-            LOG_ERROR("explosion config without [config]: " + file);
+        std::string damage;
+        if (!config->Read(file, &damage)) {
+            LOG_ERROR(file + ": " + damage + ", no explosion read from it");
+            LeftOut().push_back(file + " (" + damage + ")");
             delete config;
         }
     }
@@ -125,6 +195,10 @@ GUI_ExplosionConfig* FindExplosionConfig(const std::string& name)
     std::string message = "Failed to find " + name;
     if (message.size() > kMaxNameLength)
         message.resize(kMaxNameLength);
+    // The file that should have held it is most likely one left out.
+    if (!LeftOut().empty())
+        message += StrFormat(" (explosion files left out at load: %zu, the first: %s)", LeftOut().size(),
+                             LeftOut().front().c_str());
     LOG_ERROR_ONCE(message);
     return nullptr;
 }

@@ -16,8 +16,7 @@
 #include <unordered_set>
 
 namespace {
-// Settings and content alike; um.ini keeps every usage event, a few MB at most.
-constexpr size_t kMaxIniFileBytes = 8u << 20;
+constexpr size_t kMaxIniFileBytes = GIniFile::kMaxFileBytes;
 
 bool IsBlank(char c)
 {
@@ -303,12 +302,17 @@ size_t GIniFile::TellUnknownKeys(const std::function<bool(const std::string& key
                             m_fileName.c_str(), m_section.c_str(), count,
                             (first->key.size() <= kShown ? first->key : first->key.substr(0, kShown) + "...").c_str()));
     }
+    TellCutEntries();
+    return count;
+}
+
+void GIniFile::TellCutEntries() const
+{
     if (m_cutEntries > 0)
         LOG_ERROR(StrFormat("%s [%s]: %zu keys or values longer than %zu or %zu characters cut to that (the first: "
                             "\"%s\")",
                             m_fileName.c_str(), m_section.c_str(), m_cutEntries, kMaxKey, kMaxValue,
                             m_firstCutKey.c_str()));
-    return count;
 }
 
 const char* GIniFile::GetString(const char* key) const
@@ -410,6 +414,26 @@ const GIniFile* GIniFile::FindSection(const std::vector<GIniFile>& sections, con
         if (s.GetSection() == name)
             return &s;
     return nullptr;
+}
+
+size_t GIniFile::CountEntriesOutside(const std::string& text, const std::function<bool(const std::string&)>& read,
+                                     std::string* firstSection)
+{
+    size_t count = 0;
+    std::string current;
+    WalkLines(
+        text,
+        [&](const std::string& line) {
+            current = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string();
+            return !read(current);
+        },
+        [&](const std::string& key, const std::string&) {
+            if (key[0] == '/' || key[0] == ';')
+                return;
+            if (count++ == 0 && firstSection)
+                *firstSection = current.substr(0, 40);
+        });
+    return count;
 }
 
 bool GIniFile::HasContent(const std::string& text)

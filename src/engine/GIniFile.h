@@ -16,6 +16,8 @@ class GIniFile {
 public:
     static constexpr size_t kMaxKey = 255;
     static constexpr size_t kMaxValue = 2047;
+    // Settings and content alike; um.ini keeps every usage event, a few MB at most.
+    static constexpr size_t kMaxFileBytes = 8u << 20;
 
     GIniFile() = default;
     ~GIniFile() = default;
@@ -57,6 +59,9 @@ public:
     // up every key it reads. The count told. Keys and values cut to kMaxKey
     // and kMaxValue (a line of megabytes) are told in one more line.
     size_t TellUnknownKeys(const std::function<bool(const std::string& key)>& alsoRead = nullptr) const;
+    // The one line of TellUnknownKeys for keys and values cut to their most,
+    // for a reader that tells its unknown keys its own way.
+    void TellCutEntries() const;
     // Whether the text loaded ends inside its last line: every line the game
     // writes ends with its line end, so such a file was cut off. A key
     // missing from a whole file (an earlier version's, one written by hand)
@@ -104,6 +109,11 @@ public:
                                                      size_t* leftOut = nullptr);
     // The section of that name among sections, or null.
     static const GIniFile* FindSection(const std::vector<GIniFile>& sections, const std::string& name);
+    // The key lines of text in sections that `read` does not take (comment
+    // lines aside), for a file whose keys are free (texts, names) and whose
+    // other sections nothing reads; *firstSection names the first of them.
+    static size_t CountEntriesOutside(const std::string& text, const std::function<bool(const std::string&)>& read,
+                                      std::string* firstSection = nullptr);
     // Whether text holds anything but blanks: a file without the section its
     // reader wants is damaged then, not merely empty.
     static bool HasContent(const std::string& text);

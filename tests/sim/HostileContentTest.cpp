@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/GUI_ExplosionConfig.h"
+#include "engine/APP_InstallList.h"
 #include "engine/GHashTable.h"
 #include "engine/GRandom.h"
 #include "sim/SIM_Battle.h"
@@ -26,6 +27,7 @@
 #include "sim/SIM_Scenario.h"
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipDesign.h"
+#include "sim/SIM_ShipHull.h"
 #include "sim/SIM_ShipModuleType.h"
 #include "sim/SIM_ShipNameGenerator.h"
 #include "support/ErrorLog.h"
@@ -143,7 +145,8 @@ TEST_F(HostileContent, ModuleAndHullNumbersAreToldOnceAndAWinPaysWithinItsBudget
             WriteText(kLaser, laser);
             WriteText(kFrigate, frigate);
             Poison(place.file, place.key, value);
-            const std::string told = std::string(place.file) + " [config] " + place.key + " = " + value + ": ";
+            const std::string told = std::string(place.file) + " [config]: 1 values outside what they mean, held to it: " +
+                                     place.key + " = " + value + " (";
             const int before = m_log.Count(told);
             {
                 SIM_HeadlessBattle battle(m_scores.Path());
@@ -179,8 +182,9 @@ TEST_F(HostileContent, EveryNumberOfAModuleNegativeNeitherEndsTheBattleNorPays)
 {
     PoisonEveryNumber(kLaser, "-2147483648");
     SIM_HeadlessBattle battle(m_scores.Path());
-    EXPECT_EQ(m_log.Count("frigate_laser.txt [config] damage = -2147483648: out of range 0..1000000, 0 used"), 1);
-    EXPECT_EQ(m_log.Count("frigate_laser.txt [config] fire_interval = -2147483648: out of range"), 1);
+    EXPECT_EQ(m_log.Count("frigate_laser.txt [config]: "), 1) << "one line for the file";
+    EXPECT_EQ(m_log.Count(" damage = -2147483648 (out of range 0..1000000, 0 used)"), 1);
+    EXPECT_EQ(m_log.Count(" fire_interval = -2147483648 (out of range"), 1);
     ASSERT_TRUE(battle.Start("scenario1", kSampleFleet, 0, 1));
     // The fleets start a map apart: a second in, no side can have lost.
     for (int i = 0; i < 100; ++i)
@@ -241,8 +245,9 @@ TEST_F(HostileContent, DamagedBehaviourTablesAreToldWithTheirFile)
     for (float v : {type.min1, type.max1, type.min2, type.max2, type.default1, type.default2})
         EXPECT_EQ(v, 0.0f);
     for (const char* column : {"min 1", "max 1", "min 2", "max 2", "default 1", "default 2"})
-        EXPECT_EQ(m_log.Count(std::string("data/behaviors.csv [ATTACK_FIGHTERS] ") + column + " = " + low +
-                              ": out of range 0..1000000, 0 used"),
+        EXPECT_EQ(m_log.Count(std::string("data/behaviors.csv [ATTACK_FIGHTERS]: 1 values outside what they mean, "
+                                          "held to it: ") +
+                              column + " = " + low + " (out of range 0..1000000, 0 used)"),
                   1)
             << column;
     SIM_BehaviourType::FreeAll();
@@ -347,8 +352,12 @@ TEST_F(HostileContent, RaceAndExplosionNumbersAreHeld)
     GUI_ExplosionConfig* explosion = FindExplosionConfig("exp_small");
     ASSERT_NE(explosion, nullptr);
     EXPECT_EQ(explosion->VisibleCheckRadius, 0.0f);
-    EXPECT_EQ(m_log.Count("data/races/federation.txt [config] escapepodid = -2147483648: out of range"), 1);
-    EXPECT_EQ(m_log.Count("data/explosions/exp_small.txt [config] VisibleCheckRadius = -2147483648: out of range"), 1);
+    EXPECT_EQ(m_log.Count("data/races/federation.txt [config]: 1 values outside what they mean, held to it: "
+                          "escapepodid = -2147483648 (out of range 0..3, 0 used)"),
+              1);
+    EXPECT_EQ(m_log.Count("data/explosions/exp_small.txt [config]: 1 values outside what they mean, held to it: "
+                          "VisibleCheckRadius = -2147483648 (out of range"),
+              1);
     ClearExplosionConfigs();
     SIM_Race::FreeAll();
 }
@@ -364,4 +373,68 @@ TEST_F(HostileContent, AStringTableLineOfTenMegabytesIsToldOnce)
     GetStringTable().Reset();
     GetStringTable().LoadSection("data/strings.ini", false);
     GetStringTable().Reset();
+}
+
+// A mod's texts that begin with digits and signs are texts: read as written,
+// byte for byte, and nothing told; only the numbers of each kind's table are
+// held.
+TEST_F(HostileContent, AModsTextsThatBeginWithNumbersStandAsWritten)
+{
+    const std::string mod = m_game.File("mod");
+    fs::create_directories(mod + "/data/modules");
+    fs::create_directories(mod + "/data/hulls/modrace");
+    fs::create_directories(mod + "/data/races");
+    WriteText(mod + "/data/modules/mod_engine.txt",
+              "[config]\nname = 1st_engine\nguiname = -2 engines in one\nclassname = SIM_EngineModule\n"
+              "icon = 3d_engine.dds\ndescription = -15 percent slower turns\nrestricted = +5 hulls only\n"
+              "turret_sprite = 9mm\nsound = -1.ogg\nslot_type = STANDARD\ncategory = ENGINES\nsize = FRIGATE\n"
+              "cost = 12\nweight = 3\nhitpoints = 40\nthrust = 50\n"
+              "[dataitems]\nitem0 = thrust,DECIMAL\n");
+    WriteText(mod + "/data/hulls/modrace/mod_hull.txt",
+              "[config]\nname = 2nd_hull\nguiname = -7 hull\nsprite = 1e30.dds\ndamagetexture = -3.dds\n"
+              "hulktexture = +4.dds\nclassname = frigate\nracename = 7race\nwidth = 70\nheight = 70\ncost = 90\n"
+              "[slots]\n0 = 128,128,STANDARD\n");
+    WriteText(mod + "/data/races/modrace.txt",
+              "[config]\nname = 7race\nguiname = -1 race\ndescription = +15 percent of them\nmusic = -1.ogg\n"
+              "logo = 2.dds\ndefaultnames = 3names\nshield = -5.dds\nlockable = 1\nunlock_texture = 1.dds\n"
+              "[crew]\n0 = 4th Officer\n");
+    fs::create_directories("data/installs");
+    WriteText("data/installs/mod.txt", "[config]\npath = " + mod + "\n");
+    APP_InstallList::GetInstance().Load();
+    SIM_Race::LoadAll();
+    SIM_ShipModuleType::LoadAll();
+    SIM_ShipHull::LoadAll();
+
+    const SIM_ShipModuleType* module = SIM_ShipModuleType::Find("1st_engine");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->GetGuiName(), "-2 engines in one");
+    EXPECT_EQ(module->GetIconName(), "3d_engine.dds");
+    EXPECT_EQ(module->GetDescription(), "-15 percent slower turns");
+    EXPECT_EQ(module->GetRestricted(), "+5 hulls only");
+    EXPECT_STREQ(module->GetConfigString("turret_sprite"), "9mm");
+    EXPECT_STREQ(module->GetConfigString("sound"), "-1.ogg");
+    EXPECT_EQ(module->GetConfigFloat("thrust"), 50.0f);
+    const SIM_ShipHull* hull = SIM_ShipHull::Find("2nd_hull");
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->GetGuiName(), "-7 hull");
+    EXPECT_EQ(hull->GetSprite(), "1e30.dds");
+    EXPECT_EQ(hull->GetDamageTexture(), "-3.dds");
+    EXPECT_EQ(hull->GetHulkTexture(), "+4.dds");
+    EXPECT_EQ(hull->GetRaceName(), "7race");
+    EXPECT_EQ(hull->GetWidth(), 70.0f);
+    const SIM_Race* race = SIM_Race::Find("7race");
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->GetGuiName(), "-1 race");
+    EXPECT_EQ(race->GetDescription(), "+15 percent of them");
+    EXPECT_EQ(race->GetMusic(), "-1.ogg");
+    EXPECT_EQ(race->GetLogo(), "2.dds");
+    EXPECT_EQ(race->GetDefaultNames(), "3names");
+    EXPECT_EQ(race->GetShield(), "-5.dds");
+    EXPECT_EQ(m_log.Count(mod), 0) << "nothing of the mod is told: " << m_log.Text();
+
+    fs::remove("data/installs/mod.txt");
+    APP_InstallList::GetInstance().Load();
+    SIM_ShipHull::FreeAll();
+    SIM_ShipModuleType::FreeAll();
+    SIM_Race::FreeAll();
 }
