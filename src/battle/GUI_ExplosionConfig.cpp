@@ -36,10 +36,22 @@ static_assert(GUI_ExplosionConfig::kMaxEmitters == GUI_ParticleEmmiterGroup::kSl
 
 // The files read that gave no explosion, with what was wrong, for the line
 // that finds an explosion missing.
-std::vector<std::string>& LeftOut()
+struct LeftOutFile {
+    std::string file;
+    std::string damage;
+};
+std::vector<LeftOutFile>& LeftOut()
 {
-    static std::vector<std::string> files;
+    static std::vector<LeftOutFile> files;
     return files;
+}
+
+// The file name without its folder and extension.
+std::string Stem(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return base.substr(0, base.rfind('.'));
 }
 
 // A zoom window and the on-screen test's radius in map units.
@@ -179,7 +191,7 @@ void LoadExplosionConfigs()
         std::string damage;
         if (!config->Read(file, &damage)) {
             LOG_ERROR(file + ": " + damage + ", no explosion read from it");
-            LeftOut().push_back(file + " (" + damage + ")");
+            LeftOut().push_back({file, damage});
             delete config;
         }
     }
@@ -195,10 +207,15 @@ GUI_ExplosionConfig* FindExplosionConfig(const std::string& name)
     std::string message = "Failed to find " + name;
     if (message.size() > kMaxNameLength)
         message.resize(kMaxNameLength);
-    // The file that should have held it is most likely one left out.
-    if (!LeftOut().empty())
-        message += StrFormat(" (explosion files left out at load: %zu, the first: %s)", LeftOut().size(),
-                             LeftOut().front().c_str());
+    // The file that should have held it is most likely one left out: the
+    // one named after it, else the first.
+    const auto& left = LeftOut();
+    const auto named = std::find_if(left.begin(), left.end(), [&name](const LeftOutFile& f) { return Stem(f.file) == name; });
+    if (named != left.end())
+        message += " (" + named->file + " was left out at load: " + named->damage + ")";
+    else if (!left.empty())
+        message += StrFormat(" (explosion files left out at load: %zu, the first: %s, %s)", left.size(),
+                             left.front().file.c_str(), left.front().damage.c_str());
     LOG_ERROR_ONCE(message);
     return nullptr;
 }

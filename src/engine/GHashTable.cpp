@@ -220,11 +220,16 @@ void GHashTable::LoadLocked(const std::string& fileText, bool append)
                                        [this](const std::string& name) { return SameNameIgnoringCase(name, m_section); },
                                        &firstSection)
                                  : 0;
-    if (texts && (outside > 0 || repeated > 0))
-        LOG_ERROR(StrFormat("%s: %zu lines the game does not read, left out (%zu in sections other than [strings], "
-                            "the first [%s]; %zu keys given again after their first, the first \"%s\")",
-                            m_fileName.c_str(), outside + repeated, outside, firstSection.c_str(), repeated,
-                            firstRepeated.c_str()));
+    if (texts && (outside > 0 || repeated > 0)) {
+        std::string parts;
+        if (outside > 0)
+            parts = StrFormat("%zu in sections other than [strings] (the first: [%s])", outside, firstSection.c_str());
+        if (repeated > 0)
+            parts += StrFormat("%s%zu keys given again after their first, which alone is shown (the first: \"%s\")",
+                               parts.empty() ? "" : ", ", repeated, firstRepeated.c_str());
+        LOG_ERROR(StrFormat("%s: %zu lines not read, left out: %s", m_fileName.c_str(), outside + repeated,
+                            parts.c_str()));
+    }
     // Told on its own: a text past the bounds is damage of another kind.
     if (texts && cut > 0)
         LOG_ERROR(StrFormat("%s [strings]: %zu texts or keys longer than %zu or %zu characters, cut there",

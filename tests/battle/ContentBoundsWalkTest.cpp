@@ -411,7 +411,7 @@ TEST_F(ContentBoundsWalk, TheShippedContentIsToldNothing)
         GetStringTable().Reset();
     }
     for (const char* told : {"values outside what they mean", "keys not read", "not in the module key table",
-                             "lines, the first", "lines the game does not read", "Unrecognised data type",
+                             "lines, the first", "lines not read, left out", "sections other than [names]", "Unrecognised data type",
                              "Unknown ship slot type", "no explosion read from it", "Failed to find exp"})
         EXPECT_EQ(log.Count(told), 0) << told << "\n" << log.Text().substr(0, 4000);
 }

@@ -8,12 +8,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "battle/GUI_ExplosionConfig.h"
 #include "engine/APP_InstallList.h"
+#include "engine/GHttpClient.h"
+#include "battle/GUI_ParticleConfig.h"
 #include "engine/GHashTable.h"
 #include "engine/GRandom.h"
 #include "sim/SIM_Battle.h"
@@ -437,4 +440,79 @@ TEST_F(HostileContent, AModsTextsThatBeginWithNumbersStandAsWritten)
     SIM_ShipHull::FreeAll();
     SIM_ShipModuleType::FreeAll();
     SIM_Race::FreeAll();
+}
+
+// 200,000 keys that no reader of its kind knows, in a file of each content
+// kind: one line for the file, naming it and the count, whatever the kind.
+TEST_F(HostileContent, KeysNoReaderKnowsAreToldOncePerFileWithTheirCount)
+{
+    constexpr int kKeys = 200000;
+    std::string keys;
+    for (int i = 0; i < kKeys; ++i)
+        keys += "k" + std::to_string(i) + "=1\n";
+    // The keys right below a section's header (a new section at the end when it is not there).
+    auto into = [&keys](const std::string& file, const std::string& header) {
+        std::string text = ReadText(file);
+        const size_t at = text.find(header + "\n");
+        if (at == std::string::npos)
+            text += "\n" + header + "\n" + keys;
+        else
+            text.insert(at + header.size() + 1, keys);
+        WriteText(file, text);
+    };
+    const std::string many = ": 200000 keys not read, left out: 200000 the game does not know (the first: \"k0\")";
+    struct Kind {
+        std::string file;
+        std::string header;
+        std::function<void()> load;
+        std::string told;
+    };
+    const Kind kinds[] = {
+        {kLaser, "[config]", [] { SIM_ShipModuleType::LoadAll(); }, std::string(kLaser) + " [config]" + many},
+        {kFrigate, "[config]", [] { SIM_ShipHull::FreeAll(); SIM_ShipHull::LoadAll(); },
+         std::string(kFrigate) + " [config]" + many},
+        {"data/races/federation.txt", "[config]", [] { SIM_Race::FreeAll(); SIM_Race::LoadAll(); },
+         "data/races/federation.txt [config]" + many},
+        {"data/scenarios/scenario1.txt", "[config]", [] { SIM_Scenario::LoadAll(); },
+         "data/scenarios/scenario1.txt [config]: 200000 keys not read, kept as they stand: 200000 the game does not "
+         "know (the first: \"k0\")"},
+        {"data/explosions/exp_small.txt", "[config]", [] { LoadExplosionConfigs(); },
+         "data/explosions/exp_small.txt [config]" + many},
+        {"data/particleconfigs/smallexp2_smoke.txt", "[config]", [] { LoadParticleConfigs(); },
+         "data/particleconfigs/smallexp2_smoke.txt [config]" + many},
+        {"data/strings.ini", "[notes]", [] { GetStringTable().LoadSection("data/strings.ini", false); },
+         "data/strings.ini: 200000 lines not read, left out: 200000 in sections other than [strings] (the first: "
+         "[notes])"},
+        {"data/shipnames/federation.txt", "[notes]", [] { SIM_ShipNameGenerator::GetInstance().LoadAll(); },
+         "data/shipnames/federation.txt: 200000 lines in sections other than [names] (the first [notes]), not read"},
+        {"data/server.ini", "[server]", [] { GHttpClient().LoadConfig("data/server.ini"); },
+         "data/server.ini [server]: 200000 keys the game does not know, left out (the first: \"k0\")"},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.file);
+        into(kind.file, kind.header);
+        const int before = m_log.Lines();
+        kind.load();
+        EXPECT_EQ(m_log.Count(kind.told), 1) << m_log.Text().substr(0, 3000);
+        EXPECT_EQ(m_log.Count(kind.file), 1) << "told once, in one line";
+        EXPECT_EQ(m_log.Lines() - before, 1);
+    }
+    // A behaviour row's columns past its last.
+    std::string rows = ReadText(SIM_BehaviourType::kFileName);
+    for (size_t at = rows.find("\n#"); at != std::string::npos; at = rows.find("\n#", at + 1)) {
+        const size_t end = rows.find('\n', at + 1);
+        rows.insert(end == std::string::npos ? rows.size() : end, ",extra");
+    }
+    WriteText(SIM_BehaviourType::kFileName, rows);
+    SIM_BehaviourType::LoadAll();
+    EXPECT_EQ(m_log.Count(std::string(SIM_BehaviourType::kFileName) + ": " +
+                          std::to_string(SIM_BehaviourType::GetList().size()) +
+                          " rows with more than 17 columns, the rest of each not read (the first: ATTACK_FIGHTERS)"),
+              1)
+        << m_log.Text().substr(0, 3000);
+    SIM_BehaviourType::FreeAll();
+    ClearExplosionConfigs();
+    ClearParticleConfigs();
+    GetStringTable().Reset();
+    SIM_ShipNameGenerator::GetInstance().Clear();
 }
