@@ -293,9 +293,13 @@ size_t GIniFile::TellUnknownKeys(const std::function<bool(const std::string& key
             asked.insert(e.key);
     size_t count = 0;
     const Entry* first = nullptr;
-    for (const Entry& e : m_entries)
+    // A key cut short with its file is told as the cut, not as a key unknown.
+    const size_t whole = m_cutOff && !m_entries.empty() ? m_entries.size() - 1 : m_entries.size();
+    for (size_t i = 0; i < whole; ++i) {
+        const Entry& e = m_entries[i];
         if (!asked.count(e.key) && !(alsoRead && alsoRead(e.key)) && count++ == 0)
             first = &e;
+    }
     if (count > 0) {
         constexpr size_t kShown = 40;
         LOG_ERROR(StrFormat("%s [%s]: %zu keys the game does not know, left out (the first: \"%s\")",

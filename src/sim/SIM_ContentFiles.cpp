@@ -212,7 +212,9 @@ size_t BoundContentNumbers(GIniFile& ini, ContentTable table,
                 continue;
         }
         if (!known) {
-            if (unknownCount++ == 0)
+            // A key cut short with its file is told as the cut.
+            const bool cut = ini.IsCutOff() && i + 1 == ini.GetEntryCount();
+            if (!cut && unknownCount++ == 0)
                 firstUnknown = key;
             continue;
         }
