@@ -139,33 +139,43 @@ bool ContentHold::Hold(const std::string& key, std::string& value, const Content
         }
         return Hold(key, value, meaning.low, meaning.high, meaning.kind == ContentKey::WHOLE);
     case ContentKey::NUMBERS: {
-        // Each field on its own; the fields kept keep their blanks.
-        bool moved = false;
-        std::string out;
-        size_t start = 0;
-        for (int field = 1;; ++field) {
-            const size_t comma = value.find(',', start);
-            std::string text = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-            std::string trimmed = text;
-            trimmed.erase(0, trimmed.find_first_not_of(" \t"));
-            trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
-            if (!trimmed.empty() && Hold(key + " (field " + std::to_string(field) + ")", trimmed, meaning.low,
-                                         meaning.high, true)) {
-                text = trimmed;
-                moved = true;
-            }
-            out += text;
-            if (comma == std::string::npos)
-                break;
-            out += ',';
-            start = comma + 1;
-        }
-        if (moved)
-            value = out;
-        return moved;
+        const Field each{meaning.low, meaning.high, true};
+        return HoldFields(key, value, [&each](size_t) { return &each; });
     }
     }
     return false;
+}
+
+bool ContentHold::HoldFields(const std::string& key, std::string& line,
+                             const std::function<const Field*(size_t field)>& meaning)
+{
+    bool moved = false;
+    std::string out;
+    size_t start = 0;
+    for (size_t field = 0;; ++field) {
+        const size_t comma = line.find(',', start);
+        std::string text = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (const Field* f = meaning(field)) {
+            std::string trimmed = text;
+            trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+            trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
+            char* end = nullptr;
+            std::strtod(trimmed.c_str(), &end);
+            if (end != trimmed.c_str() &&
+                Hold(key + " (field " + std::to_string(field + 1) + ")", trimmed, f->low, f->high, f->whole)) {
+                text = trimmed;
+                moved = true;
+            }
+        }
+        out += text;
+        if (comma == std::string::npos)
+            break;
+        out += ',';
+        start = comma + 1;
+    }
+    if (moved)
+        line = out;
+    return moved;
 }
 
 void ContentHold::Tell() const

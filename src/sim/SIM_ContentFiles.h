@@ -94,6 +94,19 @@ public:
     bool Hold(const std::string& key, std::string& value, double low, double high, bool whole);
     // A number already read, held to low..high.
     bool Hold(const std::string& key, float& value, double low, double high);
+    // What one field of a line of comma-separated fields means: a number
+    // held to low..high, or (null) a text kept as written.
+    struct Field {
+        double low;
+        double high;
+        bool whole;
+    };
+    // Each field of line that `meaning` (by the field's place, from 0) gives
+    // a number to, held to it as "<key> (field N)"; the other fields, a word
+    // in a number's place (read as 0 where it is read) and every blank stay
+    // as written. True when a field was moved.
+    bool HoldFields(const std::string& key, std::string& line,
+                    const std::function<const Field*(size_t field)>& meaning);
     // The line, when anything was moved.
     void Tell() const;
     size_t Count() const { return m_count; }

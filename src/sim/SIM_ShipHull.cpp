@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "engine/GDebugLog.h"
@@ -60,74 +61,38 @@ const ContentKey kHullKeys[] = {
     NumberKey("powerproduced", 0, kMax), FlagKey("lockable"), WholeKey("unlockcost", 0, kMax),
 };
 
-// One comma-separated field of a list line: a number held to low..high, or
-// a text (a texture or particle name) kept as written.
-struct ListField {
-    bool number;
-    double low;
-    double high;
-    bool whole;
-};
-constexpr ListField kText{false, 0, 0, false};
-constexpr ListField kPlace{true, 0, kGrid, false};  // on the picture
-constexpr ListField kSize{true, 0, kPicture, false}; // of a drawn picture
-constexpr ListField kTime{true, 0, kMax, false};     // in ms
-constexpr ListField kFlag{true, 0, 1, true};
-constexpr ListField kFine{true, 0, kFineGrid, false};
+// The fields of the effect sections' lines, as the battle view reads them:
+// a number held to what it means, or (none) a text kept as written (a
+// texture or particle name).
+using Field = ContentHold::Field;
+constexpr std::optional<Field> kText;
+constexpr std::optional<Field> kPlace = Field{0, kGrid, false};  // on the picture
+constexpr std::optional<Field> kSize = Field{0, kPicture, false}; // of a drawn picture
+constexpr std::optional<Field> kTime = Field{0, kMax, false};     // in ms
+constexpr std::optional<Field> kFlag = Field{0, 1, true};
+constexpr std::optional<Field> kFine = Field{0, kFineGrid, false};
 
-// The lines of the effect sections, as the battle view reads them.
 struct ListLayout {
     const char* section;
-    std::span<const ListField> fields;
+    std::span<const std::optional<Field>> fields;
     bool hulkEmitters = false;
 };
 // x, y, width, length, texture, particle config, batched, offset scale (a
 // multiple of the glow's length).
-constexpr ListField kEngineGlowFields[] = {kPlace, kPlace, kSize, kSize, kText, kText, kFlag, {true, -10, 10, false}};
+constexpr std::optional<Field> kEngineGlowFields[] = {kPlace, kPlace, kSize, kSize, kText, kText, kFlag,
+                                                      Field{-10, 10, false}};
 // x, y, size, period, texture.
-constexpr ListField kPulseGlowFields[] = {kPlace, kPlace, kSize, kTime, kText};
+constexpr std::optional<Field> kPulseGlowFields[] = {kPlace, kPlace, kSize, kTime, kText};
 // x, y, points (a trail holds at most 96), lifetime, width, segment length.
-constexpr ListField kContrailFields[] = {kPlace, kPlace, {true, 0, 96, true}, kTime, kSize, kSize};
+constexpr std::optional<Field> kContrailFields[] = {kPlace, kPlace, Field{0, 96, true}, kTime, kSize, kSize};
 // x, y, period, size, frame of the four-frame light sheet.
-constexpr ListField kRunningLightFields[] = {kPlace, kPlace, kTime, kSize, {true, 0, 3, true}};
+constexpr std::optional<Field> kRunningLightFields[] = {kPlace, kPlace, kTime, kSize, Field{0, 3, true}};
 // x1, y1, x2, y2, width, angle in degrees.
-constexpr ListField kBandFields[] = {kFine, kFine, kFine, kFine, kFine, {true, -360, 360, false}};
+constexpr std::optional<Field> kBandFields[] = {kFine, kFine, kFine, kFine, kFine, Field{-360, 360, false}};
 // Time after the break-up begins, x, y, type.
-constexpr ListField kExplosionFields[] = {kTime, kPlace, kPlace, kText};
+constexpr std::optional<Field> kExplosionFields[] = {kTime, kPlace, kPlace, kText};
 // The piece's rectangle on the 512 x 512 hulk sheet; its emitters follow.
-constexpr ListField kHulkFields[] = {kFine, kFine, kFine, kFine};
-
-// The fields of a line held to what they mean; the others stay as written.
-std::string HoldListLine(const std::string& line, const std::string& key, std::span<const ListField> fields,
-                         ContentHold& hold)
-{
-    std::string out;
-    bool moved = false;
-    size_t start = 0;
-    for (size_t field = 0;; ++field) {
-        const size_t comma = line.find(',', start);
-        std::string text = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (field < fields.size() && fields[field].number) {
-            std::string trimmed = text;
-            trimmed.erase(0, trimmed.find_first_not_of(" \t"));
-            trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
-            // A word in a number's place stays: the battle view reads it as 0.
-            char* end = nullptr;
-            std::strtod(trimmed.c_str(), &end);
-            if (end != trimmed.c_str() && hold.Hold(key + " field " + std::to_string(field + 1), trimmed,
-                                                    fields[field].low, fields[field].high, fields[field].whole)) {
-                text = trimmed;
-                moved = true;
-            }
-        }
-        out += text;
-        if (comma == std::string::npos)
-            break;
-        out += ',';
-        start = comma + 1;
-    }
-    return moved ? out : line;
-}
+constexpr std::optional<Field> kHulkFields[] = {kFine, kFine, kFine, kFine};
 
 // The lines of a list section, at most kMaxHullLines of them, told once when
 // there were more.
@@ -172,7 +137,10 @@ void ReadTextList(const ListLayout& layout, const std::string& fileName, std::ve
     ini.Load(layout.section, fileName.c_str());
     ContentHold hold(fileName + " [" + layout.section + "]", kNamedListValues);
     for (const auto& [key, value] : ReadListLines(ini)) {
-        std::string line = HoldListLine(value, key, layout.fields, hold);
+        std::string line = value;
+        hold.HoldFields(key, line, [&layout](size_t field) {
+            return field < layout.fields.size() && layout.fields[field] ? &*layout.fields[field] : nullptr;
+        });
         if (layout.hulkEmitters)
             line = HoldHulkEmitters(line, key, hold);
         out.push_back(std::move(line));
@@ -396,7 +364,10 @@ void SIM_ShipHull::ReadTargets(const GIniFile& ini)
 {
     // Every place of a target lies on the picture.
     ContentHold hold(ini.GetFileName() + " [" + ini.GetSection() + "]", kNamedListValues);
-    for (const auto& [key, line] : ReadListLines(ini)) {
+    for (const auto& entry : ReadListLines(ini)) {
+        // Named, not bound: a lambda below takes the key.
+        const std::string& key = entry.first;
+        const std::string& line = entry.second;
         GTokenizer tok(line, ',');
         tok.source = ini.GetFileName() + " [" + ini.GetSection() + "] " + key;
         auto place = [&](const char* what) {
@@ -454,7 +425,10 @@ void SIM_ShipHull::ReadSlots(const GIniFile& ini)
     ContentHold hold(ini.GetFileName() + " [" + ini.GetSection() + "]", kNamedListValues);
     size_t unknownTypes = 0;
     std::string firstUnknown;
-    for (const auto& [key, line] : ReadListLines(ini)) {
+    for (const auto& entry : ReadListLines(ini)) {
+        // Named, not bound: a lambda below takes the key.
+        const std::string& key = entry.first;
+        const std::string& line = entry.second;
         GTokenizer tok(line, ',');
         tok.source = ini.GetFileName() + " [" + ini.GetSection() + "] " + key;
         auto place = [&](const char* what) {
