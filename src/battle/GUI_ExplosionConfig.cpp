@@ -157,6 +157,13 @@ bool GUI_ExplosionConfig::Read(const std::string& fileName, std::string* damage)
     emitters.LoadFromText("emmiters", text);
     emitters.SetFileName(fileName);
     ReadEmitters(*this, emitters);
+    // An explosion named but without emitters, or ending inside its last
+    // line, was cut or damaged: said once, here.
+    if (emitterNames.empty())
+        LOG_ERROR(fileName + " [emmiters]: no emitters (cut or damaged), the explosion " + ConfigName.substr(0, 40) +
+                  " shows nothing");
+    else if (ini.IsCutOff())
+        LOG_ERROR(fileName + ": cut off inside its last line, its last value read as it stands");
     return true;
 }
 
