@@ -214,16 +214,16 @@ void GHashTable::LoadLocked(const std::string& fileText, bool append)
     else if (texts && fileText.back() != '\n')
         LOG_ERROR(m_fileName + ": cut off inside its last line, its last text read as it stands");
     // Texts nothing reads: in another section, or a key given again.
-    std::string firstSection;
-    const size_t outside = texts ? GIniFile::CountEntriesOutside(
+    std::string firstOutside;
+    const size_t outside = texts ? GIniFile::CountLinesOutside(
                                        fileText,
                                        [this](const std::string& name) { return SameNameIgnoringCase(name, m_section); },
-                                       &firstSection)
+                                       &firstOutside)
                                  : 0;
     if (texts && (outside > 0 || repeated > 0)) {
         std::string parts;
         if (outside > 0)
-            parts = StrFormat("%zu in sections other than [strings] (the first: [%s])", outside, firstSection.c_str());
+            parts = StrFormat("%zu outside [strings] (the first: %s)", outside, firstOutside.c_str());
         if (repeated > 0)
             parts += StrFormat("%s%zu keys given again after their first, which alone is shown (the first: \"%s\")",
                                parts.empty() ? "" : ", ", repeated, firstRepeated.c_str());

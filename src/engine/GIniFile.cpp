@@ -241,28 +241,36 @@ std::vector<GIniFile> GIniFile::ParseWantedSections(const std::string& text,
     return sections;
 }
 
-size_t GIniFile::CountLinesOutside(const std::string& text, const std::function<bool(const std::string&)>& wanted)
+size_t GIniFile::CountLinesOutside(const std::string& text, const std::function<bool(const std::string&)>& wanted,
+                                   std::string* firstLine)
 {
     size_t count = 0;
     bool inside = false;
     size_t pos = 0;
+    auto counted = [&](const std::string& line) {
+        if (count++ == 0 && firstLine)
+            *firstLine = line.substr(0, 40);
+    };
     while (pos < text.size()) {
         const size_t eol = text.find('\n', pos);
         std::string line = text.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
         pos = (eol == std::string::npos) ? text.size() : eol + 1;
         if (size_t nul = line.find('\0'); nul != std::string::npos)
             line.resize(nul);
+        line = TrimRight(line);
         if (!line.empty() && line[0] == '[') {
             // Named and taken as ParseWantedSections names and takes them.
-            line = TrimRight(line);
             const std::string name = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string();
             const bool isWanted = wanted(name);
             inside = isWanted && line.size() >= 2 && line.back() == ']';
-            count += !isWanted;
+            if (!isWanted)
+                counted(line);
             continue;
         }
-        if (!inside && HasContent(line))
-            ++count;
+        // Notes (";" or "//") are for the reader of the file, not the game.
+        const std::string trimmed = TrimLeft(line);
+        if (!inside && !trimmed.empty() && trimmed[0] != ';' && trimmed.rfind("//", 0) != 0)
+            counted(trimmed);
     }
     return count;
 }
@@ -449,26 +457,6 @@ const GIniFile* GIniFile::FindSection(const std::vector<GIniFile>& sections, con
         if (s.GetSection() == name)
             return &s;
     return nullptr;
-}
-
-size_t GIniFile::CountEntriesOutside(const std::string& text, const std::function<bool(const std::string&)>& read,
-                                     std::string* firstSection)
-{
-    size_t count = 0;
-    std::string current;
-    WalkLines(
-        text,
-        [&](const std::string& line) {
-            current = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string();
-            return !read(current);
-        },
-        [&](const std::string& key, const std::string&) {
-            if (key[0] == '/' || key[0] == ';')
-                return;
-            if (count++ == 0 && firstSection)
-                *firstSection = current.substr(0, 40);
-        });
-    return count;
 }
 
 bool GIniFile::HasContent(const std::string& text)

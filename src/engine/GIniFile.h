@@ -109,16 +109,14 @@ public:
                                                      size_t* leftOut = nullptr);
     // The lines with something on them that ParseWantedSections takes
     // nothing from: before the first section, in a section not wanted (its
-    // header too), or under a header left unclosed. What a file rewritten
-    // from the wanted sections leaves out.
-    static size_t CountLinesOutside(const std::string& text, const std::function<bool(const std::string&)>& wanted);
+    // header too), or under a header left unclosed; notes (";" or "//")
+    // aside. What a file rewritten from the wanted sections leaves out, or
+    // what a reader of those sections never reads; *firstLine is the first
+    // such line (at most 40 characters).
+    static size_t CountLinesOutside(const std::string& text, const std::function<bool(const std::string&)>& wanted,
+                                    std::string* firstLine = nullptr);
     // The section of that name among sections, or null.
     static const GIniFile* FindSection(const std::vector<GIniFile>& sections, const std::string& name);
-    // The key lines of text in sections that `read` does not take (comment
-    // lines aside), for a file whose keys are free (texts, names) and whose
-    // other sections nothing reads; *firstSection names the first of them.
-    static size_t CountEntriesOutside(const std::string& text, const std::function<bool(const std::string&)>& read,
-                                      std::string* firstSection = nullptr);
     // Whether text holds anything but blanks: a file without the section its
     // reader wants is damaged then, not merely empty.
     static bool HasContent(const std::string& text);

@@ -5,6 +5,7 @@
 #include "engine/GIniFile.h"
 #include "engine/StrFormat.h"
 #include "engine/ModSupport.h"
+#include "platform/DdsImage.h"
 #include "sim/SIM_BehaviourType.h"
 #include "sim/SIM_ChallengeFile.h"
 #include "sim/SIM_DefaultOrders.h"
@@ -22,6 +23,9 @@
 #include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
+
+// A picture no texture the game can draw could fill is no picture.
+static_assert(kMaxPictureSize == kMaxTextureSide);
 
 // A range or map past the largest map a challenge carries means nothing more.
 static_assert(kMaxContentDistance == SIM_ChallengeFile::kMaxMapSize);

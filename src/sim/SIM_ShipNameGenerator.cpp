@@ -50,11 +50,11 @@ void SIM_ShipNameGenerator::LoadFile(const std::string& fileName)
         LOG_ERROR_ONCE(fileName + " [names]: no names (empty or damaged), ships are given numbered names");
     else if (ini.IsCutOff())
         LOG_ERROR_ONCE(fileName + ": cut off inside its last line, its last name read as it stands");
-    std::string firstSection;
-    if (const size_t outside = GIniFile::CountEntriesOutside(
-            text, [](const std::string& section) { return section == "names"; }, &firstSection))
-        LOG_ERROR_ONCE(StrFormat("%s: %zu lines in sections other than [names] (the first [%s]), not read",
-                                 fileName.c_str(), outside, firstSection.c_str()));
+    std::string firstOutside;
+    if (const size_t outside = GIniFile::CountLinesOutside(
+            text, [](const std::string& section) { return section == "names"; }, &firstOutside))
+        LOG_ERROR_ONCE(StrFormat("%s: %zu lines outside [names] (the first: %s), not read", fileName.c_str(), outside,
+                                 firstOutside.c_str()));
     m_lists.push_back(std::move(list));
 }
 

@@ -60,20 +60,6 @@ size_t ResidentBytes()
     return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 // A file kind with a table: where its files are and what its [config] keys mean.
 struct Kind {
     const char* folder; // below data/; hull files lie one folder deeper
@@ -101,7 +87,7 @@ std::vector<std::string> FilesOf(const Kind& kind)
 // the rest of the file as it stands.
 void RewriteConfig(const std::string& file, const std::vector<std::pair<std::string, std::string>>& values)
 {
-    std::istringstream in(ReadText(file));
+    std::istringstream in(ReadFileText(file));
     std::string out, line;
     bool config = false;
     while (std::getline(in, line)) {
@@ -122,14 +108,14 @@ void RewriteConfig(const std::string& file, const std::vector<std::pair<std::str
         }
         out += line + "\n";
     }
-    WriteText(file, out);
+    WriteFileText(file, out);
 }
 
 // Each line of `section` given to `change`; lines it returns are added after.
 void RewriteSection(const std::string& file, const std::string& section,
                     const std::function<std::string(const std::string&)>& change, const std::string& added = {})
 {
-    std::istringstream in(ReadText(file));
+    std::istringstream in(ReadFileText(file));
     std::string out, line;
     bool inside = false;
     auto close = [&] {
@@ -148,7 +134,7 @@ void RewriteSection(const std::string& file, const std::string& section,
         out += "\n";
     }
     close();
-    WriteText(file, out);
+    WriteFileText(file, out);
 }
 
 // The error log's lines that begin with `start` (after the time stamp).
@@ -342,7 +328,7 @@ protected:
                      "\nquantity = 1\nangle = 90\n\n";
             ++id;
         }
-        WriteText("data/walk fleet.txt", fleet);
+        WriteFileText("data/walk fleet.txt", fleet);
         SIM_Scenario* scenario = SIM_Scenario::FindByName("scenario1");
         const bool started =
             scenario && StartBattleFromDeploymentFile(scenario, "data/walk fleet.txt", SIM_Scenario::EASY);
@@ -411,7 +397,7 @@ TEST_F(ContentBoundsWalk, TheShippedContentIsToldNothing)
         GetStringTable().Reset();
     }
     for (const char* told : {"values outside what they mean", "keys not read", "not in the module key table",
-                             "lines, the first", "lines not read, left out", "sections other than [names]", "Unrecognised data type",
+                             "lines, the first", "lines not read, left out", "lines outside [names]", "Unrecognised data type",
                              "Unknown ship slot type", "no explosion read from it", "Failed to find exp"})
         EXPECT_EQ(log.Count(told), 0) << told << "\n" << log.Text().substr(0, 4000);
 }
