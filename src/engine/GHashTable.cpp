@@ -213,9 +213,10 @@ void GHashTable::LoadLocked(const std::string& fileText, bool append)
     // Cut inside a text: what is left of it reads as the whole text.
     else if (texts && fileText.back() != '\n')
         LOG_ERROR(m_fileName + ": cut off inside its last line, its last text read as it stands");
-    // Texts nothing reads: in another section, or a key given again.
+    // Texts nothing reads: in another section, or a key given again (a file
+    // without its section was told as a whole above).
     std::string firstOutside;
-    const size_t outside = texts ? GIniFile::CountLinesOutside(
+    const size_t outside = texts && !entries.empty() ? GIniFile::CountLinesOutside(
                                        fileText,
                                        [this](const std::string& name) { return SameNameIgnoringCase(name, m_section); },
                                        &firstOutside)

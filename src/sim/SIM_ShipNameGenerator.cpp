@@ -51,7 +51,7 @@ void SIM_ShipNameGenerator::LoadFile(const std::string& fileName)
     else if (ini.IsCutOff())
         LOG_ERROR_ONCE(fileName + ": cut off inside its last line, its last name read as it stands");
     std::string firstOutside;
-    if (const size_t outside = GIniFile::CountLinesOutside(
+    if (const size_t outside = list.names.empty() ? 0 : GIniFile::CountLinesOutside(
             text, [](const std::string& section) { return section == "names"; }, &firstOutside))
         LOG_ERROR_ONCE(StrFormat("%s: %zu lines outside [names] (the first: %s), not read", fileName.c_str(), outside,
                                  firstOutside.c_str()));

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleScreenTest.h"
 #include "app/GUI_Sounds.h"
 #include "battle/GUI_BattleGUI.h"
 #include "battle/GUI_ExplosionConfig.h"
@@ -183,15 +184,7 @@ protected:
     }
     void TearDown() override
     {
-        gui().SetSounds(nullptr);
-        gui().SetInjectedFrameTime(-1.0f);
-        if (GUI_ConfirmDialog* open = GUI_ConfirmDialog::GetOpen())
-            GUI_WindowManager::GetInstance().CloseWindow(open);
-        SIM_Battle::GetInstance().Clear();
-        GUI_ShipDrawLists::GetInstance().Clear();
-        GUI_Map::GetInstance().SetScreenSize(0, 0);
-        D3DEngine::GetInstance().Release();
-        SIM_BattleClock::GetInstance().ResetForBattle();
+        ReleaseBattleScreen();
         ClearExplosionConfigs();
         ClearParticleConfigs();
         LibText::GetInstance().Shutdown();
