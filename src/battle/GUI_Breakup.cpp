@@ -19,7 +19,9 @@ GUI_Breakup::GUI_Breakup(SIM_Ship* owner, const std::string& texture, float widt
     : ship(owner)
 {
     hull.SetTexture(texture);
-    grid = static_cast<int>(width * 0.0625f);
+    // A piece about 16 world units wide; a picture past 512 units breaks
+    // into larger ones rather than into millions.
+    grid = std::isfinite(width) ? static_cast<int>(std::clamp(width * 0.0625f, 0.0f, float(kMaxGrid))) : 0;
     if (grid < 1) {
         grid = 0;
         return;

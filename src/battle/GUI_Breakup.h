@@ -12,6 +12,9 @@ class SIM_Ship;
 class GUI_Breakup {
 public:
     enum State { IDLE = 0, BREAKING = 1, FINISHED = 2 };
+    // Pieces a side at most: a sprite wider than 512 units breaks into
+    // larger pieces, not into a grid that grows with its square.
+    static constexpr int kMaxGrid = 32;
 
     struct Piece {
         float x = 0.0f, y = 0.0f;

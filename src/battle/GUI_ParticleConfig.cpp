@@ -7,6 +7,8 @@
 #include "engine/GDebugLog.h"
 #include "engine/GFileList.h"
 #include "engine/GIniFile.h"
+#include "battle/GUI_ParticleEmmiter.h"
+#include "sim/SIM_ContentFiles.h"
 
 namespace {
 
@@ -37,6 +39,33 @@ int IntText(const char* text)
     return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
 }
 
+constexpr double kSpeed = kMaxContentDistance; // map units a step
+constexpr double kSize = kMaxPictureSize;
+constexpr double kSpin = 360.0; // degrees a step
+constexpr double kFrames = GUI_ParticleConfig::kSheetColumns * GUI_ParticleConfig::kSheetRows - 1;
+
+const ContentKey kParticleKeys[] = {
+    TextKey("Name"), TextKey("Type"),
+    NumberKey("MinXVelocity", -kSpeed, kSpeed), NumberKey("MaxXVelocity", -kSpeed, kSpeed),
+    NumberKey("MinYVelocity", -kSpeed, kSpeed), NumberKey("MaxYVelocity", -kSpeed, kSpeed),
+    // Half the side of the drawn square.
+    NumberKey("MinSize", 0, kSize), NumberKey("MaxSize", 0, kSize),
+    // Alpha is 0..1: a step can take (or, below 0, give) all of it at most.
+    NumberKey("AlphaFalloff", -1, 1), NumberKey("SizeFalloff", -kSize, kSize),
+    // A share of the speed lost each step: more than all of it would turn
+    // the particle round.
+    NumberKey("SpeedFalloff", 0, 1), NumberKey("XScatter", 0, kSize), NumberKey("YScatter", 0, kSize),
+    // Faster than every slot filled each millisecond, a birth finds no slot.
+    NumberKey("ParticlesPerSecond", 0, GUI_ParticleEmmiter::kMaxParticles * 1000.0),
+    NumberKey("InitialParticles", 0, GUI_ParticleEmmiter::kMaxParticles),
+    // ms; below 0 the emitter never ends by itself.
+    NumberKey("Lifetime", -kMaxContentNumber, kMaxContentNumber),
+    NumberKey("MinSpinSpeed", -kSpin, kSpin), NumberKey("MaxSpinSpeed", -kSpin, kSpin),
+    WholeKey("UVFrame", 0, kFrames), WholeKey("UVFrameLast", 0, kFrames), FlagKey("IsAngled"),
+    // The bias push is this many times the particle's own speed.
+    NumberKey("BiasScalar", -10, 10),
+};
+
 } // namespace
 
 GUI_ParticleConfig::GUI_ParticleConfig()
@@ -58,8 +87,10 @@ const std::vector<GUI_ParticleConfig*>& GUI_ParticleConfig::GetList()
 bool GUI_ParticleConfig::Read(const std::string& fileName)
 {
     GIniFile ini;
-    if (!ini.Load("config", fileName.c_str()))
+    if (!ini.Load("config", fileName.c_str()) || ini.GetEntryCount() == 0)
         return false;
+    if (ini.IsCutOff())
+        LOG_ERROR(fileName + ": cut off inside its last line, its last value read as it stands");
     ReadFrom(ini);
     return true;
 }
@@ -73,8 +104,14 @@ bool GUI_ParticleConfig::ReadText(const std::string& text)
     return true;
 }
 
-void GUI_ParticleConfig::ReadFrom(const GIniFile& ini)
+ContentTable GUI_ParticleConfig::Keys()
 {
+    return kParticleKeys;
+}
+
+void GUI_ParticleConfig::ReadFrom(GIniFile& ini)
+{
+    BoundContentNumbers(ini, kParticleKeys);
     Name = ini.GetString("Name");
     MinXVelocity = ini.GetFloat("MinXVelocity", 0.0f);
     MaxXVelocity = ini.GetFloat("MaxXVelocity", 0.0f);
@@ -120,7 +157,7 @@ void LoadParticleConfigs()
     for (const std::string& file : files.names) {
         auto* config = new GUI_ParticleConfig(); // owned by the list
         if (!config->Read(file)) {
-            LOG_ERROR("particle config without [config]: " + file);
+            LOG_ERROR(file + ": no [config] section (empty, damaged or not a particle config), left out");
             delete config;
         }
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/SmartTexture.h"
+#include "sim/SIM_ContentFiles.h"
 
 class GIniFile;
 
@@ -47,9 +48,11 @@ public:
     float BiasScalar = 1.0f;
 
     static const std::vector<GUI_ParticleConfig*>& GetList();
+    // What every key of a particle config means.
+    static ContentTable Keys();
 
 private:
-    void ReadFrom(const GIniFile& ini);
+    void ReadFrom(GIniFile& ini);
 };
 
 // Loads every data/particleconfigs/*.txt of the install and extra folders,

@@ -1,10 +1,12 @@
 #include "engine/GHashTable.h"
 
 #include "engine/GDebugLog.h"
+#include "engine/GIniFile.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 bool IsBlank(char c)
@@ -184,14 +186,20 @@ void GHashTable::LoadLocked(const std::string& fileText, bool append)
     m_section = "strings";
     std::string key, value;
     const std::vector<std::string> entries = ReadProfileSection(fileText, m_section);
-    size_t bare = 0, cut = 0;
+    size_t bare = 0, cut = 0, repeated = 0;
+    std::string firstRepeated;
+    std::unordered_set<std::string> keys;
     for (const std::string& entry : entries) {
         bool entryCut = false;
         ParseEntry(entry, key, value, &entryCut);
         cut += entryCut ? 1 : 0;
         // "//" lines are the file's notes.
-        if (entry.find('=') == std::string::npos && entry.compare(0, 2, "//") != 0)
+        const bool note = entry.compare(0, 2, "//") == 0;
+        if (entry.find('=') == std::string::npos && !note)
             ++bare;
+        // A lookup finds a key's first text: a later one is never shown.
+        if (!note && !key.empty() && !keys.insert(key).second && repeated++ == 0)
+            firstRepeated = key.substr(0, 40);
         Add(key, value);
     }
     // The game's texts show their keys where a file of them is damaged:
@@ -205,6 +213,24 @@ void GHashTable::LoadLocked(const std::string& fileText, bool append)
     // Cut inside a text: what is left of it reads as the whole text.
     else if (texts && fileText.back() != '\n')
         LOG_ERROR(m_fileName + ": cut off inside its last line, its last text read as it stands");
+    // Texts nothing reads: in another section, or a key given again (a file
+    // without its section was told as a whole above).
+    std::string firstOutside;
+    const size_t outside = texts && !entries.empty() ? GIniFile::CountLinesOutside(
+                                       fileText,
+                                       [this](const std::string& name) { return SameNameIgnoringCase(name, m_section); },
+                                       &firstOutside)
+                                 : 0;
+    if (texts && (outside > 0 || repeated > 0)) {
+        std::string parts;
+        if (outside > 0)
+            parts = StrFormat("%zu outside [strings] (the first: %s)", outside, firstOutside.c_str());
+        if (repeated > 0)
+            parts += StrFormat("%s%zu keys given again after their first, which alone is shown (the first: \"%s\")",
+                               parts.empty() ? "" : ", ", repeated, firstRepeated.c_str());
+        LOG_ERROR(StrFormat("%s: %zu lines not read, left out: %s", m_fileName.c_str(), outside + repeated,
+                            parts.c_str()));
+    }
     // Told on its own: a text past the bounds is damage of another kind.
     if (texts && cut > 0)
         LOG_ERROR(StrFormat("%s [strings]: %zu texts or keys longer than %zu or %zu characters, cut there",

@@ -295,6 +295,7 @@ bool GHttpClient::LoadConfig(const std::string& iniPath)
         };
         timeout("connect_timeout_ms", connectMs, kDefaultConnectTimeoutMs);
         timeout("timeout_ms", totalMs, kDefaultTimeoutMs);
+        ini.TellUnknownKeys();
     }
     if (const char* env = getenv("QLM_SERVER_URL"))
         url = env;

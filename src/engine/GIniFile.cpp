@@ -16,8 +16,7 @@
 #include <unordered_set>
 
 namespace {
-// Settings and content alike; um.ini keeps every usage event, a few MB at most.
-constexpr size_t kMaxIniFileBytes = 8u << 20;
+constexpr size_t kMaxIniFileBytes = GIniFile::kMaxFileBytes;
 
 bool IsBlank(char c)
 {
@@ -242,28 +241,36 @@ std::vector<GIniFile> GIniFile::ParseWantedSections(const std::string& text,
     return sections;
 }
 
-size_t GIniFile::CountLinesOutside(const std::string& text, const std::function<bool(const std::string&)>& wanted)
+size_t GIniFile::CountLinesOutside(const std::string& text, const std::function<bool(const std::string&)>& wanted,
+                                   std::string* firstLine)
 {
     size_t count = 0;
     bool inside = false;
     size_t pos = 0;
+    auto counted = [&](const std::string& line) {
+        if (count++ == 0 && firstLine)
+            *firstLine = line.substr(0, 40);
+    };
     while (pos < text.size()) {
         const size_t eol = text.find('\n', pos);
         std::string line = text.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
         pos = (eol == std::string::npos) ? text.size() : eol + 1;
         if (size_t nul = line.find('\0'); nul != std::string::npos)
             line.resize(nul);
+        line = TrimRight(line);
         if (!line.empty() && line[0] == '[') {
             // Named and taken as ParseWantedSections names and takes them.
-            line = TrimRight(line);
             const std::string name = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string();
             const bool isWanted = wanted(name);
             inside = isWanted && line.size() >= 2 && line.back() == ']';
-            count += !isWanted;
+            if (!isWanted)
+                counted(line);
             continue;
         }
-        if (!inside && HasContent(line))
-            ++count;
+        // Notes (";" or "//") are for the reader of the file, not the game.
+        const std::string trimmed = TrimLeft(line);
+        if (!inside && !trimmed.empty() && trimmed[0] != ';' && trimmed.rfind("//", 0) != 0)
+            counted(trimmed);
     }
     return count;
 }
@@ -320,21 +327,30 @@ size_t GIniFile::TellUnknownKeys(const std::function<bool(const std::string& key
             asked.insert(e.key);
     size_t count = 0;
     const Entry* first = nullptr;
-    for (const Entry& e : m_entries)
+    // A key cut short with its file is told as the cut, not as a key unknown.
+    const size_t whole = m_cutOff && !m_entries.empty() ? m_entries.size() - 1 : m_entries.size();
+    for (size_t i = 0; i < whole; ++i) {
+        const Entry& e = m_entries[i];
         if (!asked.count(e.key) && !(alsoRead && alsoRead(e.key)) && count++ == 0)
             first = &e;
+    }
     if (count > 0) {
         constexpr size_t kShown = 40;
         LOG_ERROR(StrFormat("%s [%s]: %zu keys the game does not know, left out (the first: \"%s\")",
                             m_fileName.c_str(), m_section.c_str(), count,
                             (first->key.size() <= kShown ? first->key : first->key.substr(0, kShown) + "...").c_str()));
     }
+    TellCutEntries();
+    return count;
+}
+
+void GIniFile::TellCutEntries() const
+{
     if (m_cutEntries > 0)
         LOG_ERROR(StrFormat("%s [%s]: %zu keys or values longer than %zu or %zu characters cut to that (the first: "
                             "\"%s\")",
                             m_fileName.c_str(), m_section.c_str(), m_cutEntries, kMaxKey, kMaxValue,
                             m_firstCutKey.c_str()));
-    return count;
 }
 
 const char* GIniFile::GetString(const char* key) const

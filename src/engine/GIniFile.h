@@ -16,6 +16,8 @@ class GIniFile {
 public:
     static constexpr size_t kMaxKey = 255;
     static constexpr size_t kMaxValue = 2047;
+    // Settings and content alike; um.ini keeps every usage event, a few MB at most.
+    static constexpr size_t kMaxFileBytes = 8u << 20;
 
     GIniFile() = default;
     ~GIniFile() = default;
@@ -57,6 +59,9 @@ public:
     // up every key it reads. The count told. Keys and values cut to kMaxKey
     // and kMaxValue (a line of megabytes) are told in one more line.
     size_t TellUnknownKeys(const std::function<bool(const std::string& key)>& alsoRead = nullptr) const;
+    // The one line of TellUnknownKeys for keys and values cut to their most,
+    // for a reader that tells its unknown keys its own way.
+    void TellCutEntries() const;
     // Whether the text loaded ends inside its last line: every line the game
     // writes ends with its line end, so such a file was cut off. A key
     // missing from a whole file (an earlier version's, one written by hand)
@@ -104,9 +109,12 @@ public:
                                                      size_t* leftOut = nullptr);
     // The lines with something on them that ParseWantedSections takes
     // nothing from: before the first section, in a section not wanted (its
-    // header too), or under a header left unclosed. What a file rewritten
-    // from the wanted sections leaves out.
-    static size_t CountLinesOutside(const std::string& text, const std::function<bool(const std::string&)>& wanted);
+    // header too), or under a header left unclosed; notes (";" or "//")
+    // aside. What a file rewritten from the wanted sections leaves out, or
+    // what a reader of those sections never reads; *firstLine is the first
+    // such line (at most 40 characters).
+    static size_t CountLinesOutside(const std::string& text, const std::function<bool(const std::string&)>& wanted,
+                                    std::string* firstLine = nullptr);
     // The section of that name among sections, or null.
     static const GIniFile* FindSection(const std::vector<GIniFile>& sections, const std::string& name);
     // Whether text holds anything but blanks: a file without the section its

@@ -61,6 +61,8 @@ void SIM_BehaviourType::LoadAll()
     // or fleet can read its orders. Told once, however often it is reloaded.
     if (sheet.rows.empty())
         LOG_ERROR_ONCE(std::string(kFileName) + ": no behaviour rows (empty or damaged), ships keep no orders");
+    size_t longer = 0;
+    std::string firstLonger;
     for (const std::string& row : sheet.rows) {
         auto* type = new SIM_BehaviourType(row); // the global list owns it
         // A row cut short reads its missing columns as 0 and empty texts.
@@ -68,7 +70,13 @@ void SIM_BehaviourType::LoadAll()
         if (columns < kColumns)
             LOG_ERROR(StrFormat("%s: the row of %s has %zu of its %zu columns (cut or damaged), the rest read as 0",
                                 kFileName, type->name.c_str(), columns, kColumns));
+        else if (columns > kColumns && longer++ == 0)
+            firstLonger = type->name.substr(0, 40);
     }
+    // Columns past the last are no column the game knows.
+    if (longer > 0)
+        LOG_ERROR(StrFormat("%s: %zu rows with more than %zu columns, the rest of each not read (the first: %s)",
+                            kFileName, longer, kColumns, firstLonger.c_str()));
 }
 
 void SIM_BehaviourType::FreeAll()

@@ -5,7 +5,9 @@
 #include "engine/GIniFile.h"
 #include "engine/StrFormat.h"
 #include "engine/ModSupport.h"
+#include "platform/DdsImage.h"
 #include "sim/SIM_BehaviourType.h"
+#include "sim/SIM_ChallengeFile.h"
 #include "sim/SIM_DefaultOrders.h"
 #include "sim/SIM_Race.h"
 #include "sim/SIM_Scenario.h"
@@ -19,6 +21,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
+
+// A picture no texture the game can draw could fill is no picture.
+static_assert(kMaxPictureSize == kMaxTextureSide);
+
+// A range or map past the largest map a challenge carries means nothing more.
+static_assert(kMaxContentDistance == SIM_ChallengeFile::kMaxMapSize);
 
 std::vector<std::string> FindContentFiles(const std::string& mask)
 {
@@ -36,85 +46,212 @@ int ReadBoundedInt(const GIniFile& ini, const char* key)
     return ParseLeadingInt(text.c_str());
 }
 
-namespace {
-bool Listed(const std::vector<std::string>& keys, const std::string& key)
+const ContentKey* FindContentKey(ContentTable table, std::string_view name)
 {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
+    for (const ContentKey& key : table)
+        if (name == key.name)
+            return &key;
+    return nullptr;
 }
 
-// Whether a value is meant as one number, and which: the whole value, or a
-// number followed by stray text that holds no list, path or file name
-// ("-5abc", not "128,60,STANDARD" or "-1.ogg").
-bool ReadContentNumber(const std::string& value, double& number)
+namespace {
+constexpr size_t kShownValue = 40;
+
+std::string Shown(const std::string& value)
 {
-    const char* start = value.c_str();
-    char* end = nullptr;
-    errno = 0;
-    number = std::strtod(start, &end);
-    if (end == start)
-        return false;
-    const std::string rest(end);
-    if (rest.find_first_not_of(" \t\r\n\v\f") == std::string::npos)
-        return true;
-    // With text after it, only digits make a number: "nanite" and
-    // "inferno" are words.
-    const char* digits = start + (*start == '+' || *start == '-' ? 1 : 0);
-    if (!(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
-        return false;
-    return rest.find_first_of(".,/\\") == std::string::npos;
+    return value.size() <= kShownValue ? value : value.substr(0, kShownValue) + "...";
 }
 
 std::string NumberText(double value)
 {
     return StrFormat("%.9g", value);
 }
+
+bool IsBlankText(const char* text)
+{
+    for (; *text; ++text)
+        if (!std::isspace(static_cast<unsigned char>(*text)))
+            return false;
+    return true;
+}
 } // namespace
 
-bool BoundContentValue(const std::string& where, const std::string& key, std::string& value, bool isSigned)
+void ContentHold::Note(const std::string& key, const std::string& value, const std::string& what)
 {
-    double number = 0.0;
-    if (!ReadContentNumber(value, number))
-        return false;
-    const double high = kMaxContentNumber;
-    const double low = isSigned ? -high : 0.0;
-    // nan and inf are no number; one past a float's range is out of range.
+    if (m_count++ >= m_limit)
+        return;
+    m_named += (m_named.empty() ? "" : "; ") + key + " = " + Shown(value) + " (" + what + ")";
+}
+
+bool ContentHold::Hold(const std::string& key, std::string& value, double low, double high, bool whole)
+{
+    const char* start = value.c_str();
+    char* end = nullptr;
+    const double number = std::strtod(start, &end);
+    if (end == start) {
+        // Blank reads as the reader's default; a word in its place is told
+        // and read the same way.
+        if (IsBlankText(start))
+            return false;
+        Note(key, value, "not a number, the default used");
+        value.clear();
+        return true;
+    }
     const bool finite = std::isfinite(number);
-    const double used = finite ? std::clamp(number, low, high) : 0.0;
-    if (finite && used == number)
+    const double used = std::clamp(finite ? (whole ? std::trunc(number) : number) : 0.0, low, high);
+    const bool alone = IsBlankText(end);
+    if (finite && alone && used == number)
         return false;
-    const std::string shown = value.size() <= 40 ? value : value.substr(0, 40) + "...";
+    const std::string usedText = NumberText(used);
     if (!finite)
-        LOG_ERROR(StrFormat("%s %s = %s: not a finite number, %s used", where.c_str(), key.c_str(), shown.c_str(),
-                            NumberText(used).c_str()));
+        Note(key, value, "not a finite number, " + usedText + " used");
+    else if (number < low || number > high)
+        Note(key, value, "out of range " + NumberText(low) + ".." + NumberText(high) + ", " + usedText + " used");
+    else if (used != number)
+        Note(key, value, "not a whole number, " + usedText + " used");
     else
-        LOG_ERROR(StrFormat("%s %s = %s: out of range %s..%s, %s used", where.c_str(), key.c_str(), shown.c_str(),
-                            NumberText(low).c_str(), NumberText(high).c_str(), NumberText(used).c_str()));
-    value = NumberText(used);
+        Note(key, value, "not a number alone, " + usedText + " used");
+    value = usedText;
     return true;
 }
 
-size_t BoundContentNumbers(GIniFile& ini, const ContentKeys& keys)
+bool ContentHold::Hold(const std::string& key, float& value, double low, double high)
+{
+    const double used = std::clamp(std::isfinite(value) ? static_cast<double>(value) : 0.0, low, high);
+    if (used == static_cast<double>(value))
+        return false;
+    const std::string usedText = NumberText(used);
+    Note(key, NumberText(value),
+         std::isfinite(value) ? "out of range " + NumberText(low) + ".." + NumberText(high) + ", " + usedText + " used"
+                              : "not a finite number, " + usedText + " used");
+    value = static_cast<float>(used);
+    return true;
+}
+
+bool ContentHold::Hold(const std::string& key, std::string& value, const ContentKey& meaning)
+{
+    switch (meaning.kind) {
+    case ContentKey::TEXT:
+        return false;
+    case ContentKey::NUMBER:
+    case ContentKey::WHOLE:
+        // A price left blank would read as free: said, like a price that is no number.
+        if (key == "cost" && IsBlankText(value.c_str())) {
+            Note(key, value, "not a number, 0 used");
+            value = "0";
+            return true;
+        }
+        return Hold(key, value, meaning.low, meaning.high, meaning.kind == ContentKey::WHOLE);
+    case ContentKey::NUMBERS: {
+        const Field each{meaning.low, meaning.high, true};
+        return HoldFields(key, value, [&each](size_t) { return &each; });
+    }
+    }
+    return false;
+}
+
+bool ContentHold::HoldFields(const std::string& key, std::string& line,
+                             const std::function<const Field*(size_t field)>& meaning)
+{
+    bool moved = false;
+    std::string out;
+    size_t start = 0;
+    for (size_t field = 0;; ++field) {
+        const size_t comma = line.find(',', start);
+        std::string text = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (const Field* f = meaning(field)) {
+            std::string trimmed = text;
+            trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+            trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
+            char* end = nullptr;
+            std::strtod(trimmed.c_str(), &end);
+            if (end != trimmed.c_str() &&
+                Hold(key + " (field " + std::to_string(field + 1) + ")", trimmed, f->low, f->high, f->whole)) {
+                text = trimmed;
+                moved = true;
+            }
+        }
+        out += text;
+        if (comma == std::string::npos)
+            break;
+        out += ',';
+        start = comma + 1;
+    }
+    if (moved)
+        line = out;
+    return moved;
+}
+
+void ContentHold::Tell() const
+{
+    if (m_count == 0)
+        return;
+    std::string more;
+    if (m_count > m_limit)
+        more = StrFormat("; and %zu more", m_count - m_limit);
+    LOG_ERROR(StrFormat("%s: %zu values outside what they mean, held to it: %s%s", m_where.c_str(), m_count,
+                        m_named.c_str(), more.c_str()));
+}
+
+bool BoundContentValue(const std::string& where, const std::string& key, std::string& value, bool isSigned)
+{
+    ContentHold hold(where);
+    const double high = kMaxContentNumber;
+    if (!hold.Hold(key, value, isSigned ? -high : 0.0, high, false))
+        return false;
+    hold.Tell();
+    return true;
+}
+
+size_t BoundContentNumbers(GIniFile& ini, ContentTable table,
+                           const std::function<bool(const std::string& key)>& alsoKnown, UnknownKeys unknown)
 {
     const std::string where = ini.GetFileName() + " [" + ini.GetSection() + "]";
-    size_t bounded = 0;
+    ContentHold hold(where);
+    std::unordered_map<std::string_view, const ContentKey*> meanings;
+    for (const ContentKey& key : table)
+        meanings.emplace(key.name, &key);
+    std::unordered_set<std::string_view> seen;
+    size_t unknownCount = 0, repeated = 0;
+    std::string firstUnknown, firstRepeated;
     for (size_t i = 0; i < ini.GetEntryCount(); ++i) {
         const std::string& key = ini.GetKeyAt(i);
-        if (key == "name" || key == "guiname" || (!keys.checked.empty() && !Listed(keys.checked, key)))
+        const auto it = meanings.find(key);
+        const bool known = it != meanings.end() || (alsoKnown && alsoKnown(key));
+        if (!seen.insert(key).second) {
+            // Lookups take a key's first entry: a later one is never read.
+            if (known && repeated++ == 0)
+                firstRepeated = key;
+            if (known)
+                continue;
+        }
+        if (!known) {
+            // A key cut short with its file is told as the cut.
+            const bool cut = ini.IsCutOff() && i + 1 == ini.GetEntryCount();
+            if (!cut && unknownCount++ == 0)
+                firstUnknown = key;
+            continue;
+        }
+        if (it == meanings.end())
             continue;
         std::string value = ini.GetValueAt(i);
-        // A price left blank would read as free: said, like a price that is no number.
-        if (key == "cost" && !GIniFile::HasContent(value)) {
-            LOG_ERROR(StrFormat("%s cost = %s: not a number, 0 used", where.c_str(), value.c_str()));
-            ini.SetValueAt(i, "0");
-            ++bounded;
-            continue;
-        }
-        if (BoundContentValue(where, key, value, Listed(keys.signedKeys, key))) {
+        if (hold.Hold(key, value, *it->second))
             ini.SetValueAt(i, value);
-            ++bounded;
-        }
     }
-    return bounded;
+    hold.Tell();
+    if (unknownCount > 0 || repeated > 0) {
+        std::string parts;
+        if (unknownCount > 0)
+            parts = StrFormat("%zu the game does not know (the first: \"%s\")", unknownCount,
+                              Shown(firstUnknown).c_str());
+        if (repeated > 0)
+            parts += StrFormat("%s%zu given again after their first, which alone is read (the first: \"%s\")",
+                               parts.empty() ? "" : ", ", repeated, Shown(firstRepeated).c_str());
+        LOG_ERROR(StrFormat("%s: %zu keys not read, %s: %s", where.c_str(), unknownCount + repeated,
+                            unknown == UnknownKeys::KEPT ? "kept as they stand" : "left out", parts.c_str()));
+    }
+    ini.TellCutEntries();
+    return hold.Count();
 }
 
 int TruncateToInt(float value)

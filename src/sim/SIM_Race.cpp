@@ -38,6 +38,18 @@ std::string TrimLeading(const std::string& text)
     return i == std::string::npos ? std::string() : text.substr(i);
 }
 
+// Cells: the debris sheet holds 256 (the end is one past the last), the
+// escape pod, repair bot, trail and shield collapse sheets four each.
+const ContentKey kRaceKeys[] = {
+    TextKey("name"), TextKey("guiname"), TextKey("description"), TextKey("music"), TextKey("logo"),
+    TextKey("defaultnames"), TextKey("shield"), TextKey("unlock_texture"),
+    WholeKey("debrisstartuv", 0, 255), WholeKey("debrisenduv", 0, 256), WholeKey("escapepodid", 0, 3),
+    WholeKey("repairbotid", 0, 3), WholeKey("contrailid", 0, 3), WholeKey("shieldcollapseuv", 0, 3),
+    // A place in the race list, which may come before the first.
+    WholeKey("guiid", -kMaxContentNumber, kMaxContentNumber), FlagKey("lockable"),
+    WholeKey("unlockcost", 0, kMaxContentNumber),
+};
+
 template <typename T>
 void ShuffleInPlace(std::vector<T>& items)
 {
@@ -71,8 +83,7 @@ void SIM_Race::ReadConfig()
         LOG_ERROR("Failed to read race file: " + m_fileName);
         return;
     }
-    // guiid is a place in the race list, which may come before the first.
-    BoundContentNumbers(ini, {{"guiid"}, {}});
+    BoundContentNumbers(ini, Keys());
     m_name = ini.GetString("name");
     m_guiname = ini.GetString("guiname");
     m_description = ini.GetString("description");
@@ -99,6 +110,8 @@ void SIM_Race::ReadTurrets()
 {
     GIniFile ini;
     ini.Load("turrets", m_fileName.c_str());
+    // A working turret's frame of the 64-frame sheet: its wreck is 32 on.
+    ContentHold hold(m_fileName + " [turrets]", kNamedListValues);
     for (size_t i = 0; i < ini.GetEntryCount(); ++i) {
         GTokenizer tok(ini.GetValueAt(i), ',');
         Turret t;
@@ -106,9 +119,12 @@ void SIM_Race::ReadTurrets()
         // blanks after the commas are common in hand-written files
         t.sprite = TrimLeading(tok.NextString());
         t.texture = TrimLeading(tok.NextString());
-        t.frame = tok.NextInt();
+        std::string frame = TrimLeading(tok.NextString());
+        hold.Hold(t.name + " frame", frame, 0, kWreckedTurretFrame - 1, true);
+        t.frame = ParseLeadingInt(frame.c_str());
         m_turrets.push_back(std::move(t));
     }
+    hold.Tell();
 }
 
 void SIM_Race::ReadCrew()
@@ -120,6 +136,11 @@ void SIM_Race::ReadCrew()
             m_crew.push_back(ini.GetValueAt(i));
     if (m_crew.empty())
         LOG_ERROR("Race has no crew names: " + m_fileName);
+}
+
+ContentTable SIM_Race::Keys()
+{
+    return kRaceKeys;
 }
 
 void SIM_Race::LoadAll()

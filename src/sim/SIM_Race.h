@@ -1,4 +1,5 @@
 #pragma once
+#include "sim/SIM_ContentFiles.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     SIM_Race& operator=(const SIM_Race&) = delete;
 
     static void LoadAll();
+    // What every key of a race file's [config] means.
+    static ContentTable Keys();
     static void FreeAll();
     static SIM_Race* Find(const std::string& name, bool log = true);
     // The named race, else the default race: battles always get a race.

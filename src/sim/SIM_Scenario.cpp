@@ -33,20 +33,25 @@ bool& LoadedFlag()
 }
 
 // The keys this version reads and writes itself; anything else in [config]
-// is carried through untouched.
-const char* const kKnownKeys[] = {
-    "gui_id",          "backdrop",      "icon",      "name",           "guiname",         "mapsizex",
-    "mapsizey",        "starfield",     "fleetcostlimit", "pilotlimit", "enemyrace",      "shader",
-    "size",            "unlocked_after", "type",     "asteroidcount",  "asteroidtopx",    "asteroidbottomx",
-    "lightningintensity", "lightninginterval", "player_deployment", "ai_deployment",
+// is carried through untouched. Zones and the map lie within the largest map
+// a challenge can carry; the asteroid band lies across the map (fractions of
+// its width).
+const ContentKey kScenarioKeys[] = {
+    // A place in the list, which may come before the first.
+    WholeKey("gui_id", -kMaxContentNumber, kMaxContentNumber), TextKey("backdrop"), TextKey("icon"), TextKey("name"),
+    TextKey("guiname"), NumberKey("mapsizex", 0, kMaxContentDistance), NumberKey("mapsizey", 0, kMaxContentDistance),
+    FlagKey("starfield"), WholeKey("fleetcostlimit", 0, kMaxContentNumber), WholeKey("pilotlimit", 0, kMaxContentNumber),
+    TextKey("enemyrace"), TextKey("shader"), TextKey("size"), TextKey("unlocked_after"), TextKey("type"),
+    // Each asteroid is drawn every frame.
+    WholeKey("asteroidcount", 0, SIM_Scenario::kMaxAsteroids), NumberKey("asteroidtopx", 0, 1),
+    NumberKey("asteroidbottomx", 0, 1), NumberKey("lightningintensity", 0, 1),
+    NumberKey("lightninginterval", 0, kMaxContentNumber), NumbersKey("player_deployment", 0, kMaxContentDistance),
+    NumbersKey("ai_deployment", 0, kMaxContentDistance),
 };
 
 bool IsKnownKey(const std::string& key)
 {
-    for (const char* k : kKnownKeys)
-        if (key == k)
-            return true;
-    return false;
+    return FindContentKey(kScenarioKeys, key) != nullptr;
 }
 
 SIM_Scenario::Zone ParseZone(const char* text)
@@ -74,6 +79,11 @@ int TypeFromText(const std::string& text)
     return SIM_Scenario::SKIRMISH; // unknown words play as skirmishes
 }
 } // namespace
+
+ContentTable SIM_Scenario::Keys()
+{
+    return kScenarioKeys;
+}
 
 SIM_Scenario::SIM_Scenario()
 {
@@ -108,12 +118,7 @@ void SIM_Scenario::ReadConfig(const std::string& filePath)
 {
     GIniFile ini;
     ini.Load("config", filePath.c_str());
-    // The numbers this version reads; unknown keys are carried through as
-    // they stand, and the map size and asteroid count have tighter bounds of
-    // their own below. gui_id is a place in the list, which may come first.
-    BoundContentNumbers(ini, {{"gui_id", "asteroidtopx", "asteroidbottomx"},
-                              {"gui_id", "starfield", "fleetcostlimit", "pilotlimit", "asteroidtopx",
-                               "asteroidbottomx", "lightningintensity", "lightninginterval"}});
+    BoundContentNumbers(ini, Keys(), nullptr, UnknownKeys::KEPT);
     // Every scenario file has a name: one without was cut or damaged (one
     // without its map size is skipped by LoadAll with its own line).
     if (!ini.HasKey("name"))
@@ -125,10 +130,8 @@ void SIM_Scenario::ReadConfig(const std::string& filePath)
     m_icon = ini.GetString("icon");
     name = ini.GetString("name");
     guiname = ini.GetString("guiname");
-    // Beyond what a challenge can carry, a map only overflows the sums of
-    // positions and zones.
-    m_mapsizex = ini.GetFloatInRange("mapsizex", -SIM_ChallengeFile::kMaxMapSize, SIM_ChallengeFile::kMaxMapSize, 0.0f);
-    m_mapsizey = ini.GetFloatInRange("mapsizey", -SIM_ChallengeFile::kMaxMapSize, SIM_ChallengeFile::kMaxMapSize, 0.0f);
+    m_mapsizex = ini.GetFloat("mapsizex", 0.0f);
+    m_mapsizey = ini.GetFloat("mapsizey", 0.0f);
     m_starfield = ReadBoundedInt(ini, "starfield") != 0;
     m_fleetCostLimit = ReadBoundedInt(ini, "fleetcostlimit");
     m_pilotLimit = ReadBoundedInt(ini, "pilotlimit");
@@ -142,8 +145,7 @@ void SIM_Scenario::ReadConfig(const std::string& filePath)
     m_type = TypeFromText(m_typeText);
     m_hasAsteroids = ini.HasKey("asteroidcount");
     if (m_hasAsteroids) {
-        // Each asteroid is drawn every frame.
-        m_asteroidCount = ini.GetIntInRange("asteroidcount", 0, kMaxAsteroids);
+        m_asteroidCount = ReadBoundedInt(ini, "asteroidcount");
         m_asteroidTopX = ini.GetFloat("asteroidtopx", 0.0f);
         m_asteroidBottomX = ini.GetFloat("asteroidbottomx", 0.0f);
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "sim/SIM_Anomaly.h"
+#include "sim/SIM_ContentFiles.h"
 #include "sim/SIM_ScenarioBase.h"
 
 class SIM_ShipDesign;
@@ -66,6 +67,8 @@ public:
     bool HasDisabledModule(const SIM_ShipDesign* design) const;
 
     static void LoadAll();
+    // What every key of a scenario file's [config] means.
+    static ContentTable Keys();
     static void FreeAll();
     static SIM_Scenario* FindByName(const std::string& name);
     static SIM_Scenario* GetFirst();

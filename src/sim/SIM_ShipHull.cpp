@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 
 #include "engine/GDebugLog.h"
 #include "engine/GFileList.h"
@@ -14,6 +16,7 @@
 #include "engine/ModSupport.h"
 #include "engine/StrFormat.h"
 #include "sim/SIM_ContentFiles.h"
+#include "sim/SIM_HulkLine.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_Unlockable.h"
 
@@ -42,14 +45,107 @@ std::string NextTrimmed(GTokenizer& tok)
     return start == std::string::npos ? std::string() : field.substr(start);
 }
 
-void ReadTextList(const char* section, const std::string& fileName, std::vector<std::string>& out)
+constexpr double kMax = kMaxContentNumber;
+constexpr double kPicture = kMaxPictureSize;
+constexpr double kGrid = kHullGrid;
+// Hulks and structural bands are placed on a grid twice as fine.
+constexpr double kFineGrid = 2.0 * kHullGrid;
+
+const ContentKey kHullKeys[] = {
+    TextKey("name"), TextKey("guiname"), TextKey("sprite"), TextKey("damagetexture"), TextKey("hulktexture"),
+    TextKey("classname"), TextKey("racename"),
+    // Cells of the 4 x 4 hulk sheet, the end one past the last.
+    WholeKey("hulkUVstart", 0, 16), WholeKey("hulkUVend", 0, 16),
+    // The picture's size in world units.
+    NumberKey("width", 0, kPicture), NumberKey("height", 0, kPicture), NumberKey("cost", 0, kMax),
+    NumberKey("powerproduced", 0, kMax), FlagKey("lockable"), WholeKey("unlockcost", 0, kMax),
+};
+
+// The fields of the effect sections' lines, as the battle view reads them:
+// a number held to what it means, or (none) a text kept as written (a
+// texture or particle name).
+using Field = ContentHold::Field;
+constexpr std::optional<Field> kText;
+constexpr std::optional<Field> kPlace = Field{0, kGrid, false};  // on the picture
+constexpr std::optional<Field> kSize = Field{0, kPicture, false}; // of a drawn picture
+constexpr std::optional<Field> kTime = Field{0, kMax, false};     // in ms
+constexpr std::optional<Field> kFlag = Field{0, 1, true};
+constexpr std::optional<Field> kFine = Field{0, kFineGrid, false};
+
+struct ListLayout {
+    const char* section;
+    std::span<const std::optional<Field>> fields;
+    bool hulkEmitters = false;
+};
+// x, y, width, length, texture, particle config, batched, offset scale (a
+// multiple of the glow's length).
+constexpr std::optional<Field> kEngineGlowFields[] = {kPlace, kPlace, kSize, kSize, kText, kText, kFlag,
+                                                      Field{-10, 10, false}};
+// x, y, size, period, texture.
+constexpr std::optional<Field> kPulseGlowFields[] = {kPlace, kPlace, kSize, kTime, kText};
+// x, y, points (a trail holds at most 96), lifetime, width, segment length.
+constexpr std::optional<Field> kContrailFields[] = {kPlace, kPlace, Field{0, 96, true}, kTime, kSize, kSize};
+// x, y, period, size, frame of the four-frame light sheet.
+constexpr std::optional<Field> kRunningLightFields[] = {kPlace, kPlace, kTime, kSize, Field{0, 3, true}};
+// x1, y1, x2, y2, width, angle in degrees.
+constexpr std::optional<Field> kBandFields[] = {kFine, kFine, kFine, kFine, kFine, Field{-360, 360, false}};
+// Time after the break-up begins, x, y, type.
+constexpr std::optional<Field> kExplosionFields[] = {kTime, kPlace, kPlace, kText};
+// The piece's rectangle on the 512 x 512 hulk sheet; its emitters follow.
+constexpr std::optional<Field> kHulkFields[] = {kFine, kFine, kFine, kFine};
+
+// The lines of a list section, at most kMaxHullLines of them, told once when
+// there were more.
+std::vector<std::pair<std::string, std::string>> ReadListLines(const GIniFile& ini)
+{
+    std::vector<std::pair<std::string, std::string>> lines;
+    size_t more = 0;
+    for (size_t i = 0; i < ini.GetEntryCount(); ++i) {
+        if (ini.GetValueAt(i).empty())
+            continue;
+        if (lines.size() >= SIM_ShipHull::kMaxHullLines) {
+            ++more;
+            continue;
+        }
+        lines.emplace_back(ini.GetKeyAt(i), ini.GetValueAt(i));
+    }
+    if (more > 0)
+        LOG_ERROR(StrFormat("%s [%s]: %zu lines, the first %zu read (a hull holds at most %zu)",
+                            ini.GetFileName().c_str(), ini.GetSection().c_str(), lines.size() + more,
+                            SIM_ShipHull::kMaxHullLines, SIM_ShipHull::kMaxHullLines));
+    return lines;
+}
+
+// A hulk piece's emitters lie on the hulk sheet too; a line with one moved
+// is written again as the hull editor writes it.
+std::string HoldHulkEmitters(const std::string& line, const std::string& key, ContentHold& hold)
+{
+    SIM_HulkLine hulk;
+    if (!SIM_HulkLine::Parse(line, hulk))
+        return line;
+    bool moved = false;
+    for (SIM_HulkLine::Emitter& e : hulk.emitters) {
+        moved = hold.Hold(key + " emit x", e.x, 0, kFineGrid) || moved;
+        moved = hold.Hold(key + " emit y", e.y, 0, kFineGrid) || moved;
+    }
+    return moved ? hulk.Format() : line;
+}
+
+void ReadTextList(const ListLayout& layout, const std::string& fileName, std::vector<std::string>& out)
 {
     GIniFile ini;
-    ini.Load(section, fileName.c_str());
-    for (size_t i = 0; i < ini.GetEntryCount(); ++i) {
-        if (!ini.GetValueAt(i).empty())
-            out.push_back(ini.GetValueAt(i));
+    ini.Load(layout.section, fileName.c_str());
+    ContentHold hold(fileName + " [" + layout.section + "]", kNamedListValues);
+    for (const auto& [key, value] : ReadListLines(ini)) {
+        std::string line = value;
+        hold.HoldFields(key, line, [&layout](size_t field) {
+            return field < layout.fields.size() && layout.fields[field] ? &*layout.fields[field] : nullptr;
+        });
+        if (layout.hulkEmitters)
+            line = HoldHulkEmitters(line, key, hold);
+        out.push_back(std::move(line));
     }
+    hold.Tell();
 }
 
 std::string WithoutParentheses(const std::string& field)
@@ -200,14 +296,14 @@ bool SIM_ShipHull::Read(const std::string& fileName)
     m_fileName = fileName;
     GIniFile config;
     config.Load("config", fileName.c_str());
-    BoundContentNumbers(config);
+    BoundContentNumbers(config, Keys());
     ReadConfig(config);
 
-    ReadTextList("engineglows", fileName, m_engineGlows);
-    ReadTextList("tractorbeams", fileName, m_tractorBeams);
-    ReadTextList("pulseglows", fileName, m_pulseGlows);
-    ReadTextList("contrails", fileName, m_contrails);
-    ReadTextList("runninglights", fileName, m_runningLights);
+    ReadTextList({"engineglows", kEngineGlowFields}, fileName, m_engineGlows);
+    ReadTextList({"tractorbeams", kBandFields}, fileName, m_tractorBeams);
+    ReadTextList({"pulseglows", kPulseGlowFields}, fileName, m_pulseGlows);
+    ReadTextList({"contrails", kContrailFields}, fileName, m_contrails);
+    ReadTextList({"runninglights", kRunningLightFields}, fileName, m_runningLights);
 
     GIniFile section;
     section.Load("targets", fileName.c_str());
@@ -216,8 +312,8 @@ bool SIM_ShipHull::Read(const std::string& fileName)
     section.Load("slots", fileName.c_str());
     ReadSlots(section);
 
-    ReadTextList("explosions", fileName, m_explosions);
-    ReadTextList("hulks", fileName, m_hulks);
+    ReadTextList({"explosions", kExplosionFields}, fileName, m_explosions);
+    ReadTextList({"hulks", kHulkFields, true}, fileName, m_hulks);
 
     section.Clear();
     section.Load("bonuses", fileName.c_str());
@@ -266,23 +362,30 @@ void SIM_ShipHull::ReadConfig(const GIniFile& ini)
 
 void SIM_ShipHull::ReadTargets(const GIniFile& ini)
 {
-    for (size_t i = 0; i < ini.GetEntryCount(); ++i) {
-        const std::string& line = ini.GetValueAt(i);
-        if (line.empty())
-            continue;
+    // Every place of a target lies on the picture.
+    ContentHold hold(ini.GetFileName() + " [" + ini.GetSection() + "]", kNamedListValues);
+    for (const auto& entry : ReadListLines(ini)) {
+        // Named, not bound: a lambda below takes the key.
+        const std::string& key = entry.first;
+        const std::string& line = entry.second;
         GTokenizer tok(line, ',');
-        tok.source = ini.GetFileName() + " [" + ini.GetSection() + "] " + ini.GetKeyAt(i);
+        tok.source = ini.GetFileName() + " [" + ini.GetSection() + "] " + key;
+        auto place = [&](const char* what) {
+            float value = tok.NextFloat();
+            hold.Hold(key + " " + what, value, 0, kGrid);
+            return value;
+        };
         Target t;
         // Both offsets scale by the width, as the hull files have always been laid out.
-        t.x = ToHullX(tok.NextFloat());
-        t.y = ToHullX(tok.NextFloat());
+        t.x = ToHullX(place("x"));
+        t.y = ToHullX(place("y"));
         t.named = tok.NextInt() != 0 ? 1 : 0;
         t.hasRect = tok.NextInt() != 0 ? 1 : 0;
         if (t.hasRect) {
-            t.left = tok.NextFloat() / 256.0f;
-            t.top = tok.NextFloat() / 256.0f;
-            t.right = tok.NextFloat() / 256.0f;
-            t.bottom = tok.NextFloat() / 256.0f;
+            t.left = place("left") / 256.0f;
+            t.top = place("top") / 256.0f;
+            t.right = place("right") / 256.0f;
+            t.bottom = place("bottom") / 256.0f;
             t.rectCentreX = ((t.left + t.right) * 0.5f - 0.5f) * m_width;
             t.rectCentreY = ((t.top + t.bottom) * 0.5f - 0.5f) * m_height;
             t.rectWidth = (t.right - t.left) * m_width;
@@ -293,11 +396,15 @@ void SIM_ShipHull::ReadTargets(const GIniFile& ini)
         for (std::string field = NextTrimmed(tok); !field.empty(); field = NextTrimmed(tok)) {
             float a = 0.0f, b = 0.0f;
             std::string config;
-            if (ParseEmitterField(field, config, a, b))
+            if (ParseEmitterField(field, config, a, b)) {
+                hold.Hold(key + " point x", a, 0, kGrid);
+                hold.Hold(key + " point y", b, 0, kGrid);
                 t.extraPoints.push_back({ToHullX(a), ToHullX(b)});
+            }
         }
         m_targets.push_back(std::move(t));
     }
+    hold.Tell();
     // Shuffled from the hull's own name, not from the game's generator: how
     // much of it the start-up had drawn before the hulls loaded would change
     // the aim points, and with them every battle, between the game and the
@@ -313,23 +420,33 @@ void SIM_ShipHull::ReadTargets(const GIniFile& ini)
 
 void SIM_ShipHull::ReadSlots(const GIniFile& ini)
 {
-    for (size_t i = 0; i < ini.GetEntryCount(); ++i) {
-        const std::string& line = ini.GetValueAt(i);
-        if (line.empty())
-            continue;
+    // A slot and its turrets lie on the picture: a module outside it would
+    // stand off the ship.
+    ContentHold hold(ini.GetFileName() + " [" + ini.GetSection() + "]", kNamedListValues);
+    size_t unknownTypes = 0;
+    std::string firstUnknown;
+    for (const auto& entry : ReadListLines(ini)) {
+        // Named, not bound: a lambda below takes the key.
+        const std::string& key = entry.first;
+        const std::string& line = entry.second;
         GTokenizer tok(line, ',');
-        tok.source = ini.GetFileName() + " [" + ini.GetSection() + "] " + ini.GetKeyAt(i);
+        tok.source = ini.GetFileName() + " [" + ini.GetSection() + "] " + key;
+        auto place = [&](const char* what) {
+            float value = tok.NextFloat();
+            hold.Hold(key + " " + what, value, 0, kGrid);
+            return value;
+        };
         Slot slot;
         slot.index = static_cast<int>(m_slots.size());
-        slot.x = ToHullX(tok.NextFloat());
-        slot.y = ToHullX(tok.NextFloat());
+        slot.x = ToHullX(place("x"));
+        slot.y = ToHullX(place("y"));
         const std::string type = NextTrimmed(tok);
         if (type == "STANDARD")
             slot.slotType = STANDARD;
         else if (type == "TURRET")
             slot.slotType = TURRET;
-        else
-            LOG_ERROR("Unknown ship slot type");
+        else if (unknownTypes++ == 0)
+            firstUnknown = type.substr(0, 40);
         bool capped = false;
         for (std::string field = NextTrimmed(tok); !field.empty(); field = NextTrimmed(tok)) {
             float a = 0.0f, b = 0.0f;
@@ -339,6 +456,8 @@ void SIM_ShipHull::ReadSlots(const GIniFile& ini)
                 capped = true;
                 continue;
             }
+            hold.Hold(key + " turret x", a, 0, kGrid);
+            hold.Hold(key + " turret y", b, 0, kGrid);
             slot.turretPoints.push_back({ToHullX(a), ToHullY(b)});
         }
         if (capped)
@@ -346,16 +465,17 @@ void SIM_ShipHull::ReadSlots(const GIniFile& ini)
                                 m_name.c_str(), slot.index, kMaxTurretPoints));
         m_slots.push_back(std::move(slot));
     }
+    hold.Tell();
+    if (unknownTypes > 0)
+        LOG_ERROR(StrFormat("Unknown ship slot type: %s [slots], %zu slots (the first: \"%s\"), read as STANDARD",
+                            ini.GetFileName().c_str(), unknownTypes, firstUnknown.c_str()));
 }
 
 void SIM_ShipHull::ReadBonuses(const GIniFile& ini)
 {
-    for (size_t i = 0; i < ini.GetEntryCount(); ++i) {
-        const std::string& line = ini.GetValueAt(i);
-        if (line.empty())
-            continue;
+    for (const auto& [key, line] : ReadListLines(ini)) {
         GTokenizer tok(line, ',');
-        tok.source = ini.GetFileName() + " [" + ini.GetSection() + "] " + ini.GetKeyAt(i);
+        tok.source = ini.GetFileName() + " [" + ini.GetSection() + "] " + key;
         Bonus bonus;
         bonus.kind = BonusKindFromName(NextTrimmed(tok));
         bonus.amount = tok.NextFloat();
@@ -415,6 +535,11 @@ const SIM_ShipHull::Slot* SIM_ShipHull::GetSlot(int index) const
     if (index < 0 || index >= GetSlotCount())
         return nullptr;
     return &m_slots[static_cast<size_t>(index)];
+}
+
+ContentTable SIM_ShipHull::Keys()
+{
+    return kHullKeys;
 }
 
 void SIM_ShipHull::LoadAll()

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/SIM_ContentFiles.h"
 #include "sim/SIM_CostedItem.h"
 
 class GIniFile;
@@ -37,6 +38,10 @@ public:
     // takes all of it away, and more than +1000 % is no hull's.
     static constexpr float kMinBonus = -1.0f;
     static constexpr float kMaxBonus = 10.0f;
+    // Each list section (slots, aim points, glows, lights, trails, bands,
+    // explosions, hulks, bonuses) holds at most this many lines: each is a
+    // module place or an effect drawn for every ship every frame.
+    static constexpr size_t kMaxHullLines = 64;
 
     struct Point {
         float x = 0.0f;
@@ -88,6 +93,8 @@ public:
 
     // Loads every hull once; does nothing while the list holds a hull.
     static void LoadAll();
+    // What every key of a hull file's [config] means.
+    static ContentTable Keys();
     static void FreeAll();
     // Null when no hull has the name, with a line unless report is false.
     static SIM_ShipHull* Find(const std::string& name, bool report = true);

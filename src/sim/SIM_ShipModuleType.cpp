@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/GDebugLog.h"
 #include "engine/GFileList.h"
@@ -41,6 +43,78 @@ const char* const kStatNames[] = {
     "shieldpoints", "resistance", "recharge_rate", "repair_rate", "maxrepairsupplies",
     "scanner_accuracy", "powerproduced", "beamweight", "beampower", "targetboost",
     "has_decoys",
+};
+
+constexpr double kMax = kMaxContentNumber;
+constexpr double kRange = kMaxContentDistance;
+constexpr double kPicture = kMaxPictureSize;
+constexpr double kTurn = 360.0; // degrees a step
+
+// Every key a module file may hold, of the type and of every module class
+// (each class reads its own at each battle); data items may name further
+// ones of their own, which are shown as written.
+const ContentKey kModuleKeys[] = {
+    // Every module type.
+    TextKey("name"), TextKey("guiname"), TextKey("classname"), TextKey("icon"), TextKey("description"),
+    TextKey("restricted"), TextKey("category"), TextKey("slot_type"), TextKey("size"), TextKey("turret_sprite"),
+    NumberKey("cost", 0, kMax), NumberKey("weight", 0, kMax), NumberKey("hitpoints", 0, kMax),
+    NumberKey("powerconsumed", 0, kMax), WholeKey("crew_required", 0, kMax),
+    // A share of each further module's effect: at most all of it.
+    NumberKey("stack_effectiveness", 0, 1), FlagKey("hidden"), FlagKey("lockable"), WholeKey("unlockcost", 0, kMax),
+    // A place in the lists, which may come before the first.
+    WholeKey("uisortpos", -kMax, kMax),
+    // Weapons: reach on the map, times in ms, turret turns in degrees a step.
+    NumberKey("max_range", 0, kRange), NumberKey("optimum_range", 0, kRange), NumberKey("min_range", 0, kRange),
+    NumberKey("fire_interval", 0, kMax), NumberKey("tracking_speed", 0, kTurn), NumberKey("damage", 0, kMax),
+    NumberKey("shield_penetration", 0, kMax), NumberKey("armour_penetration", 0, kMax),
+    NumberKey("turretsize", 0, kPicture), WholeKey("salvo_size", 0, kMax), NumberKey("salvo_interval", 0, kMax),
+    TextKey("warhead"), TextKey("payload"), TextKey("sound"), NumberKey("soundvolume", 0, 1),
+    // Beams.
+    TextKey("texture"), TextKey("blasttexture"), TextKey("grain"), TextKey("beam_texture"), FlagKey("has_grain"),
+    NumberKey("grainspeed", 0, kMax), FlagKey("convergence"), NumberKey("beam_duration", 0, kMax),
+    NumberKey("firedelay", 0, kMax), NumberKey("beamwidth", 0, kPicture), NumberKey("beam_width", 0, kPicture),
+    // Bullets, shells and torpedoes: speeds in map units a step; a colour
+    // is one of the nine cells of the bullet picture.
+    NumberKey("speed", 0, kRange), NumberKey("width", 0, kPicture), NumberKey("height", 0, kPicture),
+    WholeKey("color", 0, 8), NumberKey("radiation_damage", 0, kMax),
+    // A share of the dose lost each step: one or more burns once.
+    NumberKey("radiation_decay", 0, 1),
+    // A chance to stun, and for an ECM shield the share it resists.
+    NumberKey("ecm_strength", 0, 1), NumberKey("shock_duration", 0, kMax),
+    // Missiles: one of the four flares of the flare strip.
+    NumberKey("missilespeed", 0, kRange), NumberKey("fuel", 0, kMax), NumberKey("turnspeed", 0, kTurn),
+    NumberKey("missilewidth", 0, kPicture), NumberKey("missilelength", 0, kPicture),
+    NumberKey("trail_fade_time", 0, kMax), NumberKey("decoy_release_range", 0, kRange), WholeKey("flareuvid", 0, 3),
+    FlagKey("has_splines"), FlagKey("has_flare"), FlagKey("has_decoys"), FlagKey("submunitionslive"),
+    // Limpets.
+    NumberKey("limpetsize", 0, kPicture), NumberKey("limpet_weight", 0, kMax), NumberKey("launch_duration", 0, kMax),
+    NumberKey("start_launch_speed", 0, kRange), NumberKey("end_launch_speed", 0, kRange),
+    NumberKey("max_seek_speed", 0, kRange), NumberKey("seek_acceleration", 0, kRange),
+    NumberKey("seek_range", 0, kRange), NumberKey("drift_decelleration", 0, 1),
+    // Plasma torpedoes.
+    NumberKey("spritesize", 0, kPicture), NumberKey("animationgap", 0, kMax), WholeKey("frames", 0, kMax),
+    TextKey("style"),
+    // Smart bombs: a chance.
+    NumberKey("sb_trigger_percentage", 0, 1),
+    // Tractors.
+    NumberKey("range", 0, kRange), NumberKey("beamweight", 0, kMax), NumberKey("beampower", 0, kMax),
+    NumberKey("powerusage", 0, kMax), NumberKey("powerrecharge", 0, kMax),
+    // Repair and carrier bays.
+    NumberKey("maxrepairsupplies", 0, kMax), NumberKey("repair_rate", 0, kMax), NumberKey("peace_interval", 0, kMax),
+    TextKey("repair_type"),
+    // Shields and cloaks.
+    NumberKey("shieldpoints", 0, kMax), NumberKey("recharge_rate", 0, kMax), NumberKey("resistance", 0, kMax),
+    NumberKey("max_cloak_power", 0, kMax), NumberKey("cloak_consumptionrate", 0, kMax),
+    NumberKey("cloak_rechargerate", 0, kMax),
+    // Shield support beams.
+    NumberKey("ssb_beamrate", 0, kMax), NumberKey("ssb_rechargerate", 0, kMax), NumberKey("capacitorsize", 0, kMax),
+    NumberKey("mincaptodischarge", 0, kMax), NumberKey("pulseduration", 0, kMax),
+    // Armour, engines, power, crew and the ship-wide modules: a scanner's
+    // accuracy is a chance, a booster's a share of the range added, as a
+    // hull bonus is.
+    NumberKey("maxdamageabsorbable", 0, kMax), NumberKey("thrust", 0, kMax), NumberKey("powerproduced", 0, kMax),
+    WholeKey("crewsupply", 0, kMax), NumberKey("scanner_accuracy", 0, 1),
+    NumberKey("targetboost", 0, SIM_ShipHull::kMaxBonus),
 };
 
 std::string NextTrimmed(GTokenizer& tok)
@@ -103,9 +177,14 @@ void SIM_ShipModuleType::Read(const std::string& fileName)
     // Cut past those, inside a line: its value reads as what is left of it.
     if (!told && m_config.IsCutOff())
         LOG_ERROR(fileName + ": cut off inside its last line, its last value read as it stands");
-    // Once here, for the common keys and every module class's own alike;
-    // uisortpos is a place in the lists, which may come before the first.
-    BoundContentNumbers(m_config, {{"uisortpos"}, {}});
+
+    ReadDataItems(fileName);
+    // Once here, for the common keys and every module class's own alike; a
+    // key a data item names is shown by the designer as it stands.
+    std::unordered_set<std::string_view> shown;
+    for (const DataItem& item : m_dataItems)
+        shown.insert(item.statName);
+    BoundContentNumbers(m_config, Keys(), [&shown](const std::string& key) { return shown.count(key) > 0; });
 
     m_name = m_config.GetString("name");
     m_guiName = m_config.GetString("guiname");
@@ -140,8 +219,6 @@ void SIM_ShipModuleType::Read(const std::string& fileName)
     if (m_config.HasKey("uisortpos"))
         m_uiSortPos = m_config.GetInt("uisortpos");
 
-    ReadDataItems(fileName);
-
     m_unlockable->Init(m_name, SIM_Unlockable::MODULE_TYPE, this);
     m_unlockable->RefreshLocked();
 }
@@ -150,6 +227,8 @@ void SIM_ShipModuleType::ReadDataItems(const std::string& fileName)
 {
     GIniFile items;
     items.Load("dataitems", fileName.c_str());
+    size_t unknownKinds = 0;
+    std::string firstUnknown;
     for (size_t i = 0; i < items.GetEntryCount(); ++i) {
         GTokenizer tok(items.GetValueAt(i), ',');
         DataItem item;
@@ -170,14 +249,46 @@ void SIM_ShipModuleType::ReadDataItems(const std::string& fileName)
             item.kind = STRING;
         } else {
             // Shown as a plain number rather than dropped, so the stat stays visible.
-            LOG_ERROR("Unrecognised data type for module data item");
+            if (unknownKinds++ == 0)
+                firstUnknown = items.GetValueAt(i).substr(0, 40);
             item.kind = DECIMAL;
         }
         m_dataItems.push_back(item);
     }
+    if (unknownKinds > 0)
+        LOG_ERROR(StrFormat("Unrecognised data type for module data item: %s [dataitems], %zu items, shown as "
+                            "numbers (the first: \"%s\")",
+                            fileName.c_str(), unknownKinds, firstUnknown.c_str()));
     std::stable_sort(m_dataItems.begin(), m_dataItems.end(), [](const DataItem& a, const DataItem& b) {
         return StatIndex(a.statName) < StatIndex(b.statName);
     });
+}
+
+ContentTable SIM_ShipModuleType::Keys()
+{
+    return kModuleKeys;
+}
+
+float SIM_ShipModuleType::GetConfigFloat(const char* key, float defaultValue) const
+{
+    NoteKeyRead(key);
+    return m_config.GetFloat(key, defaultValue);
+}
+
+const char* SIM_ShipModuleType::GetConfigString(const char* key) const
+{
+    NoteKeyRead(key);
+    return m_config.GetString(key);
+}
+
+void SIM_ShipModuleType::NoteKeyRead([[maybe_unused]] const char* key)
+{
+#ifndef NDEBUG
+    // A key read that the table leaves out is neither held to its meaning nor
+    // known when a file carries it: the table is where it belongs.
+    if (key && !FindContentKey(kModuleKeys, key))
+        LOG_ERROR_ONCE(StrFormat("Module key \"%s\" is read but not in the module key table", key));
+#endif
 }
 
 void SIM_ShipModuleType::FillStatTable()

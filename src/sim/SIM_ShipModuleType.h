@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GIniFile.h"
+#include "sim/SIM_ContentFiles.h"
 #include "sim/SIM_CostedItem.h"
 
 class SIM_ShipHull;
@@ -54,9 +55,13 @@ public:
     std::string GetIconForHull(const SIM_ShipHull* hull) const;
     std::string GetIcon() const;
 
-    // The numeric value of a [config] key (the class-specific stats).
-    float GetConfigFloat(const char* key, float defaultValue = 0.0f) const { return m_config.GetFloat(key, defaultValue); }
-    const char* GetConfigString(const char* key) const { return m_config.GetString(key); }
+    // The numeric value of a [config] key (the class-specific stats): a key
+    // of Keys(), held to what it means when the file was read.
+    float GetConfigFloat(const char* key, float defaultValue = 0.0f) const;
+    const char* GetConfigString(const char* key) const;
+    // What every key of a module file means, of the type and of every module
+    // class alike.
+    static ContentTable Keys();
 
     const GIniFile& GetConfig() const { return m_config; }
     const std::vector<DataItem>& GetDataItems() const { return m_dataItems; }
@@ -82,6 +87,7 @@ private:
     void Read(const std::string& fileName);
     void ReadDataItems(const std::string& fileName);
     static void FillStatTable();
+    static void NoteKeyRead(const char* key);
 
     GIniFile m_config;
     std::vector<DataItem> m_dataItems;

@@ -3,6 +3,7 @@
 #include "engine/GDebugLog.h"
 #include "engine/GIniFile.h"
 #include "engine/GRandom.h"
+#include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 #include "sim/SIM_ContentFiles.h"
 #include "sim/SIM_Race.h"
@@ -33,11 +34,13 @@ void SIM_ShipNameGenerator::LoadAll()
 
 void SIM_ShipNameGenerator::LoadFile(const std::string& fileName)
 {
-    GIniFile ini;
-    if (!ini.Load("names", fileName.c_str())) {
+    std::string text;
+    if (!ReadWholeFile(fileName, text, GIniFile::kMaxFileBytes)) {
         LOG_ERROR("Failed to read ship names: " + fileName);
         return;
     }
+    GIniFile ini;
+    ini.LoadFromText("names", text);
     NameList list;
     list.name = ListNameFromFile(fileName);
     for (size_t i = 0; i < ini.GetEntryCount(); ++i)
@@ -47,6 +50,11 @@ void SIM_ShipNameGenerator::LoadFile(const std::string& fileName)
         LOG_ERROR_ONCE(fileName + " [names]: no names (empty or damaged), ships are given numbered names");
     else if (ini.IsCutOff())
         LOG_ERROR_ONCE(fileName + ": cut off inside its last line, its last name read as it stands");
+    std::string firstOutside;
+    if (const size_t outside = list.names.empty() ? 0 : GIniFile::CountLinesOutside(
+            text, [](const std::string& section) { return section == "names"; }, &firstOutside))
+        LOG_ERROR_ONCE(StrFormat("%s: %zu lines outside [names] (the first: %s), not read", fileName.c_str(), outside,
+                                 firstOutside.c_str()));
     m_lists.push_back(std::move(list));
 }
 

@@ -22,6 +22,23 @@
 
 constexpr const char* kFleet = "data/sample deployment/deployed.txt";
 
+// What a battle screen test leaves behind, let go: its sounds and frame time,
+// an open question, the battle, the screen and the clock.
+inline void ReleaseBattleScreen()
+{
+    GUI_BattleGUI& gui = GUI_BattleGUI::GetInstance();
+    gui.SetSounds(nullptr);
+    gui.SetInjectedFrameTime(-1.0f);
+    if (GUI_ConfirmDialog* open = GUI_ConfirmDialog::GetOpen())
+        GUI_WindowManager::GetInstance().CloseWindow(open);
+    SIM_Battle::GetInstance().Clear();
+    GUI_ShipDrawLists::GetInstance().Clear();
+    GUI_Map::GetInstance().SetScreenSize(0, 0);
+    D3DEngine::GetInstance().Release();
+    // The clock is shared by every battle screen: no pause or speed leaks on.
+    SIM_BattleClock::GetInstance().ResetForBattle();
+}
+
 class BattleScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -36,19 +53,10 @@ protected:
     void TearDown() override
     {
         gui().SetLayerTrace(nullptr);
-        gui().SetSounds(nullptr);
-        gui().SetInjectedFrameTime(-1.0f);
         gui().overlayShown = 0;
         gui().hudShown = 1;
         gui().keyboardFocus = nullptr;
-        if (GUI_ConfirmDialog* open = GUI_ConfirmDialog::GetOpen())
-            GUI_WindowManager::GetInstance().CloseWindow(open);
-        SIM_Battle::GetInstance().Clear();
-        GUI_ShipDrawLists::GetInstance().Clear();
-        GUI_Map::GetInstance().SetScreenSize(0, 0);
-        D3DEngine::GetInstance().Release();
-        // The clock is shared by every battle screen: no pause or speed leaks on.
-        SIM_BattleClock::GetInstance().ResetForBattle();
+        ReleaseBattleScreen();
     }
     static GUI_BattleGUI& gui() { return GUI_BattleGUI::GetInstance(); }
 

@@ -2,6 +2,9 @@
 // spare groups and what one explosion starts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "battle/Explosions.h"
 #include "battle/GUI_BlastGlare.h"
 #include "battle/GUI_DebrisPool.h"
@@ -174,3 +177,46 @@ TEST_F(ExplosionTest, AnExplosionWithoutAParentPlaysOutAndReturnsToTheSpares)
 }
 
 } // namespace
+
+// Explosion files that give no explosion (empty, random, UTF-16, without
+// their name) are each named with what was wrong, and the explosion they
+// should have held is missed with the files left out named.
+TEST_F(ExplosionTest, ADamagedExplosionFileIsNamedWithWhatWasWrong)
+{
+    TempDir folder;
+    ScopedChdir cwd(folder.Path());
+    std::filesystem::create_directories("data/explosions");
+    const std::string text = "[config]\r\nConfigName = exp_frigate\r\n[emmiters]\r\n0 = smallexp2_smoke\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text)
+        utf16 += std::string(1, c) + '\0';
+    std::string random(512, '\0');
+    for (size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>((i * 7919u + 13u) % 251u + 1u);
+    const std::pair<const char*, std::string> files[] = {
+        {"data/explosions/exp_frigate.txt", utf16},
+        {"data/explosions/empty.txt", ""},
+        {"data/explosions/random.txt", random},
+        {"data/explosions/nameless.txt", "[config]\nMinZoomLOD = 0\n"},
+        {"data/explosions/exp_small.txt", "\xEF\xBB\xBF[config]\nConfigName = exp_small\n"},
+    };
+    for (const auto& [path, bytes] : files)
+        std::ofstream(path, std::ios::binary) << bytes;
+    LoadExplosionConfigs();
+    EXPECT_EQ(log.Count("data/explosions/exp_frigate.txt: not plain text (UTF-16 or binary), it must be saved as "
+                        "UTF-8, no explosion read from it"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count("data/explosions/empty.txt: empty, no explosion read from it"), 1);
+    EXPECT_EQ(log.Count("data/explosions/random.txt: no [config] section (damaged or not an explosion file)"), 1);
+    EXPECT_EQ(log.Count("data/explosions/nameless.txt: no ConfigName in [config], nothing can name it"), 1);
+    EXPECT_NE(FindExplosionConfig("exp_small"), nullptr) << "a UTF-8 mark before the text is no damage";
+    EXPECT_EQ(FindExplosionConfig("exp_frigate"), nullptr);
+    EXPECT_EQ(log.Count("Failed to find exp_frigate (data/explosions/exp_frigate.txt was left out at load: not plain "
+                        "text (UTF-16 or binary)"),
+              1)
+        << log.Text();
+    EXPECT_EQ(FindExplosionConfig("exp_other"), nullptr);
+    EXPECT_EQ(log.Count("Failed to find exp_other (explosion files left out at load: 4, the first: "), 1) << log.Text();
+    ClearExplosionConfigs();
+}

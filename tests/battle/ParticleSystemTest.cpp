@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -850,3 +851,44 @@ TEST_F(ParticleTest, AParticleDrawsWhileItsScreenPointTruncatedToPixelsIsWithinI
 }
 
 } // namespace
+
+// A config's numbers past what they mean (-1, -2^31, 2^31, 1e30) are held to
+// it and told in one line for the file with their count; a config cut inside
+// its last line says so; an emitter of the held config plays on.
+TEST_F(ParticleTest, NumbersPastWhatTheyMeanAreHeldAndToldOnceAFileAndACutFileIsNamed)
+{
+    std::filesystem::create_directories("data/particleconfigs");
+    std::ofstream("data/particleconfigs/hostile.txt")
+        << "[config]\nName = hostile\nType = BURN\nMinSize = -1\nMaxSize = 1e30\nParticlesPerSecond = 2147483648\n"
+           "InitialParticles = -2147483648\nUVFrame = -1\nUVFrameLast = 2147483648\nLifetime = 1e30\n"
+           "BiasScalar = -2147483648\nMinXVelocity = -1e30\nSpeedFalloff = -1\nMaxSpinSpeed = 1e30\n";
+    std::ofstream("data/particleconfigs/cut.txt") << "[config]\nName = cut\nType = STANDARD\nMaxSize = 1";
+    LoadParticleConfigs();
+    const GUI_ParticleConfig* c = FindParticleConfig("hostile");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->MinSize, 0.0f);
+    EXPECT_EQ(c->MaxSize, 16384.0f);
+    EXPECT_EQ(c->ParticlesPerSecond, 256000.0f) << "every slot filled each millisecond";
+    EXPECT_EQ(c->InitialParticles, 0);
+    EXPECT_EQ(c->UVFrame, 0);
+    EXPECT_EQ(c->UVFrameLast, 31);
+    EXPECT_EQ(c->Lifetime, 1000000.0f);
+    EXPECT_EQ(c->BiasScalar, -10.0f);
+    EXPECT_EQ(c->MinXVelocity, -100000.0f);
+    EXPECT_EQ(c->SpeedFalloff, 0.0f);
+    EXPECT_EQ(c->MaxSpinSpeed, 360.0f);
+    const std::string line = "data/particleconfigs/hostile.txt [config]: 11 values outside what they mean, held to it: ";
+    EXPECT_EQ(log.Count(line), 1) << log.Text();
+    for (const char* told : {"MinSize = -1 (out of range 0..16384, 0 used)", "MaxSize = 1e30 (out of range 0..16384, 16384 used)",
+                             "ParticlesPerSecond = 2147483648 (out of range 0..256000, 256000 used)",
+                             "InitialParticles = -2147483648 (out of range 0..256, 0 used)",
+                             "UVFrameLast = 2147483648 (out of range 0..31, 31 used)"})
+        EXPECT_EQ(log.Count(told), 1) << told;
+    EXPECT_EQ(log.Count("data/particleconfigs/cut.txt: cut off inside its last line"), 1) << log.Text();
+    EXPECT_EQ(FindParticleConfig("cut")->MaxSize, 1.0f);
+
+    GUI_ParticleEmmiter e("hostile", 0, 0, 1, 0);
+    Run(e, 16.0f, 20);
+    EXPECT_EQ(e.GetLiveCount(), GUI_ParticleEmmiter::kMaxParticles) << "births find no slot past the cap";
+    EXPECT_EQ(log.Count("hostile.txt"), 1) << "read once, told once";
+}

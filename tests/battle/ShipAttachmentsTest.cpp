@@ -705,6 +705,28 @@ TEST_F(ShipAttachments, TheBreakUpCutsSixteenUnitPiecesThatAllGoWithinTheirDelay
     EXPECT_EQ(breakup.GetState(), GUI_Breakup::FINISHED) << "all faded within 1800 ms more";
 }
 
+// A hull as wide as its bound breaks into at most 32 x 32 pieces, each as
+// much larger as it must: what a break-up holds stays small whatever the
+// width, and a width that is no number breaks into nothing.
+TEST_F(ShipAttachments, TheBreakUpGridStopsAtItsCapWhateverTheWidth)
+{
+    SIM_Ship* ship = world.Build("cruiser_bare", 400.0f, 300.0f);
+    constexpr int kCap = GUI_Breakup::kMaxGrid;
+    static_assert(kCap == 32);
+    const GUI_Breakup atCap(ship, "x.dds", 16.0f * kCap, 16.0f * kCap);
+    EXPECT_EQ(atCap.GetGridSize(), kCap);
+    const GUI_Breakup belowCap(ship, "x.dds", 16.0f * kCap - 1.0f, 16.0f);
+    EXPECT_EQ(belowCap.GetGridSize(), kCap - 1);
+    for (const float width : {16.0f * kCap + 16.0f, 40000.0f, 1000000.0f, 3.0e38f}) {
+        const GUI_Breakup wide(ship, "x.dds", width, width);
+        EXPECT_EQ(wide.GetGridSize(), kCap) << width;
+        ASSERT_EQ(wide.GetPieces().size(), static_cast<size_t>(kCap * kCap)) << width;
+        EXPECT_FLOAT_EQ(wide.GetPieces()[0].baseWidth, width / kCap) << width;
+    }
+    for (const float width : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1.0e6f})
+        EXPECT_TRUE(GUI_Breakup(ship, "x.dds", width, width).GetPieces().empty()) << width;
+}
+
 TEST_F(ShipAttachments, PlumesComeByShipSizeAndAlternateUnderAndOverTheShip)
 {
     EXPECT_EQ(PlumeBaseCount(7.9f), 0);

@@ -443,6 +443,18 @@ TEST(GIniFile, KeysNoLookupAskedForAndEntriesCutAreToldOnceWithFileAndSection)
             << log.Text();
     }
 
+    // A file cut inside its last key: the cut is told by its reader, the key
+    // it left is no key the game does not know.
+    ini.LoadFromText("s", "[s]\nv = 1\nw = 2\ntimeout_m");
+    ini.SetFileName("short.ini");
+    ini.GetString("v");
+    {
+        ScopedErrorLog log;
+        EXPECT_EQ(ini.TellUnknownKeys(), 1u);
+        EXPECT_EQ(log.Count("short.ini [s]: 1 keys the game does not know, left out (the first: \"w\")"), 1)
+            << log.Text();
+    }
+
     // Keys and values at their most are whole; one character more is cut and told.
     const std::string atMost = "[s]\n" + std::string(GIniFile::kMaxKey, 'k') + " = 1\nv = " +
                                std::string(GIniFile::kMaxValue, 'v') + "\n";

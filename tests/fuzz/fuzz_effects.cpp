@@ -28,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 1: {
         GUI_ParticleConfig config;
         config.ReadText(text);
+        // What a config keeps is within what it means.
+        if (config.InitialParticles < 0 || config.InitialParticles > 256 || config.UVFrame < 0 ||
+            config.UVFrame > 31 || config.UVFrameLast < 0 || config.UVFrameLast > 31 ||
+            !(config.ParticlesPerSecond >= 0.0f && config.ParticlesPerSecond <= 256000.0f) ||
+            !(config.MaxSize >= 0.0f && config.MaxSize <= kMaxPictureSize) ||
+            !(std::fabs(config.BiasScalar) <= 10.0f) || !(std::fabs(config.MaxXVelocity) <= kMaxContentDistance))
+            abort();
         break;
     }
     case 2: {

@@ -41,6 +41,7 @@
 #include "sim/SIM_Scenario.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_Unlockable.h"
+#include "support/TextFitCheck.h"
 
 #include <SDL2/SDL_scancode.h>
 
@@ -1231,4 +1232,24 @@ TEST_F(ShipDesigner, TheModuleDetailsFollowALoadedDesignAndANewHull)
     EXPECT_EQ(details.GetModule()->GetSize(), SIM_ShipModuleType::FIGHTER) << details.GetModule()->GetName();
     ASSERT_NE(GUI_ModulePicker::GetOpen(), nullptr);
     EXPECT_EQ(details.GetModule(), GUI_ModulePicker::GetOpen()->GetModuleList().front());
+}
+
+// A mod's description that begins with a number is its text: the module
+// details show it as written, not as the number it starts with.
+TEST_F(ShipDesigner, AModulesDescriptionThatBeginsWithANumberIsShownAsWritten)
+{
+    ScratchType t("[config]\nname = t_described\nclassname = SIM_EngineModule\nslot_type = STANDARD\n"
+                  "size = CRUISER\ncategory = ENGINES\ndescription = -15 percent slower turns\nicon = 3d.dds\n"
+                  "cost = 5\nweight = 1\nhitpoints = 1\nthrust = 10\n[dataitems]\nitem0 = thrust,DECIMAL\n");
+    GUI_ModuleDetails& details = *GUI_ModuleDetails::GetOpen();
+    details.SetModule(t.type);
+    G().Frames();
+    TextFitCheck texts;
+    texts.CheckFrame("module details");
+    const TextFitCheck::Recorded* shown = texts.Find("-15 percent");
+    ASSERT_NE(shown, nullptr) << "the description is not drawn";
+    std::string text = shown->text;
+    std::replace(text.begin(), text.end(), '\n', ' '); // wrapped or not
+    EXPECT_NE(text.find("-15 percent slower turns"), std::string::npos) << text;
+    details.SetModule(SIM_ShipModuleType::Find("cruiser_laser"));
 }

@@ -8,11 +8,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "battle/GUI_ExplosionConfig.h"
+#include "engine/APP_InstallList.h"
+#include "engine/GHttpClient.h"
+#include "battle/GUI_ParticleConfig.h"
 #include "engine/GHashTable.h"
 #include "engine/GSpreadsheet.h"
 #include "engine/GRandom.h"
@@ -27,6 +31,7 @@
 #include "sim/SIM_Scenario.h"
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipDesign.h"
+#include "sim/SIM_ShipHull.h"
 #include "sim/SIM_ShipModuleType.h"
 #include "sim/SIM_ShipNameGenerator.h"
 #include "support/ErrorLog.h"
@@ -38,20 +43,6 @@ namespace fs = std::filesystem;
 const char* const kLaser = "data/modules/frigate_laser.txt";
 const char* const kFrigate = "data/hulls/federation/fed_frigate.txt";
 const char* const kSampleFleet = "data/sample deployment/deployed.txt";
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 // A copy of the game's data folder, the working folder while the test runs.
 class HostileContent : public ::testing::Test {
@@ -69,18 +60,18 @@ protected:
     // The value of "key = ..." in the file's [config] section replaced.
     void Poison(const std::string& file, const std::string& key, const std::string& value)
     {
-        std::string text = ReadText(file);
+        std::string text = ReadFileText(file);
         const size_t at = text.find("\n" + key + " = ");
         ASSERT_NE(at, std::string::npos) << file << " " << key;
         const size_t end = text.find('\n', at + 1);
         text.replace(at + 1, end - at - 1, key + " = " + value);
-        WriteText(file, text);
+        WriteFileText(file, text);
     }
 
     // Every value of [config] that is one number (every stat of a module).
     void PoisonEveryNumber(const std::string& file, const std::string& value)
     {
-        std::istringstream in(ReadText(file));
+        std::istringstream in(ReadFileText(file));
         std::string text, line;
         bool config = false;
         while (std::getline(in, line)) {
@@ -96,7 +87,7 @@ protected:
             }
             text += line + "\n";
         }
-        WriteText(file, text);
+        WriteFileText(file, text);
     }
 
     static void DestroyEnemy()
@@ -137,14 +128,15 @@ TEST_F(HostileContent, ModuleAndHullNumbersAreToldOnceAndAWinPaysWithinItsBudget
     const Place places[] = {{kLaser, "cost"},      {kLaser, "hitpoints"},     {kLaser, "crew_required"},
                             {kFrigate, "cost"},    {kFrigate, "powerproduced"}};
     const char* const values[] = {"-1", "-2147483648", "nan", "1e30"};
-    const std::string laser = ReadText(kLaser), frigate = ReadText(kFrigate);
+    const std::string laser = ReadFileText(kLaser), frigate = ReadFileText(kFrigate);
     for (const Place& place : places)
         for (const char* value : values) {
             SCOPED_TRACE(std::string(place.file) + " " + place.key + " = " + value);
-            WriteText(kLaser, laser);
-            WriteText(kFrigate, frigate);
+            WriteFileText(kLaser, laser);
+            WriteFileText(kFrigate, frigate);
             Poison(place.file, place.key, value);
-            const std::string told = std::string(place.file) + " [config] " + place.key + " = " + value + ": ";
+            const std::string told = std::string(place.file) + " [config]: 1 values outside what they mean, held to it: " +
+                                     place.key + " = " + value + " (";
             const int before = m_log.Count(told);
             {
                 SIM_HeadlessBattle battle(m_scores.Path());
@@ -180,8 +172,9 @@ TEST_F(HostileContent, EveryNumberOfAModuleNegativeNeitherEndsTheBattleNorPays)
 {
     PoisonEveryNumber(kLaser, "-2147483648");
     SIM_HeadlessBattle battle(m_scores.Path());
-    EXPECT_EQ(m_log.Count("frigate_laser.txt [config] damage = -2147483648: out of range 0..1000000, 0 used"), 1);
-    EXPECT_EQ(m_log.Count("frigate_laser.txt [config] fire_interval = -2147483648: out of range"), 1);
+    EXPECT_EQ(m_log.Count("frigate_laser.txt [config]: "), 1) << "one line for the file";
+    EXPECT_EQ(m_log.Count(" damage = -2147483648 (out of range 0..1000000, 0 used)"), 1);
+    EXPECT_EQ(m_log.Count(" fire_interval = -2147483648 (out of range"), 1);
     ASSERT_TRUE(battle.Start("scenario1", kSampleFleet, 0, 1));
     // The fleets start a map apart: a second in, no side can have lost.
     for (int i = 0; i < 100; ++i)
@@ -223,7 +216,7 @@ TEST_F(HostileContent, DamagedBehaviourTablesAreToldWithTheirFile)
             c = 'x';
     }
     for (const std::string& text : {std::string(), random}) {
-        WriteText(SIM_BehaviourType::kFileName, text);
+        WriteFileText(SIM_BehaviourType::kFileName, text);
         SIM_BehaviourType::LoadAll();
         EXPECT_TRUE(SIM_BehaviourType::GetList().empty());
         // Each look-up loads the empty table again: still one line.
@@ -234,7 +227,7 @@ TEST_F(HostileContent, DamagedBehaviourTablesAreToldWithTheirFile)
     EXPECT_EQ(m_log.Count("Failed to find AI Behaviour Type ATTACK_FIGHTERS in data/behaviors.csv"), 1);
 
     const std::string low = "-2147483648";
-    WriteText(SIM_BehaviourType::kFileName, "#,ATTACK_FIGHTERS,A,B,1,1,0,C,D,PERCENTAGE,FLOAT," + low + "," + low + "," +
+    WriteFileText(SIM_BehaviourType::kFileName, "#,ATTACK_FIGHTERS,A,B,1,1,0,C,D,PERCENTAGE,FLOAT," + low + "," + low + "," +
                                                 low + "," + low + "," + low + "," + low + "\n");
     SIM_BehaviourType::LoadAll();
     ASSERT_EQ(SIM_BehaviourType::GetList().size(), 1u);
@@ -242,8 +235,9 @@ TEST_F(HostileContent, DamagedBehaviourTablesAreToldWithTheirFile)
     for (float v : {type.min1, type.max1, type.min2, type.max2, type.default1, type.default2})
         EXPECT_EQ(v, 0.0f);
     for (const char* column : {"min 1", "max 1", "min 2", "max 2", "default 1", "default 2"})
-        EXPECT_EQ(m_log.Count(std::string("data/behaviors.csv [ATTACK_FIGHTERS] ") + column + " = " + low +
-                              ": out of range 0..1000000, 0 used"),
+        EXPECT_EQ(m_log.Count(std::string("data/behaviors.csv [ATTACK_FIGHTERS]: 1 values outside what they mean, "
+                                          "held to it: ") +
+                              column + " = " + low + " (out of range 0..1000000, 0 used)"),
                   1)
             << column;
     SIM_BehaviourType::FreeAll();
@@ -257,7 +251,7 @@ TEST_F(HostileContent, DamagedShipNameListsAreToldOnceWithTheirFile)
     for (char& c : random)
         c = static_cast<char>(r.NextU32() & 0xFF);
     for (const std::string& text : {std::string(), random}) {
-        WriteText(list, text);
+        WriteFileText(list, text);
         // Read again for every fleet: told once.
         SIM_ShipNameGenerator::GetInstance().LoadAll();
         SIM_ShipNameGenerator::GetInstance().LoadAll();
@@ -265,11 +259,11 @@ TEST_F(HostileContent, DamagedShipNameListsAreToldOnceWithTheirFile)
     }
     EXPECT_EQ(m_log.Count(list + " [names]: no names (empty or damaged)"), 1);
 
-    WriteText(list, "[names]\nResolute\nVigil");
+    WriteFileText(list, "[names]\nResolute\nVigil");
     SIM_ShipNameGenerator::GetInstance().LoadAll();
     SIM_ShipNameGenerator::GetInstance().LoadAll();
     EXPECT_EQ(m_log.Count(list + ": cut off inside its last line"), 1);
-    WriteText(list, "[names]\nResolute\nVigilant\n");
+    WriteFileText(list, "[names]\nResolute\nVigilant\n");
     SIM_ShipNameGenerator::GetInstance().LoadAll();
     EXPECT_EQ(m_log.Count(list + ": cut off inside its last line"), 1) << "a whole list is no damage";
     SIM_ShipNameGenerator::GetInstance().Clear();
@@ -283,7 +277,7 @@ TEST_F(HostileContent, AnEmptyEnemyFleetFileIsNamed)
     scenario->SetDifficulty(SIM_Scenario::EASY);
     const std::string path = scenario->GetEnemyFleetPath();
     ASSERT_FALSE(path.empty());
-    WriteText(path, "");
+    WriteFileText(path, "");
     EXPECT_FALSE(battle.Start("scenario1", kSampleFleet, 0, 1));
     EXPECT_EQ(m_log.Count("Battle refused: the enemy fleet has no ships (scenario1): " + path), 1) << m_log.Text();
 }
@@ -291,10 +285,10 @@ TEST_F(HostileContent, AnEmptyEnemyFleetFileIsNamed)
 TEST_F(HostileContent, ScenarioFilesCutOrNotFilesAreToldWithTheirName)
 {
     const std::string file = "data/scenarios/scenario1.txt";
-    const std::string whole = ReadText(file);
+    const std::string whole = ReadFileText(file);
     {
         // Cut inside the last line of the file.
-        WriteText(file, whole.substr(0, whole.size() - 3));
+        WriteFileText(file, whole.substr(0, whole.size() - 3));
         SIM_Scenario s{SIM_Scenario::Unlisted{}};
         EXPECT_TRUE(s.Load(file));
         EXPECT_EQ(m_log.Count(file + ": cut off inside its last line"), 1);
@@ -302,21 +296,21 @@ TEST_F(HostileContent, ScenarioFilesCutOrNotFilesAreToldWithTheirName)
     }
     {
         // Cut inside [config], in a key.
-        WriteText(file, whole.substr(0, whole.find("mapsizey") + 4));
+        WriteFileText(file, whole.substr(0, whole.find("mapsizey") + 4));
         SIM_Scenario s{SIM_Scenario::Unlisted{}};
         EXPECT_TRUE(s.Load(file));
         EXPECT_EQ(m_log.Count(file + ": cut off inside its last line"), 2);
     }
     {
         // Cut before its name.
-        WriteText(file, whole.substr(0, whole.find("name =")));
+        WriteFileText(file, whole.substr(0, whole.find("name =")));
         SIM_Scenario s{SIM_Scenario::Unlisted{}};
         EXPECT_TRUE(s.Load(file));
         EXPECT_EQ(m_log.Count(file + " [config] name: missing (cut or damaged)"), 1);
     }
     {
         // A whole file is no damage.
-        WriteText(file, whole);
+        WriteFileText(file, whole);
         const int lines = m_log.Lines();
         SIM_Scenario s{SIM_Scenario::Unlisted{}};
         EXPECT_TRUE(s.Load(file));
@@ -348,17 +342,21 @@ TEST_F(HostileContent, RaceAndExplosionNumbersAreHeld)
     GUI_ExplosionConfig* explosion = FindExplosionConfig("exp_small");
     ASSERT_NE(explosion, nullptr);
     EXPECT_EQ(explosion->VisibleCheckRadius, 0.0f);
-    EXPECT_EQ(m_log.Count("data/races/federation.txt [config] escapepodid = -2147483648: out of range"), 1);
-    EXPECT_EQ(m_log.Count("data/explosions/exp_small.txt [config] VisibleCheckRadius = -2147483648: out of range"), 1);
+    EXPECT_EQ(m_log.Count("data/races/federation.txt [config]: 1 values outside what they mean, held to it: "
+                          "escapepodid = -2147483648 (out of range 0..3, 0 used)"),
+              1);
+    EXPECT_EQ(m_log.Count("data/explosions/exp_small.txt [config]: 1 values outside what they mean, held to it: "
+                          "VisibleCheckRadius = -2147483648 (out of range"),
+              1);
     ClearExplosionConfigs();
     SIM_Race::FreeAll();
 }
 
 TEST_F(HostileContent, AStringTableLineOfTenMegabytesIsToldOnce)
 {
-    std::string text = ReadText("data/strings.ini");
+    std::string text = ReadFileText("data/strings.ini");
     text += "LONG_TEXT = " + std::string(10u << 20, 'a') + "\n";
-    WriteText("data/strings.ini", text);
+    WriteFileText("data/strings.ini", text);
     GetStringTable().LoadSection("data/strings.ini", false);
     EXPECT_EQ(strlen(GetString("LONG_TEXT")), GHashTable::kMaxValue);
     EXPECT_EQ(m_log.Count("data/strings.ini [strings]: 1 texts or keys longer than"), 1);
@@ -367,13 +365,151 @@ TEST_F(HostileContent, AStringTableLineOfTenMegabytesIsToldOnce)
     GetStringTable().Reset();
 }
 
+// A mod's texts that begin with digits and signs are texts: read as written,
+// byte for byte, and nothing told; only the numbers of each kind's table are
+// held.
+TEST_F(HostileContent, AModsTextsThatBeginWithNumbersStandAsWritten)
+{
+    const std::string mod = m_game.File("mod");
+    fs::create_directories(mod + "/data/modules");
+    fs::create_directories(mod + "/data/hulls/modrace");
+    fs::create_directories(mod + "/data/races");
+    WriteFileText(mod + "/data/modules/mod_engine.txt",
+              "[config]\nname = 1st_engine\nguiname = -2 engines in one\nclassname = SIM_EngineModule\n"
+              "icon = 3d_engine.dds\ndescription = -15 percent slower turns\nrestricted = +5 hulls only\n"
+              "turret_sprite = 9mm\nsound = -1.ogg\nslot_type = STANDARD\ncategory = ENGINES\nsize = FRIGATE\n"
+              "cost = 12\nweight = 3\nhitpoints = 40\nthrust = 50\n"
+              "[dataitems]\nitem0 = thrust,DECIMAL\n");
+    WriteFileText(mod + "/data/hulls/modrace/mod_hull.txt",
+              "[config]\nname = 2nd_hull\nguiname = -7 hull\nsprite = 1e30.dds\ndamagetexture = -3.dds\n"
+              "hulktexture = +4.dds\nclassname = frigate\nracename = 7race\nwidth = 70\nheight = 70\ncost = 90\n"
+              "[slots]\n0 = 128,128,STANDARD\n");
+    WriteFileText(mod + "/data/races/modrace.txt",
+              "[config]\nname = 7race\nguiname = -1 race\ndescription = +15 percent of them\nmusic = -1.ogg\n"
+              "logo = 2.dds\ndefaultnames = 3names\nshield = -5.dds\nlockable = 1\nunlock_texture = 1.dds\n"
+              "[crew]\n0 = 4th Officer\n");
+    fs::create_directories("data/installs");
+    WriteFileText("data/installs/mod.txt", "[config]\npath = " + mod + "\n");
+    APP_InstallList::GetInstance().Load();
+    SIM_Race::LoadAll();
+    SIM_ShipModuleType::LoadAll();
+    SIM_ShipHull::LoadAll();
+
+    const SIM_ShipModuleType* module = SIM_ShipModuleType::Find("1st_engine");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->GetGuiName(), "-2 engines in one");
+    EXPECT_EQ(module->GetIconName(), "3d_engine.dds");
+    EXPECT_EQ(module->GetDescription(), "-15 percent slower turns");
+    EXPECT_EQ(module->GetRestricted(), "+5 hulls only");
+    EXPECT_STREQ(module->GetConfigString("turret_sprite"), "9mm");
+    EXPECT_STREQ(module->GetConfigString("sound"), "-1.ogg");
+    EXPECT_EQ(module->GetConfigFloat("thrust"), 50.0f);
+    const SIM_ShipHull* hull = SIM_ShipHull::Find("2nd_hull");
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->GetGuiName(), "-7 hull");
+    EXPECT_EQ(hull->GetSprite(), "1e30.dds");
+    EXPECT_EQ(hull->GetDamageTexture(), "-3.dds");
+    EXPECT_EQ(hull->GetHulkTexture(), "+4.dds");
+    EXPECT_EQ(hull->GetRaceName(), "7race");
+    EXPECT_EQ(hull->GetWidth(), 70.0f);
+    const SIM_Race* race = SIM_Race::Find("7race");
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->GetGuiName(), "-1 race");
+    EXPECT_EQ(race->GetDescription(), "+15 percent of them");
+    EXPECT_EQ(race->GetMusic(), "-1.ogg");
+    EXPECT_EQ(race->GetLogo(), "2.dds");
+    EXPECT_EQ(race->GetDefaultNames(), "3names");
+    EXPECT_EQ(race->GetShield(), "-5.dds");
+    EXPECT_EQ(m_log.Count(mod), 0) << "nothing of the mod is told: " << m_log.Text();
+
+    fs::remove("data/installs/mod.txt");
+    APP_InstallList::GetInstance().Load();
+    SIM_ShipHull::FreeAll();
+    SIM_ShipModuleType::FreeAll();
+    SIM_Race::FreeAll();
+}
+
+// 200,000 keys that no reader of its kind knows, in a file of each content
+// kind: one line for the file, naming it and the count, whatever the kind.
+TEST_F(HostileContent, KeysNoReaderKnowsAreToldOncePerFileWithTheirCount)
+{
+    constexpr int kKeys = 200000;
+    std::string keys;
+    for (int i = 0; i < kKeys; ++i)
+        keys += "k" + std::to_string(i) + "=1\n";
+    // The keys right below a section's header (a new section at the end when it is not there).
+    auto into = [&keys](const std::string& file, const std::string& header) {
+        std::string text = ReadFileText(file);
+        const size_t at = text.find(header + "\n");
+        if (at == std::string::npos)
+            text += "\n" + header + "\n" + keys;
+        else
+            text.insert(at + header.size() + 1, keys);
+        WriteFileText(file, text);
+    };
+    const std::string many = ": 200000 keys not read, left out: 200000 the game does not know (the first: \"k0\")";
+    struct Kind {
+        std::string file;
+        std::string header;
+        std::function<void()> load;
+        std::string told;
+    };
+    const Kind kinds[] = {
+        {kLaser, "[config]", [] { SIM_ShipModuleType::LoadAll(); }, std::string(kLaser) + " [config]" + many},
+        {kFrigate, "[config]", [] { SIM_ShipHull::FreeAll(); SIM_ShipHull::LoadAll(); },
+         std::string(kFrigate) + " [config]" + many},
+        {"data/races/federation.txt", "[config]", [] { SIM_Race::FreeAll(); SIM_Race::LoadAll(); },
+         "data/races/federation.txt [config]" + many},
+        {"data/scenarios/scenario1.txt", "[config]", [] { SIM_Scenario::LoadAll(); },
+         "data/scenarios/scenario1.txt [config]: 200000 keys not read, kept as they stand: 200000 the game does not "
+         "know (the first: \"k0\")"},
+        {"data/explosions/exp_small.txt", "[config]", [] { LoadExplosionConfigs(); },
+         "data/explosions/exp_small.txt [config]" + many},
+        {"data/particleconfigs/smallexp2_smoke.txt", "[config]", [] { LoadParticleConfigs(); },
+         "data/particleconfigs/smallexp2_smoke.txt [config]" + many},
+        {"data/strings.ini", "[notes]", [] { GetStringTable().LoadSection("data/strings.ini", false); },
+         "data/strings.ini: 200001 lines not read, left out: 200001 outside [strings] (the first: [notes])"},
+        {"data/shipnames/federation.txt", "[notes]", [] { SIM_ShipNameGenerator::GetInstance().LoadAll(); },
+         "data/shipnames/federation.txt: 200001 lines outside [names] (the first: [notes]), not read"},
+        {"data/server.ini", "[server]", [] { GHttpClient().LoadConfig("data/server.ini"); },
+         "data/server.ini [server]: 200000 keys the game does not know, left out (the first: \"k0\")"},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.file);
+        into(kind.file, kind.header);
+        const int before = m_log.Lines();
+        kind.load();
+        EXPECT_EQ(m_log.Count(kind.told), 1) << m_log.Text().substr(0, 3000);
+        EXPECT_EQ(m_log.Count(kind.file), 1) << "told once, in one line";
+        EXPECT_EQ(m_log.Lines() - before, 1);
+    }
+    // A behaviour row's columns past its last.
+    std::string rows = ReadFileText(SIM_BehaviourType::kFileName);
+    for (size_t at = rows.find("\n#"); at != std::string::npos; at = rows.find("\n#", at + 1)) {
+        const size_t end = rows.find('\n', at + 1);
+        rows.insert(end == std::string::npos ? rows.size() : end, ",extra");
+    }
+    WriteFileText(SIM_BehaviourType::kFileName, rows);
+    SIM_BehaviourType::LoadAll();
+    EXPECT_EQ(m_log.Count(std::string(SIM_BehaviourType::kFileName) + ": " +
+                          std::to_string(SIM_BehaviourType::GetList().size()) +
+                          " rows with more than 17 columns, the rest of each not read (the first: ATTACK_FIGHTERS)"),
+              1)
+        << m_log.Text().substr(0, 3000);
+    SIM_BehaviourType::FreeAll();
+    ClearExplosionConfigs();
+    ClearParticleConfigs();
+    GetStringTable().Reset();
+    SIM_ShipNameGenerator::GetInstance().Clear();
+}
+
 // A behaviour table with a line of ten megabytes keeps every row but that
 // line, told once with the file and the count; an explosion file cut in half
 // (inside its emitters, or before them) is named once, and a whole one is not.
 TEST_F(HostileContent, ALongTableLineAndACutExplosionAreToldWithTheirFile)
 {
-    const std::string table = ReadText(SIM_BehaviourType::kFileName);
-    WriteText(SIM_BehaviourType::kFileName, table + "#," + std::string(10u << 20, 'x') + "\n" +
+    const std::string table = ReadFileText(SIM_BehaviourType::kFileName);
+    WriteFileText(SIM_BehaviourType::kFileName, table + "#," + std::string(10u << 20, 'x') + "\n" +
                                                 std::string(GSpreadsheet::kMaxLineBytes, '#') + "\r\n" +
                                                 std::string(GSpreadsheet::kMaxLineBytes + 1, ' ') + "\n");
     SIM_BehaviourType::LoadAll();
@@ -381,12 +517,12 @@ TEST_F(HostileContent, ALongTableLineAndACutExplosionAreToldWithTheirFile)
     EXPECT_EQ(m_log.Count("data/behaviors.csv: 2 lines longer than 16384 bytes left out (damaged)"), 1) << m_log.Text();
     SIM_BehaviourType::FreeAll();
 
-    const std::string small = ReadText("data/explosions/exp_small.txt");
-    WriteText("data/explosions/exp_small.txt", small.substr(0, small.size() - 3));
-    const std::string fighter = ReadText("data/explosions/exp_fighter.txt");
+    const std::string small = ReadFileText("data/explosions/exp_small.txt");
+    WriteFileText("data/explosions/exp_small.txt", small.substr(0, small.size() - 3));
+    const std::string fighter = ReadFileText("data/explosions/exp_fighter.txt");
     const size_t emitters = fighter.find("[emmiters]");
     ASSERT_NE(emitters, std::string::npos);
-    WriteText("data/explosions/exp_fighter.txt", fighter.substr(0, emitters));
+    WriteFileText("data/explosions/exp_fighter.txt", fighter.substr(0, emitters));
     const int before = m_log.Lines();
     LoadExplosionConfigs();
     LoadExplosionConfigs();

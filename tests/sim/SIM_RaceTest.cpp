@@ -2,6 +2,7 @@
 #include "engine/CTexturedSprite.h"
 #include "sim/SIM_ShipNameGenerator.h"
 #include "sim/SIM_Unlockable.h"
+#include "support/ErrorLog.h"
 #include "support/TempDir.h"
 
 #include "engine/GRandom.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 namespace {
 class RaceFolder : public ::testing::Test {
@@ -190,4 +192,34 @@ TEST(SIM_RaceContent, ShippedRacesAreCompleteAndNameTheirShipNameLists)
     }
     SIM_ShipNameGenerator::GetInstance().Clear();
     SIM_Race::FreeAll();
+}
+
+// A turret's frame is one of the 32 working frames of its 64-frame sheet:
+// 0 and 31 stay, past either end it is held there and told with the file,
+// so the wreck 32 frames on stays on the sheet whatever the file says.
+TEST_F(RaceFolder, ATurretFrameStaysAmongTheWorkingFramesAndIsToldWhereMoved)
+{
+    WriteRace("a.txt", "alpha", "",
+              "[turrets]\nt0 = s, sheet.dds, 0\nt31 = s, sheet.dds, 31\nt32 = s, sheet.dds, 32\n"
+              "tlow = s, sheet.dds, -1\ntmax = s, sheet.dds, 2147483647\n[crew]\nc = X\n");
+    ScopedChdir cd(m_dir.Path());
+    ScopedErrorLog log;
+    SIM_Race* race = SIM_Race::Find("alpha");
+    ASSERT_NE(race, nullptr);
+    const std::pair<const char*, int> frames[] = {{"t0", 0}, {"t31", 31}, {"t32", 31}, {"tlow", 0}, {"tmax", 31}};
+    for (const auto& [name, frame] : frames) {
+        const SIM_Race::Turret* t = race->FindTurret(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(t->frame, frame) << name;
+    }
+    EXPECT_EQ(log.Count("data/races/a.txt [turrets]: 3 values outside what they mean, held to it: "), 1) << log.Text();
+    for (const char* told : {"t32 frame = 32 (out of range 0..31, 31 used)", "tlow frame = -1 (out of range 0..31, 0 used)",
+                             "tmax frame = 2147483647 (out of range 0..31, 31 used)"})
+        EXPECT_EQ(log.Count(told), 1) << told << "\n" << log.Text();
+    // The wreck of the last working frame is the sheet's last.
+    CTexturedSprite working, wrecked, last;
+    race->CreateTurretSprite("tmax", working, wrecked);
+    last.SetFrame(63, 64);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(wrecked.m_vertices[i].u, last.m_vertices[i].u);
 }

@@ -90,13 +90,14 @@ TEST_F(ScenarioFiles, ReadsConfigVariablesAndTerrain)
     SIM_Scenario s;
     const int errorsBefore = GDebugLog::GetInstance().GetErrorCount();
     ASSERT_TRUE(s.Load(path));
-    EXPECT_EQ(GDebugLog::GetInstance().GetErrorCount(), errorsBefore + 1); // the unknown variable, once
+    // The unknown variable, the zone off the map and the key kept unread: once each.
+    EXPECT_EQ(GDebugLog::GetInstance().GetErrorCount(), errorsBefore + 3);
     EXPECT_EQ(s.GetName(), "abc");
     EXPECT_EQ(s.GetGuiId(), 7);
     EXPECT_FLOAT_EQ(s.GetMapSizeX(), 2000.5f);
     EXPECT_TRUE(s.HasStarfield());
     EXPECT_EQ(s.GetType(), SIM_Scenario::SURVIVAL);
-    EXPECT_EQ(s.GetAIDeployment().left, -5);
+    EXPECT_EQ(s.GetAIDeployment().left, 0) << "a zone lies on the map";
     EXPECT_EQ(s.GetPlayerDeployment().bottom, 400);
     EXPECT_TRUE(s.HasAsteroids());
     EXPECT_EQ(s.GetAsteroidCount(), 40);
@@ -358,6 +359,7 @@ TEST_F(ScenarioFiles, AMapBeyondWhatAChallengeCarriesIsBoundedWithALineNamingThe
     ASSERT_TRUE(s.Load(path));
     EXPECT_FLOAT_EQ(s.GetMapSizeX(), SIM_ChallengeFile::kMaxMapSize);
     EXPECT_FLOAT_EQ(s.GetMapSizeY(), 100000.0f); // the bound itself is a map
-    EXPECT_EQ(log.Count(path + " [config] mapsizex = 1e38: out of range"), 1);
+    EXPECT_EQ(log.Count(path + " [config]: 1 values outside what they mean, held to it: mapsizex = 1e38 (out of range"),
+              1);
     EXPECT_EQ(log.Count("mapsizey"), 0);
 }

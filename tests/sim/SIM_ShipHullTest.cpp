@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/GDebugLog.h"
@@ -229,4 +230,65 @@ TEST_F(ShipHullTest, AGarbageHullIsReportedInOneLineNamingFileAndKeys)
     ReadHull(kConfig);
     EXPECT_TRUE(lastRead);
     EXPECT_EQ(log.Lines(), 2);
+}
+
+// A slot and its turret points lie on the hull's 0..256 grid: 0 and 256 are
+// its edges and stay, a hair past either is held to the edge and told in
+// one line naming the file and the slot.
+TEST_F(ShipHullTest, ASlotStaysOnItsHullAndIsToldWhereItWasMoved)
+{
+    ScopedErrorLog log;
+    SIM_ShipHull* h = ReadHull(std::string(kConfig) + "[slots]\n0 = 0,256,TURRET,0-256\n"
+                                                      "1 = -0.5,256.5,TURRET,256.5--0.5\n");
+    ASSERT_EQ(h->GetSlotCount(), 2);
+    const auto& s = h->GetSlots();
+    EXPECT_FLOAT_EQ(s[0].x, -50.0f);
+    EXPECT_FLOAT_EQ(s[0].y, 50.0f);
+    EXPECT_FLOAT_EQ(s[1].x, s[0].x);
+    EXPECT_FLOAT_EQ(s[1].y, s[0].y);
+    ASSERT_EQ(s[1].turretPoints.size(), 1u);
+    EXPECT_FLOAT_EQ(s[1].turretPoints[0].x, 50.0f);
+    EXPECT_FLOAT_EQ(s[1].turretPoints[0].y, -25.0f);
+    const std::string path = dir.File("hull.txt");
+    EXPECT_EQ(log.Count(path + " [slots]: 4 values outside what they mean, held to it: "), 1) << log.Text();
+    for (const char* told : {"1 x = -0.5 (out of range 0..256, 0 used)", "1 y = 256.5 (out of range 0..256, 256 used)",
+                             "1 turret x = 256.5 (out of range 0..256, 256 used)",
+                             "1 turret y = -0.5 (out of range 0..256, 0 used)"})
+        EXPECT_EQ(log.Count(told), 1) << told << "\n" << log.Text();
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
+}
+
+// Each list section holds 64 lines: 64 are read without a word, the 65th is
+// left out and told once with the file, the section and the count.
+TEST_F(ShipHullTest, EachListSectionHoldsSixtyFourLinesAndToldPastThem)
+{
+    const std::pair<const char*, const char*> sections[] = {{"slots", "128,128,STANDARD"},
+                                                            {"explosions", "0,128,128,EXP_SMALL"},
+                                                            {"runninglights", "128,128,500,8,0"},
+                                                            {"contrails", "128,128,20,500,4,4"}};
+    for (const auto& [section, line] : sections) {
+        SCOPED_TRACE(section);
+        auto lines = [line = std::string(line), section = section](size_t count) {
+            std::string text = std::string("[") + section + "]\n";
+            for (size_t i = 0; i < count; ++i)
+                text += std::to_string(i) + " = " + line + "\n";
+            return text;
+        };
+        ScopedErrorLog log;
+        SIM_ShipHull* atMost = ReadHull(std::string(kConfig) + lines(SIM_ShipHull::kMaxHullLines));
+        ASSERT_TRUE(lastRead);
+        EXPECT_EQ(log.Lines(), 0) << log.Text();
+        const size_t kept = std::string(section) == "slots"        ? atMost->GetSlots().size()
+                            : std::string(section) == "explosions" ? atMost->GetExplosions().size()
+                            : std::string(section) == "contrails"  ? atMost->GetContrails().size()
+                                                                   : atMost->GetRunningLights().size();
+        EXPECT_EQ(kept, SIM_ShipHull::kMaxHullLines);
+        delete atMost;
+        SIM_ShipHull* past = ReadHull(std::string(kConfig) + lines(SIM_ShipHull::kMaxHullLines + 1));
+        EXPECT_EQ(log.Count(dir.File("hull.txt") + " [" + section + "]: 65 lines, the first 64 read (a hull holds at most 64)"),
+                  1)
+            << log.Text();
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+        delete past;
+    }
 }

@@ -139,7 +139,8 @@ TEST_F(ModuleTypeTest, AModuleFileCutShortIsToldWithItsFirstMissingKey)
         const char* told; // "" for none
     };
     const Case cases[] = {
-        {whole, ""},
+        // Whole: only its data item of a kind the game does not know is told.
+        {whole, " [dataitems], 1 items, shown as numbers (the first: \"weight,FLOATY\")"},
         {whole.substr(0, whole.find("weight = 30") + 5), " [config] weight: missing (cut or damaged)"},
         {whole.substr(0, whole.find("classname")), " [config] classname: missing (cut or damaged)"},
         {"", " [config] name: missing (cut or damaged)"},
@@ -159,4 +160,32 @@ TEST_F(ModuleTypeTest, AModuleFileCutShortIsToldWithItsFirstMissingKey)
         EXPECT_EQ(log.Count("cut off inside its last line"), c.told[0] == ':' ? 1 : 0) << log.Text();
         delete t;
     }
+}
+
+// A module file of 200,000 keys the game does not know and as many data
+// items of no kind it knows: one line each, naming the file and the count.
+TEST_F(ModuleTypeTest, UnknownKeysAndDataItemKindsAreToldOnceWithTheFileAndTheCount)
+{
+    std::string text = std::string(kLaser) + "\n";
+    std::string config, items;
+    for (int i = 0; i < 200000; ++i) {
+        config += "j" + std::to_string(i) + "=1\n";
+        items += std::to_string(i) + "=damage,X\n";
+    }
+    text.insert(text.find("[dataitems]"), config);
+    text.replace(text.find("e = weight,FLOATY"), 17, "");
+    text += items;
+    const std::string path = dir.Write("many.txt", text);
+    ScopedErrorLog log;
+    auto* t = new SIM_ShipModuleType(path);
+    EXPECT_EQ(log.Count(path + " [config]: 200000 keys not read, left out: 200000 the game does not know (the first: "
+                               "\"j0\")"),
+              1)
+        << log.Text().substr(0, 2000);
+    EXPECT_EQ(log.Count("Unrecognised data type for module data item: " + path +
+                        " [dataitems], 200000 items, shown as numbers (the first: \"damage,X\")"),
+              1);
+    EXPECT_EQ(log.Lines(), 2) << log.Text().substr(0, 2000);
+    EXPECT_EQ(t->GetConfigFloat("damage"), 12.0f);
+    delete t;
 }

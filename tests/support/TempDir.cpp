@@ -27,19 +27,29 @@ std::string TempDir::Write(const std::string& name, const std::string& contents)
 {
     fs::path p = fs::path(m_path) / name;
     fs::create_directories(p.parent_path());
-    FILE* f = fopen(p.c_str(), "wb");
-    if (!f)
-        throw std::runtime_error("cannot write " + p.string());
-    fwrite(contents.data(), 1, contents.size(), f);
-    fclose(f);
+    WriteFileText(p.string(), contents);
     return p.string();
 }
 
 std::string TempDir::Read(const std::string& name) const
 {
+    return ReadFileText(m_path + "/" + name);
+}
+
+std::string ReadFileText(const std::string& path)
+{
     std::string out;
-    ReadWholeFile(m_path + "/" + name, out);
+    ReadWholeFile(path, out);
     return out;
+}
+
+void WriteFileText(const std::string& path, const std::string& text)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f)
+        throw std::runtime_error("cannot write " + path);
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
 }
 
 ScopedChdir::ScopedChdir(const std::string& dir)

@@ -20,6 +20,11 @@ private:
     std::string m_path;
 };
 
+// A whole file's bytes (empty when it cannot be read), and a file written
+// whole, for tests that damage a copy of the game's content.
+std::string ReadFileText(const std::string& path);
+void WriteFileText(const std::string& path, const std::string& text);
+
 // Runs the scope with the working folder changed, and changes it back.
 class ScopedChdir {
 public:

@@ -118,7 +118,10 @@ void SIM_Missile::ReadDefinition(SIM_MissileModule* owner)
     length = t->GetConfigFloat("missilelength", 0.0f);
     fuel = t->GetConfigFloat("fuel", 0.0f);
     turnSpeed = t->GetConfigFloat("turnspeed", 0.0f);
-    QLM_ASSERT(turnSpeed > 0.0f);
+    // A missile that cannot turn flies straight on: its file is damaged.
+    if (!(turnSpeed > 0.0f))
+        LOG_ERROR_ONCE(t->GetFileName() + " [config] turnspeed: a missile's turn speed must be above 0, it flies "
+                                          "straight on");
     const float release = t->GetConfigFloat("decoy_release_range", 0.0f);
     decoyReleaseRangeSq = release * release;
     hasDecoys = Flag(t, "has_decoys");
