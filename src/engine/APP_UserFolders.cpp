@@ -14,6 +14,12 @@ std::string EnvOr(const char* name, const std::string& fallback)
     const char* v = getenv(name);
     return (v && *v) ? std::string(v) : fallback;
 }
+
+std::string& StartFolder()
+{
+    static std::string folder;
+    return folder;
+}
 } // namespace
 
 APP_UserFolders& APP_UserFolders::GetInstance()
@@ -22,13 +28,38 @@ APP_UserFolders& APP_UserFolders::GetInstance()
     return instance;
 }
 
+void APP_UserFolders::SetStartFolder(const std::string& folder)
+{
+    StartFolder() = folder;
+}
+
+std::string APP_UserFolders::FromStartFolder(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    std::string start = StartFolder();
+    if (start.empty()) {
+        char* current = getcwd(nullptr, 0);
+        if (!current)
+            return std::string();
+        start = current;
+        free(current);
+    }
+    return start + "/" + path;
+}
+
 std::string APP_UserFolders::ResolveUserFolder(const std::string& overridePath)
 {
     if (!overridePath.empty())
-        return overridePath;
-    std::string env = EnvOr("QLM_USER_DIR", "");
-    if (!env.empty())
-        return env;
+        return FromStartFolder(overridePath);
+    const std::string env = EnvOr("QLM_USER_DIR", "");
+    if (!env.empty()) {
+        const std::string folder = FromStartFolder(env);
+        if (!folder.empty())
+            return folder;
+        LOG_ERROR_ONCE("QLM_USER_DIR = " + env + " is relative and the folder the game was started in is gone: "
+                       "ignored");
+    }
     const std::string base = XdgBaseFolder("XDG_DATA_HOME", "/.local/share");
     return base.empty() ? std::string() : base + "/Quillomar";
 }

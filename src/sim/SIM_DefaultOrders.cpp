@@ -5,6 +5,7 @@
 #include "engine/GFileHelpers.h"
 #include "engine/GFileList.h"
 #include "engine/GIniFile.h"
+#include "engine/GInstanceList.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 #include "sim/SIM_BehaviourType.h"
@@ -14,9 +15,9 @@
 #include <algorithm>
 
 namespace {
-std::vector<SIM_DefaultOrders*>& AllDefaults()
+GInstanceList<SIM_DefaultOrders>& AllDefaults()
 {
-    static std::vector<SIM_DefaultOrders*> list;
+    static GInstanceList<SIM_DefaultOrders> list;
     return list;
 }
 
@@ -30,13 +31,12 @@ bool& LoadedFlag()
 
 SIM_DefaultOrders::SIM_DefaultOrders()
 {
-    AllDefaults().push_back(this);
+    AllDefaults().Add(this);
 }
 
 SIM_DefaultOrders::~SIM_DefaultOrders()
 {
-    auto& list = AllDefaults();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    AllDefaults().Remove(this);
 }
 
 std::string SIM_DefaultOrders::GetFolder()
@@ -65,8 +65,7 @@ void SIM_DefaultOrders::LoadAll()
 
 void SIM_DefaultOrders::FreeAll()
 {
-    while (!AllDefaults().empty())
-        delete AllDefaults().back();
+    AllDefaults().DestroyAll();
     LoadedFlag() = false;
 }
 
