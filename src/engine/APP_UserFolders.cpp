@@ -15,10 +15,17 @@ std::string EnvOr(const char* name, const std::string& fallback)
     return (v && *v) ? std::string(v) : fallback;
 }
 
-std::string& StartFolder()
+// Where the game was started; `told` false until main says (then the
+// current folder stands for it). Told but empty: that folder is gone.
+struct Start {
+    bool told = false;
+    std::string folder;
+};
+
+Start& StartFolder()
 {
-    static std::string folder;
-    return folder;
+    static Start start;
+    return start;
 }
 } // namespace
 
@@ -30,22 +37,26 @@ APP_UserFolders& APP_UserFolders::GetInstance()
 
 void APP_UserFolders::SetStartFolder(const std::string& folder)
 {
-    StartFolder() = folder;
+    StartFolder() = {true, folder};
+}
+
+void APP_UserFolders::ForgetStartFolder()
+{
+    StartFolder() = {};
 }
 
 std::string APP_UserFolders::FromStartFolder(const std::string& path)
 {
     if (path.empty() || path[0] == '/')
         return path;
-    std::string start = StartFolder();
-    if (start.empty()) {
+    std::string start = StartFolder().folder;
+    if (!StartFolder().told) {
         char* current = getcwd(nullptr, 0);
-        if (!current)
-            return std::string();
-        start = current;
+        if (current)
+            start = current;
         free(current);
     }
-    return start + "/" + path;
+    return start.empty() ? std::string() : start + "/" + path;
 }
 
 std::string APP_UserFolders::ResolveUserFolder(const std::string& overridePath)

@@ -28,9 +28,10 @@ public:
     // The folder the game was started in. The game moves to its install
     // folder before it makes the player folder, so a relative path the
     // player gave (--user-dir, QLM_USER_DIR, --fleet) is read from here, not
-    // from the install folder. main sets it before that move; unset, it is
-    // the current folder.
+    // from the install folder. main sets it before that move (empty when
+    // that folder is gone); never set, it is the current folder.
     static void SetStartFolder(const std::string& folder);
+    static void ForgetStartFolder();
     // An absolute path as it is; a relative one under the start folder.
     // Empty when the start folder cannot be found.
     static std::string FromStartFolder(const std::string& path);

@@ -38,7 +38,7 @@ TEST(APP_UserFolders, ARelativePlayerFolderIsSeenFromWhereTheGameStarted)
     std::filesystem::create_directories(install);
     struct Started {
         explicit Started(const std::string& folder) { APP_UserFolders::SetStartFolder(folder); }
-        ~Started() { APP_UserFolders::SetStartFolder(""); }
+        ~Started() { APP_UserFolders::ForgetStartFolder(); }
     } started(start);
     ScopedChdir moved(install);
     {
@@ -61,7 +61,30 @@ TEST(APP_UserFolders, ARelativePlayerFolderIsSeenFromWhereTheGameStarted)
         EXPECT_EQ(APP_UserFolders::ResolveUserFolder(""), dir.File("elsewhere"));
     }
     // A program that never says where it started reads from where it stands.
-    APP_UserFolders::SetStartFolder("");
+    APP_UserFolders::ForgetStartFolder();
     ScopedEnv env("QLM_USER_DIR", "player");
     EXPECT_EQ(APP_UserFolders::ResolveUserFolder(""), std::filesystem::current_path().string() + "/player");
+}
+
+// Started in a folder since removed, a relative QLM_USER_DIR names nothing:
+// it is refused with a line and the default folder serves, never a folder
+// seen from the install folder. An absolute one still serves.
+TEST(APP_UserFolders, ARelativePlayerFolderFromAFolderSinceRemovedIsRefusedWithALine)
+{
+    TempDir dir;
+    APP_UserFolders::SetStartFolder("");
+    ScopedEnv data("XDG_DATA_HOME", dir.File("data"));
+    {
+        ScopedErrorLog log;
+        ScopedEnv env("QLM_USER_DIR", "player");
+        EXPECT_EQ(APP_UserFolders::ResolveUserFolder(""), dir.File("data") + "/Quillomar");
+        EXPECT_EQ(APP_UserFolders::ResolveUserFolder("mine"), "");
+        EXPECT_EQ(log.Count("QLM_USER_DIR = player is relative and the folder the game was started in is gone"), 1)
+            << log.Text();
+    }
+    {
+        ScopedEnv env("QLM_USER_DIR", dir.File("elsewhere"));
+        EXPECT_EQ(APP_UserFolders::ResolveUserFolder(""), dir.File("elsewhere"));
+    }
+    APP_UserFolders::ForgetStartFolder();
 }
