@@ -1,3 +1,4 @@
+#include "platform/GameVariables.h"
 #include "platform/HeapTrim.h"
 #include "platform/LargePages.h"
 
@@ -14,6 +15,10 @@ int main(int argc, char** argv)
     // Measured as the game runs.
     LargePages::RestartWithLargePages(argv);
     HeapTrim::HoldThresholds();
+    // Measured as a player's game runs, whatever the shell sets for the game
+    // (a server, a player folder): only the bench's own switches and the
+    // huge-page opt-out count.
+    GameVariables::UnsetAllBut({"QLM_BENCH_", "QLM_TRACE_ALLOCS", "QLM_LARGE_PAGES"});
     // Caught before the game starts, so that the window's library does not
     // take TERM for a quit the measuring loops never read.
     CatchStopSignals();

@@ -135,13 +135,20 @@ int main(int argc, char** argv)
         }
     }
 
-    // The game moves to its install folder below: a relative --user-dir or
-    // --fleet names a place seen from where it was started.
-    if (char* start = getcwd(nullptr, 0)) {
-        for (std::string* path : {&options.userDir, &fleet})
-            if (!path->empty() && (*path)[0] != '/')
-                *path = std::string(start) + "/" + *path;
-        free(start);
+    // The game moves to its install folder below: a relative --user-dir,
+    // QLM_USER_DIR or --fleet names a place seen from where it was started.
+    // Started in a folder since removed, a relative path names nothing.
+    char* start = getcwd(nullptr, 0);
+    APP_UserFolders::SetStartFolder(start ? start : "");
+    free(start);
+    for (std::string* path : {&options.userDir, &fleet}) {
+        const std::string given = *path;
+        *path = APP_UserFolders::FromStartFolder(given);
+        if (path->empty() && !given.empty()) {
+            fprintf(stderr, "%s is a relative path and the folder the game was started in is gone\n",
+                    given.c_str());
+            return 2;
+        }
     }
     std::string install = APP_UserFolders::ResolveInstallFolder(dataDir, argv[0]);
     if (install.empty() || chdir(install.c_str()) != 0) {

@@ -5,8 +5,12 @@
 //
 // Each program also gets a home of its own, so that nothing a test forgets to
 // point at its temporary folder (the options, the install record, a library's
-// cache) lands in the folders of whoever runs the suite.
+// cache) lands in the folders of whoever runs the suite; and none of the
+// game's own variables (QLM_SERVER_URL, QLM_USER_DIR, the benchmark's, ...)
+// that the shell running the suite may set.
 #include <gtest/gtest.h>
+
+#include "platform/GameVariables.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +44,10 @@ void MakeOwnHome()
     }
     g_home = new std::string(made);
     g_owner = getpid();
+    // The knobs the tests themselves read (pictures kept for a look, dumps)
+    // stay, and so do those a CTest entry sets for its program.
+    GameVariables::UnsetAllBut({"QLM_TEST_", "QLM_IMAGE_OUT", "QLM_KEEP_SHOTS", "QLM_SAVE_SHOTS", "QLM_TEXT_DUMP",
+                                "QLM_TEXTFIT_DUMP", "QLM_LESSON_DUMP", "QLM_X11_CLOSE"});
     setenv("QLM_TEST_HOME", made.c_str(), 1);
     setenv("HOME", made.c_str(), 1);
     const struct {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/GInstanceList.h"
 #include "engine/QuadRunBatch.h"
 
 // Small pieces the battle effects share: the shared quad batch opened for a
@@ -44,23 +45,31 @@ bool DecayPush(float step, float& pushX, float& pushY);
 template <class T>
 class LayerLists {
 public:
-    static std::vector<T*>& Of(int drawLayer)
-    {
-        // Never destroyed: a battle freed at exit still leaves these lists.
-        static auto* const lists = new std::vector<T*>[2];
-        return lists[drawLayer == 2 ? 1 : 0];
-    }
+    static const std::vector<T*>& Of(int drawLayer) { return Lists(drawLayer).Items(); }
     static void File(T* item, int drawLayer)
     {
         if (drawLayer == 0 || drawLayer == 2)
-            Of(drawLayer).push_back(item);
+            Lists(drawLayer).Add(item);
     }
     static void Leave(T* item, int drawLayer)
     {
-        if (drawLayer == 0 || drawLayer == 2) {
-            auto& list = Of(drawLayer);
-            list.erase(std::remove(list.begin(), list.end(), item), list.end());
-        }
+        if (drawLayer == 0 || drawLayer == 2)
+            Lists(drawLayer).Remove(item);
+    }
+    // In one pass, those of the layer's list that `leaves` picks.
+    template <class Pred>
+    static void LeaveIf(int drawLayer, Pred leaves)
+    {
+        if (drawLayer == 0 || drawLayer == 2)
+            Lists(drawLayer).RemoveIf(leaves);
+    }
+
+private:
+    static GInstanceList<T>& Lists(int drawLayer)
+    {
+        // Never destroyed: a battle freed at exit still leaves these lists.
+        static auto* const lists = new GInstanceList<T>[2];
+        return lists[drawLayer == 2 ? 1 : 0];
     }
 };
 
@@ -70,5 +79,12 @@ std::vector<T>* NewReservedList(size_t n)
 {
     auto* list = new std::vector<T>();
     list->reserve(n);
+    return list;
+}
+template <class T>
+GInstanceList<T>* NewReservedInstanceList(size_t n)
+{
+    auto* list = new GInstanceList<T>();
+    list->Reserve(n);
     return list;
 }

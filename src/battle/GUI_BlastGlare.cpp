@@ -16,9 +16,9 @@
 
 namespace {
 
-std::vector<GUI_BlastGlare*>& List()
+GInstanceList<GUI_BlastGlare>& List()
 {
-    static auto* list = NewReservedList<GUI_BlastGlare*>(64);
+    static auto* list = NewReservedInstanceList<GUI_BlastGlare>(64);
     return *list;
 }
 
@@ -26,7 +26,7 @@ std::vector<GUI_BlastGlare*>& List()
 
 const std::vector<GUI_BlastGlare*>& GetBlastGlares()
 {
-    return List();
+    return List().Items();
 }
 
 float GUI_BlastGlare::ShakeStrength(float s, float px, float py)
@@ -50,7 +50,7 @@ GUI_BlastGlare::GUI_BlastGlare(float s, float px, float py)
     layer = 2;
     maxZoom = -1.0f;
     minZoom = -1.0f;
-    List().push_back(this);
+    List().Add(this);
     const float k = ShakeStrength(s, px, py);
     if (k > 0.1f)
         CameraShake::GetInstance().Start(k);
@@ -68,8 +68,7 @@ GUI_BlastGlare::~GUI_BlastGlare()
 {
     if (parent)
         parent->RemoveFromParent(this);
-    auto& list = List();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    List().Remove(this);
 }
 
 void GUI_BlastGlare::Draw()
@@ -125,7 +124,5 @@ void PurgeBlastGlares()
 
 void ClearBlastGlares()
 {
-    auto& list = List();
-    while (!list.empty())
-        delete list.back();
+    List().DestroyAll();
 }

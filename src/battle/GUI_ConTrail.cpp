@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<GUI_ConTrail*>& List(int drawLayer)
+const std::vector<GUI_ConTrail*>& List(int drawLayer)
 {
     return LayerLists<GUI_ConTrail>::Of(drawLayer);
 }
@@ -153,14 +153,11 @@ void GUI_ConTrail::DrawLayerList(int drawLayer)
     }
     if (anyDead) {
         // A dead ship's trails stay with its visual but leave the sweep.
-        for (auto it = list.begin(); it != list.end();) {
-            GUI_ConTrail* trail = *it;
-            if (!trail->ship || trail->ship->IsDead()) {
-                trail->drawLayer = -1;
-                it = list.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        LayerLists<GUI_ConTrail>::LeaveIf(drawLayer, [](GUI_ConTrail* trail) {
+            if (trail->ship && !trail->ship->IsDead())
+                return false;
+            trail->drawLayer = -1;
+            return true;
+        });
     }
 }

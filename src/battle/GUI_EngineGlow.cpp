@@ -19,16 +19,16 @@
 
 namespace {
 
-std::vector<GUI_EngineGlow*>& List(int drawLayer)
+const std::vector<GUI_EngineGlow*>& List(int drawLayer)
 {
     return LayerLists<GUI_EngineGlow>::Of(drawLayer);
 }
 
 // The glows of large ships, whose flames are drawn masked.
-std::vector<GUI_EngineGlow*>& MaskedList()
+GInstanceList<GUI_EngineGlow>& MaskedList()
 {
     // Never destroyed: a battle freed at exit still leaves this list.
-    static auto* const list = new std::vector<GUI_EngineGlow*>();
+    static auto* const list = new GInstanceList<GUI_EngineGlow>();
     return *list;
 }
 
@@ -78,15 +78,14 @@ GUI_EngineGlow::GUI_EngineGlow(SIM_Ship* owner, const std::string& texture, cons
         emitter.reset(GUI_ParticleEmmiter::Create(config, localX, localY, 0.0f, 0.0f));
         emitter->scale = glowWidth * 0.0625f;
         drawLayer = 1;
-        MaskedList().push_back(this);
+        MaskedList().Add(this);
     }
 }
 
 GUI_EngineGlow::~GUI_EngineGlow()
 {
     LeaveList();
-    auto& masked = MaskedList();
-    masked.erase(std::remove(masked.begin(), masked.end(), this), masked.end());
+    MaskedList().Remove(this);
     if (parent)
         parent->RemoveFromParent(this);
 }
@@ -308,13 +307,11 @@ void GUI_EngineGlow::DrawLayerBatch(int drawLayer)
         scope.Batch().Add(texture, true, glow->glowSprite.m_vertices);
     }
     if (anyDead) {
-        for (auto it = list.begin(); it != list.end();) {
-            if ((*it)->ship->IsDead()) {
-                (*it)->drawLayer = -1;
-                it = list.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        LayerLists<GUI_EngineGlow>::LeaveIf(drawLayer, [](GUI_EngineGlow* glow) {
+            if (!glow->ship->IsDead())
+                return false;
+            glow->drawLayer = -1;
+            return true;
+        });
     }
 }

@@ -9,23 +9,18 @@
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 #include "battle/GUI_ParticleEmmiterGroup.h"
+#include "engine/GInstanceList.h"
 #include "sim/SIM_ContentFiles.h"
 
 namespace {
 
 // The list owns the configs; what is left at exit is freed with it.
 struct ConfigStore {
-    std::vector<GUI_ExplosionConfig*> list;
-    ~ConfigStore()
-    {
-        std::vector<GUI_ExplosionConfig*> left;
-        left.swap(list);
-        for (GUI_ExplosionConfig* config : left)
-            delete config;
-    }
+    GInstanceList<GUI_ExplosionConfig> list;
+    ~ConfigStore() { list.DestroyAll(); }
 };
 
-std::vector<GUI_ExplosionConfig*>& ConfigList()
+GInstanceList<GUI_ExplosionConfig>& ConfigList()
 {
     static ConfigStore store;
     return store.list;
@@ -113,13 +108,12 @@ std::string Damage(const std::string& text, const GIniFile& ini)
 
 GUI_ExplosionConfig::GUI_ExplosionConfig()
 {
-    ConfigList().push_back(this);
+    ConfigList().Add(this);
 }
 
 GUI_ExplosionConfig::~GUI_ExplosionConfig()
 {
-    auto& list = ConfigList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    ConfigList().Remove(this);
 }
 
 ContentTable GUI_ExplosionConfig::Keys()
@@ -129,7 +123,7 @@ ContentTable GUI_ExplosionConfig::Keys()
 
 const std::vector<GUI_ExplosionConfig*>& GUI_ExplosionConfig::GetList()
 {
-    return ConfigList();
+    return ConfigList().Items();
 }
 
 bool GUI_ExplosionConfig::Read(const std::string& fileName, std::string* damage)
@@ -181,9 +175,7 @@ bool GUI_ExplosionConfig::ReadText(const std::string& configSection, const std::
 
 void ClearExplosionConfigs()
 {
-    auto& list = ConfigList();
-    while (!list.empty())
-        delete list.back();
+    ConfigList().DestroyAll();
 }
 
 void LoadExplosionConfigs()

@@ -13,9 +13,9 @@ namespace {
 
 constexpr float kDegToRad = 0.017453292519943295f;
 
-std::vector<GUI_ExplosionPlume*>& List()
+GInstanceList<GUI_ExplosionPlume>& List()
 {
-    static auto* list = NewReservedList<GUI_ExplosionPlume*>(64);
+    static auto* list = NewReservedInstanceList<GUI_ExplosionPlume>(64);
     return *list;
 }
 
@@ -32,7 +32,7 @@ float Wrap360(float a)
 
 const std::vector<GUI_ExplosionPlume*>& GetPlumes()
 {
-    return List();
+    return List().Items();
 }
 
 GUI_ExplosionPlume::GUI_ExplosionPlume(float f, float h, float px, float py)
@@ -53,13 +53,12 @@ GUI_ExplosionPlume::GUI_ExplosionPlume(float f, float h, float px, float py)
     burn.reset(GUI_ParticleEmmiter::Create("plumeburn", x, y, 0.0f, 0.0f));
     smoke->scale = scale;
     burn->scale = scale;
-    List().push_back(this);
+    List().Add(this);
 }
 
 GUI_ExplosionPlume::~GUI_ExplosionPlume()
 {
-    auto& list = List();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    List().Remove(this);
     if (parent)
         parent->RemoveFromParent(this);
 }
@@ -142,7 +141,5 @@ void PurgeFinishedPlumes()
 
 void ClearPlumes()
 {
-    auto& list = List();
-    while (!list.empty())
-        delete list.back();
+    List().DestroyAll();
 }

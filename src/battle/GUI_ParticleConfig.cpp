@@ -9,22 +9,17 @@
 #include "engine/GIniFile.h"
 #include "battle/GUI_ParticleEmmiter.h"
 #include "sim/SIM_ContentFiles.h"
+#include "engine/GInstanceList.h"
 
 namespace {
 
 // The list owns the configs; what is left at exit is freed with it.
 struct ConfigStore {
-    std::vector<GUI_ParticleConfig*> list;
-    ~ConfigStore()
-    {
-        std::vector<GUI_ParticleConfig*> left;
-        left.swap(list);
-        for (GUI_ParticleConfig* config : left)
-            delete config;
-    }
+    GInstanceList<GUI_ParticleConfig> list;
+    ~ConfigStore() { list.DestroyAll(); }
 };
 
-std::vector<GUI_ParticleConfig*>& ConfigList()
+GInstanceList<GUI_ParticleConfig>& ConfigList()
 {
     static ConfigStore store;
     return store.list;
@@ -70,18 +65,17 @@ const ContentKey kParticleKeys[] = {
 
 GUI_ParticleConfig::GUI_ParticleConfig()
 {
-    ConfigList().push_back(this);
+    ConfigList().Add(this);
 }
 
 GUI_ParticleConfig::~GUI_ParticleConfig()
 {
-    auto& list = ConfigList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    ConfigList().Remove(this);
 }
 
 const std::vector<GUI_ParticleConfig*>& GUI_ParticleConfig::GetList()
 {
-    return ConfigList();
+    return ConfigList().Items();
 }
 
 bool GUI_ParticleConfig::Read(const std::string& fileName)
@@ -142,9 +136,7 @@ void GUI_ParticleConfig::ReadFrom(GIniFile& ini)
 
 void ClearParticleConfigs()
 {
-    auto& list = ConfigList();
-    while (!list.empty())
-        delete list.back();
+    ConfigList().DestroyAll();
     g_loaded = false;
 }
 

@@ -5,13 +5,14 @@
 
 #include "battle/GUI_Map.h"
 #include "battle/GUI_ParticleEmmiter.h"
+#include "engine/GInstanceList.h"
 
 namespace {
 
 struct GroupPool {
     std::vector<std::unique_ptr<GUI_ParticleEmmiterGroup>> all;
-    std::vector<GUI_ParticleEmmiterGroup*> active;
-    std::vector<GUI_ParticleEmmiterGroup*> spare;
+    GInstanceList<GUI_ParticleEmmiterGroup> active;
+    GInstanceList<GUI_ParticleEmmiterGroup> spare;
     bool reuse = true;
 };
 
@@ -19,11 +20,6 @@ GroupPool& Pool()
 {
     static GroupPool pool;
     return pool;
-}
-
-void Erase(std::vector<GUI_ParticleEmmiterGroup*>& list, GUI_ParticleEmmiterGroup* group)
-{
-    list.erase(std::remove(list.begin(), list.end(), group), list.end());
 }
 
 } // namespace
@@ -91,21 +87,21 @@ void GUI_ParticleEmmiterGroup::Restart(float x, float y, float biasX, float bias
             emitter->Restart(x, y, biasX, biasY);
     active = 1;
     GroupPool& pool = Pool();
-    Erase(pool.spare, this);
-    pool.active.push_back(this);
+    pool.spare.Remove(this);
+    pool.active.Add(this);
 }
 
 void GUI_ParticleEmmiterGroup::Release()
 {
     GroupPool& pool = Pool();
-    Erase(pool.active, this);
+    pool.active.Remove(this);
     if (parent)
         parent->RemoveFromParent(this);
-    if (std::find(pool.spare.begin(), pool.spare.end(), this) != pool.spare.end())
+    if (pool.spare.Contains(this))
         return;
     if (static_cast<int>(pool.spare.size()) < kMaxSpareGroups ||
         CountSpareEmmiterGroups(name, kSparesKeptPerConfig) < kSparesKeptPerConfig) {
-        pool.spare.push_back(this);
+        pool.spare.Add(this);
         return;
     }
     // A climax of many deaths leaves far more finished groups than later
@@ -132,7 +128,7 @@ GUI_ParticleEmmiterGroup* AcquireEmmiterGroup(const std::string& name, float x, 
     GUI_ParticleEmmiterGroup* group = pool.all.back().get();
     group->centreX = x;
     group->centreY = y;
-    pool.active.push_back(group);
+    pool.active.Add(group);
     return group;
 }
 
@@ -203,17 +199,17 @@ bool IsEmmiterGroupReuseOn()
 void ClearEmmiterGroupLists()
 {
     GroupPool& pool = Pool();
-    std::vector<GUI_ParticleEmmiterGroup*> active = pool.active;
+    std::vector<GUI_ParticleEmmiterGroup*> active = pool.active.Items();
     for (GUI_ParticleEmmiterGroup* group : active)
         group->Release();
-    pool.active.clear();
+    pool.active.Clear();
 }
 
 void DeleteAllEmmiterGroups()
 {
     GroupPool& pool = Pool();
-    pool.active.clear();
-    pool.spare.clear();
+    pool.active.Clear();
+    pool.spare.Clear();
     pool.all.clear();
     pool.reuse = true;
 }

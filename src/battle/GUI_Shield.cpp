@@ -13,6 +13,7 @@
 #include "battle/VisualRandom.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
+#include "engine/GInstanceList.h"
 #include "engine/GeometryHelpers.h"
 #include "engine/QuadRunBatch.h"
 #include "sim/SIM_Race.h"
@@ -25,10 +26,10 @@ constexpr float kDegToRad = 0.017453292519943295f;
 constexpr const char* kArcTexture = "shield_blast2.dds";
 constexpr const char* kScrollTexture = "shield_scroll.dds";
 
-std::vector<GUI_Shield*>& ShieldList()
+GInstanceList<GUI_Shield>& ShieldList()
 {
     // Never destroyed: shields freed with the battle at exit still leave it.
-    static auto* list = new std::vector<GUI_Shield*>();
+    static auto* list = new GInstanceList<GUI_Shield>();
     return *list;
 }
 
@@ -162,7 +163,7 @@ GUI_Shield::GUI_Shield(SIM_Ship* owner)
     : ship(owner)
 {
     QLM_ASSERT(ship != nullptr);
-    ShieldList().push_back(this);
+    ShieldList().Add(this);
     if (!ship)
         return;
     radius = SIM_ShipVisual::ShieldBubbleRadius(ship->GetWidth(), ship->GetHeight());
@@ -191,13 +192,12 @@ GUI_Shield::GUI_Shield(SIM_Ship* owner)
 
 GUI_Shield::~GUI_Shield()
 {
-    auto& list = ShieldList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    ShieldList().Remove(this);
 }
 
 const std::vector<GUI_Shield*>& GUI_Shield::GetAll()
 {
-    return ShieldList();
+    return ShieldList().Items();
 }
 
 float GUI_Shield::AngleApart(float a, float b)

@@ -36,6 +36,7 @@
 #include "battle/hud/GUI_DamageFeedbackManager.h"
 #include "battle/hud/GUI_ShipNameOverlay.h"
 #include "engine/GeometryHelpers.h"
+#include "engine/GInstanceList.h"
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
@@ -67,10 +68,10 @@ float FrameTime()
     return SIM_BattleClock::GetInstance().scaledFrameTime;
 }
 
-std::vector<GUI_Ship*>& LiveVisuals()
+GInstanceList<GUI_Ship>& LiveVisuals()
 {
     // Never destroyed: visuals freed by other statics at exit still leave it.
-    static auto* list = new std::vector<GUI_Ship*>();
+    static auto* list = new GInstanceList<GUI_Ship>();
     return *list;
 }
 
@@ -106,23 +107,22 @@ const EmitterRow kThinEmitters[] = {
 };
 
 // Visuals with a cloak's shimmer, live now, in the order they were made.
-std::vector<GUI_Ship*>& CloakedVisuals()
+GInstanceList<GUI_Ship>& CloakedVisuals()
 {
-    static std::vector<GUI_Ship*> visuals;
+    static GInstanceList<GUI_Ship> visuals;
     return visuals;
 }
 
 void ForgetCloaked(GUI_Ship* visual)
 {
-    auto& all = CloakedVisuals();
-    all.erase(std::remove(all.begin(), all.end(), visual), all.end());
+    CloakedVisuals().Remove(visual);
 }
 
 } // namespace
 
 const std::vector<GUI_Ship*>& GUI_Ship::GetAll()
 {
-    return LiveVisuals();
+    return LiveVisuals().Items();
 }
 
 bool GUI_Ship::AnyCamouflage()
@@ -132,7 +132,7 @@ bool GUI_Ship::AnyCamouflage()
 
 const std::vector<GUI_Ship*>& GUI_Ship::GetCloaked()
 {
-    return CloakedVisuals();
+    return CloakedVisuals().Items();
 }
 
 void GUI_Ship::InstallFactory()
@@ -151,7 +151,7 @@ GUI_Ship::GUI_Ship(SIM_Ship* owner)
 {
     // Ships out of view take turns at their catch-up frames.
     childLag = VisualLag(static_cast<unsigned>(LiveVisuals().size()));
-    LiveVisuals().push_back(this);
+    LiveVisuals().Add(this);
 }
 
 GUI_Ship::~GUI_Ship()
@@ -162,8 +162,7 @@ GUI_Ship::~GUI_Ship()
     // The draw lists must never hold a ship whose visual is gone.
     GUI_ShipDrawLists::GetInstance().Remove(ship);
     GUI_ShipNameOverlay::ForgetShip(ship);
-    auto& all = LiveVisuals();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    LiveVisuals().Remove(this);
 }
 
 void GUI_Ship::BuildAttachments()
@@ -280,7 +279,7 @@ void GUI_Ship::BuildEffects(const SIM_ShipHull* hull)
     camouflage.reset();
     if (!ship->GetCloaks().empty()) {
         camouflage = std::make_unique<GUI_CamoflageShield>(this, ship);
-        CloakedVisuals().push_back(this);
+        CloakedVisuals().Add(this);
     }
     // Read from the options: ships are built before the screen takes its flags.
     SIM_Options& options = SIM_Options::GetInstance();
@@ -956,7 +955,7 @@ void GUI_Ship::SetLayer(int newLayer)
 {
     if (newLayer == currentLayer || newLayer < 0 || newLayer > 2)
         return;
-    GUI_ShipDrawLists::GetInstance().Move(ship, currentLayer, newLayer);
+    GUI_ShipDrawLists::GetInstance().Move(ship, newLayer);
     // Fighters' glows and trails are drawn in bulk with their layer.
     for (auto& glow : engineGlows)
         if (glow->GetDrawLayer() != 1)

@@ -7,15 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-void RemoveFrom(std::vector<SIM_Ship*>& list, SIM_Ship* ship)
-{
-    list.erase(std::remove(list.begin(), list.end(), ship), list.end());
-}
-
-} // namespace
-
 GUI_ShipDrawLists& GUI_ShipDrawLists::GetInstance()
 {
     // Never destroyed: ships freed by other statics at exit still leave it.
@@ -39,27 +30,28 @@ void GUI_ShipDrawLists::Add(SIM_Ship* ship)
     if (!GUI_Ship::Of(ship))
         return;
     Remove(ship);
-    lists[ListForLayer(ship->GetVisual()->currentLayer)].push_back(ship);
+    lists[ListForLayer(ship->GetVisual()->currentLayer)].Add(ship);
 }
 
-void GUI_ShipDrawLists::Move(SIM_Ship* ship, int oldLayer, int newLayer)
+void GUI_ShipDrawLists::Move(SIM_Ship* ship, int newLayer)
 {
     if (!ship)
         return;
-    RemoveFrom(lists[ListForLayer(oldLayer)], ship);
-    lists[ListForLayer(newLayer)].push_back(ship);
+    // From every list, so that a ship is never filed twice.
+    Remove(ship);
+    lists[ListForLayer(newLayer)].Add(ship);
 }
 
 void GUI_ShipDrawLists::Remove(SIM_Ship* ship)
 {
     for (auto& list : lists)
-        RemoveFrom(list, ship);
+        list.Remove(ship);
 }
 
 void GUI_ShipDrawLists::Clear()
 {
     for (auto& list : lists)
-        list.clear();
+        list.Clear();
 }
 
 size_t GUI_ShipDrawLists::CountShips() const

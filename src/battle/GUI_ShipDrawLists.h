@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/GInstanceList.h"
+
 class GUI_Ship;
 class SIM_Ship;
 
@@ -17,7 +19,7 @@ public:
 
     static int ListForLayer(int layer);
     void Add(SIM_Ship* ship);
-    void Move(SIM_Ship* ship, int oldLayer, int newLayer);
+    void Move(SIM_Ship* ship, int newLayer);
     // Takes the ship out of whichever list holds it.
     void Remove(SIM_Ship* ship);
     void Clear();
@@ -25,13 +27,13 @@ public:
     void DrawList(int list);
     void DrawTintList(int list);
 
-    const std::vector<SIM_Ship*>& GetList(int list) const { return lists[Valid(list) ? list : 0]; }
+    const std::vector<SIM_Ship*>& GetList(int list) const { return lists[Valid(list) ? list : 0].Items(); }
     size_t CountShips() const;
 
 private:
     static bool Valid(int n) { return n >= 0 && n < kLists; }
     // Arrays, not linked nodes: every frame walks them whole.
-    std::vector<SIM_Ship*> lists[kLists];
+    GInstanceList<SIM_Ship> lists[kLists];
     struct Drawn {
         SIM_Ship* ship;
         GUI_Ship* visual;

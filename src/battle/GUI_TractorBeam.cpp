@@ -8,6 +8,7 @@
 #include "battle/GUI_Map.h"
 #include "battle/GUI_Ship.h"
 #include "battle/MaskedQuadBatch.h"
+#include "engine/GInstanceList.h"
 #include "sim/SIM_Ship.h"
 
 GUI_TractorBeam::GUI_TractorBeam(SIM_Ship* owner, float widthFactor, int dir, float offset, float x1, float y1,
@@ -75,10 +76,10 @@ void GUI_TractorBeam::Draw()
 }
 
 namespace {
-std::vector<GUI_TractorBeamCollection*>& Collections()
+GInstanceList<GUI_TractorBeamCollection>& Collections()
 {
     // Never destroyed: a battle freed at exit still leaves this list.
-    static auto* const list = new std::vector<GUI_TractorBeamCollection*>();
+    static auto* const list = new GInstanceList<GUI_TractorBeamCollection>();
     return *list;
 }
 } // namespace
@@ -87,13 +88,12 @@ GUI_TractorBeamCollection::GUI_TractorBeamCollection(const GUI_Ship* owner)
     : visual(owner)
 {
     layer = 0;
-    Collections().push_back(this);
+    Collections().Add(this);
 }
 
 GUI_TractorBeamCollection::~GUI_TractorBeamCollection()
 {
-    auto& list = Collections();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Collections().Remove(this);
 }
 
 void GUI_TractorBeamCollection::DrawAll()

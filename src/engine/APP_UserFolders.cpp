@@ -14,6 +14,19 @@ std::string EnvOr(const char* name, const std::string& fallback)
     const char* v = getenv(name);
     return (v && *v) ? std::string(v) : fallback;
 }
+
+// Where the game was started; `told` false until main says (then the
+// current folder stands for it). Told but empty: that folder is gone.
+struct Start {
+    bool told = false;
+    std::string folder;
+};
+
+Start& StartFolder()
+{
+    static Start start;
+    return start;
+}
 } // namespace
 
 APP_UserFolders& APP_UserFolders::GetInstance()
@@ -22,13 +35,42 @@ APP_UserFolders& APP_UserFolders::GetInstance()
     return instance;
 }
 
+void APP_UserFolders::SetStartFolder(const std::string& folder)
+{
+    StartFolder() = {true, folder};
+}
+
+void APP_UserFolders::ForgetStartFolder()
+{
+    StartFolder() = {};
+}
+
+std::string APP_UserFolders::FromStartFolder(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    std::string start = StartFolder().folder;
+    if (!StartFolder().told) {
+        char* current = getcwd(nullptr, 0);
+        if (current)
+            start = current;
+        free(current);
+    }
+    return start.empty() ? std::string() : start + "/" + path;
+}
+
 std::string APP_UserFolders::ResolveUserFolder(const std::string& overridePath)
 {
     if (!overridePath.empty())
-        return overridePath;
-    std::string env = EnvOr("QLM_USER_DIR", "");
-    if (!env.empty())
-        return env;
+        return FromStartFolder(overridePath);
+    const std::string env = EnvOr("QLM_USER_DIR", "");
+    if (!env.empty()) {
+        const std::string folder = FromStartFolder(env);
+        if (!folder.empty())
+            return folder;
+        LOG_ERROR_ONCE("QLM_USER_DIR = " + env + " is relative and the folder the game was started in is gone: "
+                       "ignored");
+    }
     const std::string base = XdgBaseFolder("XDG_DATA_HOME", "/.local/share");
     return base.empty() ? std::string() : base + "/Quillomar";
 }

@@ -21,8 +21,20 @@ public:
 
     // The user folder: the override when given (option or QLM_USER_DIR),
     // else $XDG_DATA_HOME/Quillomar (default ~/.local/share/Quillomar).
-    // Empty when there is no home to find it in (HomeFolder).
+    // Empty when there is no home to find it in (HomeFolder). A relative
+    // override or QLM_USER_DIR is seen from the start folder (below).
     static std::string ResolveUserFolder(const std::string& overridePath);
+
+    // The folder the game was started in. The game moves to its install
+    // folder before it makes the player folder, so a relative path the
+    // player gave (--user-dir, QLM_USER_DIR, --fleet) is read from here, not
+    // from the install folder. main sets it before that move (empty when
+    // that folder is gone); never set, it is the current folder.
+    static void SetStartFolder(const std::string& folder);
+    static void ForgetStartFolder();
+    // An absolute path as it is; a relative one under the start folder.
+    // Empty when the start folder cannot be found.
+    static std::string FromStartFolder(const std::string& path);
 
     // Creates the user folder tree below userFolder and fills the paths.
     // False when a folder cannot be made (the caller reports it).

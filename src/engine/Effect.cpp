@@ -2,6 +2,7 @@
 
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
+#include "engine/GInstanceList.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 
@@ -12,24 +13,23 @@
 namespace {
 constexpr size_t kMaxShaderBytes = 1024 * 1024;
 
-std::vector<Effect*>& Registry()
+GInstanceList<Effect>& Registry()
 {
     // Never destroyed: statics holding instances may outlive it at exit.
-    static auto* list = new std::vector<Effect*>();
+    static auto* list = new GInstanceList<Effect>();
     return *list;
 }
 } // namespace
 
 Effect::Effect()
 {
-    Registry().push_back(this);
+    Registry().Add(this);
 }
 
 Effect::~Effect()
 {
     Release();
-    auto& list = Registry();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Registry().Remove(this);
 }
 
 bool Effect::Load(const std::string& fileName)

@@ -1,3 +1,4 @@
+#include "engine/GInstanceList.h"
 #include "engine/GVertexBuffer.h"
 
 #include "engine/D3DEngine.h"
@@ -8,10 +9,10 @@
 #include <cstring>
 
 namespace {
-std::vector<GVertexBuffer*>& Registry()
+GInstanceList<GVertexBuffer>& Registry()
 {
     // Never destroyed: statics holding instances may outlive it at exit.
-    static auto* list = new std::vector<GVertexBuffer*>();
+    static auto* list = new GInstanceList<GVertexBuffer>();
     return *list;
 }
 } // namespace
@@ -19,8 +20,7 @@ std::vector<GVertexBuffer*>& Registry()
 GVertexBuffer::~GVertexBuffer()
 {
     if (m_registered) {
-        auto& list = Registry();
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        Registry().Remove(this);
     }
 }
 
@@ -35,7 +35,7 @@ void GVertexBuffer::Init(size_t capacity, bool quads)
     m_count = 0;
     Create();
     if (!m_registered) {
-        Registry().push_back(this);
+        Registry().Add(this);
         m_registered = true;
     }
 }

@@ -1,3 +1,4 @@
+#include "engine/GInstanceList.h"
 #include "engine/SmartTexture.h"
 
 #include "engine/D3DEngine.h"
@@ -6,17 +7,17 @@
 #include <vector>
 
 namespace {
-std::vector<SmartTexture*>& Registry()
+GInstanceList<SmartTexture>& Registry()
 {
     // Never destroyed: statics holding instances may outlive it at exit.
-    static auto* list = new std::vector<SmartTexture*>();
+    static auto* list = new GInstanceList<SmartTexture>();
     return *list;
 }
 } // namespace
 
 SmartTexture::SmartTexture()
 {
-    Registry().push_back(this);
+    Registry().Add(this);
 }
 
 SmartTexture::SmartTexture(const std::string& name) : SmartTexture()
@@ -27,7 +28,7 @@ SmartTexture::SmartTexture(const std::string& name) : SmartTexture()
 SmartTexture::SmartTexture(const SmartTexture& other)
     : m_name(other.m_name), m_texture(other.m_texture), m_stale(other.m_stale)
 {
-    Registry().push_back(this);
+    Registry().Add(this);
 }
 
 SmartTexture& SmartTexture::operator=(const SmartTexture& other)
@@ -40,8 +41,7 @@ SmartTexture& SmartTexture::operator=(const SmartTexture& other)
 
 SmartTexture::~SmartTexture()
 {
-    auto& list = Registry();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Registry().Remove(this);
 }
 
 void SmartTexture::SetName(const std::string& name)

@@ -1,23 +1,23 @@
 #include "gui/GUI_BaseElement.h"
 
 #include "engine/D3DEngine.h"
+#include "engine/GInstanceList.h"
 #include "gui/GUI_Tutorial.h"
 
 #include <algorithm>
 
 namespace {
 
-std::vector<GUI_BaseElement*>& Registry()
+GInstanceList<GUI_BaseElement>& Registry()
 {
     // Outlives every element, also those of singletons destroyed at exit.
-    static auto* registry = new std::vector<GUI_BaseElement*>();
+    static auto* registry = new GInstanceList<GUI_BaseElement>();
     return *registry;
 }
 
 void Unregister(const GUI_BaseElement* element)
 {
-    auto& registry = Registry();
-    registry.erase(std::remove(registry.begin(), registry.end(), element), registry.end());
+    Registry().Remove(element);
 }
 
 } // namespace
@@ -104,7 +104,7 @@ void GUI_BaseElement::SetName(const std::string& name)
 {
     m_name = name;
     Unregister(this);
-    Registry().push_back(this);
+    Registry().Add(this);
 }
 
 GUI_BaseElement* GUI_BaseElement::FindByName(const std::string& name)
@@ -118,5 +118,5 @@ GUI_BaseElement* GUI_BaseElement::FindByName(const std::string& name)
 
 const std::vector<GUI_BaseElement*>& GUI_BaseElement::GetNamedElements()
 {
-    return Registry();
+    return Registry().Items();
 }

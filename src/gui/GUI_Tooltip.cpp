@@ -2,6 +2,7 @@
 
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
+#include "engine/GInstanceList.h"
 #include "engine/LibText.h"
 #include "engine/TextLayoutRecorder.h"
 #include "gui/GUI_FrameDrawing.h"
@@ -10,9 +11,9 @@
 
 namespace {
 
-std::vector<GUI_Tooltip*>& Queue()
+GInstanceList<GUI_Tooltip>& Queue()
 {
-    static auto* queue = new std::vector<GUI_Tooltip*>();
+    static auto* queue = new GInstanceList<GUI_Tooltip>();
     return *queue;
 }
 
@@ -31,15 +32,14 @@ GUI_Tooltip::GUI_Tooltip(const std::string& text, int delay) : m_delay(delay)
 
 GUI_Tooltip::~GUI_Tooltip()
 {
-    auto& queue = Queue();
-    queue.erase(std::remove(queue.begin(), queue.end(), this), queue.end());
+    Queue().Remove(this);
 }
 
 void GUI_Tooltip::Draw()
 {
     auto& queue = Queue();
-    if (std::find(queue.begin(), queue.end(), this) == queue.end())
-        queue.push_back(this);
+    if (!queue.Contains(this))
+        queue.Add(this);
 }
 
 size_t GUI_Tooltip::GetQueuedCount()
@@ -50,8 +50,8 @@ size_t GUI_Tooltip::GetQueuedCount()
 void GUI_Tooltip::DrawQueued()
 {
     // Drawing never destroys a tooltip, but walk a copy all the same.
-    const std::vector<GUI_Tooltip*> queue = Queue();
-    Queue().clear();
+    const std::vector<GUI_Tooltip*> queue = Queue().Items();
+    Queue().Clear();
     for (GUI_Tooltip* tooltip : queue) {
         if (tooltip->DrawIfShown())
             break;

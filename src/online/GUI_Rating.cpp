@@ -2,6 +2,7 @@
 
 #include "engine/D3DEngine.h"
 #include "engine/GHashTable.h"
+#include "engine/GInstanceList.h"
 #include "engine/StrFormat.h"
 #include "gui/GUI_Tooltip.h"
 
@@ -9,7 +10,7 @@
 #include <vector>
 
 namespace {
-std::vector<GUI_Rating*> g_queue;
+GInstanceList<GUI_Rating> g_queue;
 }
 
 GUI_Rating::GUI_Rating(Kind kind) : m_kind(kind)
@@ -24,7 +25,7 @@ GUI_Rating::GUI_Rating(Kind kind) : m_kind(kind)
 GUI_Rating::~GUI_Rating()
 {
     // A rating that goes before the queue is drawn is not drawn.
-    g_queue.erase(std::remove(g_queue.begin(), g_queue.end(), this), g_queue.end());
+    g_queue.Remove(this);
     delete m_tooltip;
 }
 
@@ -100,8 +101,8 @@ void GUI_Rating::DrawFullStars()
 void GUI_Rating::Draw()
 {
     if (queued) {
-        if (std::find(g_queue.begin(), g_queue.end(), this) == g_queue.end())
-            g_queue.push_back(this);
+        if (!g_queue.Contains(this))
+            g_queue.Add(this);
     } else {
         DrawBackground();
         DrawEmptyStars();
@@ -128,5 +129,5 @@ void GUI_Rating::DrawQueued()
         for (GUI_Rating* r : g_queue)
             if (r->m_kind == kind)
                 r->DrawFullStars();
-    g_queue.clear();
+    g_queue.Clear();
 }

@@ -1,6 +1,7 @@
 #include "prep/GUI_DeploymentAIIcon.h"
 
 #include "engine/GDebugLog.h"
+#include "engine/GInstanceList.h"
 #include "engine/RandomTables.h"
 #include "prep/GUI_DeploymentMap.h"
 #include "sim/SIM_DeployedFleet.h"
@@ -13,14 +14,14 @@
 #include <cmath>
 
 namespace {
-std::vector<GUI_DeploymentAIIcon*> g_enemyIcons;
+GInstanceList<GUI_DeploymentAIIcon> g_enemyIcons;
 } // namespace
 
 GUI_DeploymentAIIcon::GUI_DeploymentAIIcon(std::shared_ptr<SIM_DeployedShip> ship, float delayMs,
                                            const IClock* clock)
     : m_ship(std::move(ship)), m_timer(clock), m_delay(delayMs)
 {
-    g_enemyIcons.push_back(this);
+    g_enemyIcons.Add(this);
     const SIM_ShipDesign* design = m_ship ? SIM_ShipDesign::Find(m_ship->design) : nullptr;
     QLM_ASSERT(design);
     const GUI_DeploymentMap& map = GUI_DeploymentMap::GetInstance();
@@ -45,7 +46,7 @@ GUI_DeploymentAIIcon::GUI_DeploymentAIIcon(std::shared_ptr<SIM_DeployedShip> shi
 
 GUI_DeploymentAIIcon::~GUI_DeploymentAIIcon()
 {
-    g_enemyIcons.erase(std::remove(g_enemyIcons.begin(), g_enemyIcons.end(), this), g_enemyIcons.end());
+    g_enemyIcons.Remove(this);
 }
 
 std::vector<std::pair<float, float>> GUI_DeploymentAIIcon::GridCells(int quantity, float x, float y, float w)
@@ -93,9 +94,9 @@ void GUI_DeploymentAIIcon::Draw()
     }
 }
 
-std::vector<GUI_DeploymentAIIcon*>& GetEnemyDeploymentIcons()
+const std::vector<GUI_DeploymentAIIcon*>& GetEnemyDeploymentIcons()
 {
-    return g_enemyIcons;
+    return g_enemyIcons.Items();
 }
 
 void CreateEnemyFleetIcons(const SIM_DeployedFleet& fleet, const IClock* clock)
@@ -103,16 +104,14 @@ void CreateEnemyFleetIcons(const SIM_DeployedFleet& fleet, const IClock* clock)
     DeleteEnemyIcons();
     for (const SIM_DeployedFleet::ShipPtr& ship : fleet.GetShips())
         new GUI_DeploymentAIIcon(ship, RandomFloat() * GUI_DeploymentAIIcon::kMaxDelayMs, clock);
-    std::stable_sort(g_enemyIcons.begin(), g_enemyIcons.end(),
-                     [](const GUI_DeploymentAIIcon* a, const GUI_DeploymentAIIcon* b) {
-                         return a->GetTextureName() < b->GetTextureName();
-                     });
+    g_enemyIcons.StableSort([](const GUI_DeploymentAIIcon* a, const GUI_DeploymentAIIcon* b) {
+        return a->GetTextureName() < b->GetTextureName();
+    });
 }
 
 void DeleteEnemyIcons()
 {
-    while (!g_enemyIcons.empty())
-        delete g_enemyIcons.back();
+    g_enemyIcons.DestroyAll();
 }
 
 void DrawEnemyDeploymentIcons()

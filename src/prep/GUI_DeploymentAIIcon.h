@@ -47,7 +47,7 @@ private:
     float m_drawnX = 0.0f;
 };
 
-std::vector<GUI_DeploymentAIIcon*>& GetEnemyDeploymentIcons();
+const std::vector<GUI_DeploymentAIIcon*>& GetEnemyDeploymentIcons();
 void CreateEnemyFleetIcons(const SIM_DeployedFleet& fleet, const IClock* clock = nullptr);
 void DeleteEnemyIcons();
 void DrawEnemyDeploymentIcons();

@@ -7,6 +7,7 @@
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
+#include "engine/GInstanceList.h"
 #include "gui/GUI_Cursor.h"
 #include "gui/GUI_RCMenuBase.h"
 #include "gui/GUI_Tooltip.h"
@@ -40,8 +41,8 @@
 const int GUI_DeploymentIcon::kSquadronLayout[16] = {12, 4, 6, 13, 8, 1, 2, 10, 9, 0, 3, 11, 14, 5, 7, 15};
 
 namespace {
-std::vector<GUI_DeploymentIcon*> g_icons;
-std::vector<GUI_DeploymentIcon*> g_pending;
+GInstanceList<GUI_DeploymentIcon> g_icons;
+GInstanceList<GUI_DeploymentIcon> g_pending;
 GUI_DeploymentIcon* g_current = nullptr;
 GUI_DeploymentIcon* g_lastClicked = nullptr;
 // The details window showed a ship now waiting to be deleted: another ship
@@ -80,14 +81,14 @@ float HullSize(const SIM_ShipDesign* design)
 GUI_DeploymentIcon::GUI_DeploymentIcon(int ownerScreen) : owner(ownerScreen)
 {
     SetName("deploymenticon");
-    g_icons.push_back(this);
+    g_icons.Add(this);
 }
 
 GUI_DeploymentIcon::~GUI_DeploymentIcon()
 {
     delete m_tooltip;
-    g_icons.erase(std::remove(g_icons.begin(), g_icons.end(), this), g_icons.end());
-    g_pending.erase(std::remove(g_pending.begin(), g_pending.end(), this), g_pending.end());
+    g_icons.Remove(this);
+    g_pending.Remove(this);
     if (g_current == this)
         g_current = nullptr;
     if (g_lastClicked == this)
@@ -394,9 +395,9 @@ void GUI_DeploymentIcon::Draw()
 // ---------------------------------------------------------------------------
 // The icon list
 
-std::vector<GUI_DeploymentIcon*>& GetDeploymentIcons()
+const std::vector<GUI_DeploymentIcon*>& GetDeploymentIcons()
 {
-    return g_icons;
+    return g_icons.Items();
 }
 
 GUI_DeploymentIcon* GetCurrentDeploymentIcon()
@@ -567,9 +568,9 @@ void SetCampaignPickerArea(CampaignPickerContains contains)
 
 void QueueDeploymentIconDeletion(GUI_DeploymentIcon* icon)
 {
-    if (!icon || std::find(g_pending.begin(), g_pending.end(), icon) != g_pending.end())
+    if (!icon || g_pending.Contains(icon))
         return;
-    g_pending.push_back(icon);
+    g_pending.Add(icon);
     // The dialogs that work on the placed ship (naming, squadron size, its
     // menu, the order picker and editor) follow the icon and close now.
     icon->lifetime.End();
@@ -607,8 +608,8 @@ void ProcessPendingIconDeletions()
     PlayGui(6);
     bool detailsShowedOne = g_detailsLostShip;
     g_detailsLostShip = false;
-    const std::vector<GUI_DeploymentIcon*> pending = g_pending;
-    g_pending.clear();
+    const std::vector<GUI_DeploymentIcon*> pending = g_pending.Items();
+    g_pending.Clear();
     for (GUI_DeploymentIcon* icon : pending) {
         if (GUI_DeploymentDetails::GetShown() == icon->GetShip())
             detailsShowedOne = true;
@@ -624,13 +625,13 @@ void ProcessPendingIconDeletions()
 
 void DeleteAllDeploymentIcons()
 {
-    const std::vector<GUI_DeploymentIcon*> all = g_icons;
+    const std::vector<GUI_DeploymentIcon*> all = g_icons.Items();
     for (GUI_DeploymentIcon* icon : all) {
         icon->DetachShip();
         delete icon;
     }
-    g_icons.clear();
-    g_pending.clear();
+    g_icons.Clear();
+    g_pending.Clear();
     g_detailsLostShip = false;
     g_current = nullptr;
     g_lastClicked = nullptr;
@@ -638,7 +639,7 @@ void DeleteAllDeploymentIcons()
 
 void SortDeploymentIcons()
 {
-    std::stable_sort(g_icons.begin(), g_icons.end(), [](const GUI_DeploymentIcon* a, const GUI_DeploymentIcon* b) {
+    g_icons.StableSort([](const GUI_DeploymentIcon* a, const GUI_DeploymentIcon* b) {
         return a->textureName < b->textureName;
     });
 }
@@ -646,7 +647,7 @@ void SortDeploymentIcons()
 void DropDraggedDeploymentIcons()
 {
     g_current = nullptr;
-    const std::vector<GUI_DeploymentIcon*> all = g_icons;
+    const std::vector<GUI_DeploymentIcon*> all = g_icons.Items();
     for (GUI_DeploymentIcon* icon : all)
         if (icon->dragging)
             icon->Drop();
@@ -676,7 +677,7 @@ void DrawDeploymentIcons()
     GUI_RangeBehaviorEditor::DrawRangePreview();
     // Each hull as a silhouette in its state's colour, then its picture
     // over it at half strength, so the colour still shows through.
-    const std::vector<GUI_DeploymentIcon*> all = g_icons;
+    const std::vector<GUI_DeploymentIcon*> all = g_icons.Items();
     engine.SetFlatColour(true);
     for (GUI_DeploymentIcon* icon : all)
         if (icon != g_current)

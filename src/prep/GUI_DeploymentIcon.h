@@ -101,7 +101,7 @@ private:
 
 // The one list of placed icons (both deployment screens share it), in
 // drawing order, and what works on it.
-std::vector<GUI_DeploymentIcon*>& GetDeploymentIcons();
+const std::vector<GUI_DeploymentIcon*>& GetDeploymentIcons();
 GUI_DeploymentIcon* GetCurrentDeploymentIcon();
 GUI_DeploymentIcon* GetLastClickedDeploymentIcon();
 void CreateDeploymentIcons(SIM_DeployedFleet& fleet);

@@ -2,6 +2,7 @@
 
 #include "engine/GDebugLog.h"
 #include "engine/GIniFile.h"
+#include "engine/GInstanceList.h"
 #include "engine/GSpreadsheet.h"
 #include "engine/GTokenizer.h"
 #include "engine/StrFormat.h"
@@ -10,9 +11,9 @@
 #include <algorithm>
 
 namespace {
-std::vector<SIM_BehaviourType*>& AllTypes()
+GInstanceList<SIM_BehaviourType>& AllTypes()
 {
-    static std::vector<SIM_BehaviourType*> list;
+    static GInstanceList<SIM_BehaviourType> list;
     return list;
 }
 } // namespace
@@ -44,13 +45,12 @@ SIM_BehaviourType::SIM_BehaviourType(const std::string& row)
     max2 = number("max 2");
     default1 = number("default 1");
     default2 = number("default 2");
-    AllTypes().push_back(this);
+    AllTypes().Add(this);
 }
 
 SIM_BehaviourType::~SIM_BehaviourType()
 {
-    auto& list = AllTypes();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    AllTypes().Remove(this);
 }
 
 void SIM_BehaviourType::LoadAll()
@@ -81,8 +81,7 @@ void SIM_BehaviourType::LoadAll()
 
 void SIM_BehaviourType::FreeAll()
 {
-    while (!AllTypes().empty())
-        delete AllTypes().back();
+    AllTypes().DestroyAll();
 }
 
 SIM_BehaviourType* SIM_BehaviourType::Find(const std::string& typeName)
@@ -98,5 +97,5 @@ SIM_BehaviourType* SIM_BehaviourType::Find(const std::string& typeName)
 
 const std::vector<SIM_BehaviourType*>& SIM_BehaviourType::GetList()
 {
-    return AllTypes();
+    return AllTypes().Items();
 }

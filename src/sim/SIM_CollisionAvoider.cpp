@@ -8,6 +8,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "engine/GInstanceList.h"
 #include "engine/GeometryHelpers.h"
 #include "engine/Lanes4.h"
 #include "engine/RandomTables.h"
@@ -16,11 +17,11 @@
 
 namespace {
 
-std::vector<SIM_CollisionAvoider*>& AvoiderList()
+GInstanceList<SIM_CollisionAvoider>& AvoiderList()
 {
     // Never destroyed: ships and modules leave it in their destructors, also
     // when the battle frees them at exit after the other statics are gone.
-    static auto* list = new std::vector<SIM_CollisionAvoider*>();
+    static auto* list = new GInstanceList<SIM_CollisionAvoider>();
     return *list;
 }
 
@@ -32,7 +33,7 @@ SIM_CollisionAvoider::SIM_CollisionAvoider(SIM_Ship* ownerShip)
     radius = owner ? owner->hullSize : 0.0f;
     for (int i = 0; i < kMaxNeighbours; ++i)
         ClearSlot(i);
-    AvoiderList().push_back(this);
+    AvoiderList().Add(this);
     SIM_ShipGrid::GetInstance().Invalidate();
     // Random phase so that the rescans of different ships fall on different frames.
     rescanTimer = RandomFloat() * kRescanInterval;
@@ -41,14 +42,13 @@ SIM_CollisionAvoider::SIM_CollisionAvoider(SIM_Ship* ownerShip)
 SIM_CollisionAvoider::~SIM_CollisionAvoider()
 {
     ClearWatchers();
-    auto& list = AvoiderList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    AvoiderList().Remove(this);
     SIM_ShipGrid::GetInstance().Forget(this);
 }
 
 const std::vector<SIM_CollisionAvoider*>& SIM_CollisionAvoider::GetAll()
 {
-    return AvoiderList();
+    return AvoiderList().Items();
 }
 
 SIM_CollisionAvoider* SIM_CollisionAvoider::GetNeighbour(int slot) const

@@ -5,6 +5,7 @@
 #include "engine/GFileHelpers.h"
 #include "engine/GFileList.h"
 #include "engine/GIniFile.h"
+#include "engine/GInstanceList.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 #include "engine/TextHelpers.h"
@@ -17,9 +18,9 @@
 #include <unordered_set>
 
 namespace {
-std::vector<SIM_DefaultOrders*>& AllDefaults()
+GInstanceList<SIM_DefaultOrders>& AllDefaults()
 {
-    static std::vector<SIM_DefaultOrders*> list;
+    static GInstanceList<SIM_DefaultOrders> list;
     return list;
 }
 
@@ -117,13 +118,12 @@ float ReadOrderNumber(const GIniFile& section, const char* key, float low, float
 
 SIM_DefaultOrders::SIM_DefaultOrders()
 {
-    AllDefaults().push_back(this);
+    AllDefaults().Add(this);
 }
 
 SIM_DefaultOrders::~SIM_DefaultOrders()
 {
-    auto& list = AllDefaults();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    AllDefaults().Remove(this);
 }
 
 std::string SIM_DefaultOrders::GetFolder()
@@ -155,8 +155,7 @@ void SIM_DefaultOrders::LoadAll()
 
 void SIM_DefaultOrders::FreeAll()
 {
-    while (!AllDefaults().empty())
-        delete AllDefaults().back();
+    AllDefaults().DestroyAll();
     LoadedFlag() = false;
 }
 

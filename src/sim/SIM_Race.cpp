@@ -4,6 +4,7 @@
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
 #include "engine/GIniFile.h"
+#include "engine/GInstanceList.h"
 #include "engine/GRandom.h"
 #include "engine/GTokenizer.h"
 #include "engine/StrFormat.h"
@@ -14,9 +15,9 @@
 #include <utility>
 
 namespace {
-std::vector<SIM_Race*>& AllRaces()
+GInstanceList<SIM_Race>& AllRaces()
 {
-    static std::vector<SIM_Race*> list;
+    static GInstanceList<SIM_Race> list;
     return list;
 }
 
@@ -60,7 +61,7 @@ void ShuffleInPlace(std::vector<T>& items)
 
 SIM_Race::SIM_Race(const std::string& fileName) : m_fileName(fileName), m_unlockable(std::make_unique<SIM_Unlockable>())
 {
-    AllRaces().push_back(this);
+    AllRaces().Add(this);
     ReadConfig();
     ReadTurrets();
     ReadCrew();
@@ -72,8 +73,7 @@ SIM_Race::SIM_Race(const std::string& fileName) : m_fileName(fileName), m_unlock
 
 SIM_Race::~SIM_Race()
 {
-    auto& list = AllRaces();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    AllRaces().Remove(this);
 }
 
 void SIM_Race::ReadConfig()
@@ -149,14 +149,12 @@ void SIM_Race::LoadAll()
         return;
     for (const std::string& file : FindContentFiles("data/races/*.txt"))
         new SIM_Race(file); // the global list owns it
-    std::stable_sort(AllRaces().begin(), AllRaces().end(),
-                     [](const SIM_Race* a, const SIM_Race* b) { return a->m_guiid < b->m_guiid; });
+    AllRaces().StableSort([](const SIM_Race* a, const SIM_Race* b) { return a->m_guiid < b->m_guiid; });
 }
 
 void SIM_Race::FreeAll()
 {
-    while (!AllRaces().empty())
-        delete AllRaces().back();
+    AllRaces().DestroyAll();
 }
 
 SIM_Race* SIM_Race::Find(const std::string& name, bool log)
@@ -181,7 +179,7 @@ SIM_Race* SIM_Race::FindOrDefault(const std::string& name)
 
 const std::vector<SIM_Race*>& SIM_Race::GetList()
 {
-    return AllRaces();
+    return AllRaces().Items();
 }
 
 std::string SIM_Race::DisplayName(const std::string& name)

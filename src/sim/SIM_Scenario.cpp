@@ -3,6 +3,7 @@
 #include "engine/GDebugLog.h"
 #include "engine/GFileHelpers.h"
 #include "engine/GIniFile.h"
+#include "engine/GInstanceList.h"
 #include "engine/GSafeFile.h"
 #include "engine/GTokenizer.h"
 #include "engine/StrFormat.h"
@@ -20,9 +21,9 @@
 #include <filesystem>
 
 namespace {
-std::vector<SIM_Scenario*>& AllScenarios()
+GInstanceList<SIM_Scenario>& AllScenarios()
 {
-    static std::vector<SIM_Scenario*> list;
+    static GInstanceList<SIM_Scenario> list;
     return list;
 }
 
@@ -87,13 +88,12 @@ ContentTable SIM_Scenario::Keys()
 
 SIM_Scenario::SIM_Scenario()
 {
-    AllScenarios().push_back(this);
+    AllScenarios().Add(this);
 }
 
 SIM_Scenario::~SIM_Scenario()
 {
-    auto& list = AllScenarios();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    AllScenarios().Remove(this);
 }
 
 bool SIM_Scenario::Load(const std::string& filePath)
@@ -510,14 +510,13 @@ void SIM_Scenario::LoadAll()
             delete scenario;
         }
     }
-    std::stable_sort(AllScenarios().begin(), AllScenarios().end(),
-                     [](const SIM_Scenario* a, const SIM_Scenario* b) { return a->m_guiId < b->m_guiId; });
+    AllScenarios().StableSort(
+        [](const SIM_Scenario* a, const SIM_Scenario* b) { return a->m_guiId < b->m_guiId; });
 }
 
 void SIM_Scenario::FreeAll()
 {
-    while (!AllScenarios().empty())
-        delete AllScenarios().back();
+    AllScenarios().DestroyAll();
     LoadedFlag() = false;
 }
 
@@ -561,5 +560,5 @@ void SIM_Scenario::ApplyChosenDifficulty(int difficulty)
 
 const std::vector<SIM_Scenario*>& SIM_Scenario::GetList()
 {
-    return AllScenarios();
+    return AllScenarios().Items();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "engine/GFileHelpers.h"
 #include "engine/GFileList.h"
 #include "engine/GIniFile.h"
+#include "engine/GInstanceList.h"
 #include "engine/GSafeFile.h"
 #include "engine/GTokenizer.h"
 #include "engine/ModSupport.h"
@@ -25,9 +27,9 @@
 
 namespace {
 
-std::vector<SIM_ShipDesign*>& DesignList()
+GInstanceList<SIM_ShipDesign>& DesignList()
 {
-    static std::vector<SIM_ShipDesign*> list;
+    static GInstanceList<SIM_ShipDesign> list;
     return list;
 }
 
@@ -45,14 +47,13 @@ std::string FirstField(const std::string& value)
     return start == std::string::npos ? std::string() : field.substr(start);
 }
 
-void LoadMatching(const std::string& mask, bool playerFlag, bool withMods)
+std::vector<std::string> FindMatching(const std::string& mask, bool withMods)
 {
     GFileList files;
     files.FindFiles(mask);
     if (withMods)
         ModSupport::FindFiles(&files, mask.c_str());
-    for (const std::string& file : files.names)
-        SIM_ShipDesign::LoadFile(file, playerFlag);
+    return std::move(files.names);
 }
 
 const char* const kStarterArmour[3] = {"cruiser_armour", "frigate_armour", "fighter_armour"};
@@ -61,13 +62,12 @@ const char* const kStarterArmour[3] = {"cruiser_armour", "frigate_armour", "figh
 
 SIM_ShipDesign::SIM_ShipDesign()
 {
-    DesignList().push_back(this);
+    DesignList().Add(this);
 }
 
 SIM_ShipDesign::~SIM_ShipDesign()
 {
-    auto& list = DesignList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    DesignList().Remove(this);
 }
 
 bool SIM_ShipDesign::Read(const std::string& fileName)
@@ -246,6 +246,24 @@ SIM_ShipDesign* SIM_ShipDesign::LoadFile(const std::string& fileName, bool playe
         if (d->m_fileName == fileName)
             return d;
     }
+    return ReadNewFile(fileName, playerFlag);
+}
+
+void SIM_ShipDesign::LoadFiles(const std::vector<std::string>& fileNames, bool playerFlag)
+{
+    // One look-up per file: a search of the list for each made loading
+    // quadratic in the player's designs.
+    std::unordered_set<std::string> known;
+    known.reserve(DesignList().size() + fileNames.size());
+    for (const SIM_ShipDesign* d : DesignList())
+        known.insert(d->m_fileName);
+    for (const std::string& file : fileNames)
+        if (known.insert(file).second)
+            ReadNewFile(file, playerFlag);
+}
+
+SIM_ShipDesign* SIM_ShipDesign::ReadNewFile(const std::string& fileName, bool playerFlag)
+{
     auto* design = new SIM_ShipDesign(); // owned by the global list
     if (!design->Read(fileName)) {
         delete design;
@@ -262,13 +280,14 @@ void SIM_ShipDesign::LoadAll()
     if (LoadedFlag())
         return;
     LoadedFlag() = true;
-    LoadMatching("data/ships/*.txt", false, true);
-    LoadMatching("data/sampleships/*.txt", true, false);
+    LoadFiles(FindMatching("data/ships/*.txt", true), false);
+    LoadFiles(FindMatching("data/sampleships/*.txt", false), true);
     APP_UserFolders& folders = APP_UserFolders::GetInstance();
     if (folders.IsCreated()) {
-        LoadMatching(StrFormat("%s/*.txt", folders.Get(APP_UserFolders::SHIPS).c_str()), true, false);
-        LoadMatching(StrFormat("%s/*.txt", folders.Get(APP_UserFolders::CAMPAIGN_CAPTURED_DESIGNS).c_str()), false,
-                     false);
+        LoadFiles(FindMatching(StrFormat("%s/*.txt", folders.Get(APP_UserFolders::SHIPS).c_str()), false), true);
+        LoadFiles(FindMatching(StrFormat("%s/*.txt", folders.Get(APP_UserFolders::CAMPAIGN_CAPTURED_DESIGNS).c_str()),
+                               false),
+                  false);
     }
     // Ships and fleets name their design: of two files with one name, only
     // the first is ever found, and the player is told which.
@@ -305,8 +324,7 @@ bool SIM_ShipDesign::Delete(SIM_ShipDesign* design, const std::string& shipsFold
 
 SIM_ShipDesign::DeleteResult SIM_ShipDesign::TryDelete(SIM_ShipDesign* design, const std::string& shipsFolder)
 {
-    auto& list = DesignList();
-    if (design == nullptr || std::find(list.begin(), list.end(), design) == list.end()) {
+    if (design == nullptr || !DesignList().Contains(design)) {
         LOG_ERROR("Failed to delete design");
         return DeleteResult::NOT_FOUND;
     }
@@ -332,21 +350,13 @@ SIM_ShipDesign::DeleteResult SIM_ShipDesign::TryDelete(SIM_ShipDesign* design, c
 
 void SIM_ShipDesign::FreeLoaded()
 {
-    std::vector<SIM_ShipDesign*> doomed;
-    for (SIM_ShipDesign* d : DesignList()) {
-        if (!d->m_retain && !d->IsInUse())
-            doomed.push_back(d);
-    }
-    for (SIM_ShipDesign* d : doomed)
-        delete d;
+    DesignList().DestroyIf([](const SIM_ShipDesign* d) { return !d->m_retain && !d->IsInUse(); });
     LoadedFlag() = false;
 }
 
 void SIM_ShipDesign::FreeAll()
 {
-    auto& list = DesignList();
-    while (!list.empty())
-        delete list.front();
+    DesignList().DestroyAll();
     LoadedFlag() = false;
 }
 
@@ -374,7 +384,7 @@ SIM_ShipDesign* SIM_ShipDesign::FindByFileName(const std::string& fileName)
 
 const std::vector<SIM_ShipDesign*>& SIM_ShipDesign::GetList()
 {
-    return DesignList();
+    return DesignList().Items();
 }
 
 void SIM_ShipDesign::GetPlayerDesignsForRace(const std::string& raceName, std::vector<SIM_ShipDesign*>& out)

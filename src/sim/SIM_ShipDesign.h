@@ -75,6 +75,8 @@ public:
     // Constructs, reads, sets the player flag and drops the design when it is
     // not valid; the surviving design or null.
     static SIM_ShipDesign* LoadFile(const std::string& fileName, bool playerFlag);
+    // LoadFile of each file no design in the list was read from, each once.
+    static void LoadFiles(const std::vector<std::string>& fileNames, bool playerFlag);
     // Destroys an invalid design; true when it was removed.
     static bool RemoveIfInvalid(SIM_ShipDesign* design);
     // Deletes the design's file and the design. Refused (false, reported) for
@@ -157,6 +159,8 @@ public:
 private:
     struct UnlistedTag {};
     explicit SIM_ShipDesign(UnlistedTag) {}
+    // LoadFile for a file no design in the list was read from.
+    static SIM_ShipDesign* ReadNewFile(const std::string& fileName, bool playerFlag);
 
     float SumStackedStat(const char* className, const char* stat, int bonusKind) const;
     // The fitted modules' hit points, each raised by boost.

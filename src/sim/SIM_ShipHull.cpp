@@ -11,6 +11,7 @@
 #include "engine/GFileList.h"
 #include "engine/GHashTable.h"
 #include "engine/GIniFile.h"
+#include "engine/GInstanceList.h"
 #include "engine/GRandom.h"
 #include "engine/GTokenizer.h"
 #include "engine/ModSupport.h"
@@ -22,9 +23,9 @@
 
 namespace {
 
-std::vector<SIM_ShipHull*>& HullList()
+GInstanceList<SIM_ShipHull>& HullList()
 {
-    static std::vector<SIM_ShipHull*> list;
+    static GInstanceList<SIM_ShipHull> list;
     return list;
 }
 
@@ -260,14 +261,13 @@ std::vector<SIM_ShipHull::Band> SIM_ShipHull::GetBands() const
 SIM_ShipHull::SIM_ShipHull()
     : m_unlockable(std::make_unique<SIM_Unlockable>())
 {
-    HullList().push_back(this);
+    HullList().Add(this);
 }
 
 SIM_ShipHull::~SIM_ShipHull()
 {
     SIM_ShipDesign::UnbindHull(this);
-    auto& list = HullList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    HullList().Remove(this);
 }
 
 namespace {
@@ -562,9 +562,7 @@ void SIM_ShipHull::LoadAll()
 
 void SIM_ShipHull::FreeAll()
 {
-    auto& list = HullList();
-    while (!list.empty())
-        delete list.front();
+    HullList().DestroyAll();
 }
 
 SIM_ShipHull* SIM_ShipHull::Find(const std::string& name, bool report)
@@ -592,5 +590,5 @@ SIM_ShipHull* SIM_ShipHull::FindFirstForRace(const std::string& raceName)
 
 const std::vector<SIM_ShipHull*>& SIM_ShipHull::GetList()
 {
-    return HullList();
+    return HullList().Items();
 }

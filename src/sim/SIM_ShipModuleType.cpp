@@ -7,6 +7,7 @@
 
 #include "engine/GDebugLog.h"
 #include "engine/GFileList.h"
+#include "engine/GInstanceList.h"
 #include "engine/GTokenizer.h"
 #include "engine/StrFormat.h"
 #include "engine/ModSupport.h"
@@ -18,9 +19,9 @@
 
 namespace {
 
-std::vector<SIM_ShipModuleType*>& TypeList()
+GInstanceList<SIM_ShipModuleType>& TypeList()
 {
-    static std::vector<SIM_ShipModuleType*> list;
+    static GInstanceList<SIM_ShipModuleType> list;
     return list;
 }
 
@@ -149,15 +150,14 @@ int SizeFromText(const std::string& text)
 SIM_ShipModuleType::SIM_ShipModuleType(const std::string& fileName)
     : m_unlockable(std::make_unique<SIM_Unlockable>())
 {
-    TypeList().push_back(this);
+    TypeList().Add(this);
     Read(fileName);
 }
 
 SIM_ShipModuleType::~SIM_ShipModuleType()
 {
     SIM_ShipDesign::UnbindModuleType(this);
-    auto& list = TypeList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    TypeList().Remove(this);
 }
 
 void SIM_ShipModuleType::Read(const std::string& fileName)
@@ -327,9 +327,7 @@ void SIM_ShipModuleType::LoadAll()
 
 void SIM_ShipModuleType::FreeAll()
 {
-    auto& list = TypeList();
-    while (!list.empty())
-        delete list.front(); // the destructor unlinks it
+    TypeList().DestroyAll();
 }
 
 SIM_ShipModuleType* SIM_ShipModuleType::Find(const std::string& name, bool report)
@@ -347,7 +345,7 @@ SIM_ShipModuleType* SIM_ShipModuleType::Find(const std::string& name, bool repor
 
 const std::vector<SIM_ShipModuleType*>& SIM_ShipModuleType::GetList()
 {
-    return TypeList();
+    return TypeList().Items();
 }
 
 std::string SIM_ShipModuleType::GetIconForHull(const SIM_ShipHull* hull) const

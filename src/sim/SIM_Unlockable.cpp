@@ -2,14 +2,15 @@
 
 #include "engine/APP_UserFolders.h"
 #include "engine/GDebugLog.h"
+#include "engine/GInstanceList.h"
 #include "sim/SIM_HighScores.h"
 
 #include <algorithm>
 
 namespace {
-std::vector<SIM_Unlockable*>& AllUnlockables()
+GInstanceList<SIM_Unlockable>& AllUnlockables()
 {
-    static std::vector<SIM_Unlockable*> list;
+    static GInstanceList<SIM_Unlockable> list;
     return list;
 }
 
@@ -22,13 +23,12 @@ SIM_Unlockable::UnlockedQuery& Query()
 
 SIM_Unlockable::SIM_Unlockable()
 {
-    AllUnlockables().push_back(this);
+    AllUnlockables().Add(this);
 }
 
 SIM_Unlockable::~SIM_Unlockable()
 {
-    auto& list = AllUnlockables();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    AllUnlockables().Remove(this);
 }
 
 void SIM_Unlockable::Init(const std::string& name, int kind, const void* owner)
@@ -54,7 +54,7 @@ void SIM_Unlockable::RefreshLocked()
 
 const std::vector<SIM_Unlockable*>& SIM_Unlockable::GetList()
 {
-    return AllUnlockables();
+    return AllUnlockables().Items();
 }
 
 void SIM_Unlockable::RefreshAll()

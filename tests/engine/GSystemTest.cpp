@@ -2,6 +2,7 @@
 #include "engine/GDebugLog.h"
 #include "engine/GSystem.h"
 #include "support/ErrorLog.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <chrono>
@@ -13,52 +14,6 @@
 #include <thread>
 
 namespace {
-// Points the config folder at a temporary folder for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name)
-    {
-        const char* old = getenv(name);
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name, m_old;
-    bool m_had = false;
-};
-
-// Removes a variable for one test.
-class ScopedUnset {
-public:
-    explicit ScopedUnset(const char* name) : m_name(name)
-    {
-        const char* old = getenv(name);
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        unsetenv(name);
-    }
-    ~ScopedUnset()
-    {
-        if (m_had)
-            setenv(m_name.c_str(), m_old.c_str(), 1);
-    }
-
-private:
-    std::string m_name, m_old;
-    bool m_had = false;
-};
-
 std::string DatabaseHome()
 {
     const passwd* entry = getpwuid(getuid());

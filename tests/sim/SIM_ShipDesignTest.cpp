@@ -275,6 +275,42 @@ TEST_F(ShipDesignTest, DeleteRefusesDesignsInUse)
     EXPECT_TRUE(SIM_ShipDesign::GetList().empty());
 }
 
+// Reading the designs again after FreeLoaded: the designs kept (in use, or
+// retained) keep their places and are not read twice, the others are read
+// once more after them, and of two designs with one name the first read is
+// the one found.
+TEST_F(ShipDesignTest, ALoadAfterFreeLoadedReadsOnlyWhatWentAndKeepsTheOrder)
+{
+    for (const char* name : {"a", "b", "c", "d"})
+        dir.Write(std::string("data/ships/") + name + ".txt",
+                  std::string("[config]\nname=") + name + "\nhull=testhull\n[modules]\n0=engine\n");
+    auto names = [] {
+        std::string text;
+        for (const SIM_ShipDesign* d : SIM_ShipDesign::GetList())
+            text += d->GetName() + " ";
+        return text;
+    };
+    SIM_ShipDesign::LoadAll();
+    ASSERT_EQ(names(), "a b c d ");
+    SIM_ShipDesign* b = SIM_ShipDesign::Find("b");
+    SIM_ShipDesign* d = SIM_ShipDesign::Find("d");
+    b->AddUser();
+    d->SetRetain(true);
+    SIM_ShipDesign::FreeLoaded();
+    EXPECT_EQ(names(), "b d ");
+    dir.Write("data/ships/e.txt", "[config]\nname=a\nhull=testhull\n[modules]\n0=engine\n");
+    ScopedErrorLog log;
+    SIM_ShipDesign::LoadAll();
+    EXPECT_EQ(names(), "b d a c a ");
+    EXPECT_EQ(SIM_ShipDesign::Find("b"), b);
+    EXPECT_EQ(SIM_ShipDesign::Find("d"), d);
+    EXPECT_EQ(SIM_ShipDesign::Find("a")->GetFileName(), "data/ships/a.txt");
+    EXPECT_EQ(log.Count("data/ships/e.txt [config] name = a: already the name of data/ships/a.txt, which is used"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 1);
+    b->RemoveUser();
+}
+
 TEST_F(ShipDesignTest, DeleteOfUnknownDesignIsReported)
 {
     const int before = GDebugLog::GetInstance().GetErrorCount();

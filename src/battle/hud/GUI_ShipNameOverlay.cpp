@@ -4,14 +4,15 @@
 #include <unordered_map>
 
 #include "engine/GDebugLog.h"
+#include "engine/GInstanceList.h"
 #include "engine/LibText.h"
 #include "gui/GUI_FrameDrawing.h"
 #include "sim/SIM_Ship.h"
 
 namespace {
-std::vector<GUI_ShipNameOverlay*>& Labels()
+GInstanceList<GUI_ShipNameOverlay>& Labels()
 {
-    static std::vector<GUI_ShipNameOverlay*> labels;
+    static GInstanceList<GUI_ShipNameOverlay> labels;
     return labels;
 }
 std::unordered_map<const SIM_Ship*, GUI_ShipNameOverlay*>& ByShip()
@@ -30,13 +31,12 @@ GUI_ShipNameOverlay::GUI_ShipNameOverlay(const SIM_Ship* ship) : m_ship(ship)
     const int measured = text.GetTextWidth(m_text);
     QLM_ASSERT(measured > 0);
     SetSize(static_cast<float>(measured + kPadding), static_cast<float>(kHeight));
-    Labels().push_back(this);
+    Labels().Add(this);
 }
 
 GUI_ShipNameOverlay::~GUI_ShipNameOverlay()
 {
-    auto& labels = Labels();
-    labels.erase(std::remove(labels.begin(), labels.end(), this), labels.end());
+    Labels().Remove(this);
     auto it = ByShip().find(m_ship);
     if (it != ByShip().end() && it->second == this)
         ByShip().erase(it);
@@ -93,8 +93,7 @@ void GUI_ShipNameOverlay::DrawAll()
 
 void GUI_ShipNameOverlay::ForgetAll()
 {
-    while (!Labels().empty())
-        delete Labels().back();
+    Labels().DestroyAll();
     ByShip().clear();
 }
 
@@ -107,5 +106,5 @@ void GUI_ShipNameOverlay::ForgetShip(const SIM_Ship* ship)
 
 const std::vector<GUI_ShipNameOverlay*>& GUI_ShipNameOverlay::GetAll()
 {
-    return Labels();
+    return Labels().Items();
 }

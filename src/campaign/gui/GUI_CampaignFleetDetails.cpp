@@ -20,6 +20,7 @@
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
+#include "engine/GInstanceList.h"
 #include "engine/LibText.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_ScrollingWindow.h"
@@ -31,7 +32,7 @@
 #include <algorithm>
 
 namespace {
-std::vector<GUI_CampaignFleetDetails*> g_windows;
+GInstanceList<GUI_CampaignFleetDetails> g_windows;
 
 // A drop waiting for the end of the frame's window update: tiles are not
 // rebuilt while the update walks them.
@@ -71,7 +72,7 @@ bool IsInPendingBattle(const SIM_CampaignFleet* fleet)
 
 const std::vector<GUI_CampaignFleetDetails*>& GUI_CampaignFleetDetails::GetAll()
 {
-    return g_windows;
+    return g_windows.Items();
 }
 
 int GUI_CampaignFleetDetails::HeightFor(int shipCount)
@@ -113,7 +114,7 @@ GUI_CampaignFleetDetails* GUI_CampaignFleetDetails::ShowForFleet(SIM_CampaignFle
 
 void GUI_CampaignFleetDetails::CloseForFleet(const SIM_CampaignFleet* fleet)
 {
-    for (GUI_CampaignFleetDetails* w : std::vector<GUI_CampaignFleetDetails*>(g_windows))
+    for (GUI_CampaignFleetDetails* w : std::vector<GUI_CampaignFleetDetails*>(g_windows.Items()))
         if (w->m_fleet.Is(fleet)) {
             w->visible = false;
             w->m_fleet.Reset();
@@ -200,7 +201,7 @@ GUI_CampaignFleetDetails::GUI_CampaignFleetDetails(SIM_CampaignFleet* fleet) : G
     UpdateButtons();
     FollowChanges(SIM_CampaignProgress::GetInstance().GetChanges());
     draggable = true;
-    g_windows.push_back(this);
+    g_windows.Add(this);
     GUI_WindowManager::GetInstance().BringToFront(this);
     GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
     // A lesson is shown once: asking again for one already seen does nothing.
@@ -223,7 +224,7 @@ GUI_CampaignFleetDetails::~GUI_CampaignFleetDetails()
         if (icon->GetParent() != this)
             delete icon;
     m_icons.clear();
-    g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), this), g_windows.end());
+    g_windows.Remove(this);
     if (g_dropPending && g_drop.from == this)
         g_drop.from = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
+#include "engine/GInstanceList.h"
 #include "engine/GRect.h"
 #include "engine/StrFormat.h"
 #include "gui/GUI_ButtonText.h"
@@ -19,7 +20,7 @@
 #include <algorithm>
 
 namespace {
-std::vector<GUI_CampaignRepairIcon*> g_icons;
+GInstanceList<GUI_CampaignRepairIcon> g_icons;
 GUI_CampaignRepairIcon* g_hovered = nullptr;
 GUI_RepairIconRCMenu* g_menu = nullptr;
 } // namespace
@@ -28,7 +29,7 @@ GUI_CampaignRepairIcon::GUI_CampaignRepairIcon(SIM_CampaignModuleState* module)
     : m_module(module), m_type(module ? SIM_ShipModuleType::Find(module->moduleTypeName) : nullptr)
 {
     QLM_ASSERT(m_module && m_type);
-    g_icons.push_back(this);
+    g_icons.Add(this);
     m_box.SetTexture("square_box.dds");
     m_box.SetSize(42.0f, 42.0f);
     m_box.SetColour(0xE1FFFFFFu);
@@ -46,7 +47,7 @@ GUI_CampaignRepairIcon::GUI_CampaignRepairIcon(SIM_CampaignModuleState* module)
 
 GUI_CampaignRepairIcon::~GUI_CampaignRepairIcon()
 {
-    g_icons.erase(std::remove(g_icons.begin(), g_icons.end(), this), g_icons.end());
+    g_icons.Remove(this);
     if (g_hovered == this)
         g_hovered = nullptr;
 }

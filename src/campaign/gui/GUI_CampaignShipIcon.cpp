@@ -8,6 +8,7 @@
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
+#include "engine/GInstanceList.h"
 #include "engine/LibText.h"
 #include "engine/StrFormat.h"
 #include "gui/GUI_ButtonText.h"
@@ -21,7 +22,7 @@
 
 namespace {
 GUI_CampaignShipIcon* g_selected = nullptr;
-std::vector<GUI_CampaignShipIcon*> g_batch;
+GInstanceList<GUI_CampaignShipIcon> g_batch;
 } // namespace
 
 int GUI_CampaignHealthBar::SplitX(int left, int right, float value)
@@ -82,7 +83,7 @@ GUI_CampaignShipIcon::~GUI_CampaignShipIcon()
 {
     if (g_selected == this)
         g_selected = nullptr;
-    g_batch.erase(std::remove(g_batch.begin(), g_batch.end(), this), g_batch.end());
+    g_batch.Remove(this);
 }
 
 bool GUI_CampaignShipIcon::OnLeftClick(float x, float y)
@@ -159,7 +160,7 @@ void GUI_CampaignShipIcon::Draw()
         DrawOverlays();
         return;
     }
-    g_batch.push_back(this);
+    g_batch.Add(this);
 }
 
 void GUI_CampaignShipIcon::DrawFrame()
@@ -205,7 +206,7 @@ void GUI_CampaignShipIcon::DrawShipIconBatch()
     engine.SetFlatColour(false);
     for (GUI_CampaignShipIcon* icon : g_batch)
         icon->DrawOverlays();
-    g_batch.clear();
+    g_batch.Clear();
     LibText::GetInstance().Render();
 }
 

@@ -4,14 +4,15 @@
 #include "campaign/gui/GUI_WormholeTraffic.h"
 #include "campaign/sim/SIM_CampaignEncounter.h"
 #include "engine/D3DEngine.h"
+#include "engine/GInstanceList.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-std::vector<GUI_CampaignWormhole*>& List()
+GInstanceList<GUI_CampaignWormhole>& List()
 {
-    static std::vector<GUI_CampaignWormhole*> list;
+    static GInstanceList<GUI_CampaignWormhole> list;
     return list;
 }
 bool g_highlight = false;
@@ -30,7 +31,7 @@ GUI_CampaignWormhole::GUI_CampaignWormhole(SIM_CampaignEncounter* a, SIM_Campaig
     m_shaft.SetUV(0.0f, 0.4f, 1.0f, 0.6f);
     m_endA.SetUV(0.0f, 0.5f, 1.0f, 1.0f);
     m_endB.SetUV(0.0f, 0.0f, 1.0f, 0.5f);
-    List().push_back(this);
+    List().Add(this);
     m_traffic = std::make_unique<GUI_WormholeTraffic>(a, b);
     swallowsClicks = false;
     raisesOnClick = false;
@@ -40,13 +41,12 @@ GUI_CampaignWormhole::GUI_CampaignWormhole(SIM_CampaignEncounter* a, SIM_Campaig
 
 GUI_CampaignWormhole::~GUI_CampaignWormhole()
 {
-    auto& list = List();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    List().Remove(this);
 }
 
 const std::vector<GUI_CampaignWormhole*>& GUI_CampaignWormhole::GetAll()
 {
-    return List();
+    return List().Items();
 }
 
 void GUI_CampaignWormhole::SetHighlight(bool on)

@@ -20,6 +20,7 @@
 #include "engine/Effect.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
+#include "engine/GInstanceList.h"
 #include "engine/LibText.h"
 #include "engine/StrFormat.h"
 #include "gui/GUI_Cursor.h"
@@ -31,9 +32,9 @@
 #include <cmath>
 
 namespace {
-std::vector<GUI_Encounter*>& List()
+GInstanceList<GUI_Encounter>& List()
 {
-    static std::vector<GUI_Encounter*> list;
+    static GInstanceList<GUI_Encounter> list;
     return list;
 }
 
@@ -58,7 +59,7 @@ Effect* GUI_Encounter::GetPlanetShader()
 GUI_Encounter::GUI_Encounter(SIM_CampaignEncounter* encounter) : m_encounter(encounter)
 {
     QLM_ASSERT(encounter);
-    List().push_back(this);
+    List().Add(this);
     UpdateTexture();
     const GUI_CampaignMap* map = GUI_CampaignMap::Get();
     m_size = encounter->mapIconSize * (map ? map->zoom : 1.0f);
@@ -81,13 +82,12 @@ GUI_Encounter::GUI_Encounter(SIM_CampaignEncounter* encounter) : m_encounter(enc
 GUI_Encounter::~GUI_Encounter()
 {
     DeleteIcons();
-    auto& list = List();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    List().Remove(this);
 }
 
 const std::vector<GUI_Encounter*>& GUI_Encounter::GetAll()
 {
-    return List();
+    return List().Items();
 }
 
 GUI_Encounter* GUI_Encounter::Find(const SIM_CampaignEncounter* encounter)

@@ -12,6 +12,7 @@
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GHashTable.h"
+#include "engine/GInstanceList.h"
 #include "gui/GUI_Cursor.h"
 #include "gui/GUI_Tooltip.h"
 #include "gui/GUI_Tutorial.h"
@@ -24,9 +25,9 @@
 namespace {
 GUI_PlayerFleetIcon* g_dragged = nullptr;
 
-std::vector<GUI_PlayerFleetIcon*>& List()
+GInstanceList<GUI_PlayerFleetIcon>& List()
 {
-    static std::vector<GUI_PlayerFleetIcon*> list;
+    static GInstanceList<GUI_PlayerFleetIcon> list;
     return list;
 }
 
@@ -49,7 +50,7 @@ GUI_PlayerFleetIcon::GUI_PlayerFleetIcon(SIM_CampaignFleet* fleet) : m_fleet(fle
     m_small.SetFrame(2, 4);
     m_battleText = GetString("FLEETICON_BATTLEPENDING");
     m_movedText = GetString("FLEETICON_MOVED");
-    List().push_back(this);
+    List().Add(this);
     SetName("CAMPAIGN_FLEETICON");
     RefreshTooltip();
 }
@@ -58,8 +59,7 @@ GUI_PlayerFleetIcon::~GUI_PlayerFleetIcon()
 {
     if (g_dragged == this)
         g_dragged = nullptr;
-    auto& list = List();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    List().Remove(this);
 }
 
 GUI_PlayerFleetIcon* GUI_PlayerFleetIcon::GetDragged()
@@ -74,7 +74,7 @@ void GUI_PlayerFleetIcon::ForgetDragged()
 
 const std::vector<GUI_PlayerFleetIcon*>& GUI_PlayerFleetIcon::GetAll()
 {
-    return List();
+    return List().Items();
 }
 
 void GUI_PlayerFleetIcon::RefreshAll()

@@ -4,13 +4,14 @@
 #include "campaign/gui/GUI_Encounter.h"
 #include "campaign/sim/SIM_CampaignEncounter.h"
 #include "engine/D3DEngine.h"
+#include "engine/GInstanceList.h"
 
 #include <algorithm>
 
 namespace {
-std::vector<GUI_Territory*>& List()
+GInstanceList<GUI_Territory>& List()
 {
-    static std::vector<GUI_Territory*> list;
+    static GInstanceList<GUI_Territory> list;
     return list;
 }
 constexpr uint32_t kPlayerRGB = 0x5FFF5Fu;
@@ -21,14 +22,13 @@ GUI_Territory::GUI_Territory(const GUI_Encounter& view) : m_view(view)
 {
     m_sprite.SetTexture("territory.dds");
     m_radius = view.GetEncounter()->mapIconSize * kRadiusPerIconSize;
-    List().push_back(this);
+    List().Add(this);
     RefreshColour();
 }
 
 GUI_Territory::~GUI_Territory()
 {
-    auto& list = List();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    List().Remove(this);
 }
 
 void GUI_Territory::RefreshColour()

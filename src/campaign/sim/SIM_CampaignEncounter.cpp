@@ -12,6 +12,7 @@
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
 #include "engine/GIniFile.h"
+#include "engine/GInstanceList.h"
 #include "engine/GSafeFile.h"
 #include "engine/GTokenizer.h"
 #include "engine/StrFormat.h"
@@ -23,9 +24,9 @@
 #include <cstdlib>
 
 namespace {
-std::vector<SIM_CampaignEncounter*>& Registry()
+GInstanceList<SIM_CampaignEncounter>& Registry()
 {
-    static std::vector<SIM_CampaignEncounter*> list;
+    static GInstanceList<SIM_CampaignEncounter> list;
     return list;
 }
 
@@ -47,7 +48,7 @@ int IntOf63(const char* text)
 SIM_CampaignEncounter::SIM_CampaignEncounter(SIM_Campaign* owner)
     : SIM_Scenario(Unlisted{}), campaign(owner), ai(std::make_unique<SIM_CampaignAIManager>(this))
 {
-    Registry().push_back(this);
+    Registry().Add(this);
 }
 
 SIM_CampaignEncounter::~SIM_CampaignEncounter()
@@ -56,13 +57,12 @@ SIM_CampaignEncounter::~SIM_CampaignEncounter()
     for (SIM_CampaignFleet* f : fleets)
         if (f->location == this)
             f->location = nullptr;
-    auto& list = Registry();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Registry().Remove(this);
 }
 
 const std::vector<SIM_CampaignEncounter*>& SIM_CampaignEncounter::GetAll()
 {
-    return Registry();
+    return Registry().Items();
 }
 
 void SIM_CampaignEncounter::OnLoaded()

@@ -14,6 +14,7 @@
 #include "engine/GFileList.h"
 #include "engine/GFileHelpers.h"
 #include "engine/GIniFile.h"
+#include "engine/GInstanceList.h"
 #include "engine/StrFormat.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipHull.h"
@@ -25,9 +26,9 @@
 #include <utility>
 
 namespace {
-std::vector<SIM_CampaignShip*>& Registry()
+GInstanceList<SIM_CampaignShip>& Registry()
 {
-    static std::vector<SIM_CampaignShip*> list;
+    static GInstanceList<SIM_CampaignShip> list;
     return list;
 }
 
@@ -72,19 +73,18 @@ void SIM_CampaignModuleState::RecalculateIntegrity()
 
 SIM_CampaignShip::SIM_CampaignShip() : log(std::make_unique<SIM_CampaignShipsLog>(this))
 {
-    Registry().push_back(this);
+    Registry().Add(this);
 }
 
 SIM_CampaignShip::~SIM_CampaignShip()
 {
     SetDesign(nullptr);
-    auto& list = Registry();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Registry().Remove(this);
 }
 
 const std::vector<SIM_CampaignShip*>& SIM_CampaignShip::GetAll()
 {
-    return Registry();
+    return Registry().Items();
 }
 
 int SIM_CampaignShip::GetNextFreeID()
@@ -296,7 +296,7 @@ std::string SIM_CampaignShip::SaveText(int index) const
 
 namespace {
 // Find without a line; on a miss the player's ships and captured-designs
-// folders are read again for files not read yet (LoadFile knows those it read).
+// folders are read again for files not read yet (LoadFiles knows those it read).
 SIM_ShipDesign* FindOrReadPlayerDesign(const std::string& name)
 {
     if (SIM_ShipDesign* found = SIM_ShipDesign::Find(name, false))
@@ -308,8 +308,7 @@ SIM_ShipDesign* FindOrReadPlayerDesign(const std::string& name)
                                          std::pair{APP_UserFolders::CAMPAIGN_CAPTURED_DESIGNS, false}}) {
         GFileList files;
         files.FindFiles(StrFormat("%s/*.txt", folders.Get(folder).c_str()));
-        for (const std::string& file : files.names)
-            SIM_ShipDesign::LoadFile(file, player);
+        SIM_ShipDesign::LoadFiles(files.names, player);
     }
     return SIM_ShipDesign::Find(name, false);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GDebugLog.h"
+#include "engine/GInstanceList.h"
 #include "engine/GeometryHelpers.h"
 #include "engine/RandomTables.h"
 #include "sim/SIM_BattleArea.h"
@@ -25,11 +26,11 @@ constexpr float kDegToRad = 0.017453292f;
 // Weapon sounds start fading beyond this distance.
 constexpr float kSoundMinDistance = 64.0f;
 
-std::vector<SIM_BeamWeaponModule*>& Instances()
+GInstanceList<SIM_BeamWeaponModule>& Instances()
 {
     // Never destroyed: ships and modules leave it in their destructors, also
     // when the battle frees them at exit after the other statics are gone.
-    static auto* list = new std::vector<SIM_BeamWeaponModule*>();
+    static auto* list = new GInstanceList<SIM_BeamWeaponModule>();
     return *list;
 }
 
@@ -64,14 +65,13 @@ SIM_BeamWeaponModule::SIM_BeamWeaponModule(const SIM_ShipModuleType* moduleType,
     }
     fadeTime = std::min(beamDuration * 0.25f, 100.0f);
     grainScale = beamWidth * 0.015625f;
-    Instances().push_back(this);
+    Instances().Add(this);
 }
 
 SIM_BeamWeaponModule::~SIM_BeamWeaponModule()
 {
     StopSound();
-    auto& list = Instances();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Instances().Remove(this);
 }
 
 void SIM_BeamWeaponModule::PostBuildInit()

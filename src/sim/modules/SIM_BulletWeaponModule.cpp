@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/GDebugLog.h"
+#include "engine/GInstanceList.h"
 #include "engine/StrFormat.h"
 #include "sim/SIM_BattleClock.h"
 #include "sim/SIM_Ship.h"
@@ -13,11 +14,11 @@
 
 namespace {
 
-std::vector<SIM_BulletWeaponModule*>& Instances()
+GInstanceList<SIM_BulletWeaponModule>& Instances()
 {
     // Never destroyed: modules leave it in their destructors, also when the
     // battle frees them at exit after the other statics are gone.
-    static auto* list = new std::vector<SIM_BulletWeaponModule*>();
+    static auto* list = new GInstanceList<SIM_BulletWeaponModule>();
     return *list;
 }
 
@@ -54,18 +55,17 @@ SIM_BulletWeaponModule::SIM_BulletWeaponModule(const SIM_ShipModuleType* moduleT
     }
     for (SIM_Bullet& bullet : bullets)
         bullet.Init(this, speed, width, height);
-    Instances().push_back(this);
+    Instances().Add(this);
 }
 
 SIM_BulletWeaponModule::~SIM_BulletWeaponModule()
 {
-    auto& list = Instances();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Instances().Remove(this);
 }
 
 const std::vector<SIM_BulletWeaponModule*>& SIM_BulletWeaponModule::GetAll()
 {
-    return Instances();
+    return Instances().Items();
 }
 
 bool SIM_BulletWeaponModule::SheetCell(int colour, float uv[4])

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/GDebugLog.h"
+#include "engine/GInstanceList.h"
 #include "engine/GeometryHelpers.h"
 #include "engine/RandomTables.h"
 #include "sim/SIM_BattleClock.h"
@@ -13,10 +14,10 @@
 
 namespace {
 
-std::vector<SIM_KineticWeapon*>& Instances()
+GInstanceList<SIM_KineticWeapon>& Instances()
 {
     // Never destroyed, for the same reason as the other weapon lists.
-    static auto* list = new std::vector<SIM_KineticWeapon*>();
+    static auto* list = new GInstanceList<SIM_KineticWeapon>();
     return *list;
 }
 
@@ -45,18 +46,17 @@ SIM_KineticWeapon::SIM_KineticWeapon(const SIM_ShipModuleType* moduleType, SIM_S
     // or slow guns would flash at the start of every battle.
     for (float& timer : turretFlash)
         timer = std::numeric_limits<float>::max();
-    Instances().push_back(this);
+    Instances().Add(this);
 }
 
 SIM_KineticWeapon::~SIM_KineticWeapon()
 {
-    auto& list = Instances();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Instances().Remove(this);
 }
 
 const std::vector<SIM_KineticWeapon*>& SIM_KineticWeapon::GetAll()
 {
-    return Instances();
+    return Instances().Items();
 }
 
 void SIM_KineticWeapon::PostBuildInit()

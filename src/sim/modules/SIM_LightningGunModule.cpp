@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GDebugLog.h"
+#include "engine/GInstanceList.h"
 #include "engine/GeometryHelpers.h"
 #include "engine/RandomTables.h"
 #include "sim/SIM_BattleClock.h"
@@ -18,10 +19,10 @@ namespace {
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kDegToRad = 0.017453292f;
 
-std::vector<SIM_LightningGunModule*>& Instances()
+GInstanceList<SIM_LightningGunModule>& Instances()
 {
     // Never destroyed, for the same reason as the other weapon lists.
-    static auto* list = new std::vector<SIM_LightningGunModule*>();
+    static auto* list = new GInstanceList<SIM_LightningGunModule>();
     return *list;
 }
 
@@ -45,19 +46,18 @@ SIM_LightningGunModule::SIM_LightningGunModule(const SIM_ShipModuleType* moduleT
     }
     fadeTime = std::min(beamDuration * 0.25f, 100.0f);
     arcDuration = beamDuration;
-    Instances().push_back(this);
+    Instances().Add(this);
 }
 
 SIM_LightningGunModule::~SIM_LightningGunModule()
 {
     StopSound();
-    auto& list = Instances();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Instances().Remove(this);
 }
 
 const std::vector<SIM_LightningGunModule*>& SIM_LightningGunModule::GetAll()
 {
-    return Instances();
+    return Instances().Items();
 }
 
 void SIM_LightningGunModule::PostBuildInit()

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/GDebugLog.h"
+#include "engine/GInstanceList.h"
 #include "engine/GeometryHelpers.h"
 #include "engine/RandomTables.h"
 #include "sim/SIM_BattleClock.h"
@@ -25,10 +26,10 @@ constexpr float kDegToRad = 0.017453292f;
 // Nothing on the battle map is further than this from anything else.
 constexpr float kSearchBoundSq = 9.998e7f;
 
-std::vector<SIM_Missile*>& LiveList()
+GInstanceList<SIM_Missile>& LiveList()
 {
     // Never destroyed: launchers leave it in their destructors, also at exit.
-    static auto* list = new std::vector<SIM_Missile*>();
+    static auto* list = new GInstanceList<SIM_Missile>();
     return *list;
 }
 
@@ -63,20 +64,19 @@ SIM_Missile::~SIM_Missile()
 
 const std::vector<SIM_Missile*>& SIM_Missile::GetLiveMissiles()
 {
-    return LiveList();
+    return LiveList().Items();
 }
 
 void SIM_Missile::JoinLiveList()
 {
     auto& list = LiveList();
-    if (std::find(list.begin(), list.end(), this) == list.end())
-        list.push_back(this);
+    if (!list.Contains(this))
+        list.Add(this);
 }
 
 void SIM_Missile::LeaveLiveList()
 {
-    auto& list = LiveList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    LiveList().Remove(this);
 }
 
 SIM_Missile* SIM_Missile::FindNearestEnemy(const SIM_Ship* ship)

@@ -6,13 +6,14 @@
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipModuleType.h"
 #include "sim/modules/SIM_GunProjectiles.h"
+#include "engine/GInstanceList.h"
 
 namespace {
 
-std::vector<SIM_PlasmaLauncherModule*>& Instances()
+GInstanceList<SIM_PlasmaLauncherModule>& Instances()
 {
     // Never destroyed, for the same reason as the other weapon lists.
-    static auto* list = new std::vector<SIM_PlasmaLauncherModule*>();
+    static auto* list = new GInstanceList<SIM_PlasmaLauncherModule>();
     return *list;
 }
 
@@ -26,18 +27,17 @@ SIM_PlasmaLauncherModule::SIM_PlasmaLauncherModule(const SIM_ShipModuleType* mod
         sound = moduleType->GetConfigString("sound");
         soundVolume = moduleType->GetConfigFloat("soundvolume", 0.0f);
     }
-    Instances().push_back(this);
+    Instances().Add(this);
 }
 
 SIM_PlasmaLauncherModule::~SIM_PlasmaLauncherModule()
 {
-    auto& list = Instances();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Instances().Remove(this);
 }
 
 const std::vector<SIM_PlasmaLauncherModule*>& SIM_PlasmaLauncherModule::GetAll()
 {
-    return Instances();
+    return Instances().Items();
 }
 
 void SIM_PlasmaLauncherModule::PostBuildInit()

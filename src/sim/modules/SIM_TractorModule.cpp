@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GDebugLog.h"
+#include "engine/GInstanceList.h"
 #include "engine/GeometryHelpers.h"
 #include "sim/SIM_BattleClock.h"
 #include "sim/SIM_CommsManager.h"
@@ -16,10 +17,10 @@
 
 namespace {
 
-std::vector<SIM_TractorModule*>& Instances()
+GInstanceList<SIM_TractorModule>& Instances()
 {
     // Never destroyed: modules leave it in their destructors, also at exit.
-    static auto* list = new std::vector<SIM_TractorModule*>();
+    static auto* list = new GInstanceList<SIM_TractorModule>();
     return *list;
 }
 
@@ -38,20 +39,19 @@ SIM_TractorModule::SIM_TractorModule(const SIM_ShipModuleType* moduleType, SIM_S
         SetBaseRange(range);
     }
     beamPower = maxBeamPower;
-    Instances().push_back(this);
+    Instances().Add(this);
 }
 
 SIM_TractorModule::~SIM_TractorModule()
 {
     // The held ship may already be gone with the battle: only the sound stops.
     StopSound();
-    auto& list = Instances();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Instances().Remove(this);
 }
 
 const std::vector<SIM_TractorModule*>& SIM_TractorModule::GetInstances()
 {
-    return Instances();
+    return Instances().Items();
 }
 
 void SIM_TractorModule::PostBuildInit()
