@@ -151,6 +151,10 @@ int main(int argc, char** argv)
     }
 
     GCommandLine::GetInstance().ParseArgs(argc, argv);
+    // Nobody can close a lesson in a headless run, and an open one pauses a
+    // battle: lessons are off before the first screen or battle opens one.
+    if (options.headless)
+        GUI_Tutorial::GetInstance().SetLessonsOff(true);
     Game& game = Game::GetInstance();
     if (!game.Init(options)) {
         game.Shutdown();
@@ -176,6 +180,13 @@ int main(int argc, char** argv)
         game.Shutdown();
         return 1;
     }
+    // The statistics' way back to the deployment opens this scenario with the
+    // fleet that fought, as after the deployment's FIGHT, and leaves from
+    // there to the scenario list (mode 3).
+    if (!battle.empty())
+        GUI_DeploymentGUI::PrepareAfterBattle(SIM_Scenario::FindByName(request.scenario),
+                                              fleet.empty() ? std::string(BattleLauncher::kDefaultFleet) : fleet,
+                                              3);
     if (!deploy.empty()) {
         SIM_Scenario* scenario = SIM_Scenario::FindByName(deploy);
         if (!scenario) {
@@ -194,8 +205,6 @@ int main(int argc, char** argv)
     // it prints how the battle went, as qlm_battlerun does, and the game ends.
     // A battle stopped by --frames says how it stands at its last frame.
     const bool reportBattle = options.headless && !battle.empty();
-    if (reportBattle)
-        GUI_Tutorial::GetInstance().SetLessonsOff(true);
     if (screenshotFrame >= 0 || reportBattle) {
         game.SetFrameHook([screenshotFrame, reportBattle, frames, &game](int frame) {
             if (frame == screenshotFrame) {

@@ -208,10 +208,16 @@ void APP_UsageMetrics::MarkRunStart()
 
 void APP_UsageMetrics::RecordRuntime()
 {
-    const double seconds = (m_clock->NowMs() - m_runStart) / 1000.0;
-    AddEventValue("runtime", static_cast<float>(seconds));
-    Save();
+    SaveRuntimeSoFar();
     Upload();
+}
+
+void APP_UsageMetrics::SaveRuntimeSoFar()
+{
+    const double now = m_clock->NowMs();
+    AddEventValue("runtime", static_cast<float>((now - m_runStart) / 1000.0));
+    m_runStart = now;
+    Save();
 }
 
 namespace {

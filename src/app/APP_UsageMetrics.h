@@ -51,6 +51,9 @@ public:
     void UseUserFolder(const std::string& folder);
     void MarkRunStart();
     void RecordRuntime();
+    // The run time so far added and um.ini saved, without the upload: the
+    // run may go on, and its later time is added from now.
+    void SaveRuntimeSoFar();
 
     bool Load();
     bool Save() const;

@@ -320,7 +320,7 @@ void Game::LoadContent()
     SIM_HighScores::StartShared(GetUserPath(USER), []() {
         std::vector<SIM_HighScores::ScenarioInfo> list;
         for (const SIM_Scenario* s : SIM_Scenario::GetList())
-            list.push_back({s->GetName(), s->GetType(), s->GetUnlockedAfter()});
+            list.push_back({s->GetName(), s->GetType(), s->GetUnlockedAfter(), s->GetFleetCostLimit()});
         return list;
     });
     SIM_ShipNameGenerator::GetInstance().LoadAll();
@@ -658,8 +658,8 @@ void Game::OnKeyPress(int code)
     // While the fade runs, input waits for its callback.
     if (CInput::GetInstance().IsInputBlocked())
         return;
-    // No key reaches a window whose subject has gone.
-    GUI_WindowManager::GetInstance().CloseWindowsWithoutSubject();
+    // No key reaches a window whose subject has gone or changed unseen.
+    GUI_WindowManager::GetInstance().FollowSubjects();
     if (const GUI_WindowBase* top = GUI_WindowManager::GetInstance().GetTopModal(); top && top->HoldsKeys())
         return;
     if (code == KEY_ESCAPE) {
@@ -679,7 +679,7 @@ void Game::OnTypedChar(char c)
     // Typed text goes only to the field that holds the keyboard.
     if (CInput::GetInstance().IsInputBlocked())
         return;
-    GUI_WindowManager::GetInstance().CloseWindowsWithoutSubject();
+    GUI_WindowManager::GetInstance().FollowSubjects();
     if (const GUI_WindowBase* top = GUI_WindowManager::GetInstance().GetTopModal(); top && top->HoldsKeys())
         return;
     if (m_mode && m_mode->keyboardFocus)
@@ -740,6 +740,18 @@ void Game::OnQuit()
 void Game::OnCloseConfirmed(std::intptr_t)
 {
     GetInstance().Shutdown();
+}
+
+void Game::OnQuitSignal()
+{
+    // The run may go on (No to the question): the time counted so far is
+    // saved without its upload, and the quit later adds the rest.
+    if (!m_quitSaved && !GetUserPath(USER).empty()) {
+        APP_UsageMetrics::GetInstance().SaveRuntimeSoFar();
+        if (m_modeId == 7)
+            GUI_Options::GetInstance().SaveChangedVolumes();
+    }
+    OnQuit();
 }
 
 void Game::OnFocusChanged(bool focused)

@@ -118,6 +118,9 @@ public:
 
     // Window events.
     void OnQuit() override;
+    // Saves what a quit saves first: a desktop's logout sends KILL soon after,
+    // while the screen's question may still wait for an answer.
+    void OnQuitSignal() override;
     void OnFocusChanged(bool focused) override;
     void OnKey(const WindowKeyEvent& event) override;
     void OnTextInput(const std::string& text) override;

@@ -142,7 +142,7 @@ void GUI_SmartBombEffect::Draw()
     sprite.PlaceCentred(sx, sy);
     if (!sprite.IsOnScreen())
         return;
-    const float m = 0.41f * p;
+    const float m = kMaskZoom * p;
     const float mu[4] = {m, 1.0f - m, m, 1.0f - m}, mv[4] = {m, m, 1.0f - m, 1.0f - m};
     ScreenVertex corners[4];
     for (int k = 0; k < 4; ++k)

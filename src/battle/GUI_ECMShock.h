@@ -37,6 +37,10 @@ private:
 class GUI_SmartBombEffect {
 public:
     static constexpr float kDurationMs = 500.0f;
+    // The mask is drawn through a window that closes in by this much of the
+    // picture on every side over the flash's life: at the end only the
+    // middle 1 - 2 x 0.41 of it shows (its picture is drawn for that).
+    static constexpr float kMaskZoom = 0.41f;
 
     GUI_SmartBombEffect(SIM_Ship* ship, float radius);
     virtual ~GUI_SmartBombEffect() = default;

@@ -78,6 +78,15 @@ bool GUI_ExplosionConfig::Read(const std::string& fileName)
     GIniFile emitters;
     if (emitters.Load("emmiters", fileName.c_str()))
         ReadEmitters(*this, emitters);
+    // Every explosion names itself and its emitters, and its last line ends:
+    // a file without them was cut or damaged, and says so once, here.
+    if (ConfigName.empty())
+        LOG_ERROR(fileName + " [config] ConfigName: missing (cut or damaged), the explosion cannot be found by name");
+    else if (emitterNames.empty())
+        LOG_ERROR(fileName + " [emmiters]: no emitters (cut or damaged), the explosion " + ConfigName.substr(0, 40) +
+                  " shows nothing");
+    else if (ini.IsCutOff())
+        LOG_ERROR(fileName + ": cut off inside its last line, its last value read as it stands");
     return true;
 }
 

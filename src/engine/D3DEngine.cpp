@@ -381,6 +381,7 @@ void D3DEngine::ReleaseResources()
 {
     TextureAtlas::Shared().Release();
     m_textures.clear();
+    m_notInFolders.clear();
     ForgetTexturedSprites();
     SmartTexture::InvalidateAll();
     GVertexBuffer::ReleaseAll();
@@ -459,6 +460,13 @@ void D3DEngine::EnumDisplayModes()
 void D3DEngine::LoadTextureFolder(const std::string& folder)
 {
     AddFolderTree(m_folders, folder, 0);
+    m_notInFolders.clear();
+}
+
+void D3DEngine::ClearTextureFolders()
+{
+    m_folders.clear();
+    m_notInFolders.clear();
 }
 
 GTexture9* D3DEngine::FindLoaded(const std::string& name) const
@@ -489,10 +497,19 @@ bool D3DEngine::LoadTextureByName(const std::string& name)
         LOG_ERROR("Attempt to create blank texture");
         return false;
     }
+    if (m_notInFolders.count(name))
+        return false;
     for (const std::string& folder : m_folders)
-        if (FindFileInFolder(folder, name))
-            return true;
-    LOG_ERROR(StrFormat("Failed to create texture: %s ", name.c_str()));
+        if (FindFileInFolder(folder, name)) {
+            if (FindLoaded(name))
+                return true;
+            // The file is there but would not load: told by LoadTextureFile.
+            m_notInFolders.insert(name);
+            return false;
+        }
+    m_notInFolders.insert(name);
+    if (m_told.insert("missing " + name).second)
+        LOG_ERROR(StrFormat("Failed to create texture: %s ", name.c_str()));
     return false;
 }
 
@@ -547,8 +564,10 @@ bool D3DEngine::LoadTextureFile(const std::string& folder, const std::string& na
         if (error.empty() && m_device)
             error = m_device->GetLastError();
         // The error line keeps its fixed form; the reason goes to the debug log.
-        LOG_ERROR(StrFormat("Error creating texture:[%s]", path.c_str()));
-        LOG_DEBUG(error);
+        if (m_told.insert("unreadable " + path).second) {
+            LOG_ERROR(StrFormat("Error creating texture:[%s]", path.c_str()));
+            LOG_DEBUG(error);
+        }
         return false;
     }
     m_textures.push_back(std::make_unique<GTexture9>(m_device.get(), handle, name, false));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,10 +111,14 @@ public:
     void SetFrameTiming(bool on) { m_frameTiming = on; }
     float GetFramesPerSecond() const { return m_fps; }
 
-    // Textures by exact name, loaded lazily from the registered folders.
+    // Textures by exact name, loaded lazily from the registered folders. A
+    // name that is not there (or whose file cannot be read) is told once a
+    // run and not searched for again until the folders or the device change:
+    // a sprite that draws it every frame costs neither a disk search nor a
+    // log line per frame.
     void LoadTextureFolder(const std::string& folder);
     const std::vector<std::string>& GetTextureFolders() const { return m_folders; }
-    void ClearTextureFolders() { m_folders.clear(); }
+    void ClearTextureFolders();
     TextureHandle FindTexture(const std::string& name);
     TextureHandle FindTextureByString(const std::string& name) { return FindTexture(name); }
     bool LoadTextureByName(const std::string& name);
@@ -167,6 +172,8 @@ private:
     std::vector<DisplayMode> m_displayModes;
     std::list<std::unique_ptr<GTexture9>> m_textures;
     std::vector<std::string> m_folders;
+    std::set<std::string> m_notInFolders; // searched for and not loaded, since the folders or device last changed
+    std::set<std::string> m_told;         // failures already in the log this run
 
     bool m_sceneOpen = false;
     bool m_clearPending = false;

@@ -242,6 +242,32 @@ std::vector<GIniFile> GIniFile::ParseWantedSections(const std::string& text,
     return sections;
 }
 
+size_t GIniFile::CountLinesOutside(const std::string& text, const std::function<bool(const std::string&)>& wanted)
+{
+    size_t count = 0;
+    bool inside = false;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t eol = text.find('\n', pos);
+        std::string line = text.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
+        pos = (eol == std::string::npos) ? text.size() : eol + 1;
+        if (size_t nul = line.find('\0'); nul != std::string::npos)
+            line.resize(nul);
+        if (!line.empty() && line[0] == '[') {
+            // Named and taken as ParseWantedSections names and takes them.
+            line = TrimRight(line);
+            const std::string name = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string();
+            const bool isWanted = wanted(name);
+            inside = isWanted && line.size() >= 2 && line.back() == ']';
+            count += !isWanted;
+            continue;
+        }
+        if (!inside && HasContent(line))
+            ++count;
+    }
+    return count;
+}
+
 void GIniFile::Set(const char* key, const char* value)
 {
     if (!key || key[0] == '/')
@@ -385,6 +411,11 @@ bool ReadNumber(const std::string& text, float& value)
     return end != text.c_str() && OnlyBlanksFrom(end);
 }
 } // namespace
+
+bool ParseWholeFloat(const std::string& text, float& value)
+{
+    return ReadNumber(text, value);
+}
 
 float GIniFile::GetFloat(const char* key, float defaultValue) const
 {

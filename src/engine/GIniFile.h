@@ -102,6 +102,11 @@ public:
                                                      const std::function<bool(const std::string&)>& wanted,
                                                      size_t maxSections, size_t maxEntries,
                                                      size_t* leftOut = nullptr);
+    // The lines with something on them that ParseWantedSections takes
+    // nothing from: before the first section, in a section not wanted (its
+    // header too), or under a header left unclosed. What a file rewritten
+    // from the wanted sections leaves out.
+    static size_t CountLinesOutside(const std::string& text, const std::function<bool(const std::string&)>& wanted);
     // The section of that name among sections, or null.
     static const GIniFile* FindSection(const std::vector<GIniFile>& sections, const std::string& name);
     // Whether text holds anything but blanks: a file without the section its
@@ -152,4 +157,7 @@ private:
 // there is none, no length limit. A float that is not finite (nan, inf, beyond
 // the float range) reads as 0 and sets *nonFinite.
 float ParseLeadingFloat(const char* text, bool* nonFinite = nullptr);
+// True when the whole text (blanks after it aside) is one finite float; value
+// is then that number, else ParseLeadingFloat's.
+bool ParseWholeFloat(const std::string& text, float& value);
 int ParseLeadingInt(const char* text);

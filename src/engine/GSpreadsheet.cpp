@@ -22,16 +22,26 @@ void GSpreadsheet::Load(const std::string& fileName)
         return;
     }
     LoadFromText(text);
+    if (longLinesLeftOut > 0)
+        LOG_ERROR(StrFormat("%s: %zu lines longer than %zu bytes left out (damaged)", fileName.c_str(),
+                            longLinesLeftOut, kMaxLineBytes));
 }
 
 void GSpreadsheet::LoadFromText(const std::string& text)
 {
     rows.clear();
+    longLinesLeftOut = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t eol = text.find('\n', pos);
         size_t end = (eol == std::string::npos) ? text.size() : eol + 1;
-        if (text[pos] == '#') {
+        // The line's own length, without its line end (LF or CR LF).
+        size_t length = (eol == std::string::npos ? text.size() : eol) - pos;
+        if (length > 0 && text[pos + length - 1] == '\r')
+            --length;
+        if (length > kMaxLineBytes) {
+            ++longLinesLeftOut;
+        } else if (text[pos] == '#') {
             std::string row = text.substr(pos, end - pos);
             // Files written on Windows end their lines with CR LF.
             if (row.size() >= 2 && row[row.size() - 2] == '\r' && row.back() == '\n')

@@ -156,3 +156,25 @@ GUI_ScrollingWindow* GUI_Dialog::AddClientScrollBar()
 {
     return PlaceChild(new GUI_ScrollingWindow(), clientRight - 20, clientTop + 5, clientRight - 5, clientBottom - 5);
 }
+
+bool GUI_Dialog::SetHeightOnScreen(int h)
+{
+    if (h == height)
+        return false;
+    const int y = std::max(0, std::min(top, D3DEngine::GetInstance().GetScreenHeight() - h));
+    SetRect(static_cast<float>(left), static_cast<float>(y), static_cast<float>(right), static_cast<float>(y + h));
+    SetClientRect();
+    return true;
+}
+
+void GUI_Dialog::PlaceElement(GUI_BaseElement* element, int l, int t, int r, int b)
+{
+    RemoveChildElement(element);
+    element->SetRect(static_cast<float>(l), static_cast<float>(t), static_cast<float>(r), static_cast<float>(b));
+    AddChildElement(element);
+}
+
+void GUI_Dialog::PlaceClientScrollBar(GUI_ScrollingWindow* bar)
+{
+    PlaceElement(bar, clientRight - 20, clientTop + 5, clientRight - 5, clientBottom - 5);
+}

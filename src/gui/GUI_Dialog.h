@@ -65,6 +65,13 @@ protected:
     // A scroll bar 15 pixels wide down the client area's right edge, 5 in
     // from its top, right and bottom.
     GUI_ScrollingWindow* AddClientScrollBar();
+    // A dialog whose content grew or shrank: h high from its top, moved up
+    // as far as the screen needs, its client area with it. False when it
+    // already was that high. Elements below the content are placed anew by
+    // the caller (PlaceElement, PlaceClientScrollBar).
+    bool SetHeightOnScreen(int h);
+    void PlaceElement(GUI_BaseElement* element, int l, int t, int r, int b);
+    void PlaceClientScrollBar(GUI_ScrollingWindow* bar);
 
     GUI_CloseButton* m_closeButton = nullptr;
     std::string m_title;

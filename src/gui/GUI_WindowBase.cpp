@@ -36,6 +36,21 @@ bool GUI_WindowBase::HasLostSubject() const
     return false;
 }
 
+bool GUI_WindowBase::HasChangedSubject() const
+{
+    for (const FollowedChanges& followed : m_changes)
+        if (const std::shared_ptr<const uint64_t> count = followed.count.lock(); count && *count != followed.seen)
+            return true;
+    return false;
+}
+
+void GUI_WindowBase::TakeChanges()
+{
+    for (FollowedChanges& followed : m_changes)
+        if (const std::shared_ptr<const uint64_t> count = followed.count.lock())
+            followed.seen = *count;
+}
+
 void GUI_WindowBase::AddButton(GUI_ButtonBase* button)
 {
     GUIButtonList::AddButton(button);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/GChangeCount.h"
 #include "engine/GLifetime.h"
 #include "gui/GUIButtonList.h"
 
@@ -62,6 +63,17 @@ public:
     // would do to the model is done here without the subject.
     virtual void OnSubjectGone() {}
 
+    // The window shows what this counts (the running campaign): after each
+    // change, by whatever route, the window manager calls OnSubjectChanged
+    // once, before any update, draw, click or key reaches the window again,
+    // so an open window never shows what is no longer so. Only windows in
+    // the manager's lists are told; a window refreshes its own panes.
+    void FollowChanges(const GChangeCount& changes) { m_changes.push_back({changes.Token(), changes.Get()}); }
+    // True while a followed count has moved on since the window was last told.
+    bool HasChangedSubject() const;
+    // Shows the subject as it is now (rows, texts, buttons made again).
+    virtual void OnSubjectChanged() {}
+
     void AddChild(GUI_WindowBase* child);
     void RemoveChild(GUI_WindowBase* child);
     void DeleteChildren();
@@ -112,6 +124,14 @@ private:
     friend class GUI_WindowManager;
     GUI_WindowBase* m_parent = nullptr;
     std::vector<std::weak_ptr<const void>> m_subjects;
+    struct FollowedChanges {
+        std::weak_ptr<const uint64_t> count;
+        uint64_t seen = 0;
+    };
+    std::vector<FollowedChanges> m_changes;
+    uint64_t m_toldInSweep = 0;
+    // Marks every followed change as told.
+    void TakeChanges();
     bool m_inTopLevelList = false;
     bool m_inModalList = false;
     // Where the window manager last placed it in front of the others (see

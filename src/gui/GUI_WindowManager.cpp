@@ -217,6 +217,38 @@ void GUI_WindowManager::CloseWindowsWithoutSubject()
     }
 }
 
+void GUI_WindowManager::RefreshWindowsWithChangedSubject()
+{
+    // A refresh may open, raise or close windows: each pass looks again from
+    // the start. A window is told at most once a sweep: one whose refresh
+    // changed what it follows hears of it at the next sweep, not in a loop.
+    const uint64_t sweep = ++m_changeSweep;
+    BusyScope busy(*this);
+    const auto due = [&](const GUI_WindowBase* w) {
+        return w->m_toldInSweep != sweep && !IsQueuedForDelete(w) && w->HasChangedSubject();
+    };
+    for (;;) {
+        GUI_WindowBase* changed = nullptr;
+        for (size_t i = 0; i < m_topLevel.size() && !changed; ++i)
+            if (due(m_topLevel[i]))
+                changed = m_topLevel[i];
+        for (size_t i = 0; i < m_modal.size() && !changed; ++i)
+            if (due(m_modal[i]))
+                changed = m_modal[i];
+        if (!changed)
+            return;
+        changed->m_toldInSweep = sweep;
+        changed->TakeChanges();
+        changed->OnSubjectChanged();
+    }
+}
+
+void GUI_WindowManager::FollowSubjects()
+{
+    CloseWindowsWithoutSubject();
+    RefreshWindowsWithChangedSubject();
+}
+
 bool GUI_WindowManager::HasModalList() const
 {
     for (GUI_WindowBase* window : m_modal) {
@@ -283,7 +315,7 @@ GUI_WindowBase* GUI_WindowManager::GetTopClosable() const
 
 bool GUI_WindowManager::CloseTopModal()
 {
-    CloseWindowsWithoutSubject();
+    FollowSubjects();
     GUI_WindowBase* window = GetTopClosable();
     if (!window)
         return false;
@@ -338,7 +370,7 @@ bool GUI_WindowManager::MayHover(const GUI_WindowBase* window) const
 
 void GUI_WindowManager::UpdateWindows()
 {
-    CloseWindowsWithoutSubject();
+    FollowSubjects();
     {
         BusyScope busy(*this);
         ClearMouseOver();
@@ -367,7 +399,7 @@ void GUI_WindowManager::UpdateWindows()
 
 void GUI_WindowManager::DrawWindows()
 {
-    CloseWindowsWithoutSubject();
+    FollowSubjects();
     BusyScope busy(*this);
     Renumber();
     const GUI_WindowBase* dragged = GUI_Cursor::GetInstance().GetDraggedWindow();
@@ -403,7 +435,7 @@ bool GUI_WindowManager::DispatchButton(bool (GUI_WindowBase::*handler)(float, fl
     // The screen fade blocks input until its callback has run.
     if (input.IsInputBlocked())
         return true;
-    CloseWindowsWithoutSubject();
+    FollowSubjects();
     const float x = input.GetMouseX();
     const float y = input.GetMouseY();
     BusyScope busy(*this);
@@ -445,7 +477,7 @@ void GUI_WindowManager::DispatchWheelDown()
 
 void GUI_WindowManager::DispatchWheel(bool up)
 {
-    CloseWindowsWithoutSubject();
+    FollowSubjects();
     const CInput& input = CInput::GetInstance();
     const float x = input.GetMouseX();
     const float y = input.GetMouseY();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class GUI_WindowBase;
@@ -34,6 +35,13 @@ public:
     // clicks, the wheel and keys start with this, so a window never acts on
     // what it showed once that is gone, whatever route removed it.
     void CloseWindowsWithoutSubject();
+    // Then every listed window whose followed changes moved on (see
+    // GUI_WindowBase::FollowChanges) is told once, so it shows the subject
+    // as it is now.
+    void RefreshWindowsWithChangedSubject();
+    // Both, in that order: what updates, draws, clicks, the wheel and keys
+    // start with.
+    void FollowSubjects();
 
     bool IsModalOpen() const;
     // Escape: closes the topmost window that Escape closes (see
@@ -129,4 +137,5 @@ private:
     bool m_mouseOverWindow = false;
     int m_busyDepth = 0;
     bool m_deleting = false;
+    uint64_t m_changeSweep = 0;
 };

@@ -40,8 +40,10 @@ public:
 
     ~GUI_PleaseWait() override;
     void Draw() override;
+    // Every key waits while the box shows, Escape too: Cancel is the way out.
     bool HoldsKeys() const override { return true; }
-    // Escape is Cancel: the box never goes while its job runs on unseen.
+    // Should anything close the top window for Escape all the same, that is
+    // Cancel: the box never goes while its job runs on unseen.
     bool TakeEscape() override;
     int GetLitCell() const { return m_lit; }
     GRect GetCellRect(int i) const;

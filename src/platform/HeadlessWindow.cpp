@@ -22,7 +22,7 @@ int HeadlessWindow::PumpEvents()
     }
     // TERM, HUP or INT (QuitSignals): a quit, as on the real window.
     if (m_listener && QuitSignals::Take()) {
-        m_listener->OnQuit();
+        m_listener->OnQuitSignal();
         ++delivered;
     }
     return delivered;

@@ -36,6 +36,9 @@ class IWindowListener {
 public:
     virtual ~IWindowListener() = default;
     virtual void OnQuit() {}
+    // TERM, HUP or INT from outside (QuitSignals): a quit that a desktop's
+    // logout may follow with KILL. By default a quit like any other.
+    virtual void OnQuitSignal() { OnQuit(); }
     virtual void OnFocusChanged(bool /*focused*/) {}
     virtual void OnKey(const WindowKeyEvent& /*event*/) {}
     // What the keys typed, as the system's keyboard layout made it (UTF-8),

@@ -105,7 +105,7 @@ int SdlWindow::PumpEvents()
     }
     // TERM, HUP or INT (QuitSignals): a quit on its own, as a close is.
     if (m_listener && QuitSignals::Take()) {
-        m_listener->OnQuit();
+        m_listener->OnQuitSignal();
         ++n;
     }
     // SDL queues its quit together with the close: one not among these

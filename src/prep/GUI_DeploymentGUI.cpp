@@ -135,7 +135,17 @@ void GUI_DeploymentGUI::Open(SIM_Scenario* scenario, bool editingAIFleet, int re
     screen.SetScenario(scenario);
     screen.SetEditingAIFleet(editingAIFleet);
     screen.SetReturnMode(returnMode);
+    screen.m_fleetFought.clear();
     Game::GetInstance().SetMode(kModeId);
+}
+
+void GUI_DeploymentGUI::PrepareAfterBattle(SIM_Scenario* scenario, const std::string& fleetFile, int returnMode)
+{
+    GUI_DeploymentGUI& screen = GetInstance();
+    screen.SetScenario(scenario);
+    screen.SetEditingAIFleet(false);
+    screen.SetReturnMode(returnMode);
+    screen.m_fleetFought = fleetFile;
 }
 
 SIM_Scenario* GUI_DeploymentGUI::FirstPlayableScenario()
@@ -253,13 +263,16 @@ void GUI_DeploymentGUI::Enter()
     m_playerFleet = std::make_unique<SIM_DeployedFleet>();
     if (!m_editingAIFleet)
         ProvideSampleDeployment();
-    if (!m_editingAIFleet) {
+    if (!m_editingAIFleet && !m_fleetFought.empty()) {
+        m_enteredFrom = m_fleetFought;
+    } else if (!m_editingAIFleet) {
         const std::string temp = GetTempDeploymentPath();
         m_enteredFrom = FileExists(temp) ? temp : GetDeployedPath();
     } else {
         m_enteredFrom = m_scenario->GetEnemyFleetPath();
     }
     m_playerFleet->Load(m_enteredFrom, m_editingAIFleet ? nullptr : m_scenario, false);
+    m_fleetFought.clear();
 
     GUI_DeploymentTools::GetInstance().fleetChanged = false;
     GUI_DeploymentTools::GetInstance().pickMode = 0;

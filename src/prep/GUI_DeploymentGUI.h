@@ -37,6 +37,10 @@ public:
     void SetReturnMode(int mode) { m_returnMode = mode; }
     // Sets all three and switches to the screen.
     static void Open(SIM_Scenario* scenario, bool editingAIFleet, int returnMode);
+    // A battle started without this screen (the command line): its way back
+    // here after the battle opens the scenario with the fleet that fought,
+    // as after FIGHT, and leaves to returnMode. Nothing switches now.
+    static void PrepareAfterBattle(SIM_Scenario* scenario, const std::string& fleetFile, int returnMode);
     // The first scenario the player may play (the main menu's Play).
     static SIM_Scenario* FirstPlayableScenario();
 
@@ -154,6 +158,8 @@ private:
     CTexturedSprite m_ghost;
     int m_returnMode = 3;
     std::string m_enteredFrom;
+    // The fleet file the next Enter loads instead of the player's (once).
+    std::string m_fleetFought;
     int m_battlesStarted = 0;
     int m_pendingDifficulty = 0;
     std::string m_pendingLoad;

@@ -29,8 +29,13 @@ void GUI_DeploymentMap::Layout(int pickerRight, int screenWidth, int screenHeigh
     int height = static_cast<int>(static_cast<float>(screenHeight) - 61.0f);
     float scale = static_cast<float>(height) / worldH;
     int width = static_cast<int>(scale * worldW);
-    if (width > screenWidth - 325) {
-        width = screenWidth - 325;
+    // At most the room right of the design picker, less the frame's 8
+    // pixels either side: where the picker stands further right (a screen of
+    // little height, 1280 x 800) the map and its notices would otherwise run
+    // past the screen's right edge.
+    const int room = std::min(screenWidth - 325, screenWidth - pickerRight - 16);
+    if (width > room) {
+        width = room;
         height = static_cast<int>(static_cast<float>(width) * worldH / worldW);
     }
     m_scale = static_cast<float>(height) / worldH;

@@ -1,12 +1,14 @@
 #include "prep/GUI_DeploymentShipDetails.h"
 
 #include "campaign/sim/SIM_CampaignShip.h"
+#include "engine/CInput.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
 #include "engine/StrFormat.h"
 #include "gui/GUI_DialogLayout.h"
 #include "gui/GUI_OneOpen.h"
+#include "gui/GUI_Tooltip.h"
 #include "gui/GUI_WindowManager.h"
 #include "prep/GUI_DeployedShipModuleIcon.h"
 #include "prep/GUI_ModulePopup.h"
@@ -14,20 +16,23 @@
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_ShipModuleType.h"
 
-#include <cmath>
-
-namespace {
-} // namespace
-
 GUI_DeploymentShipDetails::GUI_DeploymentShipDetails(int x, int y, const SIM_CampaignShip* campaignShip)
     : m_campaignShip(campaignShip)
 {
     SetOpen(this);
     SetRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + kWidth),
             static_cast<float>(y + kHeight));
+    m_figures = std::make_unique<GUI_Tooltip>(GetString("DEPLOY_BLUEPRINT_SHIELDS_TOOLTIP"), 30);
+    m_figures->AddLine(GetString("DEPLOY_BLUEPRINT_ARMOR_TOOLTIP"));
+    m_figures->AddLine(GetString("DEPLOY_BLUEPRINT_HITPOINTS_TOOLTIP"));
     GUI_WindowManager& windows = GUI_WindowManager::GetInstance();
     windows.AddWindow(this);
     windows.BringToFront(this);
+}
+
+GRect GUI_DeploymentShipDetails::GetPictureRect() const
+{
+    return GRect{left, top + 3, right, top + 133};
 }
 
 GUI_DeploymentShipDetails::~GUI_DeploymentShipDetails()
@@ -38,31 +43,13 @@ GUI_DeploymentShipDetails::~GUI_DeploymentShipDetails()
 
 GUI_DeploymentShipDetails::Defence GUI_DeploymentShipDetails::ComputeDefence(const SIM_ShipDesign& design)
 {
+    // The design's own figures: the box only chooses which it shows.
     Defence d;
-    const SIM_ShipHull* hull = design.GetHull();
-    const float armourBonus = hull ? hull->GetBonusTotal(SIM_ShipHull::ARMOURBOOST) : 0.0f;
-    const float shieldBonus = hull ? hull->GetBonusTotal(SIM_ShipHull::SHIELDBOOST) : 0.0f;
-    float armour = 0.0f;
-    int shields = 0;
-    float stacking = 1.0f;
-    for (const SIM_ShipDesign::FittedModule& m : design.GetModules()) {
-        const SIM_ShipModuleType* type = m.moduleType;
-        if (!type)
-            continue;
-        if (type->GetClassName() == "SIM_ArmourModule")
-            armour += type->GetConfigFloat("maxdamageabsorbable") * (1.0f + armourBonus);
-        if (type->GetClassName() == "SIM_ShieldModule") {
-            d.shields += type->GetConfigFloat("shieldpoints") * (1.0f + shieldBonus);
-            stacking = type->GetStackEffectiveness();
-            ++shields;
-        }
-        d.hitpoints += type->GetHitpoints();
-    }
-    if (shields > 1)
-        d.shields *= std::pow(stacking, static_cast<float>(shields - 1));
-    // An empty design has no mean: show none rather than NaN.
-    const size_t modules = design.GetModules().size();
-    d.armour = modules > 0 ? armour / static_cast<float>(modules) : 0.0f;
+    if (!design.GetHull())
+        return d;
+    d.shields = design.GetTotalShieldPoints();
+    d.armour = design.GetArmourPerModule();
+    d.hitpoints = design.GetModuleHitpoints();
     return d;
 }
 
@@ -125,6 +112,12 @@ void GUI_DeploymentShipDetails::Update()
         for (GUI_DeployedShipModuleIcon* icon : m_icons)
             if (icon->IsHighlighted())
                 icon->Update();
+    const GRect picture = GetPictureRect();
+    const CInput& input = CInput::GetInstance();
+    const float mx = input.GetMouseX(), my = input.GetMouseY();
+    if (m_design && HasPointer() && mx >= static_cast<float>(picture.left) && mx < static_cast<float>(picture.right) &&
+        my >= static_cast<float>(picture.top) && my < static_cast<float>(picture.bottom))
+        m_figures->CheckShowTime();
     GUI_WindowBase::Update();
 }
 
@@ -147,4 +140,5 @@ void GUI_DeploymentShipDetails::Draw()
         y += 18.0f;
     }
     text.Render(-1);
+    m_figures->Draw();
 }

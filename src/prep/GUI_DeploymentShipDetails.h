@@ -1,20 +1,25 @@
 #pragma once
 #include "engine/CTexturedSprite.h"
+#include "engine/GRect.h"
 #include "gui/GUI_Interlace.h"
 #include "gui/GUI_OneOpen.h"
 #include "gui/GUI_WindowBase.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class GUI_DeployedShipModuleIcon;
+class GUI_Tooltip;
 class SIM_CampaignShip;
 class SIM_ShipDesign;
 
 // The box under the deployment details: the design's hull picture, its
 // shield, armour and hit-point figures, and one icon per fitted module (a
 // click describes the module). For a campaign ship the icons are the ship's
-// own modules with their integrity. One open at a time.
+// own modules with their integrity. The picture's tooltip says what each
+// figure counts, since the shipyard and the designer show others under
+// other names. One open at a time.
 class GUI_DeploymentShipDetails : public GUI_WindowBase, public GUI_OneOpen<GUI_DeploymentShipDetails> {
 public:
     static constexpr int kWidth = 188;
@@ -45,6 +50,9 @@ public:
     const Defence& GetDefence() const { return m_defence; }
     const std::vector<std::string>& GetRows() const { return m_rows; }
     const std::vector<GUI_DeployedShipModuleIcon*>& GetIcons() const { return m_icons; }
+    // Where the hull's picture stands (its tooltip shows over it).
+    GRect GetPictureRect() const;
+    const GUI_Tooltip& GetFiguresTooltip() const { return *m_figures; }
 
 private:
     void BuildIcons();
@@ -55,5 +63,6 @@ private:
     std::vector<std::string> m_rows;
     std::vector<GUI_DeployedShipModuleIcon*> m_icons;
     CTexturedSprite m_blueprint;
+    std::unique_ptr<GUI_Tooltip> m_figures;
     GUI_Interlace m_pattern;
 };

@@ -5,6 +5,8 @@
 #include "engine/GDebugLog.h"
 #include "engine/GFileHelpers.h"
 #include "engine/GSafeFile.h"
+#include "engine/StrFormat.h"
+#include "engine/TextHelpers.h"
 #include "sim/SIM_BehaviourType.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_Scenario.h"
@@ -13,6 +15,7 @@
 #include "sim/SIM_ShipModuleType.h"
 #include "sim/SIM_ShipOrder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -94,11 +97,28 @@ public:
             return std::string();
         std::string s = m_data.substr(m_pos, static_cast<size_t>(len));
         m_pos += static_cast<size_t>(len);
-        // A zero inside the text ends it, as the game's readers always did.
-        if (size_t nul = s.find('\0'); nul != std::string::npos)
+        // A zero inside the text ends it, as the game's readers always did;
+        // the other control characters (DEL, an escape) are taken out. No
+        // game writes either: each text so cleaned is counted, to be told.
+        bool cleaned = false;
+        if (size_t nul = s.find('\0'); nul != std::string::npos) {
             s.resize(nul);
+            cleaned = true;
+        }
+        const auto control = [](char c) { return IsControlCharacter(static_cast<unsigned char>(c)); };
+        if (std::any_of(s.begin(), s.end(), control)) {
+            s.erase(std::remove_if(s.begin(), s.end(), control), s.end());
+            cleaned = true;
+        }
+        if (cleaned && cleanedTexts++ == 0)
+            firstCleaned = what;
         return s;
     }
+    // Bytes left after what was read.
+    size_t Left() const { return m_data.size() - m_pos; }
+    // Texts that held a zero byte or control characters, and the first one's kind.
+    size_t cleanedTexts = 0;
+    std::string firstCleaned;
     int Count(const char* what, int max)
     {
         const int32_t n = Int(what);
@@ -427,10 +447,17 @@ bool SIM_ChallengeFile::ReadFromBytes(const std::string& bytes, SIM_Scenario& sc
         }
         ships.push_back(std::move(s));
     }
-    if (!r.Ok()) {
+    // The fleet is the file's last part: anything after it is no challenge's.
+    if (r.Ok() && r.Left() > 0)
+        m_error = StrFormat("%zu bytes after the last ship", r.Left());
+    if (!r.Ok())
         m_error = r.error;
+    if (!m_error.empty())
         return false;
-    }
+    if (r.cleanedTexts > 0)
+        LOG_ERROR(StrFormat("Challenge %s: %zu texts held a zero byte or control characters, taken out (the first: "
+                            "%s)",
+                            challengeId.c_str(), r.cleanedTexts, r.firstCleaned.c_str()));
 
     // Sound: now the file may change the game.
     m_challengeId = challengeId;

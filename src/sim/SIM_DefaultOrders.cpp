@@ -7,11 +7,14 @@
 #include "engine/GIniFile.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
+#include "engine/TextHelpers.h"
 #include "sim/SIM_BehaviourType.h"
 #include "sim/SIM_ContentFiles.h"
 #include "sim/SIM_ShipOrders.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_set>
 
 namespace {
 std::vector<SIM_DefaultOrders*>& AllDefaults()
@@ -24,6 +27,90 @@ bool& LoadedFlag()
 {
     static bool loaded = false;
     return loaded;
+}
+
+// Sections and lines a file keeps: its [config] and the orders, each with its
+// three keys and room for a few more.
+constexpr size_t kMaxLines = (SIM_DefaultOrders::kMaxOrders + 1) * 8;
+
+// What one damaged file holds, told in one line once it is read.
+struct OrdersDamage {
+    size_t zeroBytes = 0;
+    bool cut = false;
+    size_t linesLeftOut = 0;
+    size_t repeatedSections = 0;
+    size_t unknownKeys = 0;
+    size_t unnamed = 0;
+    size_t missingNumbers = 0;
+    size_t unknownBehaviours = 0;
+    size_t shipLinked = 0;
+    size_t repeatedBehaviours = 0;
+    size_t numbersHeld = 0;
+
+    bool Any() const
+    {
+        return zeroBytes || cut || linesLeftOut || repeatedSections || unknownKeys || unnamed || missingNumbers ||
+               unknownBehaviours || shipLinked || repeatedBehaviours || numbersHeld;
+    }
+    // " (what, what)" for what there is; orders only when they were read.
+    std::string Describe(bool orders) const
+    {
+        std::vector<std::string> parts;
+        const auto add = [&parts](size_t n, const char* what) {
+            if (n > 0)
+                parts.push_back(StrFormat("%zu %s", n, what));
+        };
+        add(zeroBytes, "zero bytes");
+        if (cut)
+            parts.push_back("cut off inside its last line");
+        add(linesLeftOut, "lines past what an orders file holds left out");
+        add(repeatedSections, "repeated sections read as one");
+        if (orders) {
+            add(unknownKeys, "keys the game does not know left out");
+            add(unnamed, "order sections without a behaviour's name left out");
+            add(missingNumbers, "missing numbers read as 0");
+            add(unknownBehaviours, "orders of behaviours the game does not have left out");
+            add(shipLinked, "orders that need a target ship (never a design's default) left out");
+            add(repeatedBehaviours, "repeated orders of one behaviour left out");
+            add(numbersHeld, "numbers outside what their order takes held to it");
+        }
+        std::string text;
+        for (const std::string& part : parts)
+            text += (text.empty() ? " (" : ", ") + part;
+        return text.empty() ? text : text + ")";
+    }
+};
+
+// Looks a behaviour up without the "not found" line: the file's line tells it.
+const SIM_BehaviourType* FindBehaviourQuietly(const std::string& name)
+{
+    if (SIM_BehaviourType::GetList().empty())
+        SIM_BehaviourType::LoadAll();
+    for (const SIM_BehaviourType* type : SIM_BehaviourType::GetList())
+        if (type->name == name)
+            return type;
+    return nullptr;
+}
+
+// A number of an order: within its behaviour's range when the behaviour uses
+// its numbers (as a deployment's orders are held), else any number a content
+// file may hold, 0 beyond. Not a number reads as 0, then held the same way.
+float ReadOrderNumber(const GIniFile& section, const char* key, float low, float high, bool used,
+                      OrdersDamage& damage)
+{
+    float value = 0.0f;
+    const std::string text = section.GetString(key);
+    bool moved = !text.empty() && !ParseWholeFloat(text, value);
+    if (moved)
+        value = 0.0f;
+    float bounded = value;
+    if (used)
+        bounded = std::min(std::max(value, low), high);
+    else if (std::fabs(value) > kMaxContentNumber)
+        bounded = 0.0f;
+    moved = moved || bounded != value;
+    damage.numbersHeld += moved;
+    return bounded;
 }
 
 } // namespace
@@ -59,8 +146,11 @@ void SIM_DefaultOrders::LoadAll()
         return; // no user folder yet: nothing saved
     GFileList files;
     files.FindFiles(folder + "/*.txt");
-    for (const std::string& file : files.names)
-        (new SIM_DefaultOrders())->Read(file); // the global list owns it
+    for (const std::string& file : files.names) {
+        auto* defaults = new SIM_DefaultOrders(); // the global list owns it
+        if (!defaults->Read(file))
+            delete defaults;
+    }
 }
 
 void SIM_DefaultOrders::FreeAll()
@@ -79,24 +169,81 @@ SIM_DefaultOrders* SIM_DefaultOrders::FindForDesign(const std::string& designNam
     return nullptr;
 }
 
-void SIM_DefaultOrders::Read(const std::string& filePath)
+bool SIM_DefaultOrders::Read(const std::string& filePath)
 {
     m_entries.clear();
-    std::vector<std::string> sections;
-    GIniFile::ListSections(sections, filePath.c_str());
-    for (const std::string& section : sections) {
-        GIniFile ini;
-        ini.Load(section.c_str(), filePath.c_str());
-        if (section == "config") {
-            m_designName = ini.GetString("designname");
+    m_designName.clear();
+    std::string text;
+    // A file that cannot be read was told by the reader.
+    if (!ReadWholeFile(filePath, text))
+        return false;
+    if (!GIniFile::HasContent(text)) {
+        LOG_ERROR(filePath + ": empty (damaged), no default orders read from it");
+        return false;
+    }
+    OrdersDamage damage;
+    damage.zeroBytes = static_cast<size_t>(std::count(text.begin(), text.end(), '\0'));
+    damage.cut = text.back() != '\n';
+    GIniFile::Repeats repeated;
+    const std::vector<GIniFile> sections =
+        GIniFile::ParseSections(text, &repeated, kMaxLines, &damage.linesLeftOut, kMaxOrders + 1);
+    damage.repeatedSections = repeated.count;
+    const GIniFile* config = GIniFile::FindSection(sections, "config");
+    const std::string name = config ? config->GetString("designname") : "";
+    if (name.empty()) {
+        LOG_ERROR(filePath + ": no [config] designname (damaged or cut), no default orders read from it" +
+                  damage.Describe(false));
+        return false;
+    }
+    // A design name is a name: a path or a control character (an escape
+    // sequence) is no design's, whatever else the file holds.
+    if (name.find_first_of("/\\") != std::string::npos ||
+        std::any_of(name.begin(), name.end(), [](char c) { return IsControlCharacter(static_cast<unsigned char>(c)); })) {
+        LOG_ERROR(StrFormat("%s: designname \"%s\" is a path or holds control characters, no design's name: no "
+                            "default orders read from it",
+                            filePath.c_str(), name.substr(0, 40).c_str()));
+        return false;
+    }
+    m_designName = name;
+    for (size_t i = 0; i < config->GetEntryCount(); ++i)
+        damage.unknownKeys += config->GetKeyAt(i) != "designname";
+
+    std::unordered_set<std::string> behaviours;
+    for (const GIniFile& section : sections) {
+        if (&section == config)
             continue;
+        for (size_t i = 0; i < section.GetEntryCount(); ++i) {
+            const std::string& key = section.GetKeyAt(i);
+            damage.unknownKeys += key != "name" && key != "float1" && key != "float2";
         }
         Entry e;
-        e.behaviour = ini.GetString("name");
-        e.float1 = ini.GetFloat("float1", 0.0f);
-        e.float2 = ini.GetFloat("float2", 0.0f);
+        e.behaviour = section.GetString("name");
+        const SIM_BehaviourType* type = FindBehaviourQuietly(e.behaviour);
+        if (e.behaviour.empty()) {
+            ++damage.unnamed;
+            continue;
+        }
+        if (!type) {
+            ++damage.unknownBehaviours;
+            continue;
+        }
+        if (type->shipLinked) {
+            ++damage.shipLinked;
+            continue;
+        }
+        // A list holds one order of a behaviour: the first wins, as there.
+        if (!behaviours.insert(e.behaviour).second) {
+            ++damage.repeatedBehaviours;
+            continue;
+        }
+        damage.missingNumbers += !section.HasKey("float1") + !section.HasKey("float2");
+        e.float1 = ReadOrderNumber(section, "float1", type->min1, type->max1, type->usesFloat1, damage);
+        e.float2 = ReadOrderNumber(section, "float2", type->min2, type->max2, type->usesFloat1, damage);
         m_entries.push_back(std::move(e));
     }
+    if (damage.Any())
+        LOG_ERROR(filePath + ": damaged" + damage.Describe(true));
+    return true;
 }
 
 bool SIM_DefaultOrders::SetFromShipOrders(const std::string& designName, const SIM_ShipOrders* orders)
@@ -113,6 +260,9 @@ bool SIM_DefaultOrders::SetFromShipOrders(const std::string& designName, const S
     for (const auto& order : orders->GetOrders()) {
         if (order->type && order->type->shipLinked)
             continue;
+        // What the reader keeps (one order a behaviour holds far fewer).
+        if (defaults->m_entries.size() >= kMaxOrders)
+            break;
         defaults->m_entries.push_back({order->behaviour, order->float1, order->float2});
     }
     return defaults->Write();

@@ -8,6 +8,11 @@ class SIM_ShipOrders;
 // user's orders folder. All of them live in a global list loaded once.
 class SIM_DefaultOrders {
 public:
+    // Order sections a file keeps, read and written alike: far more than the
+    // behaviour table holds (one order a behaviour), so only a damaged file
+    // meets it.
+    static constexpr size_t kMaxOrders = 256;
+
     struct Entry {
         std::string behaviour;
         float float1 = 0.0f;
@@ -31,7 +36,12 @@ public:
     // The design's file: its name made safe for a file name, plus ".txt".
     static std::string FilePathFor(const std::string& folder, const std::string& designName);
 
-    void Read(const std::string& filePath);
+    // Reads one file. What a damaged file holds that no order can mean (a
+    // behaviour the table lacks or a ship-linked one, a number outside its
+    // order's range, a design name no design can have, unknown keys, a cut)
+    // is left out or held to its bound and told in one line with the
+    // counts; false when the file gives no defaults at all.
+    bool Read(const std::string& filePath);
     bool Write() const;
     std::string ToText() const;
     void Clear() { m_entries.clear(); }

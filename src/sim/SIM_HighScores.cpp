@@ -6,6 +6,7 @@
 #include "engine/GIniFile.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
+#include "engine/TextHelpers.h"
 #include "sim/SIM_Unlockable.h"
 
 #include <algorithm>
@@ -39,6 +40,9 @@ static_assert(SIM_HighScores::kMaxScenarioRecords * kMaxRecordBytes < kMaxReadFi
 // The entries a win record holds (difficulty, honour); a few more are read,
 // so that one with extra keys is still found whole.
 constexpr size_t kWinRecordEntries = 8;
+// [points] holds its one key; as many lines as the items may stand before it
+// are read (a damaged file's other keys are told), so that it is found.
+constexpr size_t kPointsEntries = SIM_HighScores::kMaxUnlockedItems;
 static_assert(SIM_HighScores::kMaxUnlockedItems * (GIniFile::kMaxKey + 1) +
                       SIM_HighScores::kMaxWinRecords * (SIM_HighScores::kMaxScenarioName + 64) + 64 <
                   kMaxReadFileBytes,
@@ -126,12 +130,26 @@ std::string SIM_HighScores::StorableScenarioName(const std::string& name)
 
 bool SIM_HighScores::IsStorableItemName(const std::string& item)
 {
-    // Each item is a bare key line of unl.dat and must read back unchanged.
-    if (item.empty() || item.size() > GIniFile::kMaxKey)
+    // Each item is a bare key line of unl.dat and must read back unchanged;
+    // one as long as the reader's longest key may be the cut end of a longer.
+    if (item.empty() || item.size() >= GIniFile::kMaxKey)
         return false;
-    if (item[0] == '[' || item[0] == '/' || IsBlank(item.front()) || IsBlank(item.back()))
+    if (item[0] == '[' || IsBlank(item.front()) || IsBlank(item.back()))
         return false;
-    return item.find_first_of(std::string("=\r\n\0", 4)) == std::string::npos;
+    if (std::any_of(item.begin(), item.end(), [](char c) { return IsControlCharacter(static_cast<unsigned char>(c)); }))
+        return false;
+    // Races, hulls and modules are named, never a path.
+    return item.find_first_of("=/\\") == std::string::npos;
+}
+
+std::unordered_map<std::string, int32_t> SIM_HighScores::HonourBounds() const
+{
+    std::unordered_map<std::string, int32_t> bounds;
+    if (m_provider)
+        for (const ScenarioInfo& s : m_provider())
+            if (s.costLimit >= 0)
+                bounds.emplace(StorableScenarioName(s.name), s.costLimit);
+    return bounds;
 }
 
 void SIM_HighScores::Load()
@@ -195,6 +213,11 @@ void SIM_HighScores::LoadScores(const std::string& text)
     if (sections.empty() && !text.empty())
         LOG_ERROR(StrFormat("%s holds no scenario sections: damaged file ignored", ScoresPath().c_str()));
     int incomplete = 0;
+    // A win's honour is the budget left, never more than its scenario's whole
+    // budget: a higher one (a forged file) would make every later win there
+    // pay nothing.
+    const std::unordered_map<std::string, int32_t> bounds = HonourBounds();
+    GIniFile::Repeats aboveBound;
     for (size_t i = 0; i < sections.size(); ++i) {
         GIniFile& ini = sections[i];
         ini.SetFileName(ScoresPath());
@@ -214,9 +237,15 @@ void SIM_HighScores::LoadScores(const std::string& text)
         auto record = std::make_unique<SIM_ScenarioScore>(name);
         record->tutorial = ReadFlag(ini, "tutorial", name, "tutorial");
         record->survival = ReadFlag(ini, "survival", name, "survival");
+        const auto bound = bounds.find(name);
         for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d) {
             record->beaten[d] = ReadInt(ini, kBeatenKeys[d]) != 0;
             record->highestHonour[d] = ini.GetIntInRange(kHonourKeys[d], 0, INT_MAX);
+            if (bound != bounds.end() && record->highestHonour[d] > bound->second) {
+                record->highestHonour[d] = bound->second;
+                if (aboveBound.count++ == 0)
+                    aboveBound.first = StrFormat("[%s] %s", name.substr(0, 40).c_str(), kHonourKeys[d]);
+            }
         }
         record->bestSurvivalScore = std::max(0, ReadInt(ini, kBestSurvivalKey));
         // A record cut short is told below; its last key may be part of one.
@@ -224,6 +253,9 @@ void SIM_HighScores::LoadScores(const std::string& text)
             ini.TellUnknownKeys();
         m_records.push_back(std::move(record));
     }
+    if (aboveBound.count > 0)
+        LOG_ERROR(StrFormat("%s: %zu honours above their scenario's fleet cost limit held to it (the first: %s)",
+                            ScoresPath().c_str(), aboveBound.count, aboveBound.first.c_str()));
     // A cut-off file loses the last records' values: said once, not per record.
     if (incomplete > 0)
         LOG_ERROR(StrFormat("%s: %d scenario records incomplete (damaged or cut off), missing values read as 0",
@@ -269,22 +301,50 @@ void SIM_HighScores::LoadUnlocks()
     GLogFileTally tally(UnlocksPath());
     // Each part is read wherever it stands, within what the writer writes of
     // it: a long list of items never hides the points or a win after it.
-    size_t itemsLeftOut = 0, winsLeftOut = 0;
+    size_t itemsLeftOut = 0, winsLeftOut = 0, pointsLeftOut = 0;
     std::vector<GIniFile> unlocks = GIniFile::ParseWantedSections(
         text, [](const std::string& name) { return name == "unlocks"; }, 1, kMaxUnlockedItems, &itemsLeftOut);
     std::vector<GIniFile> points = GIniFile::ParseWantedSections(
-        text, [](const std::string& name) { return name == "points"; }, 1, kMaxUnlockedItems);
+        text, [](const std::string& name) { return name == "points"; }, 1, kPointsEntries, &pointsLeftOut);
     std::vector<GIniFile> wins =
         GIniFile::ParseWantedSections(text, IsWinRecord, kMaxWinRecords, kWinRecordEntries, &winsLeftOut);
+    // What the file holds outside its three parts is not written again.
+    const size_t outside = GIniFile::CountLinesOutside(
+        text, [](const std::string& name) { return name == "unlocks" || name == "points" || IsWinRecord(name); });
+    if (outside > 0)
+        LOG_ERROR(StrFormat("%s: %zu lines outside [unlocks], [points] and the win records left out (damaged)",
+                            UnlocksPath().c_str(), outside));
     if (itemsLeftOut > 0)
         LOG_ERROR(StrFormat("%s: %zu unlocked items past the first %zu left out (damaged)", UnlocksPath().c_str(),
                             itemsLeftOut, kMaxUnlockedItems));
     if (winsLeftOut > 0)
         LOG_ERROR(StrFormat("%s: %zu lines of win records past the first %zu records left out (damaged)",
                             UnlocksPath().c_str(), winsLeftOut, kMaxWinRecords));
-    if (!unlocks.empty())
-        for (size_t i = 0; i < unlocks[0].GetEntryCount(); ++i)
-            m_unlocked.push_back(unlocks[0].GetKeyAt(i));
+    if (pointsLeftOut > 0)
+        LOG_ERROR(StrFormat("%s [points]: %zu lines past the first %zu left out (damaged)", UnlocksPath().c_str(),
+                            pointsLeftOut, kPointsEntries));
+    if (!unlocks.empty()) {
+        GIniFile::Repeats unusable;
+        size_t values = 0;
+        for (size_t i = 0; i < unlocks[0].GetEntryCount(); ++i) {
+            const std::string& item = unlocks[0].GetKeyAt(i);
+            if (!IsStorableItemName(item)) {
+                if (unusable.count++ == 0)
+                    unusable.first = item.substr(0, 40);
+                continue;
+            }
+            values += !unlocks[0].GetValueAt(i).empty();
+            m_unlocked.push_back(item);
+        }
+        if (unusable.count > 0)
+            LOG_ERROR(StrFormat("%s: %zu unlocked items whose names no item has (a path, control characters, or "
+                                "cut from a longer line) left out (the first: \"%s\")",
+                                UnlocksPath().c_str(), unusable.count, unusable.first.c_str()));
+        // An item is its name alone: what stands after "=" is not kept.
+        if (values > 0)
+            LOG_ERROR(StrFormat("%s: %zu unlocked items with a value after their name, kept without it",
+                                UnlocksPath().c_str(), values));
+    }
     for (GIniFile& win : wins)
         win.SetFileName(UnlocksPath());
     const bool damagedWins = FinishWins(wins);
@@ -293,6 +353,7 @@ void SIM_HighScores::LoadUnlocks()
     else {
         points[0].SetFileName(UnlocksPath());
         m_points = points[0].GetIntInRange("points", 0, INT_MAX);
+        points[0].TellUnknownKeys();
     }
     // A damaged win record is told once: with sc.dat holding every win now,
     // unl.dat is written without it, and the next start says nothing again.
@@ -311,6 +372,9 @@ bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
     int finished = 0;
     bool damaged = false;
     const char* const instead = "the win record is left out";
+    // As in sc.dat: a win's honour is never more than its scenario's budget.
+    const std::unordered_map<std::string, int32_t> bounds = HonourBounds();
+    GIniFile::Repeats aboveBound;
     for (const GIniFile& section : wins) {
         Win win;
         win.paid = true;
@@ -331,6 +395,12 @@ bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
         }
         win.difficulty = *difficulty;
         win.honour = *honour;
+        section.TellUnknownKeys();
+        if (const auto bound = bounds.find(win.scenario); bound != bounds.end() && win.honour > bound->second) {
+            win.honour = bound->second;
+            if (aboveBound.count++ == 0)
+                aboveBound.first = win.scenario.substr(0, 40);
+        }
         SIM_ScenarioScore*& record = byName[win.scenario];
         if (!record) {
             m_records.push_back(std::make_unique<SIM_ScenarioScore>(win.scenario));
@@ -343,6 +413,12 @@ bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
         record->highestHonour[d] = std::max(record->highestHonour[d], win.honour);
         m_unsavedWins.push_back(std::move(win));
         ++finished;
+    }
+    if (aboveBound.count > 0) {
+        LOG_ERROR(StrFormat("%s: %zu win records' honour above their scenario's fleet cost limit held to it (the "
+                            "first: [%s%s])",
+                            UnlocksPath().c_str(), aboveBound.count, kWonPrefix, aboveBound.first.c_str()));
+        damaged = true;
     }
     if (finished == 0)
         return damaged;

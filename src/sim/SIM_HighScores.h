@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
         std::string name;
         int kind = 0;
         std::string unlockedAfter;
+        // The fleet cost limit, the most honour a win there can have (a win's
+        // honour is the budget left); below 0 when not known.
+        int costLimit = -1;
     };
     using ScenarioProvider = std::function<std::vector<ScenarioInfo>()>;
 
@@ -93,6 +97,9 @@ public:
     void SetScenarioProvider(ScenarioProvider provider) { m_provider = std::move(provider); }
 
     static std::string StorableScenarioName(const std::string& name);
+    // An item's name as unl.dat keeps it: a bare key line that reads back
+    // unchanged, shorter than a key the reader cuts, and a name, not a path
+    // or a text holding control characters (an escape sequence).
     static bool IsStorableItemName(const std::string& item);
 
     std::string ScoresPath() const { return m_folder + "/sc.dat"; }
@@ -109,6 +116,8 @@ private:
     // True when a damaged record was left out.
     bool FinishWins(const std::vector<GIniFile>& wins);
     int32_t SavedHonour(const SIM_ScenarioScore& record, int difficulty) const;
+    // The most honour a win of each known scenario can have (stored names).
+    std::unordered_map<std::string, int32_t> HonourBounds() const;
     // Which records sc.dat keeps: every one with a name, up to its cap.
     std::vector<bool> RecordsToWrite() const;
 

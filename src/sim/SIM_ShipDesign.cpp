@@ -205,9 +205,9 @@ void SIM_ShipDesign::CalculateTotals()
             m_crewSupply += ParseLeadingInt(t->GetConfigString("crewsupply"));
         }
         m_powerConsumed += t->GetPowerConsumed();
-        m_totalHitpoints += t->GetHitpoints() + t->GetHitpoints() * b(SIM_ShipHull::INTEGRITYBOOST);
         m_crewRequired += t->GetCrewRequired();
     }
+    m_totalHitpoints = SumHitpoints(b(SIM_ShipHull::INTEGRITYBOOST));
     if (engineCount > 1)
         thrustSum *= std::pow(stackFactor, static_cast<float>(engineCount - 1));
     // Weightless (or negatively weighted) fits would divide by zero below.
@@ -530,16 +530,38 @@ float SIM_ShipDesign::GetShieldResistance() const
     return best;
 }
 
+float SIM_ShipDesign::SumHitpoints(float boost) const
+{
+    float sum = 0.0f;
+    for (const FittedModule& m : m_modules)
+        if (m.moduleType != nullptr)
+            sum += m.moduleType->GetHitpoints() + m.moduleType->GetHitpoints() * boost;
+    return sum;
+}
+
 float SIM_ShipDesign::GetTotalHitpoints() const
 {
     QLM_ASSERT(m_hull != nullptr);
-    const float boost = m_hull ? m_hull->GetBonusTotal(SIM_ShipHull::INTEGRITYBOOST) : 0.0f;
+    return SumHitpoints(m_hull ? m_hull->GetBonusTotal(SIM_ShipHull::INTEGRITYBOOST) : 0.0f);
+}
+
+float SIM_ShipDesign::GetModuleHitpoints() const
+{
+    return SumHitpoints(0.0f);
+}
+
+float SIM_ShipDesign::GetArmourPerModule() const
+{
+    QLM_ASSERT(m_hull != nullptr);
+    // An empty design has no mean: none rather than NaN.
+    if (m_hull == nullptr || m_modules.empty())
+        return 0.0f;
+    const float bonus = m_hull->GetBonusTotal(SIM_ShipHull::ARMOURBOOST);
     float sum = 0.0f;
-    for (const FittedModule& m : m_modules) {
-        if (m.moduleType != nullptr)
-            sum += m.moduleType->GetHitpoints() * (1.0f + boost);
-    }
-    return sum;
+    for (const FittedModule& m : m_modules)
+        if (m.moduleType != nullptr && m.moduleType->GetClassName() == "SIM_ArmourModule")
+            sum += m.moduleType->GetConfigFloat("maxdamageabsorbable", 0.0f) * (1.0f + bonus);
+    return sum / static_cast<float>(m_modules.size());
 }
 
 bool SIM_ShipDesign::IsFighter() const

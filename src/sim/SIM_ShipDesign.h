@@ -113,10 +113,18 @@ public:
 
     int CountModulesOfClass(const std::string& className) const;
     int CountModulesByTypeName(const std::string& typeName) const;
+    // The design's figures, each computed here alone. Armour: what the
+    // plates absorb, with the hull's armour bonus, stacked; shield points
+    // likewise; hit points: the modules' own with the hull's integrity bonus.
     float GetTotalArmour() const;
     float GetTotalShieldPoints() const;
     float GetShieldResistance() const;
     float GetTotalHitpoints() const;
+    // The modules' own hit points, before the hull's bonus.
+    float GetModuleHitpoints() const;
+    // The plates' armour with the hull's bonus, unstacked, over the number
+    // of fitted modules: what a hit on the average module meets.
+    float GetArmourPerModule() const;
     bool IsFighter() const;
     // The type fitted to a slot, or null.
     SIM_ShipModuleType* GetModuleInSlot(int slotIndex) const;
@@ -151,6 +159,8 @@ private:
     explicit SIM_ShipDesign(UnlistedTag) {}
 
     float SumStackedStat(const char* className, const char* stat, int bonusKind) const;
+    // The fitted modules' hit points, each raised by boost.
+    float SumHitpoints(float boost) const;
 
     std::vector<FittedModule> m_modules;
     std::string m_name;

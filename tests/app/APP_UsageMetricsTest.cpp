@@ -159,6 +159,19 @@ TEST_F(UsageMetricsTest, RuntimeAccumulatesOverRuns)
     EXPECT_EQ(m_dir.Read("um.ini"), "[d]\n0 = runtime,0,0,120.00\n\n");
 }
 
+// A quit signal saves the run time so far; the run goes on (No to the
+// question) and its quit adds only what came after, never a second time.
+TEST_F(UsageMetricsTest, RuntimeSavedSoFarIsNotCountedAgainAtTheQuit)
+{
+    APP_UsageMetrics m(m_dir.Path(), &m_clock, kSeed);
+    m_clock.Advance(60000.0);
+    m.SaveRuntimeSoFar();
+    EXPECT_EQ(m_dir.Read("um.ini"), "[d]\n0 = runtime,0,0,60.00\n\n");
+    m_clock.Advance(15000.0);
+    m.RecordRuntime();
+    EXPECT_EQ(m_dir.Read("um.ini"), "[d]\n0 = runtime,0,0,75.00\n\n");
+}
+
 TEST_F(UsageMetricsTest, RunStartCanBeMovedByStartUp)
 {
     APP_UsageMetrics m(m_dir.Path(), &m_clock, kSeed);

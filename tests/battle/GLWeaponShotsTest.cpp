@@ -640,4 +640,74 @@ TEST_F(GLWeaponShots, ABeamIsDrawnAtItsWidthWithItsGrainScrollingAndABlastWhereA
     EXPECT_FLOAT_EQ(drawn->sprite.GetWidth(), 2.0f * ZoomScale);
 }
 
+// A smart bomb's flash is round all its life. Its mask is drawn through a
+// window that closes in as the flash ages; whatever the window shows, the
+// square the flash is drawn on keeps its corners dark, and the flash's lit
+// edge lies as far out towards the corners as along the sides.
+TEST_F(GLWeaponShots, ASmartBombFlashStaysRoundWithDarkCornersAllItsLife)
+{
+    ASSERT_NO_FATAL_FAILURE(StartBattle());
+    SIM_Ship* const carrier = ships[1];
+    carrier->angle = 0.0f;
+    GUI_Map& map = GUI_Map::GetInstance();
+    map.zoomTarget = map.minZoom;
+    for (int frame = 0; frame < 2 || (ZoomScale != map.zoomTarget && frame < 400); ++frame) {
+        map.SetCentre(carrier->x, carrier->y);
+        Frame(true);
+    }
+    GUI_Ship::Of(carrier)->ShowSmartBomb(100.0f);
+    GUI_SmartBombEffect* flash = GUI_Ship::Of(carrier)->GetSmartBomb();
+    ASSERT_NE(flash, nullptr);
+    int cx = 0, cy = 0;
+    ToScreen(carrier->x, carrier->y, cx, cy);
+
+    constexpr int kLit = 30;  // a brightness change the eye sees (sum of red, green and blue)
+    constexpr int kDark = 12; // what a corner may gain: filtering and rounding
+    for (const float p : {0.3f, 0.5f, 0.7f, 0.85f, 0.95f}) {
+        SCOPED_TRACE("at " + std::to_string(p) + " of its life");
+        flash->Restart();
+        flash->time = p * GUI_SmartBombEffect::kDurationMs;
+        const std::vector<uint8_t> with = Frame(true);
+        const float half = flash->lastSide * 0.5f;
+        flash->time = GUI_SmartBombEffect::kDurationMs;
+        const std::vector<uint8_t> without = Frame(true);
+        if (const char* dir = std::getenv("QLM_TEST_SHOTS"))
+            SavePng(std::string(dir) + "/smartbomb_" + std::to_string(static_cast<int>(p * 100)) + ".png", kWidth,
+                    kHeight, with);
+        ASSERT_LT(cy + half + 1.0f, static_cast<float>(kHeight)) << "the whole square is on the screen";
+        ASSERT_GT(cy - half - 1.0f, 0.0f);
+        const auto gain = [&](int x, int y) {
+            const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+            return (with[i] + with[i + 1] + with[i + 2]) - (without[i] + without[i + 1] + without[i + 2]);
+        };
+        // Outside the circle the square's sides touch, nothing is lit.
+        int cornerGain = 0;
+        const int h = static_cast<int>(half);
+        for (int y = cy - h; y <= cy + h; ++y)
+            for (int x = cx - h; x <= cx + h; ++x)
+                if (std::hypot(static_cast<float>(x - cx), static_cast<float>(y - cy)) > half + 1.0f)
+                    cornerGain = std::max(cornerGain, gain(x, y));
+        EXPECT_LE(cornerGain, kDark) << "the corners of the flash's square are lit";
+        // The farthest lit pixel along sixteen directions from the centre.
+        float nearest = half * 2.0f, farthest = 0.0f;
+        for (int ray = 0; ray < 16; ++ray) {
+            const float a = static_cast<float>(ray) * 3.14159265f / 8.0f;
+            float reach = 0.0f;
+            for (float r = 0.0f; r <= half * 1.42f; r += 1.0f) {
+                const int x = cx + static_cast<int>(std::lround(r * std::cos(a)));
+                const int y = cy + static_cast<int>(std::lround(r * std::sin(a)));
+                if (gain(x, y) > kLit)
+                    reach = r;
+            }
+            nearest = std::min(nearest, reach);
+            farthest = std::max(farthest, reach);
+        }
+        if (p <= 0.85f) {
+            EXPECT_GT(nearest, half * 0.15f) << "the flash is seen";
+            EXPECT_LE(farthest, nearest * 1.15f + 2.0f) << "the flash's edge is not round";
+        }
+        EXPECT_LE(farthest, half + 1.0f);
+    }
+}
+
 } // namespace

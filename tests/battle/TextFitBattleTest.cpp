@@ -13,6 +13,7 @@
 #include "battle/hud/GUI_StatsBrowser.h"
 #include "battle/hud/GUI_SurvivalPostMortem.h"
 #include "engine/GFileHelpers.h"
+#include "engine/GHashTable.h"
 #include "engine/FramePacer.h"
 #include "engine/GSafeFile.h"
 #include "gui/GUI_ButtonTab.h"
@@ -24,9 +25,12 @@
 #include "sim/SIM_Fleet.h"
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipDesign.h"
+#include "sim/SIM_ShipModuleType.h"
+#include "sim/modules/SIM_ShipModule.h"
 #include "sim/modules/SIM_TargetedModule.h"
 #include "support/TextFitGame.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -133,6 +137,28 @@ TEST_P(TextFitBattle, InstrumentsResultAndStatistics)
         EXPECT_TRUE(Shown(stats->GetValue(row))) << stats->GetValue(row);
     }
     EXPECT_NE(stats->GetValue(0), "0") << "the weapon has fired";
+
+    // The statistics of every module our content ships, each name shown
+    // whole (wrapped or not) in the window beside the inspector.
+    ASSERT_GE(SIM_ShipModuleType::GetList().size(), 40u);
+    for (const SIM_ShipModuleType* type : SIM_ShipModuleType::GetList()) {
+        const std::string name = GetString(type->GetGuiName().c_str());
+        SIM_ShipModule module(type);
+        module.SetShip(ship);
+        GUI_BattleModuleStats::Open(&module);
+        Frames(1);
+        ExpectFits("statistics of " + name);
+        bool whole = false;
+        for (const TextFitCheck::Recorded& recorded : m_check.Texts()) {
+            std::string shown = recorded.text;
+            std::replace(shown.begin(), shown.end(), '\n', ' ');
+            whole = whole || shown == name;
+        }
+        EXPECT_TRUE(whole) << name << " is not shown whole";
+        GUI_BattleModuleStats::Close();
+        Frames(1);
+    }
+    GUI_BattleModuleStats::Open(weapon);
 
     const GUI_LeaveBattle* leave = GUI_LeaveBattle::GetOpen();
     ASSERT_NE(leave, nullptr);

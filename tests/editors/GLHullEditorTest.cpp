@@ -2,6 +2,7 @@
 // over the hull picture, and a slot moved with the mouse and saved.
 #include "HullEditorFixture.h"
 
+#include "editors/GUI_EngineEditor.h"
 #include "editors/GUI_LightEditor.h"
 #include "engine/D3DEngine.h"
 #include "frontend/GUI_OptionsSlider.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -115,4 +117,44 @@ TEST_F(GLHullEditor, AnIntervalPastTheSlidersRangeShowsItsKnobAtTheTracksEnd)
     const int knobTop = b - 20;
     EXPECT_EQ(past.CountChanged(end, l, knobTop, past.width, b), 0) << "the knob is where a value of 1 puts it";
     EXPECT_GT(past.CountChanged(start, l, knobTop, r, b), 20) << "the knob is drawn";
+}
+
+// Each of the engine editor's six glow types shows its glow: lit in the
+// middle and fading towards its square's corners, never the even white box
+// of a picture the game does not have.
+TEST_F(GLHullEditor, EveryEngineGlowTypeShowsAGlowNotABox)
+{
+    OpenEditor();
+    GUI_HullEditor& editor = GUI_HullEditor::GetInstance();
+    editor.SelectSubEditor(GUI_HullEditor::ENGINES);
+    auto* engines = static_cast<GUI_EngineEditor*>(editor.GetSubEditor(GUI_HullEditor::ENGINES));
+    const Picture without = Capture("engines_without");
+    engines->AddGlow();
+    // In the hull picture's empty corner, at screen (250, 150).
+    engines->GetGlows().back().x = 25.0f;
+    engines->GetGlows().back().y = 25.0f;
+    constexpr int cx = 250, cy = 150;
+    // How much brighter a 3 x 3 patch is than without the glow.
+    const auto gain = [&](const Picture& shot, int x, int y) {
+        int sum = 0;
+        for (int py = y - 1; py <= y + 1; ++py)
+            for (int px = x - 1; px <= x + 1; ++px)
+                for (int c = 0; c < 3; ++c)
+                    sum += shot.At(px, py)[c] - without.At(px, py)[c];
+        return sum / 9;
+    };
+    for (int type = 0; type < 6; ++type) {
+        const GUI_EngineEditor::Glow& glow = engines->GetGlows().back();
+        ASSERT_EQ(glow.type, type);
+        const Picture shot = Capture("engines_type" + std::to_string(type));
+        const int centre = gain(shot, cx, cy);
+        EXPECT_GT(centre, 150) << glow.texture << " is not lit";
+        // Three pixels in from each corner, inside the selection's frame.
+        const int hx = static_cast<int>(glow.viewWidth * 0.5f) - 3, hy = static_cast<int>(glow.viewHeight * 0.5f) - 3;
+        ASSERT_GT(hx, 6);
+        for (const int dx : {-hx, hx})
+            for (const int dy : {-hy, hy})
+                EXPECT_LT(gain(shot, cx + dx, cy + dy) * 4, centre) << glow.texture << " fills its square to the corner";
+        engines->ChangeType();
+    }
 }

@@ -73,12 +73,33 @@ TEST_F(D3DEngineTest, FramesAndLines)
     EXPECT_EQ(Device().GetDraws().size(), 2u);
 }
 
-TEST_F(D3DEngineTest, MissingTextureIsLoggedAtEveryAttempt)
+// A sprite drawing a missing picture asks for it every frame: the log tells
+// each name once a run, yet the picture is found when a folder that holds it
+// is added, or once its file is there after the device came back.
+TEST_F(D3DEngineTest, MissingTextureIsToldOncePerNameAndFoundWhenItComes)
 {
-    Engine().LoadTextureFolder(FilesPath());
-    EXPECT_EQ(Engine().FindTexture("nothere.dds"), 0u);
-    EXPECT_EQ(Engine().FindTexture("nothere.dds"), 0u);
-    EXPECT_EQ(ErrorCount("Failed to create texture: nothere.dds "), 2);
+    Engine().LoadTextureFolder(FilesPath("a"));
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(Engine().FindTexture("nothere.dds"), 0u);
+    EXPECT_EQ(Engine().FindTexture("elsewhere.dds"), 0u);
+    EXPECT_EQ(ErrorCount("Failed to create texture: nothere.dds "), 1);
+    EXPECT_EQ(ErrorCount("Failed to create texture: elsewhere.dds "), 1);
+
+    WriteTexture("b/nothere.dds", 4, 4);
+    Engine().LoadTextureFolder(FilesPath("b"));
+    EXPECT_NE(Engine().FindTexture("nothere.dds"), 0u);
+    EXPECT_EQ(Engine().FindTexture("elsewhere.dds"), 0u);
+    WriteTexture("a/elsewhere.dds", 4, 4);
+    EXPECT_EQ(Engine().FindTexture("elsewhere.dds"), 0u) << "searched again before anything changed";
+    ASSERT_TRUE(Engine().Restore());
+    EXPECT_NE(Engine().FindTexture("elsewhere.dds"), 0u);
+    EXPECT_EQ(ErrorCount("Failed to create texture: elsewhere.dds "), 1);
+
+    Engine().ClearTextureFolders();
+    EXPECT_EQ(Engine().FindTexture("gone.dds"), 0u);
+    EXPECT_EQ(Engine().FindTexture("gone.dds"), 0u);
+    EXPECT_EQ(ErrorCount("Failed to create texture: gone.dds "), 1) << "once a run, whatever the folders";
+
     EXPECT_EQ(Engine().FindTexture(""), 0u);
     EXPECT_EQ(ErrorCount("Attempt to create blank texture"), 1);
 }
@@ -117,7 +138,8 @@ TEST_F(D3DEngineTest, DamagedTextureFileIsLoggedAndGivesNoTexture)
     m_files.Write("bad.dds", "DDS not really");
     Engine().LoadTextureFolder(FilesPath());
     EXPECT_EQ(Engine().FindTexture("bad.dds"), 0u);
-    // The message keeps its fixed form; the reason goes to the debug log.
+    EXPECT_EQ(Engine().FindTexture("bad.dds"), 0u);
+    // The message keeps its fixed form, told once; the reason goes to the debug log.
     EXPECT_EQ(ErrorCount("Error creating texture:[" + FilesPath("bad.dds") + "]:D3DEngine.cpp "), 1);
 }
 

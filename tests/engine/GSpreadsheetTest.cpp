@@ -60,3 +60,25 @@ TEST(GSpreadsheet, NulByteEndsItsRow)
     ASSERT_EQ(sheet.rows.size(), 2u);
     EXPECT_EQ(sheet.rows[0], "#ab");
 }
+
+// A line of at most kMaxLineBytes (its line end not counted) is kept; a longer
+// one is left out whatever it holds, and Load tells the count with the file.
+TEST(GSpreadsheet, LinesLongerThanTheBoundAreLeftOutAndToldOnce)
+{
+    const size_t bound = GSpreadsheet::kMaxLineBytes;
+    const std::string atBound = "#" + std::string(bound - 1, 'a');
+    TempDir dir;
+    const std::string path = dir.Write("t.csv", atBound + "\r\n#" + std::string(bound, 'b') + "\n" +
+                                                    std::string(10u << 20, 'c') + "\n#last");
+    GDebugLog::GetInstance().Open(dir.Path());
+    GSpreadsheet sheet(path);
+    GDebugLog::GetInstance().Close();
+    ASSERT_EQ(sheet.rows.size(), 2u);
+    EXPECT_EQ(sheet.rows[0], atBound + "\n");
+    EXPECT_EQ(sheet.rows[1], "#last");
+    EXPECT_EQ(sheet.longLinesLeftOut, 2u);
+    const std::string errors = dir.Read("debug/errors.txt");
+    EXPECT_NE(errors.find(path + ": 2 lines longer than 16384 bytes left out (damaged)"), std::string::npos) << errors;
+    sheet.LoadFromText("#1\n");
+    EXPECT_EQ(sheet.longLinesLeftOut, 0u);
+}

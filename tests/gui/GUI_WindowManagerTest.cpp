@@ -1,5 +1,6 @@
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
+#include "engine/GChangeCount.h"
 #include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_CloseButton.h"
 #include "gui/GUI_Cursor.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +43,13 @@ public:
     }
     bool IsModal() const override { return m_modal; }
     void OnSubjectGone() override { g_events.push_back("gone " + m_name); }
+    void OnSubjectChanged() override
+    {
+        g_events.push_back("changed " + m_name);
+        if (onChanged)
+            onChanged();
+    }
+    std::function<void()> onChanged;
     void OnWheelUp() override { g_events.push_back("wheel " + m_name); }
     void OnDragEnd() override { g_events.push_back("dragend " + m_name); }
 
@@ -834,4 +843,73 @@ TEST_F(WindowManagerTest, AWindowClosesBeforeItActsAgainOnceWhatItFollowsIsGone)
         EXPECT_EQ(g_events, std::vector<std::string>{"gone yard"}) << "told once";
     }
     EXPECT_EQ(g_events, (std::vector<std::string>{"gone yard", "deleted yard"}));
+}
+
+// A window that follows a count of changes is told once of whatever changed
+// since it was last told, before the next update, draw, click or wheel step
+// reaches it; not while nothing changed; a window that follows nothing hears
+// nothing. A refresh that itself changes the count is told again at the next
+// walk, not over and over in this one. A gone window is closed, not told.
+TEST_F(WindowManagerTest, AWindowIsToldOnceOfTheChangesBeforeItActsAgain)
+{
+    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    GChangeCount campaign;
+    auto* rows = (new TestWindow("rows", 0, 0, 100, 100))->Register();
+    rows->FollowChanges(campaign);
+    auto* other = (new TestWindow("other", 200, 0, 300, 100))->Register();
+    g_events.clear();
+    manager.DrawWindows();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"draw rows", "draw other"}));
+
+    campaign.Note();
+    campaign.Note();
+    EXPECT_TRUE(rows->HasChangedSubject());
+    EXPECT_FALSE(other->HasChangedSubject());
+    g_events.clear();
+    manager.DrawWindows();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"changed rows", "draw rows", "draw other"})) << "two changes, told once";
+    g_events.clear();
+    manager.UpdateWindows();
+    manager.DrawWindows();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"draw rows", "draw other"}));
+
+    campaign.Note();
+    g_events.clear();
+    Click(50, 50);
+    ASSERT_FALSE(g_events.empty());
+    EXPECT_EQ(g_events.front(), "changed rows") << "before the click reaches it";
+    campaign.Note();
+    g_events.clear();
+    manager.DispatchWheelUp();
+    ASSERT_FALSE(g_events.empty());
+    EXPECT_EQ(g_events.front(), "changed rows");
+
+    // Its refresh changes what it follows: once this walk, again the next.
+    rows->onChanged = [&] { campaign.Note(); };
+    campaign.Note();
+    g_events.clear();
+    manager.UpdateWindows();
+    EXPECT_EQ(g_events, std::vector<std::string>{"changed rows"});
+    g_events.clear();
+    manager.UpdateWindows();
+    EXPECT_EQ(g_events, std::vector<std::string>{"changed rows"});
+    rows->onChanged = nullptr;
+
+    // The count gone with its owner: nothing more to hear.
+    auto owned = std::make_unique<GChangeCount>();
+    other->FollowChanges(*owned);
+    owned->Note();
+    EXPECT_TRUE(other->HasChangedSubject());
+    owned.reset();
+    EXPECT_FALSE(other->HasChangedSubject());
+
+    // A window whose subject went is closed and not told of a change.
+    auto fleet = std::make_unique<Subject>();
+    rows->Follow(fleet->lifetime);
+    fleet.reset();
+    campaign.Note();
+    g_events.clear();
+    manager.DrawWindows();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"gone rows", "deleted rows", "draw other"}));
+    manager.CloseWindow(other);
 }

@@ -2,6 +2,7 @@
 // please-wait window's thirty cells and its running light, and the star
 // rating's slots, cut stars, textures and draw queue.
 #include "frontend/FrontendGame.h"
+#include "gui/GUI_ButtonText.h"
 #include "gui/GUI_WindowManager.h"
 #include "online/GUI_PleaseWait.h"
 #include "online/GUI_Rating.h"
@@ -61,6 +62,24 @@ TEST_F(SmallWidgets, ThePleaseWaitLightRunsAlongThirtyCentredCells)
     GUI_PleaseWait::Close();
     Frames(1);
     EXPECT_FALSE(GUI_PleaseWait::IsOpen());
+}
+
+TEST_F(SmallWidgets, EscapeWaitsWithTheBoxAndOnlyCancelStopsTheWork)
+{
+    int cancelled = 0;
+    GUI_PleaseWait* wait = GUI_PleaseWait::OpenCancellable([&] { ++cancelled; });
+    Frames(1);
+    ASSERT_NE(wait->GetCancelButton(), nullptr);
+    // Keys are held while the box shows: Escape neither closes it nor stops
+    // the work behind it.
+    PressKey(SDL_SCANCODE_ESCAPE);
+    Frames(1);
+    EXPECT_EQ(GUI_PleaseWait::GetOpen(), wait);
+    EXPECT_EQ(cancelled, 0);
+    Click(*wait->GetCancelButton());
+    Frames(1);
+    EXPECT_FALSE(GUI_PleaseWait::IsOpen());
+    EXPECT_EQ(cancelled, 1);
 }
 
 TEST_F(SmallWidgets, StarsSitInCentredSlotsCutOnTheirRightAndQueueByTexture)

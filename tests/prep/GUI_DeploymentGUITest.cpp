@@ -85,6 +85,37 @@ const char* kTwoShips = "[ship0]\nshipid = 1\nname = One\ndesign = fed_sample_fr
 
 } // namespace
 
+// A battle started without the screen (the command line) comes back to it
+// with the fleet that fought, once, as the menu road's FIGHT does through
+// its temporary deployment, and leaves to the mode it was given; the next
+// opening shows the player's own fleet again.
+TEST_F(DeploymentTest, AfterABattleFromElsewhereEnterShowsTheFleetThatFoughtOnce)
+{
+    GUI_DeploymentGUI& screen = Screen();
+    TempDir elsewhere;
+    const std::string fought = elsewhere.Write("fought.txt", kTwoShips);
+    ASSERT_TRUE(WriteFileAtomically(screen.GetDeployedPath(), kOneFrigate));
+    Game::GetInstance().SetMode(15);
+    GUI_DeploymentGUI::PrepareAfterBattle(scenario, fought, 3);
+    EXPECT_EQ(Game::GetInstance().GetModeId(), 15) << "nothing switches yet";
+    Game::GetInstance().SetMode(2);
+    Frames(1);
+    EXPECT_EQ(screen.GetEnteredFrom(), fought);
+    EXPECT_EQ(screen.GetPlayerFleet()->GetShips().size(), 2u);
+    EXPECT_FALSE(GUI_DeploymentTools::GetInstance().fleetChanged);
+    EXPECT_TRUE(screen.GetFightButton()->enabled);
+    screen.GoBack();
+    EXPECT_EQ(Game::GetInstance().GetModeId(), 3);
+    Game::GetInstance().SetMode(2);
+    Frames(1);
+    EXPECT_EQ(screen.GetEnteredFrom(), screen.GetDeployedPath());
+    EXPECT_EQ(screen.GetPlayerFleet()->GetShips().size(), 1u);
+    // Another screen's opening forgets a fleet that was not yet shown.
+    GUI_DeploymentGUI::PrepareAfterBattle(scenario, fought, 3);
+    Enter(false);
+    EXPECT_EQ(screen.GetEnteredFrom(), screen.GetDeployedPath());
+}
+
 TEST_F(DeploymentTest, EnterShowsTheLastFightThenTheSavedFleetAndTheAIFleetWhenEditing)
 {
     GUI_DeploymentGUI& screen = Screen();

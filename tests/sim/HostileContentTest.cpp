@@ -14,6 +14,7 @@
 
 #include "battle/GUI_ExplosionConfig.h"
 #include "engine/GHashTable.h"
+#include "engine/GSpreadsheet.h"
 #include "engine/GRandom.h"
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_BattleClock.h"
@@ -364,4 +365,40 @@ TEST_F(HostileContent, AStringTableLineOfTenMegabytesIsToldOnce)
     GetStringTable().Reset();
     GetStringTable().LoadSection("data/strings.ini", false);
     GetStringTable().Reset();
+}
+
+// A behaviour table with a line of ten megabytes keeps every row but that
+// line, told once with the file and the count; an explosion file cut in half
+// (inside its emitters, or before them) is named once, and a whole one is not.
+TEST_F(HostileContent, ALongTableLineAndACutExplosionAreToldWithTheirFile)
+{
+    const std::string table = ReadText(SIM_BehaviourType::kFileName);
+    WriteText(SIM_BehaviourType::kFileName, table + "#," + std::string(10u << 20, 'x') + "\n" +
+                                                std::string(GSpreadsheet::kMaxLineBytes, '#') + "\r\n" +
+                                                std::string(GSpreadsheet::kMaxLineBytes + 1, ' ') + "\n");
+    SIM_BehaviourType::LoadAll();
+    EXPECT_EQ(SIM_BehaviourType::GetList().size(), 14u) << "13 rows and the one at the bound";
+    EXPECT_EQ(m_log.Count("data/behaviors.csv: 2 lines longer than 16384 bytes left out (damaged)"), 1) << m_log.Text();
+    SIM_BehaviourType::FreeAll();
+
+    const std::string small = ReadText("data/explosions/exp_small.txt");
+    WriteText("data/explosions/exp_small.txt", small.substr(0, small.size() - 3));
+    const std::string fighter = ReadText("data/explosions/exp_fighter.txt");
+    const size_t emitters = fighter.find("[emmiters]");
+    ASSERT_NE(emitters, std::string::npos);
+    WriteText("data/explosions/exp_fighter.txt", fighter.substr(0, emitters));
+    const int before = m_log.Lines();
+    LoadExplosionConfigs();
+    LoadExplosionConfigs();
+    EXPECT_NE(FindExplosionConfig("exp_small"), nullptr) << "its emitters but the cut one are kept";
+    EXPECT_EQ(m_log.Count("data/explosions/exp_small.txt: cut off inside its last line, its last value read as it "
+                          "stands"),
+              2)
+        << "once a load";
+    EXPECT_EQ(m_log.Count("data/explosions/exp_fighter.txt [emmiters]: no emitters (cut or damaged), the explosion "
+                          "exp_fighter shows nothing"),
+              2)
+        << m_log.Text();
+    EXPECT_EQ(m_log.Lines(), before + 4) << m_log.Text();
+    ClearExplosionConfigs();
 }

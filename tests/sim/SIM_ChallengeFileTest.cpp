@@ -2,6 +2,7 @@
 // side, and a reader that refuses anything short of a sound file.
 #include <gtest/gtest.h>
 
+#include "support/ErrorLog.h"
 #include "support/TempDir.h"
 
 #include "engine/APP_ContentPackage.h"
@@ -168,6 +169,41 @@ TEST_F(ChallengeFile, EveryTruncationAndCorruptionIsRefusedWhole)
     const int32_t beyond = 999;
     std::memcpy(&slot[mod + std::strlen("frigate_engine")], &beyond, 4);
     refuse(slot, "module slot");
+}
+
+// The fleet is a challenge's last part: a file with anything after it (one
+// byte, or 4 MiB of junk) is refused whole, as a cut one is. A zero byte,
+// DEL or an escape inside a text is no game's: the text is cleaned (a zero
+// still ends it) and the challenge told once with the count.
+TEST_F(ChallengeFile, JunkAfterTheFleetIsRefusedAndControlBytesInTextsAreTold)
+{
+    Add("fed_ai_escort", 300.0f, 500.0f, 90.0f, 1);
+    Add("fed_ai_escort", 400.0f, 500.0f, 90.0f, 2);
+    fleet.GetShips()[0]->name = std::string("Res") + '\0' + "olute";
+    fleet.GetShips()[1]->name = "Dar\x7fing\x1b[2J";
+    const std::string good = Bytes();
+    ASSERT_FALSE(good.empty());
+    SIM_Scenario read{SIM_Scenario::Unlisted{}};
+    for (const std::string& junk : {std::string(1, '\0'), std::string(4u << 20, 'j')}) {
+        SCOPED_TRACE(junk.size());
+        EXPECT_FALSE(file.ReadFromBytes(good + junk, read, "junk"));
+        EXPECT_EQ(file.GetError(), std::to_string(junk.size()) + " bytes after the last ship");
+        EXPECT_EQ(file.GetFleetRead(), nullptr);
+    }
+    // The first log of a process carries on its earlier lines (the tests
+    // before this one in it may have filled the run's cap): this is a second.
+    { ScopedErrorLog earlier; }
+    ScopedErrorLog log;
+    ASSERT_TRUE(file.ReadFromBytes(good, read, "names")) << file.GetError();
+    const auto& ships = file.GetFleetRead()->GetShips();
+    ASSERT_EQ(ships.size(), 2u);
+    EXPECT_EQ(ships[0]->name, "Res");
+    EXPECT_EQ(ships[1]->name, "Daring[2J");
+    EXPECT_EQ(log.Count("Challenge names: 2 texts held a zero byte or control characters, taken out (the first: ship "
+                        "name)"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
 }
 
 TEST_F(ChallengeFile, UnsafeIdsNeverBecomeFileNames)

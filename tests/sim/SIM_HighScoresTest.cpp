@@ -455,6 +455,96 @@ TEST(SIM_HighScores, DamagedWinRecordsAreToldOnceAndSettleInOneStart)
     }
 }
 
+// A win's honour is the budget left: one restored above its scenario's fleet
+// cost limit (a forged file) is held to the limit, told once for each file,
+// whether it stands in sc.dat or in a win record of unl.dat; at the limit it
+// is kept without a word, and a scenario the game does not know keeps it.
+TEST(SIM_HighScores, ARestoredHonourIsHeldToItsScenariosCostLimit)
+{
+    const auto scenarios = [] {
+        return std::vector<SIM_HighScores::ScenarioInfo>{{"scenario1", 0, "", 1500}, {"scenario2", 0, "", 0}};
+    };
+    const auto record = [](const std::string& name, int easy, int medium) {
+        return "\n[" + name + "]\ntutorial = 0\nsurvival = 0\nbeaten_easy = 1\nbeaten_medium = 1\nbeaten_hard = 0\n" +
+               "highest_honor_easy = " + std::to_string(easy) + "\nhighest_honor_medium = " + std::to_string(medium) +
+               "\nhighest_honor_hard = 0\n";
+    };
+    TempDir empty;
+    TempDir dir;
+    dir.Write("sc.dat", record("scenario1", 1500, 2147483647) + record("scenario2", 1, 0) + record("other", 99999, 0));
+    dir.Write("unl.dat", "[unlocks]\n[points]\npoints = 10\n");
+    ScopedErrorLog log;
+    SIM_HighScores scores(empty.Path());
+    scores.SetScenarioProvider(scenarios);
+    scores.Reload(dir.Path());
+    EXPECT_EQ(scores.GetScenarioRecord("scenario1")->highestHonour[0], 1500);
+    EXPECT_EQ(scores.GetScenarioRecord("scenario1")->highestHonour[1], 1500);
+    EXPECT_EQ(scores.GetScenarioRecord("scenario2")->highestHonour[0], 0);
+    EXPECT_EQ(scores.GetScenarioRecord("other")->highestHonour[0], 99999);
+    EXPECT_EQ(log.Count(dir.Path() + "/sc.dat: 2 honours above their scenario's fleet cost limit held to it (the "
+                                     "first: [scenario1] highest_honor_medium)"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
+
+    // The forged win record of the issue: paid already, so the points stay.
+    dir.Write("sc.dat", record("scenario1", 0, 0));
+    dir.Write("unl.dat", "[unlocks]\n[points]\npoints = 10\n[won scenario1]\ndifficulty = 0\nhonour = 2147483647\n"
+                         "[won other]\ndifficulty = 1\nhonour = 2147483647\n");
+    scores.Reload(dir.Path());
+    EXPECT_EQ(scores.GetScenarioRecord("scenario1")->highestHonour[0], 1500);
+    EXPECT_EQ(scores.GetScenarioRecord("other")->highestHonour[1], 2147483647);
+    EXPECT_EQ(scores.GetPoints(), 10);
+    EXPECT_EQ(log.Count("2 wins paid in"), 1) << log.Text();
+    EXPECT_EQ(log.Count(dir.Path() + "/unl.dat: 1 win records' honour above their scenario's fleet cost limit held "
+                                     "to it (the first: [won scenario1])"),
+              1)
+        << log.Text();
+    EXPECT_NE(dir.Read("sc.dat").find("highest_honor_easy = 1500\n"), std::string::npos);
+    EXPECT_EQ(dir.Read("unl.dat"), "[unlocks]\n[points]\npoints = 10\n") << "settled in one start";
+    scores.Reload(dir.Path());
+    EXPECT_EQ(log.Lines(), 3) << log.Text();
+}
+
+// unl.dat keeps items by their names and its points: what the next save
+// would not write again (lines outside its parts, keys [points] does not
+// have, item lines that are paths, hold control characters or were cut from
+// a megabyte line) is told at the load, once a kind with the count, and what
+// the player has is kept.
+TEST(SIM_HighScores, WhatUnlocksWouldLoseAtTheNextSaveIsToldAtTheLoad)
+{
+    TempDir dir;
+    std::string text = "a stray line\n[unlocks]\nfedhull\n../../etc/passwd\nmod\x1b[31m\n" +
+                       std::string(10u << 20, 'x') + "\n" + std::string(254, 'a') + "\n" + std::string(255, 'b') +
+                       "\nbigcannon = 1\n[points]\npoints = 5\n";
+    for (int i = 0; i < 200000; ++i)
+        text += "k" + std::to_string(i) + " = 1\n";
+    dir.Write("unl.dat", text + "[junk]\na = 1\n");
+    ScopedErrorLog log;
+    SIM_HighScores scores(dir.Path());
+    const std::vector<std::string> kept = {"fedhull", std::string(254, 'a'), "bigcannon"};
+    EXPECT_EQ(scores.GetUnlockedItems(), kept);
+    EXPECT_EQ(scores.GetPoints(), 5);
+    const std::string path = dir.Path() + "/unl.dat";
+    EXPECT_EQ(log.Count(path + ": 3 lines outside [unlocks], [points] and the win records left out (damaged)"), 1);
+    EXPECT_EQ(log.Count(path + ": 4 unlocked items whose names no item has (a path, control characters, or cut "
+                               "from a longer line) left out (the first: \"../../etc/passwd\")"),
+              1);
+    EXPECT_EQ(log.Count(path + ": 1 unlocked items with a value after their name, kept without it"), 1);
+    EXPECT_EQ(log.Count(path + " [points]: 190001 lines past the first 10000 left out (damaged)"), 1);
+    EXPECT_EQ(log.Count(path + " [points]: 9999 keys the game does not know, left out (the first: \"k0\")"), 1);
+    EXPECT_EQ(log.Lines(), 5) << log.Text().substr(0, 2000);
+    scores.AddPoints(1);
+    EXPECT_EQ(dir.Read("unl.dat"), "[unlocks]\nfedhull\n" + std::string(254, 'a') + "\nbigcannon\n[points]\npoints = 6\n");
+    SIM_HighScores again(dir.Path());
+    EXPECT_EQ(again.GetUnlockedItems(), kept);
+    EXPECT_EQ(log.Lines(), 5);
+    // Nor can such a name be bought.
+    EXPECT_FALSE(again.SpendUnlockPoints(1, "../x"));
+    EXPECT_FALSE(again.SpendUnlockPoints(1, "a\x7f"));
+    EXPECT_TRUE(again.SpendUnlockPoints(1, std::string(254, 'c')));
+}
+
 // A scores file at its cap: a new record leaves out the one a later start
 // can best do without (empty, of a scenario not offered, oldest first), so
 // that every win reads back; the records of the run are never left out.

@@ -93,6 +93,22 @@ TEST_F(ShipDesignTest, TotalsApplyHullBonusesAndEngineStacking)
     EXPECT_TRUE(d->IsValid());
 }
 
+// Each defensive figure has one computation: hit points with the hull's
+// integrity bonus (the designer's and the yard's), the modules' own before
+// it and the armour spread unstacked over every module (the deployment's
+// box), the armour stacked (the designer's and the yard's).
+TEST_F(ShipDesignTest, HitPointsAndArmourFiguresEachHaveOneComputation)
+{
+    SIM_ShipDesign* d = Make({{0, "cruiser_armour"}, {1, "cruiser_armour"}, {2, "engine"}});
+    EXPECT_FLOAT_EQ(d->GetModuleHitpoints(), 50.0f + 50.0f + 10.0f);
+    EXPECT_FLOAT_EQ(d->GetTotalHitpoints(), 110.0f * 1.1f);
+    EXPECT_EQ(d->GetHitpoints(), d->GetTotalHitpoints()) << "the totals' figure is the same one";
+    EXPECT_FLOAT_EQ(d->GetTotalArmour(), (100.0f * 1.2f + 100.0f * 1.2f) * 0.5f);
+    EXPECT_FLOAT_EQ(d->GetArmourPerModule(), 100.0f * 1.2f * 2.0f / 3.0f);
+    SIM_ShipDesign* bare = Make({});
+    EXPECT_EQ(bare->GetArmourPerModule(), 0.0f) << "no module, no mean (not NaN)";
+}
+
 TEST_F(ShipDesignTest, WeightlessDesignDoesNotDivideByZero)
 {
     dir.Write("data/modules/feather.txt", Module("feather", "SIM_EngineModule", "thrust = 5\n"));

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# A battle in a real window on an X server of its own, played with the mouse
-# as a player would: top speed from the mini-map's faster button, then, once
-# the battle is over, "View statistics" on the report, the time graph's tab,
-# a key entry, and the main menu. Checks the usage record the game writes on
-# the way out: the battle's result and the statistics browser.
+# A battle started from the command line in a real window on an X server of
+# its own, played with the mouse as a player would: top speed from the
+# mini-map's faster button, then, once the battle is over, "View statistics"
+# on the report, the time graph's tab, a key entry, and the statistics' way
+# back to the deployment, which opens the scenario with the fleet that fought
+# (FIGHT takes it again) as the menu's road does, with no assertion. Checks
+# the usage record the game writes on the way out: the battle's result and
+# the statistics browser.
 set -u
 game="$1"
 . "$(dirname "$0")/game_window.sh"
@@ -20,7 +23,13 @@ step "the report's statistics"
 click 630 450            # View statistics
 click 195 90             # Damage over time
 click 860 664            # the delivered hull series off
-click 90 710 "main menu"
+step "the statistics' way back to the deployment"
+click 240 710 "deployment"
+if grep -q "Assertion failure" "$user/debug/errors.txt" 2>/dev/null; then
+    fail "the deployment asserted: $(grep "Assertion failure" "$user/debug/errors.txt")"
+fi
+step "the fleet that fought, ready to fight again"
+click 885 746 "loading"
 stop_game
 fresh "$user/um.ini" && grep -Eq "scenario1_(won|lost),1" "$user/um.ini" ||
     fail "no battle result recorded: $(cat "$user/um.ini")"

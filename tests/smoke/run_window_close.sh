@@ -9,6 +9,9 @@
 #  2. TERM from the desktop asks, No; the window's close then asks again
 #     rather than quitting, and its Yes quits, cleanly.
 #  3. Nothing placed: the close quits at once.
+#  4. TERM while the deployment's own leave question is open (as a desktop's
+#     logout sends it): the game saves what a quit saves (um.ini's run time)
+#     and asks on; the KILL that follows loses none of it.
 set -u
 game="$1"
 closer="$2"
@@ -66,4 +69,19 @@ step "3. nothing to lose"
 window_prefs "$work/three" 1024 768
 launch_game "$work/three" "deployment" --deploy scenario1
 close_and_wait_exit
+
+step "4. TERM while the leave question is open, then KILL"
+window_prefs "$work/four" 1024 768
+launch_game "$work/four" "deployment" --deploy scenario1
+click 245 130
+click 430 250
+click 100 746 deployment 1   # Go back: the deployment asks first
+kill -TERM "$gpid"
+wait_file "$user/um.ini" "= runtime,"
+running "$gpid" || fail "the game ended at the first TERM while its question was open"
+kill -KILL "$gpid"
+wait "$gpid" 2>/dev/null
+gpid=""
+awk -F, '/= runtime,/ { found = 1; if ($4 + 0 > 0) ok = 1 } END { exit !(found && ok) }' "$user/um.ini" ||
+    fail "um.ini holds no run time after the KILL: $(cat "$user/um.ini")"
 echo "window close run passed"

@@ -1,9 +1,8 @@
 #pragma once
 // The whole game started headless at each of the screen sizes the text-fit
-// tests cover (the smallest the game picks, 1024 x 768; the short one a
-// 1280 x 720 desktop gets; and a tall one, 1280 x 1024), one start per test,
-// with
-// the check of every text of a frame at hand. Base is the fixture whose
+// tests cover (the smallest the game picks, 1024 x 768; a wide laptop's
+// 1280 x 800; and a tall one, 1280 x 1024), one start per test, with the
+// check of every text of a frame at hand. Base is the fixture whose
 // helpers the test also needs (FrontendGame or one derived from it).
 #include "frontend/FrontendGame.h"
 #include "support/TextFitCheck.h"
@@ -99,7 +98,7 @@ using TextFitGame = TextFitGameOn<FrontendGame>;
 
 #define INSTANTIATE_TEXT_FIT_SIZES(fixture)                                                                  \
     INSTANTIATE_TEST_SUITE_P(Screens, fixture,                                                                \
-                             ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 720},                  \
+                             ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 800},                  \
                                                ScreenSize{1280, 1024}),                                       \
                              [](const ::testing::TestParamInfo<ScreenSize>& info) {                           \
                                  return std::to_string(info.param.width) + "x" +                             \

@@ -539,6 +539,10 @@ bool GenerateBattleArt(const std::string& dataDir)
         {"blast_laser.dds", {0.4f, 0.7f, 1.0f}, 1.0f, 3.0f},      {"blast_pulse.dds", {0.5f, 1.0f, 0.6f}, 1.0f, 3.0f},
         {"bullet_pulse.dds", {0.4f, 1.0f, 0.5f}, 1.5f, 5.0f},     {"plasma_torpedo.dds", {0.9f, 0.4f, 1.0f}, 1.0f, 2.5f},
         {"shell_kinetic.dds", {1.0f, 0.9f, 0.6f}, 1.8f, 6.0f},
+        // The hull editor's glow types, one colour each.
+        {"engineglow.dds", {0.55f, 0.75f, 1.0f}, 1.6f, 3.0f},    {"allianceengineglow.dds", {0.3f, 1.0f, 0.85f}, 1.6f, 3.0f},
+        {"tribe_engineglow.dds", {1.0f, 0.75f, 0.2f}, 1.6f, 3.0f}, {"imperialengineglow.dds", {1.0f, 0.25f, 0.3f}, 1.6f, 3.0f},
+        {"swarm_engineglow.dds", {0.6f, 1.0f, 0.2f}, 1.6f, 3.0f},
     };
     for (const GlowArt& g : glows)
         ok = ok && WriteGlow(fx + g.name, g.colour, g.stretch, g.softness);

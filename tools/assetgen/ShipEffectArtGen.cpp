@@ -6,6 +6,8 @@
 #include "AssetGen.h"
 #include "ArtCommon.h"
 
+#include "battle/GUI_ECMShock.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -162,12 +164,20 @@ void EcmShock(float u, float v, float c[4])
     c[3] = std::clamp(crackle + n2 * 0.15f, 0.0f, 1.0f);
 }
 
+// The flash's mask is drawn through a window that closes in on the centre
+// as the flash ages, down to the middle 18 % of the picture at its end.
+// All of the flash lies inside that last window, clear at its rim: whatever
+// part the window shows, the flash is round and the window's corners dark,
+// and as the window closes the ring swells out to the rim.
+constexpr float kSmartBombLastWindow = 1.0f - 2.0f * GUI_SmartBombEffect::kMaskZoom;
+
 void SmartBombAlpha(float u, float v, float c[4])
 {
-    const float d = Len(u - 0.5f, v - 0.5f) * 2.0f;
-    const float ring = std::exp(-std::pow((d - 0.8f) / 0.12f, 2.0f));
+    const float s = Len(u - 0.5f, v - 0.5f) * 2.0f / kSmartBombLastWindow;
+    const float rim = std::exp(-std::pow((s - 0.82f) / 0.1f, 2.0f));
+    const float body = 0.55f * (1.0f - 0.3f * s * s);
     c[0] = c[1] = c[2] = 1.0f;
-    c[3] = d < 1.0f ? std::clamp(ring + std::exp(-d * d * 3.0f) * 0.35f, 0.0f, 1.0f) : 0.0f;
+    c[3] = std::clamp(rim + body, 0.0f, 1.0f) * Smooth(0.97f, 0.86f, s);
 }
 
 void SmartBombColour(float u, float v, float c[4])
@@ -213,7 +223,7 @@ bool GenerateShipEffects(const std::string& dataDir)
                {"structural_tractor_beam_alpha.dds", 128, 32, TractorAlpha},
                {"structural_tractor_beam_color.dds", 64, 64, TractorColour},
                {"ecmshock.dds", 128, 128, EcmShock},
-               {"smartbomb_alpha.dds", 128, 128, SmartBombAlpha},
+               {"smartbomb_alpha.dds", 512, 512, SmartBombAlpha},
                {"smartbomb_texture.dds", 64, 64, SmartBombColour},
            }) &&
            art::WriteDrawnPictures(ships, {{"fighter_hulks.dds", 256, 256, FighterHulks}});

@@ -40,22 +40,26 @@ GUI_BattleModuleStats::GUI_BattleModuleStats(SIM_ShipModule* module)
 {
     raisesOnClick = false;
     Follow(m_ship);
-    const GUI_ShipInspector* inspector = GUI_ShipInspector::GetOpen();
-    if (inspector)
-        SetRect(static_cast<float>(inspector->left - kWidth), static_cast<float>(inspector->top),
-                static_cast<float>(inspector->left), static_cast<float>(inspector->bottom));
-    m_inner = GRect{left + 5, top + 5, right - 5, bottom - 5};
-    GUI_WindowManager::GetInstance().AddWindow(this);
-    // Installed by the first window; it only ever talks to the open one.
-    SIM_ModuleStatsSink::Set(&GUI_BattleModuleStats::OnModuleChanged);
 
+    // The module's name is content: it wraps, and the window grows upwards a
+    // line for each line past the first, its figures below the name.
     LibText& text = LibText::GetInstance();
     const SIM_ShipModuleType* type = module ? module->GetType() : nullptr;
     m_title = type ? GetString(type->GetGuiName().c_str()) : "";
     if (text.IsInitialised()) {
         text.SetFont("zekton16.dds", kFontSize);
-        m_title = text.FitText(m_title, m_inner.right - m_inner.left - 10, 1);
+        const int room = kWidth - 20;
+        m_title = text.FitText(m_title, room, kMaxTitleLines);
+        m_titleExtra = text.GetWrappedTextHeight(m_title, room) - text.GetWrappedTextHeight("M", room);
     }
+    const GUI_ShipInspector* inspector = GUI_ShipInspector::GetOpen();
+    if (inspector)
+        SetRect(static_cast<float>(inspector->left - kWidth), static_cast<float>(inspector->top - m_titleExtra),
+                static_cast<float>(inspector->left), static_cast<float>(inspector->bottom));
+    m_inner = GRect{left + 5, top + 5, right - 5, bottom - 5};
+    GUI_WindowManager::GetInstance().AddWindow(this);
+    // Installed by the first window; it only ever talks to the open one.
+    SIM_ModuleStatsSink::Set(&GUI_BattleModuleStats::OnModuleChanged);
     for (int i = 0; i < kRows; ++i)
         m_labels[i] = GetString(kLabelKeys[i]);
     PlaceBoxBackground(m_background, *this);
@@ -106,7 +110,7 @@ void GUI_BattleModuleStats::Draw()
     const auto il = static_cast<float>(m_inner.left), it = static_cast<float>(m_inner.top);
     text.SetText(TEXT_ALIGN_LEFT, m_title, il + 5.0f, it, 0xFFFFFFFFu, 0.0f);
     for (int i = 0; i < kRows; ++i) {
-        const float y = it + static_cast<float>(kRowOffsets[i]);
+        const float y = it + static_cast<float>(m_titleExtra + kRowOffsets[i]);
         text.SetText(TEXT_ALIGN_LEFT, m_labels[i], il + 5.0f, y, 0xFFFFFFFFu, 0.0f);
         text.SetText(TEXT_ALIGN_RIGHT, m_values[i], static_cast<float>(m_inner.right - 300), y, 0xFFFFFFFFu, 295.0f);
     }

@@ -20,6 +20,8 @@ class GUI_BattleModuleStats : public GUI_WindowBase, public HudSingleWindow<GUI_
 public:
     static constexpr int kWidth = 200;
     static constexpr int kRows = 5;
+    // A module's name longer than the window is wide takes up to this many lines.
+    static constexpr int kMaxTitleLines = 3;
 
     // Replaces the open window; opens the inspector for the module's ship
     // first when none is open. A null module opens nothing.
@@ -51,6 +53,7 @@ private:
     GWatch<SIM_Ship> m_ship;
     CTexturedSprite m_background;
     GRect m_inner{};
+    int m_titleExtra = 0; // the height the name's lines past its first take
     GUI_Interlace m_lines;
     int m_updates = 0;
 };

@@ -3,6 +3,7 @@
 #include "campaign/gui/GUI_Campaign.h"
 #include "campaign/gui/GUI_CampaignBackdrop.h"
 #include "campaign/sim/SIM_CampaignCaptureManager.h"
+#include "campaign/sim/SIM_CampaignProgress.h"
 #include "campaign/sim/SIM_CampaignScreenHooks.h"
 #include "campaign/sim/SIM_CampaignShip.h"
 #include "campaign/gui/CampaignPanelDrawing.h"
@@ -112,6 +113,7 @@ GUI_CampaignCaptureManager::GUI_CampaignCaptureManager() : GUI_Dialog(false)
     AddChildElement(m_ok);
     AddButton(m_ok);
     BuildStrips();
+    FollowChanges(SIM_CampaignProgress::GetInstance().GetChanges());
     SetTitleKey("CAMPAIGN_CAPTURE_MANAGER_TITLE");
     GUI_Tutorial::GetInstance().LaunchTutorial("CAMPAIGN_CAPTURE");
 }
@@ -130,6 +132,11 @@ GUI_CampaignCaptureManager::~GUI_CampaignCaptureManager()
 
 void GUI_CampaignCaptureManager::BuildStrips()
 {
+    for (GUI_CampaignCaptureStrip* strip : m_strips) {
+        RemoveChild(strip);
+        delete strip;
+    }
+    m_strips.clear();
     for (const auto& ship : SIM_CampaignCaptureManager::GetInstance().GetWaiting())
         m_strips.push_back(new GUI_CampaignCaptureStrip(ship.get()));
     LayoutStrips();

@@ -55,8 +55,10 @@ public:
     void OnWheelUp() override;
     void OnWheelDown() override;
 
+    // The prizes waiting now, one strip each.
     void BuildStrips();
     void LayoutStrips();
+    void OnSubjectChanged() override { BuildStrips(); }
 
     GUI_ButtonText* GetOkButton() const { return m_ok; }
     GUI_ScrollingWindow* GetScrollBar() const { return m_scroll; }

@@ -130,18 +130,45 @@ void GUI_CampaignFleetDetails::CloseAll()
 
 void GUI_CampaignFleetDetails::RefreshAll()
 {
-    for (GUI_CampaignFleetDetails* w : g_windows) {
-        SIM_CampaignFleet* fleet = w->GetFleet();
-        if (!fleet || fleet->GetShips().empty()) {
-            w->visible = false;
-            GUI_WindowManager::GetInstance().QueueDelete(w);
-            if (fleet)
-                SIM_CampaignScreenHooks::Get().RefreshEncounterView(fleet->location);
-            w->m_fleet.Reset();
-        } else {
-            w->rebuildPending = true;
-        }
+    for (GUI_CampaignFleetDetails* w : g_windows)
+        w->OnSubjectChanged();
+}
+
+void GUI_CampaignFleetDetails::OnSubjectChanged()
+{
+    SIM_CampaignFleet* fleet = GetFleet();
+    if (!fleet || fleet->GetShips().empty()) {
+        // An emptied fleet's window goes; its planet shows the fleet no more.
+        visible = false;
+        GUI_WindowManager::GetInstance().QueueDelete(this);
+        if (fleet)
+            SIM_CampaignScreenHooks::Get().RefreshEncounterView(fleet->location);
+        m_fleet.Reset();
+        return;
     }
+    UpdateButtons();
+    rebuildPending = true;
+}
+
+void GUI_CampaignFleetDetails::UpdateButtons()
+{
+    const SIM_CampaignFleet* fleet = GetFleet();
+    const SIM_CampaignEncounter* at = fleet ? fleet->location : nullptr;
+    m_build->enabled = at && (at->HasFacilityOfType("shipyarda") || at->HasFacilityOfType("shipyardb") ||
+                              at->HasFacilityOfType("shipyardc"));
+    m_repair->enabled = at && at->HasRepairFacility() && fleet->NeedsRepair();
+}
+
+void GUI_CampaignFleetDetails::FitToFleet()
+{
+    // As tall as the window would open now, from where it stands.
+    const SIM_CampaignFleet* fleet = GetFleet();
+    if (!SetHeightOnScreen(HeightFor(fleet ? static_cast<int>(fleet->GetShips().size()) : 0)))
+        return;
+    const int buttonsTop = clientBottom + 10;
+    for (GUI_ButtonText* button : {m_repair, m_rename, m_build})
+        PlaceElement(button, button->left, buttonsTop, button->right, buttonsTop + 20);
+    PlaceClientScrollBar(m_scroll);
 }
 
 GUI_CampaignFleetDetails::GUI_CampaignFleetDetails(SIM_CampaignFleet* fleet) : GUI_Dialog(true), m_fleet(fleet)
@@ -165,15 +192,13 @@ GUI_CampaignFleetDetails::GUI_CampaignFleetDetails(SIM_CampaignFleet* fleet) : G
     m_repair = AddPanelButton(this, "CFD_REPAIR", OnRepair, arg, clientLeft, y, clientLeft + w, y + 20);
     m_rename = AddPanelButton(this, "CFD_RENAME", OnRename, arg, clientLeft + w, y, clientLeft + 2 * w, y + 20);
     m_build = AddPanelButton(this, "CFD_BUILD", OnBuild, arg, clientLeft + 2 * w, y, clientLeft + 3 * w, y + 20);
-    const SIM_CampaignEncounter* at = fleet->location;
-    m_build->enabled = at && (at->HasFacilityOfType("shipyarda") || at->HasFacilityOfType("shipyardb") ||
-                              at->HasFacilityOfType("shipyardc"));
     m_build->SetName("CampaignFleetBuild");
     m_scroll = AddClientScrollBar();
     RebuildIcons();
     LayOut();
-    QLM_ASSERT(at);
-    m_repair->enabled = at && at->HasRepairFacility() && fleet->NeedsRepair();
+    QLM_ASSERT(fleet->location);
+    UpdateButtons();
+    FollowChanges(SIM_CampaignProgress::GetInstance().GetChanges());
     draggable = true;
     g_windows.push_back(this);
     GUI_WindowManager::GetInstance().BringToFront(this);
@@ -257,6 +282,7 @@ void GUI_CampaignFleetDetails::LayOut()
 void GUI_CampaignFleetDetails::RebuildNow()
 {
     RebuildIcons();
+    FitToFleet();
     LayOut();
     rebuildPending = false;
 }
@@ -371,7 +397,6 @@ void GUI_CampaignFleetDetails::ProcessDrop()
     }
     SIM_CampaignEncounter* at = old->location;
     ship->DetachToNewFleet();
-    RefreshAll();
     // The last ship's fleet is left empty by the split: it goes now, and the
     // windows that showed it with it.
     if (old->GetShips().empty()) {
@@ -379,7 +404,6 @@ void GUI_CampaignFleetDetails::ProcessDrop()
         SIM_CampaignProgress::GetInstance().Save();
     }
     RebuildEncounterView(at);
-    SIM_CampaignScreenHooks::Get().RefreshFleetManager();
 }
 
 bool GUI_CampaignFleetDetails::AcceptShip(SIM_CampaignShip* ship, float x, float y)
@@ -398,10 +422,7 @@ bool GUI_CampaignFleetDetails::AcceptShip(SIM_CampaignShip* ship, float x, float
         }
         owner->RemoveShip(ship);
         fleet->AddShip(ship);
-        RefreshAll();
-        // An emptied fleet's going rebuilds the fleet manager; else the counts changed.
-        if (!owner->DeleteIfEmpty())
-            SIM_CampaignScreenHooks::Get().RefreshFleetManager();
+        owner->DeleteIfEmpty();
         RebuildEncounterView(fleet->location);
         SIM_CampaignProgress::GetInstance().Save();
         GUI_Sounds::GetInstance().PlayGuiSound(4);

@@ -29,8 +29,7 @@ public:
     static GUI_CampaignFleetDetails* FindForFleet(const SIM_CampaignFleet* fleet);
     static void CloseForFleet(const SIM_CampaignFleet* fleet);
     static void CloseAll();
-    // After any change of fleet membership: windows of emptied fleets go,
-    // the others rebuild their tiles at their next draw.
+    // What each window does when the campaign changed (OnSubjectChanged), at once.
     static void RefreshAll();
     static const std::vector<GUI_CampaignFleetDetails*>& GetAll();
     // A dragged tile was let go; what it means is carried out after the frame's window update.
@@ -47,6 +46,9 @@ public:
     ~GUI_CampaignFleetDetails() override;
 
     void Draw() override;
+    // The window of an emptied fleet goes; the others take the fleet's
+    // ships, name and place again (tiles, height, title, buttons).
+    void OnSubjectChanged() override;
     void OnWheelUp() override;
     void OnWheelDown() override;
 
@@ -68,6 +70,10 @@ private:
     static void OnBuild(std::intptr_t window);
     void RebuildIcons();
     void LayOut();
+    // Build where the fleet stands at a yard, repair where it can be repaired.
+    void UpdateButtons();
+    // The height a window opened now would have, the buttons below the grid.
+    void FitToFleet();
     bool AcceptShip(SIM_CampaignShip* ship, float x, float y);
     bool TryMergeFighters(SIM_CampaignShip* dragged, float x, float y);
 

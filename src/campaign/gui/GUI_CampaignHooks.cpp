@@ -9,7 +9,6 @@
 #include "campaign/gui/GUI_CampaignDeployment.h"
 #include "campaign/gui/GUI_CampaignEndDialog.h"
 #include "campaign/gui/GUI_CampaignFleetDetails.h"
-#include "campaign/gui/GUI_CampaignFleetManager.h"
 #include "campaign/gui/GUI_CampaignWindows.h"
 #include "campaign/gui/GUI_EndTurn.h"
 #include "campaign/gui/GUI_CampaignMap.h"
@@ -87,11 +86,6 @@ void GUI_CampaignHooks::ShowFleetDetails(SIM_CampaignFleet* fleet)
     GUI_CampaignFleetDetails::ShowForFleet(fleet);
 }
 
-void GUI_CampaignHooks::RefreshFleetDetails(SIM_CampaignFleet*)
-{
-    GUI_CampaignFleetDetails::RefreshAll();
-}
-
 void GUI_CampaignHooks::OpenEndTurnDialog()
 {
     GUI_EndTurn::Open();
@@ -100,9 +94,4 @@ void GUI_CampaignHooks::OpenEndTurnDialog()
 void GUI_CampaignHooks::OpenCapturesDialog()
 {
     GUI_CampaignCaptureManager::Open();
-}
-
-void GUI_CampaignHooks::RefreshFleetManager()
-{
-    GUI_CampaignFleetManager::RefreshIfOpen();
 }

@@ -4,6 +4,7 @@
 #include "campaign/sim/SIM_CampaignEncounter.h"
 #include "campaign/sim/SIM_CampaignFacility.h"
 #include "campaign/sim/SIM_CampaignFacilityType.h"
+#include "campaign/sim/SIM_CampaignProgress.h"
 #include "engine/D3DEngine.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
@@ -34,6 +35,7 @@ GUI_CampaignManagerWindow::GUI_CampaignManagerWindow(const char* titleKey, int c
     m_scroll = new GUI_ScrollingWindow();
     AddChild(m_scroll);
     SetTitleKey(titleKey);
+    FollowChanges(SIM_CampaignProgress::GetInstance().GetChanges());
 }
 
 GUI_CampaignManagerWindow::~GUI_CampaignManagerWindow()

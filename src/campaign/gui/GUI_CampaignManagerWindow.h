@@ -13,7 +13,8 @@ class SIM_CampaignFacility;
 // The fleet, income and recruitment managers: one row of 50 pixels per
 // fleet or facility, as many as the screen has room for, the others reached
 // with the scroll bar. A click on a row finds its place on the map. They
-// stay beside the map rather than over it, so the map stays usable.
+// stay beside the map rather than over it, so the map stays usable, and
+// follow the campaign while they are open.
 class GUI_CampaignManagerWindow : public GUI_Dialog {
 public:
     static constexpr int kWidth = 360;
@@ -32,6 +33,8 @@ public:
 
     // Makes the rows again from the campaign, lays them out and resizes.
     void Refresh();
+    // Whatever changed the campaign, the rows show it as it is now.
+    void OnSubjectChanged() override { Refresh(); }
     void ClearStrips();
 
     const std::vector<std::unique_ptr<GUI_CampaignManagerStrip>>& GetStrips() const { return m_strips; }
@@ -75,11 +78,6 @@ public:
             return;
         }
         One::SetOpen(new Kind())->Refresh();
-    }
-    static void RefreshIfOpen()
-    {
-        if (Kind* open = One::GetOpen())
-            open->Refresh();
     }
 
 protected:

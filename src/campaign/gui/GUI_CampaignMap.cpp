@@ -179,6 +179,16 @@ const SIM_CampaignEncounter* GUI_CampaignMap::FirstViewEncounter() const
     return nullptr;
 }
 
+int GUI_CampaignMap::FreeTop() const
+{
+    return m_top ? std::max(viewTop, m_top->bottom) : viewTop;
+}
+
+int GUI_CampaignMap::FreeBottom() const
+{
+    return m_bottom ? std::min(viewBottom, m_bottom->top) : viewBottom;
+}
+
 float GUI_CampaignMap::ToScreenX(float mapX) const
 {
     return (mapX - focusX) * zoom + (viewLeft + viewRight) * 0.5f;

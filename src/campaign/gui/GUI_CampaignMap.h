@@ -74,6 +74,11 @@ public:
     // Where a campaign opens without a saved view: the homeworld, else the
     // first planet the player holds, else null (the map's centre).
     const SIM_CampaignEncounter* FirstViewEncounter() const;
+    // The rows of the map between the top bar and the bottom bar: what a
+    // planet places beside itself (its facility and fleet boxes) stays
+    // there, so no bar covers it.
+    int FreeTop() const;
+    int FreeBottom() const;
     float ViewWidth() const { return static_cast<float>(viewRight - viewLeft); }
     float ViewHeight() const { return static_cast<float>(viewBottom - viewTop); }
 

@@ -70,6 +70,7 @@ GUI_CampaignRepairs::GUI_CampaignRepairs(SIM_CampaignFleet* fleet)
 {
     SetOpen(this);
     Follow(m_fleet);
+    FollowChanges(SIM_CampaignProgress::GetInstance().GetChanges());
     CentreDialog(*this, kWidth, kHeight);
     GUI_WindowManager::GetInstance().BringToFront(this);
     GUI_WindowManager::GetInstance().AddModal(this);
@@ -124,6 +125,12 @@ void GUI_CampaignRepairs::OnSubjectGone()
 {
     GUI_RepairIconRCMenu::Close();
     m_dock->Close();
+}
+
+void GUI_CampaignRepairs::OnSubjectChanged()
+{
+    m_showAgain = true;
+    UpdateShipButtons();
 }
 
 void GUI_CampaignRepairs::ShowShip(SIM_CampaignShip* ship)

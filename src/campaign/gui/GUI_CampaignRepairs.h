@@ -37,6 +37,8 @@ public:
     void Update() override;
     // The fleet went: the visit still goes into the logs of its ships.
     void OnSubjectGone() override;
+    // Cash, damage or a name changed: the ship is shown again.
+    void OnSubjectChanged() override;
 
     void ShowShip(SIM_CampaignShip* ship);
     void UpdateRepairAll();

@@ -5,6 +5,7 @@
 #include "campaign/gui/GUI_FleetRename.h"
 #include "campaign/gui/GUI_ScrapShip.h"
 #include "campaign/gui/GUI_ShipsLog.h"
+#include "campaign/sim/SIM_CampaignProgress.h"
 #include "campaign/sim/SIM_CampaignShip.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
@@ -57,7 +58,18 @@ GUI_CampaignShipDetails::GUI_CampaignShipDetails(SIM_CampaignShip* ship) : GUI_D
     m_rename = AddPanelButton(this, "CAMPAIGN_SHIP_RENAME", OnRename, 0, clientLeft + w, y0, clientLeft + 2 * w, y1);
     m_log = AddPanelButton(this, "CAMPAIGN_SHIP_LOG", OnLog, 0, clientLeft + 2 * w, y0, clientLeft + 3 * w, y1);
     draggable = true;
+    FollowChanges(SIM_CampaignProgress::GetInstance().GetChanges());
     GUI_WindowManager::GetInstance().BringToFront(this);
+}
+
+void GUI_CampaignShipDetails::OnSubjectChanged()
+{
+    // A new name, repairs: the title, the summary and each module's integrity.
+    SIM_CampaignShip* ship = GetShip();
+    if (!ship || !ship->design)
+        return;
+    SetTitle(GetString(ship->name.c_str()));
+    m_details->SetDesign(ship->design, ship);
 }
 
 GUI_CampaignShipDetails::~GUI_CampaignShipDetails()

@@ -18,6 +18,7 @@ public:
     explicit GUI_CampaignShipDetails(SIM_CampaignShip* ship);
     ~GUI_CampaignShipDetails() override;
     void Draw() override;
+    void OnSubjectChanged() override;
 
     // Null once the ship is gone (the window closes at the next frame).
     SIM_CampaignShip* GetShip() const { return m_ship.Get(); }

@@ -40,6 +40,9 @@ public:
     // The title as drawn: smaller, or cut, when the table is too narrow for it.
     const std::string& GetShownTitle() const { return m_shownTitle; }
     float GetTitleSize() const { return m_titleSize; }
+    enum Row { COST = 0, SPEED, HIT_POINTS, ARMOUR, SHIELDS, CREW, ROW_COUNT };
+    const std::string& GetLabel(int row) const { return m_labels[row]; }
+    const std::string& GetValue(int row) const { return m_values[row]; }
     const std::string& GetCostText() const { return m_values[0]; }
     const std::string& GetCrewText() const { return m_values[5]; }
     // The size the cost is drawn at: smaller when it would reach its label.

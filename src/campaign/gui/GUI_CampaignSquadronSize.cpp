@@ -1,6 +1,5 @@
 #include "campaign/gui/GUI_CampaignSquadronSize.h"
 
-#include "campaign/gui/GUI_CampaignFleetDetails.h"
 #include "campaign/sim/SIM_CampaignFleet.h"
 #include "campaign/sim/SIM_CampaignShip.h"
 #include "engine/GDebugLog.h"
@@ -64,7 +63,6 @@ void GUI_CampaignSquadronSize::OnSliderMoved(std::intptr_t)
     if (ship->fleet)
         ship->fleet->RecalculateTotals();
     self->m_text = StrFormat("%d", ship->quantity);
-    GUI_CampaignFleetDetails::RefreshAll();
 }
 
 void GUI_CampaignSquadronSize::Draw()

@@ -173,19 +173,35 @@ void GUI_Encounter::LayOut()
 
     const float s = z * kFacilityIconPerZoom;
     const float mid = (left + right) * 0.5f;
+    // The facility row stands above the planet and the fleet row below it,
+    // each moved in over the planet as far as a bar would cover it (a
+    // planet the camera cannot centre, near the map's edge); a planet under
+    // a bar takes its rows along.
+    const float freeTop = map ? static_cast<float>(map->FreeTop()) : static_cast<float>(top) - s;
+    const float freeBottom = map ? static_cast<float>(map->FreeBottom()) : static_cast<float>(bottom) + s;
+    const float facilityTop = RowInBand(static_cast<float>(top) - s, s, freeTop, freeBottom, top, bottom);
     float x = mid - m_facilityIcons.size() * s * 0.5f;
     for (GUI_EncounterIcon* icon : m_facilityIcons) {
-        icon->SetRect(x, top - s, x + s, static_cast<float>(top));
+        icon->SetRect(x, facilityTop, x + s, facilityTop + s);
         x += s;
     }
     const float f = s * kFleetIconScale;
+    const float fleetTop = RowInBand(static_cast<float>(bottom), f, freeTop, freeBottom, top, bottom);
     x = mid - m_fleetIcons.size() * f * 0.5f;
     for (GUI_PlayerFleetIcon* icon : m_fleetIcons) {
         // The icon in the player's hand keeps its place in the row.
         if (!icon->IsDragging())
-            icon->SetRect(x, static_cast<float>(bottom), x + f, bottom + f);
+            icon->SetRect(x, fleetTop, x + f, fleetTop + f);
         x += f;
     }
+}
+
+float GUI_Encounter::RowInBand(float rowTop, float size, float freeTop, float freeBottom, int planetTop,
+                               int planetBottom)
+{
+    // Never further from its planet than just above or just below it.
+    const float inBand = std::max(std::min(rowTop, freeBottom - size), freeTop);
+    return std::clamp(inBand, static_cast<float>(planetTop) - size, static_cast<float>(planetBottom));
 }
 
 void GUI_Encounter::Refresh()

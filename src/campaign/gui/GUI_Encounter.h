@@ -37,6 +37,11 @@ public:
     void UpdateTexture();
     void RebuildIcons();
     void LayOut();
+    // Where a row of boxes size high that would stand at rowTop goes: into
+    // the rows between freeTop and freeBottom, but never further from the
+    // planet than just above or just below it.
+    static float RowInBand(float rowTop, float size, float freeTop, float freeBottom, int planetTop,
+                           int planetBottom);
     void Refresh();
     void RefreshTooltip();
     void SetSelectable(bool on);

@@ -6,6 +6,7 @@
 #include "campaign/sim/SIM_CampaignEncounter.h"
 #include "campaign/sim/SIM_CampaignFacility.h"
 #include "campaign/sim/SIM_CampaignFacilityType.h"
+#include "campaign/sim/SIM_CampaignProgress.h"
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
@@ -78,8 +79,8 @@ GUI_EncounterDetails::GUI_EncounterDetails(SIM_CampaignEncounter* encounter)
     SetTitle(GetString(encounter->guiname.c_str()));
     m_loyaltyLabel = GetString("ENCOUNTER_LOYALTY");
     m_threatLabel = GetString("ENCOUNTER_THREAT");
-    m_loyalty = LoyaltyText(encounter->loyalty.value, encounter->garrisonLoyalty);
-    m_threat = StrFormat("%.0f%%", (encounter->ai ? encounter->ai->threat.value : 0.0f) * 100.0f);
+    OnSubjectChanged();
+    FollowChanges(SIM_CampaignProgress::GetInstance().GetChanges());
     float rowTop = static_cast<float>(clientTop + 60);
     for (const auto& f : encounter->facilities) {
         if (!f || !f->GetType())
@@ -97,6 +98,15 @@ GUI_EncounterDetails::GUI_EncounterDetails(SIM_CampaignEncounter* encounter)
     GUI_WindowManager::GetInstance().RemoveWindow(this);
     GUI_WindowManager::GetInstance().AddWindow(this);
     SetName("CampaignEncounterDetails");
+}
+
+void GUI_EncounterDetails::OnSubjectChanged()
+{
+    const SIM_CampaignEncounter* encounter = m_encounter.Get();
+    if (!encounter)
+        return;
+    m_loyalty = LoyaltyText(encounter->loyalty.value, encounter->garrisonLoyalty);
+    m_threat = StrFormat("%.0f%%", (encounter->ai ? encounter->ai->threat.value : 0.0f) * 100.0f);
 }
 
 GUI_EncounterDetails::~GUI_EncounterDetails()

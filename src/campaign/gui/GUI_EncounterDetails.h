@@ -27,6 +27,8 @@ public:
 
     void Draw() override;
     void Update() override;
+    // Loyalty and threat as they are now.
+    void OnSubjectChanged() override;
 
     SIM_CampaignEncounter* GetEncounter() const { return m_encounter.Get(); }
     const std::string& GetLoyaltyText() const { return m_loyalty; }

@@ -1,13 +1,7 @@
 #include "campaign/gui/GUI_FleetRename.h"
 
 #include "campaign/gui/CampaignPanelDrawing.h"
-#include "campaign/gui/GUI_CampaignDesignDetails.h"
-#include "campaign/gui/GUI_CampaignFleetDetails.h"
-#include "campaign/gui/GUI_CampaignFleetManager.h"
-#include "campaign/gui/GUI_CampaignShipDetails.h"
-#include "campaign/gui/GUI_CampaignShipSummary.h"
 #include "campaign/gui/GUI_PlayerFleetIcon.h"
-#include "campaign/gui/GUI_ShipsLog.h"
 #include "campaign/sim/SIM_CampaignFleet.h"
 #include "campaign/sim/SIM_CampaignNames.h"
 #include "campaign/sim/SIM_CampaignProgress.h"
@@ -105,27 +99,15 @@ void GUI_FleetRename::Apply(const std::string& name)
     if (!m_forShip && fleet) {
         fleet->guiName = name;
         SIM_CampaignFleetNames::GetInstance().RemoveName(name);
-        // Everything open that shows the fleet's name.
-        GUI_CampaignFleetDetails::RefreshAll();
         GUI_PlayerFleetIcon::RefreshAll();
-        GUI_CampaignFleetManager::RefreshIfOpen();
+    } else if (ship) {
+        ship->name = name;
+        SIM_ShipNameGenerator::GetInstance().RemoveNameFromAll(name);
+    } else {
         return;
     }
-    if (!ship)
-        return;
-    ship->name = name;
-    SIM_ShipNameGenerator::GetInstance().RemoveNameFromAll(name);
-    // The tiles' tooltips and the open windows' titles carry the name.
-    GUI_CampaignFleetDetails::RefreshAll();
-    if (GUI_CampaignShipDetails* details = GUI_CampaignShipDetails::GetOpen())
-        if (details->GetShip() == ship) {
-            details->SetTitle(name);
-            // The summary row under the title names the ship too.
-            details->GetDetails()->GetSummary()->SetShip(ship);
-        }
-    if (GUI_ShipsLog* log = GUI_ShipsLog::GetOpen())
-        if (log->GetShip() == ship)
-            log->RefreshTitle();
+    // Every open window that shows the name follows the change.
+    SIM_CampaignProgress::GetInstance().NoteChange();
 }
 
 void GUI_FleetRename::Draw()

@@ -105,13 +105,11 @@ bool GUI_ScrapShip::Scrap(SIM_CampaignShip* ship)
     SIM_CampaignFleet* fleet = ship->fleet;
     SIM_CampaignEncounter* at = fleet->location;
     const int value = ship->design ? ScrapValue(ship->integrity, ship->design->GetCost()) : 0;
-    // The windows that show the ship or its emptied fleet close as they go.
+    // The windows that show the ship or its emptied fleet close as they go;
+    // the others follow the change.
     fleet->RemoveShip(ship);
-    GUI_CampaignFleetDetails::RefreshAll();
     SIM_CampaignScreenHooks& hooks = SIM_CampaignScreenHooks::Get();
-    // An emptied fleet's going rebuilds the fleet manager; else the counts changed.
-    if (!fleet->DeleteIfEmpty())
-        hooks.RefreshFleetManager();
+    fleet->DeleteIfEmpty();
     RebuildEncounterView(at);
     SIM_CampaignProgress& progress = SIM_CampaignProgress::GetInstance();
     progress.GetStats().AddToStat("ships_scrapped", 1);

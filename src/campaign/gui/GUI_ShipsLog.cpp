@@ -1,6 +1,7 @@
 #include "campaign/gui/GUI_ShipsLog.h"
 
 #include "campaign/gui/CampaignPanelDrawing.h"
+#include "campaign/sim/SIM_CampaignProgress.h"
 #include "campaign/sim/SIM_CampaignShip.h"
 #include "campaign/sim/SIM_CampaignShipsLog.h"
 #include "engine/D3DEngine.h"
@@ -78,12 +79,35 @@ GUI_ShipsLog::GUI_ShipsLog(SIM_CampaignShip* ship) : GUI_Dialog(true), m_ship(sh
     Centre();
     SetClientRect();
     m_scroll = AddClientScrollBar();
-    for (const SIM_CampaignShipsLogEntry& e : entries)
-        m_rows.push_back(new GUI_ShipsLogEntry(e));
+    CopyRows();
     LayOut();
     RefreshTitle();
+    FollowChanges(SIM_CampaignProgress::GetInstance().GetChanges());
     draggable = true;
     GUI_WindowManager::GetInstance().BringToFront(this);
+}
+
+void GUI_ShipsLog::CopyRows()
+{
+    for (GUI_ShipsLogEntry* row : m_rows) {
+        RemoveChild(row);
+        RemoveChildElement(row);
+        delete row;
+    }
+    m_rows.clear();
+    if (const SIM_CampaignShip* ship = GetShip())
+        for (const SIM_CampaignShipsLogEntry& e : ship->log->GetEntries())
+            m_rows.push_back(new GUI_ShipsLogEntry(e));
+}
+
+void GUI_ShipsLog::OnSubjectChanged()
+{
+    // A new name or a new entry (a repair bill): what a log opened now shows.
+    CopyRows();
+    if (SetHeightOnScreen(HeightFor(static_cast<int>(m_rows.size()))))
+        PlaceClientScrollBar(m_scroll);
+    LayOut();
+    RefreshTitle();
 }
 
 void GUI_ShipsLog::RefreshTitle()

@@ -47,14 +47,15 @@ public:
 
     // Null once the ship is gone (the window closes at the next frame).
     SIM_CampaignShip* GetShip() const { return m_ship.Get(); }
-    // After the ship was renamed.
     void RefreshTitle();
+    void OnSubjectChanged() override;
     const std::vector<GUI_ShipsLogEntry*>& GetRows() const { return m_rows; }
     GUI_ScrollingWindow* GetScrollBar() const { return m_scroll; }
     int GetRowsShown() const { return m_rowsShown; }
 
 private:
     void LayOut();
+    void CopyRows();
 
     GUI_ScrollingWindow* m_scroll = nullptr;
     GWatch<SIM_CampaignShip> m_ship;

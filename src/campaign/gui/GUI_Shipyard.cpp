@@ -87,6 +87,7 @@ GUI_Shipyard::GUI_Shipyard(SIM_CampaignEncounter* encounter, SIM_CampaignFleet* 
     SetOpen(this);
     Follow(m_encounter);
     Follow(m_fleet);
+    FollowChanges(SIM_CampaignProgress::GetInstance().GetChanges());
     D3DEngine& engine = D3DEngine::GetInstance();
     const int x = LeftFor(engine.GetScreenWidth());
     const int y = std::max(0, engine.GetScreenHeight() / 2 - kHeight / 2);
@@ -163,6 +164,14 @@ void GUI_Shipyard::SelectDesign(SIM_ShipDesign* design)
     m_picker->UpdateIcons();
 }
 
+void GUI_Shipyard::OnSubjectChanged()
+{
+    // Cash, crew and the fleet's place decide what may be built.
+    UpdateBuildButton();
+    if (m_picker)
+        m_picker->UpdateIcons();
+}
+
 void GUI_Shipyard::UpdateBuildButton()
 {
     SIM_ShipDesign* design = GetSelectedDesign();
@@ -199,7 +208,6 @@ void GUI_Shipyard::OnBuild(std::intptr_t)
     }
     self->m_picker->UpdateIcons();
     self->UpdateBuildButton();
-    GUI_CampaignFleetDetails::RefreshAll();
     GUI_Sounds::GetInstance().PlayGuiSound(6);
 }
 

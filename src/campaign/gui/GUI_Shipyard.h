@@ -42,6 +42,7 @@ public:
     ~GUI_Shipyard() override;
     // The fleet went (merged, emptied, scrapped, a battle): nothing to let go.
     void OnSubjectGone() override { ReleaseFleet(); }
+    void OnSubjectChanged() override;
 
     void Draw() override;
     bool IsModal() const override { return false; }

@@ -66,7 +66,6 @@ bool SIM_CampaignFleet::DeleteIfEmpty()
         return false;
     CampaignLog("Campaign Fleet %d Deleted", id);
     SIM_CampaignProgress::GetInstance().RemoveFleet(this);
-    SIM_CampaignScreenHooks::Get().RefreshFleetManager();
     delete this;
     return true;
 }
@@ -81,12 +80,13 @@ void SIM_CampaignFleet::SetLocation(SIM_CampaignEncounter* encounter)
     }
     location = encounter;
     location->fleets.push_back(this);
-    // The fleet manager names where each fleet is.
-    SIM_CampaignScreenHooks::Get().RefreshFleetManager();
+    SIM_CampaignProgress::GetInstance().NoteChange();
 }
 
 void SIM_CampaignFleet::RecalculateTotals()
 {
+    // Every change of the fleet's ships or squadron sizes ends here.
+    SIM_CampaignProgress::GetInstance().NoteChange();
     shipCount = 0;
     totalCost = 0.0f;
     survivingCost = 0.0f;
@@ -169,6 +169,7 @@ void SIM_CampaignFleet::MarkMoved()
 {
     for (SIM_CampaignShip* s : m_ships)
         s->moved = true;
+    SIM_CampaignProgress::GetInstance().NoteChange();
     SIM_CampaignScreenHooks::Get().RefreshFleetIcons();
 }
 

@@ -1,7 +1,12 @@
 #include "campaign/sim/SIM_CampaignOptions.h"
 
+#include "campaign/sim/SIM_CampaignProgress.h"
+#include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
 #include "engine/GIniFile.h"
+#include "engine/StrFormat.h"
+
+#include <algorithm>
 
 namespace {
 std::string& DataFolder()
@@ -10,6 +15,61 @@ std::string& DataFolder()
     return folder;
 }
 bool g_optionsLoaded = false;
+
+// Every option the campaign reads, with what its value can mean: money and
+// crew a save can hold, turns as a campaign counts them, chances,
+// rates and per-turn changes of values that run 0..1, and factors.
+struct OptionRange {
+    const char* key;
+    float low;
+    float high;
+};
+constexpr float kMaxTurns = static_cast<float>(SIM_CampaignProgress::kMaxTurn);
+// A start far beyond any campaign's, within what a save holds and exact as a
+// float (the save's own cap is not: it rounds up past itself).
+constexpr float kMaxMoney = 100000000.0f;
+static_assert(static_cast<int>(kMaxMoney) <= SIM_CampaignProgress::kMaxCash);
+constexpr float kMaxFactor = 1000.0f;
+constexpr OptionRange kOptionRanges[] = {
+    {"newgame_credits", 0.0f, kMaxMoney},
+    {"newgame_crew", 0.0f, kMaxMoney},
+    {"loyalty_boost_per_turn", 0.0f, 1.0f},
+    {"loyalty_fall_per_turn", 0.0f, 1.0f},
+    {"fleet_garrison_loyalty_multiplier", 0.0f, kMaxFactor},
+    {"max_fleet_garrison_loyalty", 0.0f, 1.0f},
+    {"connected_fleet_multiplier", 0.0f, kMaxFactor},
+    {"threat_fall_per_turn", 0.0f, 1.0f},
+    {"threat_rise_per_turn", 0.0f, 1.0f},
+    {"enemy_attack_chance_multiplier", 0.0f, kMaxFactor},
+    {"no_attack_window", 0.0f, kMaxTurns},
+    {"no_attack_fadein", 0.0f, kMaxTurns},
+    {"no_attack_homeworld", 0.0f, kMaxTurns},
+    {"homeworld_attack_fadein", 0.0f, kMaxTurns},
+    {"no_random_attack_window", 0.0f, kMaxTurns},
+    {"random_attack_chance", 0.0f, 1.0f},
+    {"ai_armsrace_fear_degrade", 0.0f, 1.0f},
+    {"ai_armsrace_fear_growth", 0.0f, kMaxFactor},
+    {"ai_armsrace_fear_spread_multiplier", 0.0f, kMaxFactor},
+    {"futile_attacks_threshold", 0.0f, kMaxFactor},
+    {"max_ai_attacks_per_turn", 0.0f, kMaxFactor},
+    {"ai_homeworld_spam_freeze", 0.0f, kMaxTurns},
+    {"ai_attack_spam_freeze", 0.0f, kMaxTurns},
+    {"ai_new_conquered_attack_freeze", 0.0f, kMaxTurns},
+    {"diff_game_length", 0.0f, kMaxTurns},
+    {"diff_min_adjuster", 0.0f, kMaxFactor},
+    {"diff_max_adjuster", 0.0f, kMaxFactor},
+    {"repair_cost_multiplier", 0.0f, kMaxFactor},
+    {"ai_repair_high_rate", 0.0f, 1.0f},
+    {"ai_repair_low_rate", 0.0f, 1.0f},
+};
+
+const OptionRange* FindOptionRange(const std::string& key)
+{
+    for (const OptionRange& range : kOptionRanges)
+        if (key == range.key)
+            return &range;
+    return nullptr;
+}
 } // namespace
 
 GIniFile& GetCampaignOptions()
@@ -19,8 +79,42 @@ GIniFile& GetCampaignOptions()
         g_optionsLoaded = true;
         options.Clear();
         options.Load("config", CampaignDataPath("campaign_opt.ini").c_str());
+        BoundCampaignOptions(options);
     }
     return options;
+}
+
+size_t BoundCampaignOptions(GIniFile& options)
+{
+    size_t held = 0;
+    std::string first;
+    for (size_t i = 0; i < options.GetEntryCount(); ++i) {
+        const OptionRange* range = FindOptionRange(options.GetKeyAt(i));
+        if (!range)
+            continue;
+        // Not a number reads as 0, as a missing option does, then held too.
+        const std::string text = options.GetValueAt(i);
+        float value = 0.0f;
+        const bool number = ParseWholeFloat(text, value);
+        if (!number)
+            value = 0.0f;
+        const float bounded = std::clamp(value, range->low, range->high);
+        if (number && bounded == value)
+            continue;
+        // Every later read (as a number or as text) takes the bounded value.
+        options.SetValueAt(i, StrFormat("%g", static_cast<double>(bounded)));
+        if (held++ == 0)
+            first = StrFormat("%s = %s, read as %g", range->key, text.substr(0, 40).c_str(),
+                              static_cast<double>(bounded));
+    }
+    if (held > 0)
+        LOG_ERROR(StrFormat("%s [%s]: %zu values not numbers or outside what they mean, held to it (the first: %s)",
+                            options.GetFileName().c_str(), options.GetSection().c_str(), held, first.c_str()));
+    // Every key read is in the table: a look-up marks it, the rest is unknown.
+    for (const OptionRange& range : kOptionRanges)
+        options.HasKey(range.key);
+    options.TellUnknownKeys();
+    return held;
 }
 
 float CampaignOption(const char* key)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,11 @@ class GIniFile;
 // The campaign's tuning values: section "config" of "campaign_opt.ini" in the
 // campaign data folder, read on first use. A missing key reads 0.
 GIniFile& GetCampaignOptions();
+// Holds every option to what it means (money and crew within what a save
+// keeps, turns, chances and rates 0..1, factors), in options itself, and
+// tells in one line, as the file's, the count of values moved and the first;
+// keys the campaign does not read are told too. The count moved.
+size_t BoundCampaignOptions(GIniFile& options);
 float CampaignOption(const char* key);
 // Options used as whole numbers are truncated toward zero.
 int CampaignOptionInt(const char* key);

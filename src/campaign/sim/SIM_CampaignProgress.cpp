@@ -51,6 +51,7 @@ SIM_CampaignProgress::~SIM_CampaignProgress()
 
 void SIM_CampaignProgress::DeleteFleets()
 {
+    NoteChange();
     SIM_CampaignFleetMerger::Clear();
     std::vector<SIM_CampaignFleet*> fleets;
     fleets.swap(m_fleets);
@@ -60,6 +61,7 @@ void SIM_CampaignProgress::DeleteFleets()
 
 void SIM_CampaignProgress::Close()
 {
+    NoteChange();
     SIM_CampaignBattleManager::GetInstance().Clear();
     DeleteFleets();
     m_ownFiles.clear();
@@ -77,6 +79,7 @@ void SIM_CampaignProgress::ForgetWaitingFleets()
 
 void SIM_CampaignProgress::Init(SIM_Campaign* campaign)
 {
+    NoteChange();
     m_campaign = campaign;
     turn = 0;
     cash = 0;
@@ -113,11 +116,13 @@ void SIM_CampaignProgress::AddFleet(SIM_CampaignFleet* fleet)
 {
     fleet->id = GetNextFleetID();
     m_fleets.push_back(fleet);
+    NoteChange();
 }
 
 void SIM_CampaignProgress::RemoveFleet(SIM_CampaignFleet* fleet)
 {
     m_fleets.erase(std::remove(m_fleets.begin(), m_fleets.end(), fleet), m_fleets.end());
+    NoteChange();
     SIM_CampaignBattleManager::GetInstance().ForgetFleet(fleet);
     SIM_CampaignFleetMerger::Forget(fleet);
     if (fleet->location) {
@@ -226,11 +231,13 @@ bool SIM_CampaignProgress::IsWhole(const std::vector<GIniFile>& sections)
 void SIM_CampaignProgress::AddCash(int amount)
 {
     cash = std::clamp(SaturatingAdd(cash, amount), 0, kMaxCash);
+    NoteChange();
 }
 
 void SIM_CampaignProgress::AddCrew(int amount)
 {
     crew = std::clamp(SaturatingAdd(crew, amount), 0, kMaxCash);
+    NoteChange();
 }
 
 namespace {
@@ -591,6 +598,7 @@ bool SIM_CampaignProgress::Load(const std::string& name)
     m_enemies->Load(saveFolder);
     SIM_CampaignOpponentLog::GetInstance().Load(saveFolder);
     SIM_CampaignBattleManager::GetInstance().LoadAttacks(progressText);
+    NoteChange();
     return true;
 }
 
@@ -625,6 +633,9 @@ std::string SIM_CampaignProgress::ProgressText() const
 
 bool SIM_CampaignProgress::Save()
 {
+    // Every action of the player's ends in a save: whatever it changed
+    // shows in the open windows from the next frame on.
+    NoteChange();
     if (saveFolder.empty()) {
         LOG_ERROR("Failed to save campaign progress : no save folder");
         return false;
@@ -666,6 +677,7 @@ bool SIM_CampaignProgress::Save()
 
 void SIM_CampaignProgress::Reset(const std::string& playerRace)
 {
+    NoteChange();
     SIM_CampaignBattleManager::GetInstance().Clear();
     DeleteFleets();
     m_ownFiles.clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "campaign/sim/SIM_CampaignSaveWriter.h"
+#include "engine/GChangeCount.h"
 
 class GIniFile;
 class SIM_Campaign;
@@ -109,6 +110,12 @@ public:
     SIM_CampaignStats& GetStats() { return *m_stats; }
     SIM_CampaignEnemiesDB& GetEnemiesDB() { return *m_enemies; }
 
+    // Every change of the campaign that a window could show is noted here
+    // (fleets, ships, squadron sizes, places, damage, cash, crew, a save,
+    // a load, a turn): the open campaign windows follow this count.
+    const GChangeCount& GetChanges() const { return m_changes; }
+    void NoteChange() { m_changes.Note(); }
+
     // The text "progress.txt" would hold now.
     std::string ProgressText() const;
 
@@ -153,4 +160,5 @@ private:
     int m_reservedShipId = 0;
     std::unique_ptr<SIM_CampaignStats> m_stats;
     std::unique_ptr<SIM_CampaignEnemiesDB> m_enemies;
+    GChangeCount m_changes;
 };

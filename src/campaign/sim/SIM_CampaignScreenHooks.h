@@ -5,7 +5,8 @@ class SIM_CampaignEncounter;
 class SIM_CampaignFleet;
 
 // What the campaign model asks of the campaign screens (counters, icons,
-// windows). The model never includes a screen: the campaign screen installs
+// windows). What the open windows show follows the model's change count
+// (SIM_CampaignProgress::GetChanges), not a call here. The model never includes a screen: the campaign screen installs
 // its implementation, and without one every call does nothing, which is what
 // headless runs and tests want.
 class SIM_CampaignScreenHooks {
@@ -16,11 +17,8 @@ public:
     virtual void UpdateCashCounter() {}
     virtual void UpdateCrewCounter() {}
     virtual void RefreshFleetIcons() {}
-    virtual void RefreshFleetManager() {}
     virtual void RefreshEncounterView(SIM_CampaignEncounter*) {}
     virtual void ShowFleetDetails(SIM_CampaignFleet*) {}
-    // Refreshes the fleet's details window when one is open.
-    virtual void RefreshFleetDetails(SIM_CampaignFleet*) {}
     virtual void RecordRepair(int /*amount*/) {}
     virtual void PlayInterfaceSound() {}
     // The turn's end starts here: a fleet the yard made and left empty goes

@@ -156,6 +156,8 @@ bool SIM_CampaignShip::MatchesDesign() const
 
 void SIM_CampaignShip::RecalculateIntegrity()
 {
+    // Damage and repairs end here.
+    SIM_CampaignProgress::GetInstance().NoteChange();
     float hpSum = 0.0f, hpWhole = 0.0f, armourSum = 0.0f, armourWhole = 0.0f;
     for (const auto& m : modules) {
         m->RecalculateIntegrity();

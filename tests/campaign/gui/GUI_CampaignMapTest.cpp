@@ -26,6 +26,7 @@
 #include "sim/SIM_Anomaly.h"
 #include "platform/DdsImage.h"
 #include "platform/IClock.h"
+#include "support/TextFitGame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -507,4 +508,64 @@ TEST_F(CampaignMapScreen, PlanetsSitWhereTheCameraPutsThemWithTheirIconRows)
         EXPECT_TRUE(v->selectable && !v->highlight);
 }
 
+// A planet's row of boxes stays between the bars: where it would reach
+// under one it moves in over the planet, as far as it must and no further
+// than just beside the planet on its other side.
+TEST(CampaignMapRules, APlanetsBoxRowsMoveInOverThePlanetOnlyAsFarAsABarWouldCoverThem)
+{
+    // Bars at 0..45 and 718..768; a planet from 170 to 598.
+    EXPECT_EQ(GUI_Encounter::RowInBand(598.0f, 120.0f, 45.0f, 718.0f, 170, 598), 598.0f) << "ends on the bar's edge";
+    EXPECT_EQ(GUI_Encounter::RowInBand(598.0f, 121.0f, 45.0f, 718.0f, 170, 598), 597.0f);
+    EXPECT_EQ(GUI_Encounter::RowInBand(85.0f, 85.0f, 45.0f, 718.0f, 170, 598), 85.0f);
+    EXPECT_EQ(GUI_Encounter::RowInBand(44.0f, 85.0f, 45.0f, 718.0f, 129, 598), 45.0f);
+    // A planet under the bar takes its row along, to just above itself.
+    EXPECT_EQ(GUI_Encounter::RowInBand(900.0f, 100.0f, 45.0f, 718.0f, 800, 900), 700.0f);
+    // One above the top bar likewise, to just below itself.
+    EXPECT_EQ(GUI_Encounter::RowInBand(-300.0f, 50.0f, 45.0f, 718.0f, -250, -100), -100.0f);
+}
+
 } // namespace
+
+namespace {
+
+class PlanetBoxes : public TextFitGameOn<CampaignScreenGame> {};
+
+// Each planet zoomed in with two fleets, at each size the game is played at:
+// its fleets' boxes stand above the bottom bar and its facilities' below the
+// top bar, where a close-up planet leaves them room or not.
+TEST_P(PlanetBoxes, AZoomedPlanetsBoxesStandBetweenTheBarsAtEverySize)
+{
+    StartCampaign("boxes");
+    GUI_CampaignMap* map = GUI_CampaignMap::Get();
+    ASSERT_NE(map, nullptr);
+    ManualClock clock;
+    map->GetZoomer().SetClock(&clock);
+    const int barTop = map->GetBottomPanel()->top;
+    const int barBottom = map->GetTopPanel()->bottom;
+    ASSERT_EQ(barTop, GetParam().height - 50);
+    ASSERT_EQ(barBottom, 45);
+    for (SIM_CampaignEncounter* e : map->GetCampaign()->GetEncounters()) {
+        SCOPED_TRACE(e->name);
+        MakeTestFleet(e);
+        MakeTestFleet(e);
+        ASSERT_TRUE(map->GetZoomer().RestoreTarget(e->name));
+        Frames(2);
+        ASSERT_EQ(map->GetZoomer().state, GUI_MapZoomer::ZOOMED_IN);
+        const GUI_Encounter* view = map->FindView(e);
+        ASSERT_EQ(view->GetFleetIcons().size(), 2u);
+        for (const GUI_PlayerFleetIcon* icon : view->GetFleetIcons()) {
+            EXPECT_LE(icon->bottom, barTop);
+            EXPECT_GE(icon->top, view->top - icon->height) << "no further than beside the planet";
+        }
+        for (const GUI_EncounterIcon* icon : view->GetFacilityIcons())
+            EXPECT_GE(icon->top, barBottom);
+    }
+    map->GetZoomer().SetClock(nullptr);
+    Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlanetBoxes,
+                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 800}, ScreenSize{1280, 1024}));
+
+} // namespace
+

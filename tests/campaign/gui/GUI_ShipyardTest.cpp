@@ -22,6 +22,7 @@
 #include "campaign/gui/GUI_ScrapShip.h"
 #include "campaign/gui/GUI_Shipyard.h"
 #include "campaign/gui/GUI_ShipyardQuantity.h"
+#include "prep/GUI_DeploymentShipDetails.h"
 #include "frontend/GUI_OptionsSlider.h"
 #include "engine/LibText.h"
 #include "campaign/gui/GUI_CampaignFleetManager.h"
@@ -59,6 +60,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -990,4 +992,70 @@ TEST_F(Shipyard, DesignANewShipStartsTheDesignerFromTheDesignChosenInTheYard)
     SettleTransition();
     Frames(2);
     EXPECT_EQ(Game::GetInstance().GetModeId(), GUI_Campaign::kModeId);
+}
+
+// A ship's figures as the yard's table and the deployment's box show them:
+// a name always stands for one figure, so where the two screens show
+// different numbers for one design they name them apart. The yard and the
+// designer's stats show the hit points with the hull's bonus and the armour
+// stacked; the box shows the modules' own hit points and the armour spread
+// over every module. Each number is the design's own computation of it.
+TEST_F(Shipyard, AShipsFiguresKeepOneNameEachAcrossTheScreens)
+{
+    // A shipped design whose hull raises its hit points, with armour plates.
+    SIM_ShipDesign* design = nullptr;
+    for (SIM_ShipDesign* d : SIM_ShipDesign::GetList())
+        if (!design && d->GetHull() && d->GetTotalArmour() > 0.0f &&
+            StrFormat("%.2f", d->GetModuleHitpoints()) != StrFormat("%.2f", d->GetTotalHitpoints()))
+            design = d;
+    ASSERT_NE(design, nullptr);
+
+    std::map<std::string, std::string> named; // name -> the number shown under it
+    const auto shown = [&](const std::string& name, const std::string& value, const char* where) {
+        const auto [it, fresh] = named.emplace(name, value);
+        EXPECT_TRUE(fresh || it->second == value)
+            << "\"" << name << "\" reads " << it->second << " and, in " << where << ", " << value;
+    };
+    GUI_Shipyard* yard = GUI_Shipyard::Open(home, AddFleet(home, nullptr));
+    ASSERT_NE(yard, nullptr);
+    yard->SelectDesign(design);
+    Frames(1);
+    const GUI_CampaignShipSummary* table = yard->GetDetails()->GetSummary();
+    using Row = GUI_CampaignShipSummary::Row;
+    EXPECT_EQ(table->GetValue(Row::HIT_POINTS), StrFormat("%.2f", design->GetTotalHitpoints()));
+    EXPECT_EQ(table->GetValue(Row::ARMOUR), StrFormat("%.2f", design->GetTotalArmour()));
+    EXPECT_EQ(table->GetValue(Row::SHIELDS), StrFormat("%.2f", design->GetTotalShieldPoints()));
+    for (int row : {Row::HIT_POINTS, Row::ARMOUR, Row::SHIELDS})
+        shown(table->GetLabel(row), table->GetValue(row), "the shipyard");
+    const std::string hitPoints = table->GetLabel(Row::HIT_POINTS), armour = table->GetLabel(Row::ARMOUR),
+                      shields = table->GetLabel(Row::SHIELDS);
+    GUI_Shipyard::CloseOpen();
+
+    // The deployment's box, rows " [name: value] ".
+    auto* box = new GUI_DeploymentShipDetails(0, 0);
+    box->SetDesign(design);
+    const GUI_DeploymentShipDetails::Defence d = box->GetDefence();
+    EXPECT_EQ(d.shields, design->GetTotalShieldPoints());
+    EXPECT_EQ(d.armour, design->GetArmourPerModule());
+    EXPECT_EQ(d.hitpoints, design->GetModuleHitpoints());
+    ASSERT_EQ(box->GetRows().size(), 3u);
+    // Its picture's tooltip says what each of its names counts, in its order.
+    const std::vector<std::string>& told = box->GetFiguresTooltip().GetLines();
+    ASSERT_EQ(told.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string& row = box->GetRows()[i];
+        const size_t open = row.find('['), colon = row.rfind(':'), close = row.rfind(']');
+        ASSERT_TRUE(open != std::string::npos && colon != std::string::npos && close != std::string::npos) << row;
+        const std::string name = row.substr(open + 1, colon - open - 1);
+        shown(name, row.substr(colon + 2, close - colon - 2), "the deployment");
+        EXPECT_EQ(told[i].rfind(name + ":", 0), 0u) << told[i];
+    }
+    GUI_WindowManager::GetInstance().CloseWindow(box);
+
+    // The designer's stats name the yard's figures as the yard does.
+    EXPECT_EQ(GetString("DESIGN_STATS_HITPOINTS"), hitPoints);
+    EXPECT_EQ(GetString("DESIGN_STATS_ARMOR"), armour);
+    EXPECT_EQ(GetString("DESIGN_STATS_SHIELD"), shields);
+    // Five names for the five figures the two screens show.
+    EXPECT_EQ(named.size(), 5u);
 }

@@ -229,20 +229,10 @@ TEST_F(CampaignBattle, AWonConquestTakesThePlanetAndItsCapturesJoinTheFleet)
     ASSERT_EQ(captures.GetWaiting().size(), 1u);
     const int capturedId = captures.GetWaiting()[0]->id;
     EXPECT_LT(captures.GetWaiting()[0]->FindModuleBySlot(0)->integrity, 1.0f);
-    // The screens counting the fleet's ships are told once the prizes are in it.
-    struct Watch : SIM_CampaignScreenHooks {
-        SIM_CampaignFleet* fleet = nullptr;
-        size_t shipsSeen = 0;
-        SIM_CampaignFleet* detailsOf = nullptr;
-        void RefreshFleetManager() override { shipsSeen = fleet->GetShips().size(); }
-        void RefreshFleetDetails(SIM_CampaignFleet* f) override { detailsOf = f; }
-    } watch;
-    watch.fleet = f;
-    SIM_CampaignScreenHooks::Install(&watch);
+    // The open windows counting the fleet's ships follow: the campaign notes the change.
+    const uint64_t changes = progress.GetChanges().Get();
     captures.AddCapturedShipToFleet();
-    SIM_CampaignScreenHooks::Install(nullptr);
-    EXPECT_EQ(watch.shipsSeen, 2u);
-    EXPECT_EQ(watch.detailsOf, f);
+    EXPECT_GT(progress.GetChanges().Get(), changes);
     ASSERT_EQ(f->GetShips().size(), 2u);
     EXPECT_EQ(f->GetShips()[1]->id, capturedId);
     EXPECT_EQ(f->GetShips()[1]->log->GetEntries().back().kind, SIM_CampaignShipsLog::CAPTURED);

@@ -20,7 +20,9 @@
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 #include "sim/SIM_ShipDesign.h"
+#include "support/ErrorLog.h"
 
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -86,6 +88,54 @@ TEST_F(CampaignSave, NewCampaignStartsFromTheOptions)
     EXPECT_EQ(progress.race, "federation");
     EXPECT_TRUE(progress.GetFleets().empty());
     EXPECT_FLOAT_EQ(progress.GetConquestRatio(), 1.0f / 24.0f);
+}
+
+// A damaged campaign_opt.ini is told as its own, once, with the count: each
+// value is held to what it means before anything uses it, so that a new
+// campaign writes a save its load takes without a word.
+TEST_F(CampaignSave, DamagedCampaignOptionsAreHeldAndToldAsTheirFile)
+{
+    TempDir data;
+    std::filesystem::copy(GetCampaignDataFolder(), data.Path(), std::filesystem::copy_options::recursive);
+    std::string options;
+    ASSERT_TRUE(ReadWholeFile(data.File("campaign_opt.ini"), options));
+    const auto set = [&options](const std::string& key, const std::string& value) {
+        const size_t at = options.find("\n" + key + " = ");
+        ASSERT_NE(at, std::string::npos) << key;
+        options.replace(at + 1, options.find('\n', at + 1) - at - 1, key + " = " + value);
+    };
+    set("newgame_credits", "-1");
+    set("newgame_crew", "1e30");
+    set("random_attack_chance", "1.5");
+    set("no_attack_window", "nan");
+    set("ai_armsrace_fear_degrade", "-0.0001");
+    // At their bounds: kept as they stand.
+    set("ai_repair_high_rate", "1");
+    set("loyalty_fall_per_turn", "0");
+    set("diff_game_length", "999999");
+    data.Write("campaign_opt.ini", options + "no_such_option = 3\n");
+    const std::string shipped = GetCampaignDataFolder();
+    SetCampaignDataFolder(data.Path());
+    ScopedErrorLog log;
+    ASSERT_TRUE(progress.CreateNew("damaged", "federation"));
+    ASSERT_TRUE(progress.Load("damaged"));
+    EXPECT_EQ(progress.cash, 0);
+    EXPECT_EQ(progress.crew, 100000000);
+    EXPECT_FLOAT_EQ(CampaignOption("random_attack_chance"), 1.0f);
+    EXPECT_STREQ(GetCampaignOptions().GetString("random_attack_chance"), "1") << "read as text too";
+    EXPECT_FLOAT_EQ(CampaignOption("no_attack_window"), 0.0f);
+    EXPECT_FLOAT_EQ(CampaignOption("ai_armsrace_fear_degrade"), 0.0f);
+    EXPECT_FLOAT_EQ(CampaignOption("ai_repair_high_rate"), 1.0f);
+    EXPECT_FLOAT_EQ(CampaignOption("diff_game_length"), 999999.0f);
+    const std::string file = data.File("campaign_opt.ini");
+    EXPECT_EQ(log.Count(file + " [config]: 5 values not numbers or outside what they mean, held to it (the first: "
+                               "newgame_credits = -1, read as 0)"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count(file + " [config]: 1 keys the game does not know"), 1) << log.Text();
+    EXPECT_EQ(log.Count("progress.txt"), 0) << log.Text();
+    EXPECT_EQ(log.Lines(), 2) << log.Text();
+    SetCampaignDataFolder(shipped);
 }
 
 TEST_F(CampaignSave, SaveNamesStayInsideTheCampaignFolder)
