@@ -293,13 +293,12 @@ protected:
         Frames(1);
     }
 
-    // Frames until the map has zoomed onto the planet and its window opened.
+    // Frames until the map has zoomed onto the planet and its window opened:
+    // the zoom's clock leaps, so it ends on its first frame.
     static bool WaitForPlanetWindow()
     {
-        for (int k = 0; k < 4000 && !GUI_EncounterDetails::GetOpen(); ++k) {
+        for (int k = 0; k < 200 && !GUI_EncounterDetails::GetOpen(); ++k)
             Frames(1);
-            SDL_Delay(1);
-        }
         return GUI_EncounterDetails::GetOpen() != nullptr;
     }
 
@@ -363,6 +362,10 @@ protected:
         case Screen::CAMPAIGN_PLANET:
         case Screen::CAMPAIGN_SHIPYARD: {
             StartCampaign("walk");
+            // Every zoom (the walk's own, and those its clicks start) ends on
+            // its first frame, not after 600 ms of this machine's time.
+            ASSERT_NE(GUI_CampaignMap::Get(), nullptr);
+            GUI_CampaignMap::Get()->GetZoomer().SetClock(&m_leapingZoom);
             DropAllLessons();
             SIM_CampaignFleet* fleet = AddFleet(Homeworld());
             AddTestShip(fleet, "fed_sample_fighter", "Wasp");
@@ -372,8 +375,11 @@ protected:
                 ASSERT_NE(map, nullptr);
                 GUI_Encounter* home = map->FindView(Homeworld());
                 ASSERT_NE(home, nullptr);
+                // The screen's fade over first: the map zooms once it is shown.
+                SettleTransition();
                 map->GetZoomer().ZoomTo(home);
-                ASSERT_TRUE(WaitForPlanetWindow()) << "the homeworld's window did not open";
+                ASSERT_TRUE(WaitForPlanetWindow())
+                    << "the homeworld's window did not open (zoom state " << map->GetZoomer().state << ")";
                 DropAllLessons();
             }
             if (screen == Screen::CAMPAIGN_SHIPYARD) {
@@ -947,6 +953,7 @@ protected:
     Size m_size{};
     std::unique_ptr<TempDir> m_user;
     LeapingClock m_unheld;
+    LeapingClock m_leapingZoom;
     int m_mode = 0;
     int m_windows = 0;
     int m_lit = 0;

@@ -66,8 +66,9 @@ void GUI_CampaignModuleIcon::Update()
     GUI_WindowBase::Update();
     if (!HasPointer())
         return;
-    // Only a module opens its statistics: a filler shows at most a tooltip.
-    if (m_design && m_type) {
+    // Only a module opens its statistics: a filler shows at most a tooltip,
+    // and so does the module whose statistics are open (it stays lit).
+    if (m_design && m_type && !GUI_ModulePopup::IsOpenFor(this)) {
         GUI_Cursor::GetInstance().SetHand();
         if (g_lastHovered != this)
             GUI_Sounds::GetInstance().PlayGuiSound(2);
