@@ -183,6 +183,10 @@ void Game::ReadDesktopSize(int& width, int& height)
     height = 1024;
     if (m_window)
         m_window->GetDesktopSize(width, height);
+    if (!m_headless && m_givenDesktopWidth > 0 && m_givenDesktopHeight > 0) {
+        width = m_givenDesktopWidth;
+        height = m_givenDesktopHeight;
+    }
 }
 
 bool Game::OpenWindow(const GameStartOptions& options)
@@ -344,6 +348,8 @@ void Game::FreeContent()
 bool Game::Init(const GameStartOptions& options)
 {
     m_headless = options.headless;
+    m_givenDesktopWidth = options.windowDesktopWidth;
+    m_givenDesktopHeight = options.windowDesktopHeight;
     m_editor = options.editor;
     QlmSrand(options.seed ? options.seed : static_cast<uint64_t>(time(nullptr)));
 

@@ -20,6 +20,10 @@ struct GameStartOptions {
     bool headless = false;    // no window, the recording device (tests, tools)
     int desktopWidth = 0;     // headless desktop size; 0 keeps the default
     int desktopHeight = 0;
+    // A real window's desktop taken as this size instead of the display's
+    // (tests of screen sizes the offscreen display does not offer); 0 keeps it.
+    int windowDesktopWidth = 0;
+    int windowDesktopHeight = 0;
     bool editor = false;      // "-editor": the hull editor entry in the main menu
     uint64_t seed = 0;        // 0: seeded from the clock
 };
@@ -174,6 +178,8 @@ private:
     bool m_graphicsReady = false;
     bool m_editor = false;
     bool m_headless = false;
+    int m_givenDesktopWidth = 0;
+    int m_givenDesktopHeight = 0;
     int m_frameCount = 0;
     int m_soundChannels = 0; // 0 until the sound system has started
     const IClock* m_clock = nullptr;

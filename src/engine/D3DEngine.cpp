@@ -185,6 +185,8 @@ void D3DEngine::Flip()
         LogResult("Flip");
         return;
     }
+    if (m_beforePresent)
+        m_beforePresent();
     if (m_screenshotPending) {
         m_screenshotPending = false;
         SaveScreenshot(m_screenshotFile);

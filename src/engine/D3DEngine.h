@@ -53,6 +53,9 @@ public:
     bool IsSceneOpen() const { return m_sceneOpen; }
     // The next Flip saves the back buffer to this file first.
     void RequestScreenshot(const std::string& file);
+    // Called at every Flip with the finished picture still in the back
+    // buffer, before it is shown: where a test reads what the player sees.
+    void SetBeforePresent(std::function<void()> reader) { m_beforePresent = std::move(reader); }
 
     void SetAdditiveBlend();
     void SetNormalBlend();
@@ -192,6 +195,7 @@ private:
 
     bool m_screenshotPending = false;
     std::string m_screenshotFile;
+    std::function<void()> m_beforePresent;
     FILE* m_drawLog = nullptr;
     bool m_drawLogRefused = false; // a link or a FIFO at its name: not asked again this run
 

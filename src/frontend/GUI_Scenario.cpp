@@ -8,7 +8,7 @@
 #include "frontend/GUI_ScenarioDetails.h"
 #include "gui/GUI_Cursor.h"
 #include "gui/GUI_FrameDrawing.h"
-#include "gui/GUI_IconButton.h"
+#include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_PreloadedTextures.h"
 #include "gui/GUI_Tooltip.h"
 #include "gui/GUI_WindowManager.h"
@@ -39,11 +39,11 @@ GUI_Scenario::GUI_Scenario(SIM_Scenario* scenario)
     SetSize(415.0f, 30.0f);
     SetName("scenario_" + scenario->GetName());
     const bool survival = scenario->GetType() == SIM_Scenario::SURVIVAL;
-    const char* texture = survival ? "scenario_survival.dds" : "scenario_skirmish.dds";
-    m_icon = new GUI_IconButton(nullptr, 0, texture, texture);
-    m_icon->silent = true;
-    m_icon->SetTooltipString(GetString(survival ? "SCENARIO_TYPE_SURVIVAL" : "SCENARIO_TYPE_SKIRMISH"));
-    AddButton(m_icon);
+    // Drawn by the row rather than as a button: a click on it is the row's,
+    // and so are the hand and the hover sound.
+    m_typeIcon.SetTexture(survival ? "scenario_survival.dds" : "scenario_skirmish.dds");
+    m_typeTooltip = new GUI_Tooltip(GetString(survival ? "SCENARIO_TYPE_SURVIVAL" : "SCENARIO_TYPE_SKIRMISH"),
+                                    GUI_ButtonBase::kTooltipDelay);
     m_tooltip = new GUI_Tooltip(GetString(m_available ? "SCENARIO_UNLOCKED_TOOLTIP" : "SCENARIO_LOCKED_TOOLTIP"), 30);
     raisesOnClick = false;
 }
@@ -52,6 +52,7 @@ GUI_Scenario::~GUI_Scenario()
 {
     if (g_lastHovered == this)
         g_lastHovered = nullptr;
+    delete m_typeTooltip;
     delete m_tooltip;
 }
 
@@ -71,14 +72,23 @@ bool GUI_Scenario::OnLeftClick(float x, float y)
         GUI_MenuChrome::PlaySound(5);
         return true;
     }
+    if (IsShownInDetails())
+        return true; // already open beside the list
     GUI_MenuChrome::PlaySound(0);
     GUI_ScenarioDetails::Open(m_scenario);
     return true;
 }
 
+bool GUI_Scenario::IsShownInDetails() const
+{
+    const GUI_ScenarioDetails* details = GUI_ScenarioDetails::GetOpen();
+    return details && details->GetScenario() == m_scenario;
+}
+
 void GUI_Scenario::ClearHover()
 {
     m_hovered = false;
+    m_typeTooltip->visibility = 0.0f;
     m_tooltip->visibility = 0.0f;
 }
 
@@ -88,7 +98,7 @@ void GUI_Scenario::Update()
     if (m_state == WAITING)
         return;
     const bool inside = HasPointer();
-    if (inside && m_available) {
+    if (inside && m_available && !IsShownInDetails()) {
         m_hovered = true;
         if (g_lastHovered != this) {
             g_lastHovered = this;
@@ -97,7 +107,10 @@ void GUI_Scenario::Update()
         GUI_Cursor::GetInstance().SetHand();
     }
     if (inside) {
-        m_tooltip->SetAnchor(CInput::GetInstance().GetMouseX(), CInput::GetInstance().GetMouseY());
+        const CInput& input = CInput::GetInstance();
+        if (m_iconBox.Contains(input.GetMouseX(), input.GetMouseY()))
+            m_typeTooltip->CheckShowTime();
+        m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
         m_tooltip->CheckShowTime();
     }
     GUI_WindowBase::Update();
@@ -108,15 +121,17 @@ void GUI_Scenario::DrawRow(float fraction)
     m_visibleWidth = static_cast<int>(static_cast<float>(width) * fraction);
     const float l = static_cast<float>(left), t = static_cast<float>(top);
     const float r = l + static_cast<float>(m_visibleWidth), b = static_cast<float>(bottom);
-    const GUI_ScenarioDetails* details = GUI_ScenarioDetails::GetOpen();
-    const bool shownInDetails = details && details->GetScenario() == m_scenario;
-    const bool lit = shownInDetails || (m_state == SHOWN && m_hovered);
-    DrawPreloadedFrame(lit ? GUI_PreloadedTextures::kHighlight : GUI_PreloadedTextures::kHighlightBlack, 8.0f, 0.2f,
-                       l, t, r, b);
+    DrawListRow(IsShownInDetails(), m_state == SHOWN && m_hovered, 0.2f, l, t, r, b);
     const float cy = static_cast<float>((top + bottom) / 2);
     if (m_visibleWidth > 30) {
-        m_icon->SetRect(l + 8.0f, cy - 8.0f, l + 24.0f, cy + 8.0f);
-        DrawButtons();
+        m_iconBox.SetRect(l + 8.0f, cy - 8.0f, l + 24.0f, cy + 8.0f);
+        m_typeIcon.SetSize(16.0f, 16.0f);
+        m_typeIcon.SetColour(255, 255, 255, 255);
+        m_typeIcon.PlaceCentred(l + 16.0f, cy);
+        m_typeIcon.Draw();
+        // Under the icon, its tooltip before the row's (the first shown is drawn).
+        m_typeTooltip->SetAnchor(l + 16.0f - static_cast<float>(m_typeTooltip->width) / 2.0f, cy + 8.0f);
+        m_typeTooltip->Draw();
     }
     const uint32_t colour = m_available ? 0xFFFFFFFFu : kFadedColour;
     LibText& text = LibText::GetInstance();

@@ -1,16 +1,19 @@
 #pragma once
+#include "engine/CTexturedSprite.h"
 #include "engine/GTimer.h"
 #include "gui/GUI_WindowBase.h"
 
 #include <string>
 
-class GUI_IconButton;
 class GUI_Tooltip;
 class IClock;
 class SIM_Scenario;
 
 // One row of the scenario list: type icon and name. A locked row is faded,
-// beeps when clicked and never hovers; an available row opens the details.
+// beeps when clicked and never hovers; an available row opens the details,
+// and once they show it, has nothing more to open: it stays lit and no
+// longer answers the pointer. The type icon is part of the row, with a
+// tooltip of its own.
 // Rows appear one after another: each waits for its delay, then sweeps open
 // from the left.
 class GUI_Scenario : public GUI_WindowBase {
@@ -35,6 +38,8 @@ public:
     SIM_Scenario* GetScenario() const { return m_scenario; }
     bool IsAvailable() const { return m_available; }
     bool IsHovered() const { return m_hovered; }
+    bool IsShownInDetails() const;
+    GUI_Tooltip* GetTypeTooltip() const { return m_typeTooltip; }
     int GetState() const { return m_state; }
     // The width drawn at the last draw.
     int GetVisibleWidth() const { return m_visibleWidth; }
@@ -51,7 +56,9 @@ private:
     SIM_Scenario* m_scenario;
     std::string m_name;
     bool m_available;
-    GUI_IconButton* m_icon = nullptr;
+    CTexturedSprite m_typeIcon;
+    GUI_BaseElement m_iconBox;
+    GUI_Tooltip* m_typeTooltip = nullptr;
     GUI_Tooltip* m_tooltip = nullptr;
     GTimer m_timer;
     float m_delay = 0.0f;

@@ -76,7 +76,7 @@ void GUI_ButtonBase::Update()
 {
     const CInput& input = CInput::GetInstance();
     if (GUI_WindowManager::GetInstance().MayHover(m_owner) && Contains(input.GetMouseX(), input.GetMouseY())) {
-        if (enabled) {
+        if (AnswersPointer()) {
             hover = 1;
             GUI_Cursor::GetInstance().SetHand();
         }

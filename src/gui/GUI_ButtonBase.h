@@ -55,6 +55,9 @@ public:
     bool deferred = false;
 
 protected:
+    // Whether the pointer on the button gets the hand and lights it: an
+    // enabled button's click does something.
+    virtual bool AnswersPointer() const { return enabled; }
     void QueueTooltip();
     void RunCallback();
     // The interface click (sound 0), also for buttons that override Press.

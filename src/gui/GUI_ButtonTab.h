@@ -10,6 +10,8 @@ public:
 
 protected:
     CTexturedSprite& PickSkin() override;
+    // The tab shown has nothing more to show: its tooltip, but no hand.
+    bool AnswersPointer() const override { return enabled && !selected; }
 
 private:
     CTexturedSprite m_selected;

@@ -1,5 +1,6 @@
 #include "gui/GUI_CheckButton.h"
 
+#include "engine/CInput.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
 #include "gui/GUI_FrameDrawing.h"
@@ -34,6 +35,12 @@ bool GUI_CheckButton::BoxContains(float x, float y) const
     return x >= cx - half && x < cx + half && y >= cy - half && y < cy + half;
 }
 
+bool GUI_CheckButton::AnswersPointer() const
+{
+    const CInput& input = CInput::GetInstance();
+    return enabled && BoxContains(input.GetMouseX(), input.GetMouseY());
+}
+
 int GUI_CheckButton::WidthFor(const std::string& label)
 {
     LibText& text = LibText::GetInstance();
@@ -61,6 +68,8 @@ void GUI_CheckButton::Draw()
     const float cy = static_cast<float>(top) + kBoxOffsetY;
     m_box.PlaceCentred(cx, cy);
     m_box.Draw();
+    if (hover == 1)
+        DrawSpriteLit(m_box);
     if (ticked) {
         m_tick.PlaceCentred(cx, cy);
         m_tick.Draw();

@@ -25,6 +25,10 @@ public:
 
     bool ticked = false;
 
+protected:
+    // Only the box takes clicks: the hand and the lit box are there alone.
+    bool AnswersPointer() const override;
+
 private:
     std::string m_label;
     CTexturedSprite m_box;

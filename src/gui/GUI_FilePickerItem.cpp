@@ -81,9 +81,8 @@ void GUI_FilePickerItem::Draw()
     if (!visible)
         return;
     const bool mouseOver = HasPointer();
-    const int frame = (selected || mouseOver) ? GUI_PreloadedTextures::kHighlight : GUI_PreloadedTextures::kHighlightBlack;
-    DrawPreloadedFrame(frame, 8.0f, 0.2f, static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
-                       static_cast<float>(bottom));
+    DrawListRow(selected, mouseOver, 0.2f, static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                static_cast<float>(bottom));
     PlaceDeleteButton();
     DrawButtons();
     if (mouseOver && g_hovered != this) {

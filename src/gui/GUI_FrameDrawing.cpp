@@ -81,6 +81,31 @@ void DrawPreloadedFrame(int index, float corner, float alpha, float left, float 
     DrawTexturedFrame(corner, alpha, left, top, right, bottom);
 }
 
+void DrawListRow(bool selected, bool pointed, float litAlpha, float left, float top, float right, float bottom)
+{
+    constexpr float kRestAlpha = 0.2f;
+    constexpr float kBothExtra = 0.2f;
+    if (!selected && !pointed) {
+        DrawPreloadedFrame(GUI_PreloadedTextures::kHighlightBlack, 8.0f, kRestAlpha, left, top, right, bottom);
+        return;
+    }
+    const float alpha = selected && pointed ? litAlpha + kBothExtra : litAlpha;
+    DrawPreloadedFrame(GUI_PreloadedTextures::kHighlight, 8.0f, alpha, left, top, right, bottom);
+}
+
+void DrawSpriteLit(BaseSprite& sprite)
+{
+    D3DEngine& engine = D3DEngine::GetInstance();
+    const bool wasAdditive = engine.IsAdditive();
+    const uint32_t colour = sprite.m_vertices[0].colour;
+    sprite.SetColour(((colour >> 25) << 24) | (colour & 0xFFFFFFu));
+    engine.SetAdditiveBlend();
+    sprite.Draw();
+    if (!wasAdditive)
+        engine.SetNormalBlend();
+    sprite.SetColour(colour);
+}
+
 void DrawNamedFrame(const std::string& textureName, float corner, float alpha, float left, float top, float right,
                     float bottom)
 {

@@ -134,4 +134,8 @@ private:
     void TakeChanges();
     bool m_inTopLevelList = false;
     bool m_inModalList = false;
+    // Where the window manager last placed it in front of the others (see
+    // GUI_WindowManager::FrontRank); kept here so that every control's
+    // hover question costs no walk of the manager's lists.
+    int m_frontRank = -1;
 };

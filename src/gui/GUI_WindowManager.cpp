@@ -14,6 +14,19 @@ void EraseAll(std::vector<GUI_WindowBase*>& list, const GUI_WindowBase* window)
     list.erase(std::remove(list.begin(), list.end(), window), list.end());
 }
 
+// Ranks of a window that is in no list of the manager, and of no window.
+constexpr int kScreenWindowRank = -1;
+constexpr int kNoWindowRank = -2;
+// Rank steps between the layers: plain windows, dialogs and menus, windows
+// holding the input, what stays on top. Far more than windows ever open.
+constexpr int kLayerStep = 1 << 20;
+enum Layer { PLAIN = 0, DIALOG = 1, HELD = 2, ON_TOP = 3, kLayers };
+
+bool Overlap(const GUI_WindowBase& a, const GUI_WindowBase& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 } // namespace
 
 GUI_WindowManager& GUI_WindowManager::GetInstance()
@@ -50,6 +63,7 @@ void GUI_WindowManager::AddWindow(GUI_WindowBase* window)
     EraseAll(m_topLevel, window);
     m_topLevel.push_back(window);
     window->m_inTopLevelList = true;
+    Renumber();
 }
 
 void GUI_WindowManager::BringToFront(GUI_WindowBase* window)
@@ -58,6 +72,7 @@ void GUI_WindowManager::BringToFront(GUI_WindowBase* window)
         return;
     EraseAll(m_topLevel, window);
     m_topLevel.push_back(window);
+    Renumber();
 }
 
 void GUI_WindowManager::RaiseIfListed(GUI_WindowBase* window)
@@ -74,6 +89,8 @@ void GUI_WindowManager::RemoveWindow(GUI_WindowBase* window)
         ++m_changes;
     EraseAll(m_topLevel, window);
     window->m_inTopLevelList = false;
+    window->m_frontRank = kScreenWindowRank;
+    Renumber();
 }
 
 void GUI_WindowManager::AddModal(GUI_WindowBase* window)
@@ -83,6 +100,7 @@ void GUI_WindowManager::AddModal(GUI_WindowBase* window)
     window->m_inModalList = true;
     m_modal.push_back(window);
     ++m_changes;
+    Renumber();
 }
 
 void GUI_WindowManager::RemoveModal(GUI_WindowBase* window)
@@ -93,6 +111,8 @@ void GUI_WindowManager::RemoveModal(GUI_WindowBase* window)
         ++m_changes;
     EraseAll(m_modal, window);
     window->m_inModalList = false;
+    window->m_frontRank = kScreenWindowRank;
+    Renumber();
 }
 
 void GUI_WindowManager::QueueDelete(GUI_WindowBase* window)
@@ -101,6 +121,8 @@ void GUI_WindowManager::QueueDelete(GUI_WindowBase* window)
         return;
     m_deleteQueue.push_back(window);
     ++m_changes;
+    // A queued window no longer holds the input.
+    Renumber();
 }
 
 bool GUI_WindowManager::IsQueuedForDelete(const GUI_WindowBase* window) const
@@ -139,8 +161,49 @@ void GUI_WindowManager::ForgetWindow(GUI_WindowBase* window)
     EraseAll(m_deleteQueue, window);
     EraseAll(m_topLevel, window);
     EraseAll(m_modal, window);
+    EraseAll(m_frontOrder, window);
     if (m_windowUnderMouse == window)
         m_windowUnderMouse = nullptr;
+    Renumber();
+}
+
+void GUI_WindowManager::Renumber()
+{
+    const bool held = HasModalList();
+    auto layerOf = [held](const GUI_WindowBase* w) {
+        if (w->StaysOnTop())
+            return ON_TOP;
+        if (held && w->m_inModalList)
+            return HELD;
+        return w->IsModal() ? DIALOG : PLAIN;
+    };
+    m_frontOrder.clear();
+    for (int layer = 0; layer < kLayers; ++layer) {
+        int index = 0;
+        for (GUI_WindowBase* w : m_topLevel) {
+            if (layerOf(w) != layer)
+                continue;
+            w->m_frontRank = layer * kLayerStep + index++;
+            m_frontOrder.push_back(w);
+        }
+        // Windows holding the input from outside the z-order, above the
+        // listed ones, the last added in front.
+        if (layer == HELD)
+            for (GUI_WindowBase* w : m_modal)
+                if (!w->m_inTopLevelList)
+                    w->m_frontRank = held ? layer * kLayerStep + index++ : kScreenWindowRank;
+    }
+}
+
+int GUI_WindowManager::FrontRank(const GUI_WindowBase* window) const
+{
+    if (!window)
+        return kNoWindowRank;
+    // A pane stands where the window it sits in stands.
+    for (const GUI_WindowBase* w = window; w; w = w->GetParent())
+        if (w->m_inTopLevelList || w->m_inModalList)
+            return w->m_frontRank;
+    return kScreenWindowRank;
 }
 
 void GUI_WindowManager::CloseWindowsWithoutSubject()
@@ -224,24 +287,38 @@ GUI_WindowBase* GUI_WindowManager::GetTopModal() const
     return nullptr;
 }
 
+bool GUI_WindowManager::IsClosableNow(const GUI_WindowBase* window, bool heldOnly) const
+{
+    if (!window->closesOnEscape || IsQueuedForDelete(window))
+        return false;
+    if (heldOnly && !window->m_inModalList)
+        return false;
+    return window->visible || window->m_inModalList;
+}
+
 GUI_WindowBase* GUI_WindowManager::GetTopClosable() const
 {
-    // The draw order's sweeps, from the last drawn down.
-    for (int sweep = 2; sweep >= 0; --sweep) {
+    // While windows hold the input the others wait behind them, out of
+    // reach: one of those holding it goes first, where Escape closes one.
+    for (const bool heldOnly : {true, false}) {
+        if (heldOnly && !HasModalList())
+            continue;
         for (auto it = m_topLevel.rbegin(); it != m_topLevel.rend(); ++it) {
             GUI_WindowBase* window = *it;
-            if (!window->closesOnEscape || IsQueuedForDelete(window))
+            if (!IsClosableNow(window, heldOnly))
                 continue;
-            if (!window->visible && !window->m_inModalList)
-                continue;
-            const int windowSweep = window->StaysOnTop() ? 2 : window->IsModal() ? 1 : 0;
-            if (windowSweep == sweep)
+            // Never one the player sees partly hidden by another that Escape closes.
+            bool hidden = false;
+            for (const GUI_WindowBase* other : m_topLevel)
+                hidden = hidden || (other != window && other->m_frontRank > window->m_frontRank &&
+                                    IsClosableNow(other, heldOnly) && Overlap(*other, *window));
+            if (!hidden)
                 return window;
         }
-    }
-    for (auto it = m_modal.rbegin(); it != m_modal.rend(); ++it) {
-        if ((*it)->closesOnEscape && !IsQueuedForDelete(*it) && !IsListed(m_topLevel, *it))
-            return *it;
+        for (auto it = m_modal.rbegin(); it != m_modal.rend(); ++it) {
+            if ((*it)->closesOnEscape && !IsQueuedForDelete(*it) && !IsListed(m_topLevel, *it))
+                return *it;
+        }
     }
     return nullptr;
 }
@@ -259,6 +336,10 @@ bool GUI_WindowManager::CloseTopModal()
 
 void GUI_WindowManager::SetMouseOverWindow(GUI_WindowBase* window)
 {
+    // A claim from behind the window that has the pointer changes nothing;
+    // the window a pane sits in claims after it, at the same rank.
+    if (m_mouseOverWindow && m_windowUnderMouse && FrontRank(m_windowUnderMouse) > FrontRank(window))
+        return;
     m_mouseOverWindow = true;
     m_windowUnderMouse = window;
 }
@@ -278,7 +359,9 @@ bool GUI_WindowManager::IsCovered(const GUI_WindowBase* window) const
     for (const GUI_WindowBase* w = window; w; w = w->GetParent())
         if (w == m_windowUnderMouse)
             return false;
-    return true;
+    // Only what stands in front covers: a claim by another pane of the same
+    // window, or by a window gone since, still does.
+    return !m_windowUnderMouse || FrontRank(m_windowUnderMouse) >= FrontRank(window);
 }
 
 bool GUI_WindowManager::MayHover(const GUI_WindowBase* window) const
@@ -301,6 +384,7 @@ void GUI_WindowManager::UpdateWindows()
     {
         BusyScope busy(*this);
         ClearMouseOver();
+        Renumber();
         if (HasModalList()) {
             const std::vector<GUI_WindowBase*> modal = m_modal;
             for (auto it = modal.rbegin(); it != modal.rend(); ++it) {
@@ -312,7 +396,9 @@ void GUI_WindowManager::UpdateWindows()
                 if (!IsListed(m_modal, window))
                     window->ClearHover();
         } else {
-            const std::vector<GUI_WindowBase*> windows = m_topLevel;
+            // From the window in front back, so that the first to claim the
+            // pointer is the one the player sees under it.
+            const std::vector<GUI_WindowBase*> windows = m_frontOrder;
             for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
                 if (IsLive(m_topLevel, *it))
                     (*it)->Update();
@@ -325,6 +411,7 @@ void GUI_WindowManager::DrawWindows()
 {
     FollowSubjects();
     BusyScope busy(*this);
+    Renumber();
     const GUI_WindowBase* dragged = GUI_Cursor::GetInstance().GetDraggedWindow();
     const std::vector<GUI_WindowBase*> windows = m_topLevel;
     // Plain windows first, then dialogs and menus, then what stays on top of
@@ -362,6 +449,7 @@ bool GUI_WindowManager::DispatchButton(bool (GUI_WindowBase::*handler)(float, fl
     const float x = input.GetMouseX();
     const float y = input.GetMouseY();
     BusyScope busy(*this);
+    Renumber();
     // What is drawn over everything (the lessons) is clicked first: a lesson
     // opened over a modal dialog can still be read and dismissed.
     const std::vector<GUI_WindowBase*> onTop = m_topLevel;
@@ -378,7 +466,8 @@ bool GUI_WindowManager::DispatchButton(bool (GUI_WindowBase::*handler)(float, fl
         }
         return true;
     }
-    const std::vector<GUI_WindowBase*> windows = m_topLevel;
+    // The window drawn in front takes it, as it took the hover.
+    const std::vector<GUI_WindowBase*> windows = m_frontOrder;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if (IsLive(m_topLevel, *it) && ((*it)->*handler)(x, y))
             return true;

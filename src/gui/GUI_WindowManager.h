@@ -48,12 +48,14 @@ public:
     // GetTopClosable), or lets it answer Escape itself (TakeEscape). False
     // when there is none: the key is then the screen's.
     bool CloseTopModal();
-    GUI_WindowBase* GetTopModal() const;
     // The window the first Escape closes: of the windows that close on
-    // Escape (GUI_WindowBase::closesOnEscape), the one drawn on top, that is
-    // the highest of the lessons, then of the dialogs and menus, then of the
-    // plain windows; then a modal window kept out of the z-order.
+    // Escape (GUI_WindowBase::closesOnEscape), the one opened or raised last,
+    // passing over any that another such window drawn in front of it partly
+    // hides (a dialog stays in front of a plain window raised later, and
+    // goes first); while windows hold the input, one of them first. A
+    // modal window kept out of the z-order comes after the listed ones.
     GUI_WindowBase* GetTopClosable() const;
+    GUI_WindowBase* GetTopModal() const;
 
     void UpdateWindows();
     void DrawWindows();
@@ -70,7 +72,10 @@ public:
     void ClearMouseOver();
 
     // A window in front of this one has claimed the pointer this frame. The
-    // claim made by the window itself or by a window it sits in is its own.
+    // claim made by the window itself or by a window it sits in is its own;
+    // a window behind it covers nothing, so a control drawn beyond its own
+    // window's edge (the speed buttons on the mini-map) answers the pointer
+    // wherever nothing in front of it stands.
     bool IsCovered(const GUI_WindowBase* window) const;
     // The one rule every button, list, row and icon asks before it lights,
     // shows the hand or a tooltip, or plays a hover sound: not when its
@@ -79,6 +84,15 @@ public:
     // screen's own buttons, beneath every window).
     bool MayHover(const GUI_WindowBase* window) const;
 
+    // How far in front the window stands, from the window it sits in: the
+    // order it is drawn in (plain windows, then dialogs and menus, then what
+    // stays on top, each in z-order), the windows holding the input above
+    // the rest. -1 for a window of the screen's own (drawn before every
+    // listed window), -2 for no window at all (a screen's own buttons).
+    int FrontRank(const GUI_WindowBase* window) const;
+    // The listed windows in that order, the one in front last: the order of
+    // the hover update and of the clicks (from the back of it).
+    const std::vector<GUI_WindowBase*>& GetFrontOrder() const { return m_frontOrder; }
     const std::vector<GUI_WindowBase*>& GetTopLevelWindows() const { return m_topLevel; }
     const std::vector<GUI_WindowBase*>& GetModalWindows() const { return m_modal; }
     size_t GetQueuedCount() const { return m_deleteQueue.size(); }
@@ -109,6 +123,10 @@ private:
     GUI_WindowManager& operator=(const GUI_WindowManager&) = delete;
 
     bool IsListed(const std::vector<GUI_WindowBase*>& list, const GUI_WindowBase* window) const;
+    // Ranks every listed window again; called whenever a list changes and as
+    // each walk starts (a window may change between plain and dialog).
+    void Renumber();
+    bool IsClosableNow(const GUI_WindowBase* window, bool heldOnly) const;
     bool IsLive(const std::vector<GUI_WindowBase*>& list, const GUI_WindowBase* window) const;
     bool HasModalList() const;
     void DispatchWheel(bool up);
@@ -117,6 +135,7 @@ private:
     std::vector<GUI_WindowBase*> m_deleteQueue;
     std::vector<GUI_WindowBase*> m_topLevel;
     std::vector<GUI_WindowBase*> m_modal;
+    std::vector<GUI_WindowBase*> m_frontOrder;
     GUI_WindowBase* m_windowUnderMouse = nullptr;
     bool m_mouseOverWindow = false;
     int m_busyDepth = 0;

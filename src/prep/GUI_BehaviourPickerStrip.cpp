@@ -48,10 +48,8 @@ void GUI_BehaviourPickerStrip::Draw()
     if (!visible || !m_type)
         return;
     const bool over = TrackHover(this, g_hovered);
-    const bool lit = over || (m_picker && m_picker->GetSelected() == this);
-    DrawPreloadedFrame(lit ? GUI_PreloadedTextures::kHighlight : GUI_PreloadedTextures::kHighlightBlack, 8.0f,
-                       lit ? 0.4f : 0.2f, static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
-                       static_cast<float>(bottom));
+    DrawListRow(m_picker && m_picker->GetSelected() == this, over, 0.4f, static_cast<float>(left),
+                static_cast<float>(top), static_cast<float>(right), static_cast<float>(bottom));
     LibText& text = LibText::GetInstance();
     text.SetFont("zekton16.dds", 16.0f);
     text.SetText(TEXT_ALIGN_CENTRE, GetString(m_type->displayText.c_str()), static_cast<float>(left),

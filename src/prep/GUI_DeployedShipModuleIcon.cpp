@@ -118,7 +118,10 @@ void GUI_DeployedShipModuleIcon::Update()
             m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
             m_tooltip->CheckShowTime();
         }
-        GUI_Cursor::GetInstance().SetHand();
+        // The icon whose popup is open stays lit and has nothing more to
+        // open: its tooltip, but no hand.
+        if (!IsHighlighted())
+            GUI_Cursor::GetInstance().SetHand();
     }
     if (over || IsHighlighted()) {
         // A design's module names its type; a campaign ship's module its own

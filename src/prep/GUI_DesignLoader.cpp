@@ -347,8 +347,11 @@ void GUI_DesignLoader::Draw()
         const Row& row = m_rows[i];
         if (!row.placed)
             continue;
+        // Brighter under the pointer, selected or not: the hand lights the row.
+        const bool selected = static_cast<int>(i) == m_selected;
+        const bool pointed = static_cast<int>(i) == m_hovered;
         designer::FillRect(row.rect.left, row.rect.top, row.rect.right, row.rect.bottom,
-                           static_cast<int>(i) == m_selected ? 0x80FFFFFFu : 0x33FFFFFFu);
+                           selected ? (pointed ? 0xA6FFFFFFu : 0x80FFFFFFu) : (pointed ? 0x59FFFFFFu : 0x33FFFFFFu));
         for (int c = 0; c < 3; ++c)
             designer::DrawText(row.shown[c], static_cast<float>(row.rect.left + kColumnLeft[c]),
                                static_cast<float>(row.rect.top - 1));

@@ -6,6 +6,7 @@
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
 #include "gui/GUI_Cursor.h"
+#include "gui/GUI_FrameDrawing.h"
 #include "gui/GUI_Tooltip.h"
 #include "gui/GUI_WindowManager.h"
 #include "prep/DesignerCommon.h"
@@ -117,10 +118,15 @@ bool GUI_ShipSlot::OnRightClick(float x, float y)
     return true;
 }
 
+bool GUI_ShipSlot::AnswersPointer() const
+{
+    return m_blueprint && m_blueprint->GetViewAlpha() < 1.0f && m_module && m_tooltip && HasPointer() &&
+           GUI_Cursor::GetInstance().GetDraggedWindow() == nullptr;
+}
+
 void GUI_ShipSlot::Update()
 {
-    if (m_blueprint && m_blueprint->GetViewAlpha() < 1.0f && m_module && m_tooltip && HasPointer() &&
-        GUI_Cursor::GetInstance().GetDraggedWindow() == nullptr) {
+    if (AnswersPointer()) {
         m_tooltip->CheckShowTime();
         GUI_Cursor::GetInstance().SetHand();
     }
@@ -154,6 +160,9 @@ void GUI_ShipSlot::Draw()
         m_icon.SetColour(incompatible ? 128 : 225, 255, 255, 255);
         m_icon.PlaceCentred(cx, cy);
         m_icon.Draw();
+        // Under the pointer the module lights: a click picks it up.
+        if (AnswersPointer())
+            DrawSpriteLit(m_icon);
         if (m_tooltip)
             m_tooltip->Draw();
     }

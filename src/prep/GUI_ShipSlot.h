@@ -37,6 +37,9 @@ public:
     bool IsTurretSlot() const { return m_slot.slotType == SIM_ShipHull::TURRET; }
     // Whether a module of this type may sit here (turret modules need a turret slot).
     bool Accepts(const SIM_ShipModuleType* type) const;
+    // A module shown in the slot, with the pointer on it and nothing dragged:
+    // the hand, the tooltip and the lit module.
+    bool AnswersPointer() const;
     int GetIndex() const { return m_slot.index; }
     const SIM_ShipHull::Slot& GetHullSlot() const { return m_slot; }
     SIM_ShipModuleType* GetModule() const { return m_module; }

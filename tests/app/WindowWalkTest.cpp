@@ -1,17 +1,27 @@
 // Every window the screens open, found by pressing every control of each
 // screen and of each window so opened (not listed by hand, so a new window
-// cannot be missed), is held to the two rules every window obeys:
+// cannot be missed), is held to the rules every window obeys, in the real
+// window at the smallest screen the game picks, a wide low one and a tall
+// one, by what the screen shows:
+// - a control that shows the hand lights: its picture changes, wherever it
+//   stands, in front of or beside each window open;
 // - covered controls are inert: with the window's corner over a control
 //   that shows the hand or plays its hover sound, the pointer there gets
-//   the arrow and no sound; while the window holds the input, no control
-//   beneath it answers the pointer anywhere;
-// - the first Escape closes the window on top and nothing behind it, unless
-//   the window says it is part of its screen.
+//   the arrow and no sound, and what shows of the control stays unlit;
+//   while the window holds the input, no control beneath it answers the
+//   pointer anywhere;
+// - the first Escape closes the window opened last (the one in front where
+//   two overlap) and nothing behind it: it leaves the screen, the windows
+//   behind stay drawn. A window that is part of its screen stays drawn.
 #include "campaign/gui/CampaignScreenGame.h"
 
 #include "app/GUI_Sounds.h"
 #include "battle/BattleLauncher.h"
+#include "campaign/gui/GUI_EncounterDetails.h"
+#include "campaign/gui/GUI_MapZoomer.h"
 #include "campaign/gui/GUI_Shipyard.h"
+#include "engine/D3DEngine.h"
+#include "engine/GHttpClient.h"
 #include "frontend/GUI_MainMenu.h"
 #include "frontend/GUI_ScenarioDetails.h"
 #include "gui/GUI_ButtonBase.h"
@@ -23,7 +33,6 @@
 #include "gui/GUI_WindowBase.h"
 #include "online/GUI_LoginScreen.h"
 #include "online/OnlineJob.h"
-#include "engine/GHttpClient.h"
 #include "prep/GUI_DeploymentDetails.h"
 #include "prep/GUI_DeploymentGUI.h"
 #include "prep/GUI_DeploymentIcon.h"
@@ -31,16 +40,19 @@
 #include "prep/GUI_ShipDesignGUI.h"
 #include "prep/GUI_ShipDesignSummary.h"
 #include "sim/SIM_Scenario.h"
+#include "support/ImageCompare.h"
+#include "support/WindowedGame.h"
 
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <iostream>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <vector>
 
@@ -59,6 +71,9 @@ enum class Screen {
     DEPLOYMENT_ORDERS,
     DESIGNER,
     CAMPAIGN,
+    // Zoomed in on the homeworld, as a click on it leaves the map: the
+    // planet's window open beside it.
+    CAMPAIGN_PLANET,
     // The homeworld's shipyard open over the map.
     CAMPAIGN_SHIPYARD,
     BATTLE,
@@ -76,6 +91,7 @@ const char* ScreenName(Screen screen)
     case Screen::SURVIVAL_DETAILS: return "details of survival1";
     case Screen::DEPLOYMENT: return "deployment";
     case Screen::DEPLOYMENT_ORDERS: return "deployment orders";
+    case Screen::CAMPAIGN_PLANET: return "campaign planet";
     case Screen::CAMPAIGN_SHIPYARD: return "campaign shipyard";
     case Screen::BATTLE: return "battle";
     case Screen::DESIGNER: return "ship designer";
@@ -85,6 +101,11 @@ const char* ScreenName(Screen screen)
     }
     return "?";
 }
+
+struct Size {
+    int width;
+    int height;
+};
 
 std::string KindOf(const GUI_BaseElement* element)
 {
@@ -96,36 +117,95 @@ std::string KindOf(const GUI_BaseElement* element)
     return name;
 }
 
+GRect RectOf(const GUI_BaseElement& e)
+{
+    return {e.left, e.top, e.right, e.bottom};
+}
+
+bool Inside(const GRect& r, int x, int y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+bool Inside(const GUI_BaseElement& e, int x, int y)
+{
+    return Inside(RectOf(e), x, y);
+}
+
+// A pixel has changed when its channels together moved by more than this:
+// Mesa's rounding stays far below it, a highlight far above.
+constexpr int kChangeLevel = 30;
+
+// A place the pointer is put, and where what answers there shows it.
 struct Point {
     int x;
     int y;
     std::string what; // the kind of control there, for messages
     bool held = false; // it belongs to a window that holds the input too
+    GRect area{};      // the control's rectangle, or the band of a row its window draws
+    int rank = -2;     // how far in front its window stood (GUI_WindowManager::FrontRank)
+    // The row or window the control sits in, which may be what lights.
+    GRect around{};
 };
 
-bool Inside(const GUI_BaseElement& e, int x, int y)
+// A part of the screen as one frame showed it, read before it was shown.
+struct Shot {
+    GRect area{};
+    std::vector<uint8_t> rgba;
+};
+
+// Pixels of the area that two pictures of it show differently, by more than
+// Mesa's rounding, leaving out those inside `masked` (a window in front).
+int Changed(const Shot& a, const Shot& b, const GRect* masked = nullptr)
 {
-    return x >= e.left && x < e.right && y >= e.top && y < e.bottom;
+    if (a.rgba.size() != b.rgba.size() || a.rgba.empty())
+        return 0;
+    const int width = a.area.Width();
+    int n = 0;
+    for (int y = a.area.top; y < a.area.bottom; ++y)
+        for (int x = a.area.left; x < a.area.right; ++x) {
+            if (masked && Inside(*masked, x, y))
+                continue;
+            const size_t i = (static_cast<size_t>(y - a.area.top) * width + (x - a.area.left)) * 4;
+            const int d = std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                          std::abs(a.rgba[i + 2] - b.rgba[i + 2]);
+            n += d > kChangeLevel;
+        }
+    return n;
 }
 
-class WindowWalk : public CampaignScreenGame, public ::testing::WithParamInterface<Screen> {
+int Counted(const GRect& area, const GRect* masked)
+{
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            n += !(masked && Inside(*masked, x, y));
+    return n;
+}
+
+class GLWindowWalk : public CampaignScreenGame, public ::testing::WithParamInterface<std::tuple<Screen, Size>> {
 protected:
-    static constexpr int kWidth = 1024;
-    static constexpr int kHeight = 768;
     // Controls of a window that opens others are found on a grid this fine,
     // so that rows it draws itself are met too.
     static constexpr int kGridStep = 24;
     // The window's own corner put over a control: its frame, not a control.
     static constexpr int kCorner = 6;
+    // A control lights when at least this many of its pixels change.
+    static constexpr int kLitPixels = 4;
 
     static void SetUpTestSuite() {}
     static void TearDownTestSuite() {}
 
     void SetUp() override
     {
+        m_size = std::get<1>(GetParam());
         m_user = std::make_unique<TempDir>();
-        StartGame(true, m_user->Path(), kWidth, kHeight);
+        StartWindowedGame(m_user->Path(), m_size.width, m_size.height);
         ASSERT_TRUE(s_started);
+        ASSERT_EQ(m_size.width, D3DEngine::GetInstance().GetScreenWidth());
+        ASSERT_EQ(m_size.height, D3DEngine::GetInstance().GetScreenHeight());
+        // No frame waits for the display: the walk runs as fast as it draws.
+        Game::GetInstance().GetFramePacer().SetClock(&m_unheld);
         SettleTransition();
         Rest();
     }
@@ -137,14 +217,73 @@ protected:
             Game::GetInstance().SetMode(15);
             Frames(1);
         }
+        Game::GetInstance().GetFramePacer().SetClock(nullptr);
         StopGame();
         delete s_cwd;
         s_cwd = nullptr;
     }
 
-    static void Rest() { MoveMouse(kWidth - 1, 0); }
+    int Width() const { return m_size.width; }
+    int Height() const { return m_size.height; }
+    // Where the pointer waits between probes: a corner nothing answers in.
+    int RestX() const { return Width() - 1; }
+    static constexpr int kRestY = 0;
+    void Rest() const { MoveMouse(RestX(), kRestY); }
     static int Sounds() { return GUI_Sounds::GetInstance().GetInterfaceSoundsPlayed(); }
     static int Cursor() { return GUI_Cursor::GetInstance().GetKind(); }
+
+    GRect Clip(GRect r) const
+    {
+        r.left = std::clamp(r.left, 0, Width());
+        r.right = std::clamp(r.right, r.left, Width());
+        r.top = std::clamp(r.top, 0, Height());
+        r.bottom = std::clamp(r.bottom, r.top, Height());
+        return r;
+    }
+
+    // One frame; its picture of `area` is read just before it is shown.
+    Shot FrameReading(const GRect& area) const
+    {
+        Shot shot;
+        shot.area = Clip(area);
+        D3DEngine& engine = D3DEngine::GetInstance();
+        engine.SetBeforePresent([&shot, &engine] {
+            if (shot.area.Width() > 0 && shot.area.Height() > 0)
+                engine.GetDevice()->ReadPixels(0, shot.area.left, shot.area.top, shot.area.Width(),
+                                               shot.area.Height(), shot.rgba);
+        });
+        Frames(1);
+        engine.SetBeforePresent(nullptr);
+        return shot;
+    }
+    // The pointer moved to (x, y) and the frame that follows read.
+    Shot MoveReading(int x, int y, const GRect& area) const
+    {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SdlWindowId();
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+        return FrameReading(area);
+    }
+    Shot RestReading(const GRect& area) const { return MoveReading(RestX(), kRestY, area); }
+    Shot Screenful() const { return FrameReading({0, 0, Width(), Height()}); }
+
+    // The frame as a picture in QLM_IMAGE_OUT, to see what a failure saw.
+    void Keep(const std::string& what) const
+    {
+        const char* out = std::getenv("QLM_IMAGE_OUT");
+        if (!out)
+            return;
+        const Shot shot = Screenful();
+        std::string name = what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        SavePng(std::string(out) + "/walk_" + std::to_string(m_pictures++) + "_" + name.substr(0, 80) + ".png",
+                shot.area.Width(), shot.area.Height(), shot.rgba);
+    }
 
     static void CloseEverything()
     {
@@ -152,6 +291,15 @@ protected:
         while (GUI_WindowManager::GetInstance().CloseTopModal()) {
         }
         Frames(1);
+    }
+
+    // Frames until the map has zoomed onto the planet and its window opened:
+    // the zoom's clock leaps, so it ends on its first frame.
+    static bool WaitForPlanetWindow()
+    {
+        for (int k = 0; k < 200 && !GUI_EncounterDetails::GetOpen(); ++k)
+            Frames(1);
+        return GUI_EncounterDetails::GetOpen() != nullptr;
     }
 
     void Reach(Screen screen)
@@ -211,12 +359,29 @@ protected:
             Frames(1);
             break;
         case Screen::CAMPAIGN:
+        case Screen::CAMPAIGN_PLANET:
         case Screen::CAMPAIGN_SHIPYARD: {
             StartCampaign("walk");
+            // Every zoom (the walk's own, and those its clicks start) ends on
+            // its first frame, not after 600 ms of this machine's time.
+            ASSERT_NE(GUI_CampaignMap::Get(), nullptr);
+            GUI_CampaignMap::Get()->GetZoomer().SetClock(&m_leapingZoom);
             DropAllLessons();
             SIM_CampaignFleet* fleet = AddFleet(Homeworld());
             AddTestShip(fleet, "fed_sample_fighter", "Wasp");
             Frames(2);
+            if (screen == Screen::CAMPAIGN_PLANET) {
+                GUI_CampaignMap* map = GUI_CampaignMap::Get();
+                ASSERT_NE(map, nullptr);
+                GUI_Encounter* home = map->FindView(Homeworld());
+                ASSERT_NE(home, nullptr);
+                // The screen's fade over first: the map zooms once it is shown.
+                SettleTransition();
+                map->GetZoomer().ZoomTo(home);
+                ASSERT_TRUE(WaitForPlanetWindow())
+                    << "the homeworld's window did not open (zoom state " << map->GetZoomer().state << ")";
+                DropAllLessons();
+            }
             if (screen == Screen::CAMPAIGN_SHIPYARD) {
                 ASSERT_NE(GUI_Shipyard::Open(Homeworld(), fleet), nullptr);
                 Frames(2);
@@ -242,6 +407,7 @@ protected:
             SettleTransition();
             break;
         }
+        SettleTransition();
         DropAllLessons();
         m_mode = game.GetModeId();
         Rest();
@@ -251,17 +417,18 @@ protected:
     // What a player can press: the screen's own buttons and those of every
     // shown window and its panes, and the rows and icons among the panes
     // (lessons aside), in a fixed order.
-    static bool OnScreen(const GUI_BaseElement& e)
+    bool OnScreen(const GUI_BaseElement& e) const
     {
-        return e.width > 0 && e.height > 0 && e.left >= 0 && e.top >= 0 && e.right <= kWidth && e.bottom <= kHeight;
+        return e.width > 0 && e.height > 0 && e.left >= 0 && e.top >= 0 && e.right <= Width() &&
+               e.bottom <= Height();
     }
-    static void CollectButtons(const GUIButtonList& list, std::vector<GUI_BaseElement*>& out)
+    void CollectButtons(const GUIButtonList& list, std::vector<GUI_BaseElement*>& out) const
     {
         for (GUI_ButtonBase* b : list.GetButtons())
             if (b->visible && b->enabled && OnScreen(*b))
                 out.push_back(b);
     }
-    static void CollectTree(const GUI_WindowBase& window, std::vector<GUI_BaseElement*>& out)
+    void CollectTree(const GUI_WindowBase& window, std::vector<GUI_BaseElement*>& out) const
     {
         if (!window.visible)
             return;
@@ -274,7 +441,7 @@ protected:
         }
     }
     static bool IsLesson(const GUI_WindowBase* w) { return dynamic_cast<const GUI_TutorialWindow*>(w) != nullptr; }
-    static std::vector<GUI_BaseElement*> ScreenButtons()
+    std::vector<GUI_BaseElement*> ScreenButtons() const
     {
         std::vector<GUI_BaseElement*> out;
         GUI_GameModeBase* mode = Game::GetInstance().GetMode();
@@ -289,7 +456,7 @@ protected:
         out.erase(std::remove(out.begin(), out.end(), GUI_MainMenu::GetInstance().GetManualButton()), out.end());
         return out;
     }
-    static std::vector<GUI_BaseElement*> WindowButtons(const GUI_WindowBase& window)
+    std::vector<GUI_BaseElement*> WindowButtons(const GUI_WindowBase& window) const
     {
         std::vector<GUI_BaseElement*> out;
         CollectTree(window, out);
@@ -302,57 +469,133 @@ protected:
     {
         if (!w.visible)
             return;
+        const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
         for (const GUI_ButtonBase* b : w.GetButtons())
             if (b->visible)
-                out.push_back({(b->left + b->right) / 2, (b->top + b->bottom) / 2, KindOf(b), held});
+                out.push_back({(b->left + b->right) / 2, (b->top + b->bottom) / 2, KindOf(b), held, RectOf(*b),
+                               manager.FrontRank(&w), RectOf(w)});
         for (const GUI_WindowBase* child : w.GetChildren()) {
             if (child->visible)
-                out.push_back({(child->left + child->right) / 2, (child->top + child->bottom) / 2, KindOf(child), held});
+                out.push_back({(child->left + child->right) / 2, (child->top + child->bottom) / 2, KindOf(child), held,
+                               RectOf(*child), manager.FrontRank(child), RectOf(w)});
             CollectPoints(held, *child, out);
         }
     }
-    static std::vector<Point> Candidates(const GUI_WindowBase* fine)
+    std::vector<Point> Candidates(const GUI_WindowBase* fine) const
     {
         std::vector<Point> out;
+        const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
         GUI_GameModeBase* mode = Game::GetInstance().GetMode();
         if (auto* window = dynamic_cast<GUI_WindowBase*>(mode)) {
             CollectPoints(false, *window, out);
         } else if (auto* list = dynamic_cast<GUIButtonList*>(mode)) {
             for (const GUI_ButtonBase* b : list->GetButtons())
                 if (b->visible)
-                    out.push_back({(b->left + b->right) / 2, (b->top + b->bottom) / 2, KindOf(b), false});
+                    out.push_back({(b->left + b->right) / 2, (b->top + b->bottom) / 2, KindOf(b), false, RectOf(*b),
+                                   manager.FrontRank(nullptr)});
         }
-        for (GUI_WindowBase* w : GUI_WindowManager::GetInstance().GetTopLevelWindows())
+        for (GUI_WindowBase* w : manager.GetTopLevelWindows())
             if (!IsLesson(w) && w->visible)
                 CollectPoints(w->IsInModalList(), *w, out);
+        // The grid finds what the window draws itself; a control of its
+        // own is met at its centre already.
+        std::vector<GRect> own;
+        if (fine) {
+            std::vector<GUI_BaseElement*> controls;
+            CollectTree(*fine, controls);
+            for (const GUI_BaseElement* e : controls)
+                own.push_back(RectOf(*e));
+        }
         if (fine)
             for (int y = fine->top + kGridStep / 2; y < fine->bottom; y += kGridStep)
-                for (int x = fine->left + kGridStep / 2; x < fine->right; x += kGridStep)
-                    out.push_back({x, y, KindOf(fine) + " (a row it draws)", fine->IsInModalList()});
+                for (int x = fine->left + kGridStep / 2; x < fine->right; x += kGridStep) {
+                    bool onControl = false;
+                    for (const GRect& r : own)
+                        onControl = onControl || Inside(r, x, y);
+                    if (!onControl)
+                        out.push_back({x, y, KindOf(fine) + " (a row it draws)", fine->IsInModalList(),
+                                       {fine->left, y - kGridStep / 2, fine->right, y + kGridStep / 2},
+                                       manager.FrontRank(fine)});
+                }
         std::vector<Point> kept;
-        for (const Point& p : out)
-            if (p.x >= 0 && p.y >= 0 && p.x < kWidth && p.y < kHeight && p.y > 1)
+        for (Point& p : out) {
+            p.area = Clip(p.area);
+            p.around = Clip(p.around);
+            if (p.x >= 0 && p.y >= 0 && p.x < Width() && p.y < Height() && p.y > 1 && !(p.x == RestX() && p.y == kRestY))
                 kept.push_back(p);
+        }
         return kept;
     }
 
     // The points where the pointer, come from the corner, gets the hand or
-    // a hover sound: the controls that answer it now.
-    static std::vector<Point> Answering(const GUI_WindowBase* fine)
+    // a hover sound: the controls that answer it now. Each that shows the
+    // hand lights: the player sees what the hand promises. With a window
+    // given, its own controls and those that answered before it opened
+    // (`before`) are tried; nothing else can have come alive.
+    std::vector<Point> Answering(const GUI_WindowBase* window, const std::vector<Point>* before,
+                                 const std::string& where)
     {
+        const int firstFrame = Game::GetInstance().GetFrameCount();
+        std::vector<Point> tried;
+        const int rank = GUI_WindowManager::GetInstance().FrontRank(window);
+        for (const Point& p : Candidates(window)) {
+            bool answered = !before;
+            for (size_t k = 0; before && k < before->size() && !answered; ++k)
+                answered = (*before)[k].x == p.x && (*before)[k].y == p.y && (*before)[k].what == p.what;
+            // What the window stands over is the window's there.
+            const bool under = window && p.rank < rank && Inside(*window, p.x, p.y);
+            if (p.rank == rank || (answered && !under))
+                tried.push_back(p);
+        }
+        // The screen at rest once; then the pointer goes from point to point.
+        const Shot screen = RestReading({0, 0, Width(), Height()});
         std::vector<Point> live;
-        for (const Point& p : Candidates(fine)) {
-            Rest();
+        for (const Point& p : tried) {
+            Shot rest;
+            Crop(screen, p.area, rest);
             const int before = Sounds();
-            MoveMouse(p.x, p.y);
-            if (Cursor() == GUI_Cursor::kHand || Sounds() != before)
-                live.push_back(p);
+            Shot over = MoveReading(p.x, p.y, p.area);
+            const bool hand = Cursor() == GUI_Cursor::kHand;
+            if (!hand && Sounds() == before)
+                continue;
+            live.push_back(p);
+            if (!hand)
+                continue;
+            ++m_lit;
+            int changed = Changed(rest, over);
+            if (changed < kLitPixels) {
+                // A highlight that comes on a frame late.
+                over = FrameReading(p.area);
+                changed = Changed(rest, over);
+            }
+            if (changed < kLitPixels && p.around.Width() > 0)
+                changed = LitAround(p);
+            if (changed < kLitPixels)
+                Keep(where + " unlit " + p.what);
+            EXPECT_GE(changed, kLitPixels) << where << ": " << p.what << " at " << p.x << "," << p.y
+                                           << " shows the hand but its picture does not change";
         }
         Rest();
+        m_answerFrames += Game::GetInstance().GetFrameCount() - firstFrame;
         return live;
     }
 
-    static std::vector<GUI_WindowBase*> Windows()
+    // What lights may be the row or the window the control sits in (a
+    // row lights under its icon). Looked at twice at rest, so that what
+    // moves there by itself is not taken for it; the pixels changed under
+    // the pointer beyond both rests.
+    int LitAround(const Point& p) const
+    {
+        const Shot rest = RestReading(p.around);
+        MoveReading(p.x, p.y, p.around);
+        const Shot over = FrameReading(p.around);
+        const Shot again = RestReading(p.around);
+        if (Changed(rest, again) >= kLitPixels)
+            return std::max(Changed(rest, over), kLitPixels); // it moves by itself: nothing to tell
+        return std::min(Changed(rest, over), Changed(again, over));
+    }
+
+    std::vector<GUI_WindowBase*> Windows() const
     {
         std::vector<GUI_WindowBase*> out;
         for (GUI_WindowBase* w : GUI_WindowManager::GetInstance().GetTopLevelWindows())
@@ -392,112 +635,165 @@ protected:
         return top;
     }
 
-    // The two rules for the window just opened over `beneath` (the controls
+    // The pointer at a control that the window stands over (or, while the
+    // window holds the input, anywhere beneath it): no hand, no sound, and
+    // what shows of the control does not light.
+    void ProbeCovered(const GUI_WindowBase& window, const Point& p, const Shot& rest, const std::string& name,
+                      const char* how)
+    {
+        const GRect cover = RectOf(window);
+        const int sounds = Sounds();
+        const Shot over = MoveReading(p.x, p.y, p.area);
+        ++m_probes;
+        const std::string where = name + ": " + p.what + " at " + std::to_string(p.x) + "," + std::to_string(p.y);
+        EXPECT_NE(GUI_Cursor::kHand, Cursor()) << where << ": hand " << how;
+        EXPECT_EQ(sounds, Sounds()) << where << ": played its sound " << how;
+        if (Changed(rest, over, &cover) < kLitPixels)
+            return;
+        // Lit, or something there moves by itself: the rest looked at again.
+        const Shot again = RestReading(p.area);
+        if (Changed(rest, again, &cover) >= kLitPixels)
+            return;
+        Keep(where + " lit " + how);
+        ADD_FAILURE() << where << ": lit " << how << " (" << Changed(rest, over, &cover) << " of "
+                      << Counted(p.area, &cover) << " pixels showing changed)";
+    }
+
+    // The rules for the window just opened over `beneath` (the controls
     // that answered the pointer before it opened).
     void Check(GUI_WindowBase* window, const std::vector<Point>& beneath, const std::string& where)
     {
         const std::string name = where + " > " + KindOf(window);
+        const int firstFrame = Game::GetInstance().GetFrameCount();
         ++m_windows;
         std::cout << name << (window->IsInModalList() ? " (holds the input)" : "") << std::endl;
+        GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
         // Held input: nothing beneath answers, wherever the pointer is (a
         // window that holds the input too is reached by clicks, and may).
         if (window->IsInModalList()) {
-            // Another window that holds the input is reached by clicks, and
-            // may answer the pointer.
             auto held = [&](const Point& p) {
-                for (GUI_WindowBase* w : GUI_WindowManager::GetInstance().GetModalWindows())
+                for (GUI_WindowBase* w : manager.GetModalWindows())
                     if (w->visible && Inside(*w, p.x, p.y))
                         return true;
                 return false;
             };
-            for (const Point& p : beneath) {
-                if (p.held || held(p))
-                    continue;
-                Rest();
-                const int sounds = Sounds();
-                MoveMouse(p.x, p.y);
-                ++m_probes;
-                EXPECT_NE(GUI_Cursor::kHand, Cursor()) << name << ": hand over " << p.what << " at " << p.x << ","
-                                                       << p.y << " while it holds the input";
-                EXPECT_EQ(sounds, Sounds()) << name << ": " << p.what << " played its sound beneath it";
-            }
+            for (const Point& p : beneath)
+                if (!p.held && !held(p))
+                    ProbeCovered(*window, p, RestReading(p.area), name, "while the window holds the input");
         }
-        // Its corner put over each control beneath it.
+        // Its corner put over each control behind it.
         const int homeX = window->left, homeY = window->top;
-        GUI_BaseElement home;
-        home.SetRect(static_cast<float>(window->left), static_cast<float>(window->top),
-                     static_cast<float>(window->right), static_cast<float>(window->bottom));
+        const GRect home = RectOf(*window);
+        const int rank = manager.FrontRank(window);
         for (const Point& p : beneath) {
-            if (Inside(home, p.x, p.y))
-                continue; // what the window itself has there would answer
+            if (Inside(home, p.x, p.y) || p.rank >= rank)
+                continue; // what the window itself has there, or what stands in front of it, answers
             window->MoveTo(static_cast<float>(p.x - kCorner), static_cast<float>(p.y - kCorner));
-            Rest();
-            const int sounds = Sounds();
-            MoveMouse(p.x, p.y);
+            const Shot rest = RestReading(p.area);
             if (!Inside(*window, p.x, p.y) || !Listed(window))
                 continue; // the window keeps its own place
-            ++m_probes;
-            EXPECT_NE(GUI_Cursor::kHand, Cursor())
-                << name << ": hand through its corner from " << p.what << " at " << p.x << "," << p.y;
-            EXPECT_EQ(sounds, Sounds()) << name << ": " << p.what << " at " << p.x << "," << p.y
-                                        << " played its sound under it";
+            ProbeCovered(*window, p, rest, name, "under the window's corner");
         }
         if (Listed(window))
             window->MoveTo(static_cast<float>(homeX), static_cast<float>(homeY));
         Rest();
+        m_coverFrames += Game::GetInstance().GetFrameCount() - firstFrame;
     }
 
-    // Escape closes the window on top and nothing behind it; a window that
-    // is part of its screen says so and is put away by hand.
-    void CheckEscape(GUI_WindowBase* window, const std::string& where)
+    // Escape closes the window opened last and nothing behind it: the
+    // window leaves the screen and those behind stay drawn. A window that is
+    // part of its screen stays where it is, drawn, and the key goes to a
+    // window behind it that Escape closes, or to the screen. `before` holds
+    // the windows open before it.
+    void CheckEscape(GUI_WindowBase* window, const std::vector<GUI_WindowBase*>& before, const std::string& where)
     {
         const std::string name = where + " > " + KindOf(window);
         if (!Listed(window))
             return;
-        if (!window->closesOnEscape) {
-            std::cout << name << ": part of its screen, Escape is the screen's" << std::endl;
-            // The dialogs that say so, each with its reason where it is made;
-            // any other dialog closes on Escape.
-            static const std::set<std::string> partOfTheirScreen = {
-                "GUI_ScenarioDetails", "GUI_EndTurn",         "GUI_CampaignDeployment", "GUI_StatsBrowser",
-                "GUI_ScenarioEditorWindow", "GUI_RaceSelector", "GUI_UnlockWindow",     "GUI_SupplyLimits",
-                "GUI_ModuleDetails",   "GUI_ModulePicker",    "GUI_ShipBlueprint",      "GUI_ShipDesignSummary",
-                "GUI_DesignStats",     "GUI_ChallengeListWindow", "GUI_LoginNameWindow", "GUI_InternetNews",
-                "GUI_Inbox"};
-            if (dynamic_cast<GUI_Dialog*>(window)) {
-                EXPECT_TRUE(partOfTheirScreen.count(KindOf(window))) << name << ": a dialog that Escape does not close";
-            }
-            m_kept.insert(KindOf(window));
-            GUI_WindowManager::GetInstance().CloseWindow(window);
-            Frames(1);
-            return;
-        }
         GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
         // What the walk's own clicks opened over it (a row picked moves the
         // map to a planet and shows it) is put away first.
-        for (int k = 0; k < 8 && manager.GetTopClosable() && manager.GetTopClosable() != window; ++k) {
-            manager.CloseWindow(manager.GetTopClosable());
-            Frames(1);
-        }
-        const GUI_WindowBase* top = manager.GetTopClosable();
-        ASSERT_EQ(window, top) << name << " is not the one Escape closes, " << (top ? KindOf(top) : "none") << " is";
+        for (GUI_WindowBase* w : Windows())
+            if (w != window && std::find(before.begin(), before.end(), w) == before.end())
+                manager.CloseWindow(w);
+        Frames(1);
+        if (!Listed(window))
+            return;
+        GUI_WindowBase* closed = manager.GetTopClosable();
+        if (window->closesOnEscape)
+            ASSERT_EQ(window, closed) << name << " is not the one Escape closes, "
+                                      << (closed ? KindOf(closed) : "none") << " is";
+        else
+            m_kept.insert(KindOf(window));
         std::vector<GUI_WindowBase*> behind;
         std::vector<std::string> kinds;
+        std::vector<GRect> places;
         for (GUI_WindowBase* w : Windows())
-            if (w != window) {
+            if (w != closed && w->visible) {
                 behind.push_back(w);
                 kinds.push_back(KindOf(w));
+                places.push_back(Clip(RectOf(*w)));
             }
+        const GRect gone = closed ? Clip(RectOf(*closed)) : GRect{};
+        const std::string goneKind = closed ? KindOf(closed) : "";
+        const std::vector<GUI_WindowBase*> open = Windows();
+        Rest();
+        const int firstFrame = Game::GetInstance().GetFrameCount();
+        const Shot shown = Screenful();
         PressKey(SDL_SCANCODE_ESCAPE);
-        Frames(1);
         ++m_escapes;
-        EXPECT_FALSE(Listed(window)) << name << ": still open after Escape";
-        EXPECT_EQ(m_mode, Game::GetInstance().GetModeId()) << name << ": Escape left the screen";
-        for (size_t k = 0; k < behind.size(); ++k)
+        const Shot after = Screenful();
+        m_escapeFrames += Game::GetInstance().GetFrameCount() - firstFrame;
+        const bool stayed = Game::GetInstance().GetModeId() == m_mode;
+        if (!closed && !stayed)
+            return; // the screen's Escape took the player elsewhere
+        EXPECT_TRUE(stayed) << name << ": Escape left the screen";
+        if (!stayed)
+            return;
+        if (closed) {
+            EXPECT_FALSE(Listed(closed)) << name << ": " << goneKind << " still open after Escape";
+            // Its place shows what lies behind it now.
+            const int total = Counted(gone, nullptr);
+            Shot a, b;
+            Crop(shown, gone, a);
+            Crop(after, gone, b);
+            const int changed = Changed(a, b);
+            if (changed * 10 < total)
+                Keep(name + " still drawn");
+            EXPECT_GE(changed * 10, total) << name << ": " << goneKind << " stayed on the screen after Escape ("
+                                           << changed << " of " << total << " pixels changed)";
+        }
+        // The windows behind stay open, and drawn where nothing came over them.
+        const std::vector<GUI_WindowBase*> now = Windows();
+        bool opened = false; // the screen's Escape opened a window (a question)
+        for (const GUI_WindowBase* w : now)
+            opened = opened || std::find(open.begin(), open.end(), w) == open.end();
+        if (closed)
+            EXPECT_FALSE(opened) << name << ": Escape opened a window instead of closing " << goneKind;
+        for (size_t k = 0; k < behind.size(); ++k) {
             EXPECT_TRUE(Listed(behind[k])) << name << ": Escape closed " << kinds[k] << " behind it";
-        for (GUI_WindowBase* w : Windows())
-            EXPECT_NE(behind.end(), std::find(behind.begin(), behind.end(), w))
-                << name << ": Escape opened " << KindOf(w) << " instead of closing it";
+            if (!Listed(behind[k]) || opened)
+                continue;
+            Shot a, b;
+            Crop(shown, places[k], a);
+            Crop(after, places[k], b);
+            const int total = Counted(places[k], &gone);
+            const int changed = Changed(a, b, &gone);
+            if (changed * 2 > total)
+                Keep(name + " hid " + kinds[k]);
+            EXPECT_LE(changed * 2, total) << name << ": " << kinds[k] << " is no longer drawn after Escape ("
+                                          << changed << " of " << total << " pixels changed)";
+        }
+    }
+
+    static void Crop(const Shot& whole, const GRect& area, Shot& out)
+    {
+        out.area = area;
+        out.rgba.assign(static_cast<size_t>(area.Width()) * area.Height() * 4, 0);
+        const int width = whole.area.Width();
+        for (int y = area.top; y < area.bottom; ++y)
+            std::copy_n(whole.rgba.begin() + (static_cast<size_t>(y) * width + area.left) * 4, area.Width() * 4,
+                        out.rgba.begin() + static_cast<size_t>(y - area.top) * area.Width() * 4);
     }
 
     // Every control of the screen pressed in turn; each window it opens is
@@ -507,41 +803,69 @@ protected:
         Reach(screen);
         if (HasFatalFailure())
             return;
-        const std::string where = ScreenName(screen);
+        const int firstFrame = Game::GetInstance().GetFrameCount();
+        const std::string where = std::string(ScreenName(screen)) + " at " + std::to_string(Width()) + "x" +
+                                  std::to_string(Height());
         const size_t count = ScreenButtons().size();
+        if (std::getenv("QLM_WALK_TRACE")) {
+            for (GUI_WindowBase* w : GUI_WindowManager::GetInstance().GetTopLevelWindows()) {
+                std::cout << "window " << KindOf(w) << (w->visible ? "" : " hidden") << " children "
+                          << w->GetChildren().size() << " buttons " << w->GetButtons().size() << std::endl;
+                for (GUI_WindowBase* c : w->GetChildren()) {
+                    std::cout << "  child " << KindOf(c) << (c->visible ? "" : " hidden") << " buttons "
+                              << c->GetButtons().size() << std::endl;
+                    for (GUI_ButtonBase* b : c->GetButtons())
+                        std::cout << "    button " << KindOf(b) << " " << b->left << "," << b->top << "," << b->right
+                                  << "," << b->bottom << (b->visible ? "" : " hidden") << (b->enabled ? "" : " off")
+                                  << std::endl;
+                }
+            }
+        }
         // The screen as reached: what answers the pointer on it.
-        const std::vector<Point> beneath = Answering(nullptr);
+        const std::vector<Point> beneath = Answering(nullptr, nullptr, where);
         for (size_t i = 0; i < count; ++i) {
             std::vector<GUI_BaseElement*> buttons = ScreenButtons();
             if (i >= buttons.size())
                 break;
             std::vector<GUI_WindowBase*> before = Windows();
             bool left = false;
+            if (std::getenv("QLM_WALK_TRACE"))
+                std::cout << "of " << buttons.size() << " (count " << count << ")" << std::endl;
+            if (std::getenv("QLM_WALK_TRACE"))
+                std::cout << "press " << i << " " << KindOf(buttons[i]) << " at " << (buttons[i]->left + buttons[i]->right) / 2
+                          << "," << (buttons[i]->top + buttons[i]->bottom) / 2 << std::endl;
             GUI_WindowBase* window = Press(buttons[i], before, left);
+            if (std::getenv("QLM_WALK_TRACE"))
+                std::cout << "  -> " << (left ? "left" : window ? KindOf(window) : "nothing") << std::endl;
             if (left || !window) {
-                if (left)
+                // Back to the screen as reached when the press closed a
+                // window of it (or left it).
+                if (left || Windows() != before)
                     Reach(screen);
-                else
-                    CloseEverything();
                 continue;
             }
             // Each kind of window is walked once from each place (a list's
             // rows open the same window for each row).
             if (m_walked.insert(where + " > " + KindOf(window)).second) {
                 Check(window, beneath, where);
-                WalkWindow(screen, i, window, before, where + " > " + KindOf(window));
+                WalkWindow(screen, i, window, before, beneath, where + " > " + KindOf(window));
             }
             window = ReopenIfGone(screen, i, window, before);
             if (window)
-                CheckEscape(window, where);
+                CheckEscape(window, before, where);
+            if (HasFatalFailure())
+                return;
             // Back to the screen as reached, for the next control.
             if (Game::GetInstance().GetModeId() != m_mode || Windows() != before)
                 Reach(screen);
         }
         EXPECT_GT(count, 0u) << where << ": nothing to press";
         RecordProperty("windows", m_windows);
-        std::cout << where << ": " << m_windows << " windows, " << m_probes << " covered controls, " << m_escapes
-                  << " closed by Escape; part of the screen:";
+        std::cout << where << ": " << m_windows << " windows, " << m_lit << " controls lit, " << m_probes
+                  << " covered controls, " << m_escapes << " Escapes, "
+                  << Game::GetInstance().GetFrameCount() - firstFrame << " frames (" << m_answerFrames
+                  << " finding what answers, " << m_coverFrames << " under windows, " << m_escapeFrames
+                  << " for Escape); part of the screen:";
         for (const std::string& kind : m_kept)
             std::cout << " " << kind;
         std::cout << std::endl;
@@ -588,15 +912,16 @@ protected:
     }
 
     void WalkWindow(Screen screen, size_t opener, GUI_WindowBase* window, std::vector<GUI_WindowBase*>& before,
-                    const std::string& where)
+                    const std::vector<Point>& screenAnswering, const std::string& where)
     {
+        // The window as opened: what answers the pointer on it and beside
+        // it, each lit.
+        const std::vector<Point> beneath = Answering(window, &screenAnswering, where);
         // A question's answers carry out its choice (leave the game, delete
         // a file); they open no window of their own to walk.
         if (dynamic_cast<GUI_ConfirmDialog*>(window) || dynamic_cast<GUI_Message*>(window))
             return;
         const size_t count = WindowButtons(*window).size();
-        // The window as opened: what answers the pointer on it and beneath.
-        const std::vector<Point> beneath = count ? Answering(window) : std::vector<Point>{};
         for (size_t j = 0; j < count; ++j) {
             window = ReopenIfGone(screen, opener, window, before);
             if (!window)
@@ -612,39 +937,53 @@ protected:
             GUI_WindowBase* inner = Press(buttons[j], under, left);
             if (left || !inner)
                 continue;
-            if (m_walked.insert(where + " > " + KindOf(inner)).second)
+            if (m_walked.insert(where + " > " + KindOf(inner)).second) {
                 Check(inner, beneath, where);
-            CheckEscape(inner, where);
+                Answering(inner, &beneath, where + " > " + KindOf(inner));
+            }
+            CheckEscape(inner, under, where);
+            if (HasFatalFailure())
+                return;
             if (Listed(inner))
                 GUI_WindowManager::GetInstance().CloseWindow(inner);
             Frames(1);
         }
     }
 
+    Size m_size{};
     std::unique_ptr<TempDir> m_user;
+    LeapingClock m_unheld;
+    LeapingClock m_leapingZoom;
     int m_mode = 0;
     int m_windows = 0;
+    int m_lit = 0;
     int m_probes = 0;
     int m_escapes = 0;
+    int m_answerFrames = 0;
+    int m_coverFrames = 0;
+    int m_escapeFrames = 0;
+    mutable int m_pictures = 0;
     std::set<std::string> m_kept;
     std::set<std::string> m_walked;
 };
 
 } // namespace
 
-TEST_P(WindowWalk, EveryWindowOpenedOverItsScreenCoversAndEscapeClosesItAlone)
+TEST_P(GLWindowWalk, EveryWindowOpenedOverItsScreenLightsCoversAndEscapeClosesItAlone)
 {
-    Walk(GetParam());
+    Walk(std::get<0>(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WindowWalk,
-                         ::testing::Values(Screen::TITLE, Screen::SCENARIOS, Screen::SUPPLY_DETAILS,
-                                           Screen::NEBULA_DETAILS, Screen::SURVIVAL_DETAILS, Screen::DEPLOYMENT,
-                                           Screen::DEPLOYMENT_ORDERS, Screen::DESIGNER, Screen::CAMPAIGN,
-                                           Screen::CAMPAIGN_SHIPYARD, Screen::BATTLE, Screen::ONLINE,
-                                           Screen::OPTIONS),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                             std::string name = ScreenName(info.param);
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    GLScreens, GLWindowWalk,
+    ::testing::Combine(::testing::Values(Screen::TITLE, Screen::SCENARIOS, Screen::SUPPLY_DETAILS, Screen::NEBULA_DETAILS,
+                                         Screen::SURVIVAL_DETAILS, Screen::DEPLOYMENT, Screen::DEPLOYMENT_ORDERS,
+                                         Screen::DESIGNER, Screen::CAMPAIGN, Screen::CAMPAIGN_PLANET,
+                                         Screen::CAMPAIGN_SHIPYARD, Screen::BATTLE, Screen::ONLINE, Screen::OPTIONS),
+                       ::testing::Values(Size{1024, 768}, Size{1280, 800}, Size{1280, 1024})),
+    [](const ::testing::TestParamInfo<std::tuple<Screen, Size>>& info) {
+        std::string name = ScreenName(std::get<0>(info.param));
+        std::replace(name.begin(), name.end(), ' ', '_');
+        const Size size = std::get<1>(info.param);
+        return name + "_" + std::to_string(size.width) + "x" + std::to_string(size.height);
+    });

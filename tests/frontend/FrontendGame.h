@@ -32,11 +32,10 @@ protected:
     static constexpr int kWindowWidth = 1024;
     static constexpr int kWindowHeight = 768;
 
-    static void WriteWindowPrefs(const std::string& userDir)
+    static void WriteWindowPrefs(const std::string& userDir, int width = kWindowWidth, int height = kWindowHeight)
     {
-        WriteFileAtomically(userDir + "/prefs.ini", "[prefs]\nwidth = " + std::to_string(kWindowWidth) +
-                                                        "\nheight = " + std::to_string(kWindowHeight) +
-                                                        "\nwindowed = 1\n");
+        WriteFileAtomically(userDir + "/prefs.ini", "[prefs]\nwidth = " + std::to_string(width) +
+                                                        "\nheight = " + std::to_string(height) + "\nwindowed = 1\n");
     }
 
     // Headless: the recording device and an injected desktop of the size
@@ -57,6 +56,24 @@ protected:
         options.seed = 11;
         options.editor = editor;
         s_headless = headless;
+        s_started = Game::GetInstance().Init(options);
+        if (s_started)
+            DropAllLessons();
+    }
+
+    // The real window at a size of its own, as on a desktop of that size
+    // (the offscreen display offers none bigger than the smallest).
+    static void StartWindowedGame(const std::string& userDir, int width, int height)
+    {
+        if (!s_cwd)
+            s_cwd = new ScopedChdir(QLM_GAME_DIR);
+        WriteWindowPrefs(userDir, width, height);
+        GameStartOptions options;
+        options.userDir = userDir;
+        options.windowDesktopWidth = width;
+        options.windowDesktopHeight = height;
+        options.seed = 11;
+        s_headless = false;
         s_started = Game::GetInstance().Init(options);
         if (s_started)
             DropAllLessons();

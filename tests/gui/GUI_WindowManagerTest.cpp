@@ -335,6 +335,166 @@ TEST_F(WindowManagerTest, AButtonUnderAWindowInFrontShowsNoHandNorTooltip)
     manager.RemoveWindow(&panel);
 }
 
+// The battle's speed buttons belong to the strip beside the mini-map but sit
+// on the mini-map's top edge, outside the strip: the mini-map behind claims
+// the pointer there, and the button in front still lights, shows the hand
+// and may be drawn lit; a window in front of the strip covers it again.
+TEST_F(WindowManagerTest, AControlBeyondItsWindowsEdgeAnswersOverAWindowBehindButNotUnderOneInFront)
+{
+    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    GUI_Cursor& cursor = GUI_Cursor::GetInstance();
+    TestWindow map("map", 0, 600, 170, 768);
+    map.Register();
+    TestWindow strip("strip", 170, 633, 197, 768);
+    strip.Register();
+    auto* faster = new GUI_ButtonBase(nullptr, 0);
+    faster->SetRect(145, 603, 165, 623);
+    strip.AddButton(faster);
+    auto frame = [&] {
+        cursor.SetArrow();
+        manager.UpdateWindows();
+    };
+    MoveMouse(155, 610);
+    frame();
+    EXPECT_EQ(&map, manager.GetWindowUnderMouse());
+    EXPECT_EQ(1, faster->hover);
+    EXPECT_EQ(GUI_Cursor::kHand, cursor.GetKind());
+    EXPECT_TRUE(faster->HasPointer()) << "drawn lit after the map behind has claimed the pointer";
+    EXPECT_FALSE(manager.IsCovered(&strip));
+    EXPECT_TRUE(manager.IsCovered(nullptr)) << "a screen's own button lies beneath the map";
+
+    // The map raised in front of the strip covers the button.
+    manager.BringToFront(&map);
+    frame();
+    EXPECT_EQ(0, faster->hover);
+    EXPECT_FALSE(faster->HasPointer());
+    EXPECT_EQ(GUI_Cursor::kArrow, cursor.GetKind());
+    manager.BringToFront(&strip);
+    frame();
+    ASSERT_EQ(1, faster->hover);
+
+    // A window in front of the strip over the button covers it.
+    {
+        TestWindow inspector("inspector", 100, 590, 300, 700);
+        inspector.Register();
+        frame();
+        EXPECT_EQ(&inspector, manager.GetWindowUnderMouse());
+        EXPECT_EQ(0, faster->hover);
+        EXPECT_FALSE(faster->HasPointer());
+        EXPECT_EQ(GUI_Cursor::kArrow, cursor.GetKind());
+        manager.RemoveWindow(&inspector);
+    }
+    frame();
+    EXPECT_EQ(1, faster->hover);
+
+    // Within one window the panes keep the old rule: a claim by another
+    // pane covers a pane, the window a pane sits in does not.
+    auto* left = new TestWindow("left", 0, 650, 80, 768);
+    auto* right = new TestWindow("right", 80, 650, 170, 768);
+    map.AddChild(left);
+    map.AddChild(right);
+    MoveMouse(40, 700);
+    frame();
+    EXPECT_EQ(&map, manager.GetWindowUnderMouse());
+    manager.ClearMouseOver();
+    manager.SetMouseOverWindow(left);
+    EXPECT_FALSE(manager.IsCovered(left));
+    EXPECT_TRUE(manager.IsCovered(right));
+    EXPECT_TRUE(manager.IsCovered(&map));
+    EXPECT_FALSE(manager.IsCovered(&strip));
+    // A claim from behind does not take the pointer from the window in front.
+    manager.SetMouseOverWindow(&strip);
+    manager.SetMouseOverWindow(left);
+    EXPECT_EQ(&strip, manager.GetWindowUnderMouse());
+    manager.RemoveWindow(&strip);
+    manager.RemoveWindow(&map);
+}
+
+// A dialog is drawn in front of a plain window raised after it; where they
+// overlap, the hover and the click are the dialog's.
+TEST_F(WindowManagerTest, TheWindowDrawnInFrontTakesTheHoverAndTheClick)
+{
+    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    // A dialog that does not hold the input, and a plain window over it in
+    // the z-order.
+    TestWindow front("front", 100, 100, 300, 300, true);
+    TestWindow plain("plain", 150, 150, 400, 400);
+    manager.AddWindow(&front);
+    plain.Register();
+    auto pressed = [](std::intptr_t name) { g_events.push_back(std::string("pressed ") + reinterpret_cast<const char*>(name)); };
+    auto* frontButton = new GUI_ButtonBase(pressed, reinterpret_cast<std::intptr_t>("front"));
+    auto* plainButton = new GUI_ButtonBase(pressed, reinterpret_cast<std::intptr_t>("plain"));
+    frontButton->SetRect(160, 160, 200, 200);
+    plainButton->SetRect(160, 160, 200, 200);
+    front.AddButton(frontButton);
+    plain.AddButton(plainButton);
+    MoveMouse(170, 170);
+    manager.UpdateWindows();
+    EXPECT_EQ(&front, manager.GetWindowUnderMouse());
+    EXPECT_EQ(1, frontButton->hover);
+    EXPECT_EQ(0, plainButton->hover);
+    EXPECT_GT(manager.FrontRank(&front), manager.FrontRank(&plain));
+    EXPECT_EQ((std::vector<GUI_WindowBase*>{&plain, &front}), manager.GetFrontOrder());
+    // Past the dialog's edge the plain window has it.
+    MoveMouse(300, 170);
+    manager.UpdateWindows();
+    EXPECT_EQ(&plain, manager.GetWindowUnderMouse());
+    MoveMouse(299, 170);
+    manager.UpdateWindows();
+    EXPECT_EQ(&front, manager.GetWindowUnderMouse());
+
+    g_events.clear();
+    Click(170, 170);
+    EXPECT_EQ((std::vector<std::string>{"pressed front"}), g_events);
+    EXPECT_EQ(&front, manager.GetTopLevelWindows().back());
+    manager.RemoveWindow(&plain);
+    manager.RemoveWindow(&front);
+    EXPECT_EQ(-1, manager.FrontRank(&front));
+    EXPECT_EQ(-2, manager.FrontRank(nullptr));
+}
+
+// A planet's panel (a dialog) and then its shipyard (a plain window that
+// Escape closes) side by side: the shipyard, opened last, closes first.
+// Where a window that Escape closes is drawn over part of another, the one
+// in front goes first, however the two were opened; a window holding the
+// input goes before any other.
+TEST_F(WindowManagerTest, EscapeClosesTheWindowOpenedLastUnlessAnotherIsDrawnOverIt)
+{
+    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    auto* panel = new TestWindow("panel", 674, 200, 1024, 500, true);
+    manager.AddWindow(panel);
+    auto* yard = new TestWindow("yard", 0, 75, 440, 692);
+    yard->closesOnEscape = true;
+    yard->Register();
+    EXPECT_EQ(yard, manager.GetTopClosable());
+    EXPECT_TRUE(manager.CloseTopModal());
+    EXPECT_EQ((std::vector<std::string>{"deleted yard"}), g_events);
+    EXPECT_EQ(panel, manager.GetTopClosable());
+
+    // Edge to edge they do not overlap; one pixel more and the panel, drawn
+    // in front, hides part of the yard and goes first.
+    yard = new TestWindow("yard2", 234, 75, 674, 692);
+    yard->closesOnEscape = true;
+    yard->Register();
+    EXPECT_EQ(yard, manager.GetTopClosable());
+    yard->SetRect(235, 75, 675, 692);
+    EXPECT_EQ(panel, manager.GetTopClosable());
+    // Raised, the panel is both opened last and in front.
+    manager.BringToFront(panel);
+    EXPECT_EQ(panel, manager.GetTopClosable());
+
+    // A question holding the input goes first, whatever is above it.
+    auto* question = (new TestWindow("question", 400, 300, 600, 400, true))->Register();
+    manager.BringToFront(yard);
+    EXPECT_EQ(question, manager.GetTopClosable());
+    g_events.clear();
+    EXPECT_TRUE(manager.CloseTopModal());
+    EXPECT_TRUE(manager.CloseTopModal());
+    EXPECT_TRUE(manager.CloseTopModal());
+    EXPECT_EQ((std::vector<std::string>{"deleted question", "deleted panel", "deleted yard2"}), g_events);
+    EXPECT_FALSE(manager.CloseTopModal());
+}
+
 TEST_F(WindowManagerTest, EscapeClosesTheTopmostWindowThatEscapeClosesAndNothingBehindIt)
 {
     GUI_WindowManager& manager = GUI_WindowManager::GetInstance();

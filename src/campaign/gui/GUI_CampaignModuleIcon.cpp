@@ -66,10 +66,14 @@ void GUI_CampaignModuleIcon::Update()
     GUI_WindowBase::Update();
     if (!HasPointer())
         return;
-    GUI_Cursor::GetInstance().SetHand();
-    if (g_lastHovered != this)
-        GUI_Sounds::GetInstance().PlayGuiSound(2);
-    g_lastHovered = this;
+    // Only a module opens its statistics: a filler shows at most a tooltip,
+    // and so does the module whose statistics are open (it stays lit).
+    if (m_design && m_type && !GUI_ModulePopup::IsOpenFor(this)) {
+        GUI_Cursor::GetInstance().SetHand();
+        if (g_lastHovered != this)
+            GUI_Sounds::GetInstance().PlayGuiSound(2);
+        g_lastHovered = this;
+    }
     if (m_tooltip) {
         const CInput& input = CInput::GetInstance();
         m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());

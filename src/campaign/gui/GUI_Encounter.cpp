@@ -244,12 +244,16 @@ bool GUI_Encounter::IsMouseOverPlanet() const
     return std::sqrt(dx * dx + dy * dy) < m_size * 0.5f;
 }
 
+bool GUI_Encounter::IsPointed() const
+{
+    return visible && GUI_Cursor::GetInstance().GetDraggedWindow() == nullptr && HasPointer();
+}
+
 void GUI_Encounter::Update()
 {
     if (!visible)
         return;
-    const bool dragging = GUI_Cursor::GetInstance().GetDraggedWindow() != nullptr;
-    if (!dragging && HasPointer()) {
+    if (IsPointed()) {
         // A click anywhere on the planet's square zooms: the hand says so
         // over all of it, not only over the disc.
         GUI_Cursor::GetInstance().SetHand();
@@ -373,8 +377,10 @@ void GUI_Encounter::DrawAll()
     }
     LibText& text = LibText::GetInstance();
     text.SetFont("zekton16.dds", 16.0f);
-    if (map && map->show[GUI_CampaignMap::LAYER_NAMES])
-        for (GUI_Encounter* v : List())
+    // A planet under the pointer shows its name even with the names hidden.
+    const bool names = map && map->show[GUI_CampaignMap::LAYER_NAMES];
+    for (GUI_Encounter* v : List())
+        if (names || v->IsPointed())
             v->m_name->Draw();
     text.Render();
 }

@@ -46,6 +46,9 @@ public:
     void RefreshTooltip();
     void SetSelectable(bool on);
     bool IsMouseOverPlanet() const;
+    // The pointer is on the planet's square and nothing is being dragged: a
+    // click zooms, the hand says so and the name plate lights.
+    bool IsPointed() const;
     bool IsPlayerOwned() const;
     // The move or attack order of a fleet icon let go over this planet.
     bool DropFleet(GUI_PlayerFleetIcon* icon);

@@ -9,6 +9,7 @@
 #include "engine/GHashTable.h"
 #include "engine/StrFormat.h"
 #include "gui/GUI_Cursor.h"
+#include "gui/GUI_FrameDrawing.h"
 #include "gui/GUI_WindowManager.h"
 #include "gui/GUI_Tooltip.h"
 
@@ -68,10 +69,15 @@ void GUI_EncounterIcon::RefreshTooltip()
     }
 }
 
+bool GUI_EncounterIcon::IsPointed() const
+{
+    return HasPointer() && !GUI_Cursor::GetInstance().GetDraggedWindow();
+}
+
 void GUI_EncounterIcon::Update()
 {
     GUI_WindowBase::Update();
-    if (HasPointer() && !GUI_Cursor::GetInstance().GetDraggedWindow()) {
+    if (IsPointed()) {
         // Facility and fleet icons take a click (and fleets a drag).
         GUI_Cursor::GetInstance().SetHand();
         if (m_tooltip)
@@ -97,6 +103,8 @@ void GUI_EncounterIcon::Draw()
     const float cy = (top + bottom) * 0.5f;
     const float w = static_cast<float>(right - left);
     const float h = static_cast<float>(bottom - top);
+    // Under the pointer the icon lights, as the hand says it takes a click.
+    const bool lit = IsPointed();
     if (m_largeAlpha > 0.0f) {
         m_frame.SetSize(w, h);
         m_frame.PlaceCentred(cx, cy);
@@ -105,6 +113,8 @@ void GUI_EncounterIcon::Draw()
             const uint32_t colour = (static_cast<uint32_t>(a * 255.0f) << 24) | 0xFFFFFFu;
             m_frame.SetColour(colour);
             m_frame.Draw();
+            if (lit)
+                DrawSpriteLit(m_frame);
             if (showLargeIcon && !m_large.GetTextureName().empty()) {
                 m_large.SetSize(w * 0.75f, h * 0.75f);
                 m_large.PlaceCentred(cx, cy);
@@ -123,6 +133,8 @@ void GUI_EncounterIcon::Draw()
         m_small.PlaceCentred(cx, cy);
         m_small.SetColour((static_cast<uint32_t>(a * 255.0f) << 24) | 0xFFFFFFu);
         m_small.Draw();
+        if (lit)
+            DrawSpriteLit(m_small);
     } else if (m_tooltip) {
         m_tooltip->Draw();
     }

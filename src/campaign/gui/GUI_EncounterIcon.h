@@ -23,6 +23,9 @@ public:
 
     void Draw() override;
     void Update() override;
+    // The pointer is on the icon and nothing is being dragged: the hand, the
+    // tooltip and the lit icon.
+    bool IsPointed() const;
     void SetFacility(SIM_CampaignFacility* facility);
     virtual void RefreshTooltip();
 

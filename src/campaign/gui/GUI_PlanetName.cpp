@@ -35,13 +35,17 @@ void GUI_PlanetName::Draw()
     const GUI_CampaignMap* map = GUI_CampaignMap::Get();
     if (!map)
         return;
-    const uint32_t a = static_cast<uint32_t>(AlphaAt(map->zoom, m_view.selectable));
+    // The planet under the pointer shows its plate lit, at any zoom.
+    const bool lit = m_view.IsPointed();
+    const auto a = static_cast<uint32_t>(lit ? kFullAlpha : AlphaAt(map->zoom, m_view.selectable));
     if (a == 0)
         return;
     const bool player = m_view.IsPlayerOwned();
     const uint32_t textColour = (a << 24) | (player ? 0xDCFFDCu : 0xFFDCDCu);
-    const uint32_t fill = ((a / 2) << 24) | (player ? 0x004200u : 0x420000u);
-    const uint32_t frame = ((a / 2) << 24) | (player ? 0x108410u : 0x841010u);
+    const uint32_t back = lit ? a : a / 2;
+    const uint32_t fill = (back << 24) | (player ? 0x004200u : 0x420000u);
+    const uint32_t edge = lit ? (player ? 0x30C030u : 0xC03030u) : (player ? 0x108410u : 0x841010u);
+    const uint32_t frame = (back << 24) | edge;
     const float x0 = m_view.CentreX() - m_width * 0.5f;
     const float y0 = m_view.CentreY() - 12.0f;
     GRect box{static_cast<int>(x0 - 4), static_cast<int>(y0 - 4), static_cast<int>(x0 - 4 + m_width),

@@ -318,9 +318,9 @@ TEST_F(WindowLifetime, EscapeClosesTheFleetShipAndLogWindowsBeforeAskingToQuit)
     EXPECT_EQ(GUI_ConfirmDialog::GetOpen(), nullptr);
 }
 
-// Zoomed in on the homeworld with its shipyard open, each Escape closes the
-// window on top: the planet's window, then the yard (its empty fleet with
-// it); only the third zooms out.
+// Zoomed in on the homeworld with its shipyard opened from the planet's
+// window, each Escape closes the window opened last: the yard (its empty
+// fleet with it), then the planet's window; only the third zooms out.
 TEST_F(WindowLifetime, EscapeClosesThePlanetWindowThenTheShipyardThenZoomsOut)
 {
     GUI_CampaignMap* map = GUI_CampaignMap::Get();
@@ -342,13 +342,13 @@ TEST_F(WindowLifetime, EscapeClosesThePlanetWindowThenTheShipyardThenZoomsOut)
     Click(*yardPanel->GetButton());
     ASSERT_NE(GUI_Shipyard::GetOpen(), nullptr);
     PressKey(SDL_SCANCODE_ESCAPE);
-    EXPECT_EQ(GUI_EncounterDetails::GetOpen(), nullptr);
-    EXPECT_NE(GUI_Shipyard::GetOpen(), nullptr) << "the first Escape takes the planet's window only";
+    EXPECT_EQ(GUI_Shipyard::GetOpen(), nullptr) << "the first Escape takes the shipyard, opened last";
+    EXPECT_NE(GUI_EncounterDetails::GetOpen(), nullptr) << "the planet's window stays";
+    EXPECT_EQ(SIM_CampaignProgress::GetInstance().GetFleets().size(), fleets) << "its empty fleet went with it";
     EXPECT_EQ(zoomer.state, GUI_MapZoomer::ZOOMED_IN);
     PressKey(SDL_SCANCODE_ESCAPE);
-    EXPECT_EQ(GUI_Shipyard::GetOpen(), nullptr) << "the second Escape takes the shipyard, the window on top";
+    EXPECT_EQ(GUI_EncounterDetails::GetOpen(), nullptr) << "the second Escape takes the planet's window";
     EXPECT_EQ(zoomer.state, GUI_MapZoomer::ZOOMED_IN);
-    EXPECT_EQ(SIM_CampaignProgress::GetInstance().GetFleets().size(), fleets) << "its empty fleet went with it";
     PressKey(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(zoomer.state, GUI_MapZoomer::ZOOMING_OUT);
     EXPECT_EQ(GUI_ConfirmDialog::GetOpen(), nullptr);
