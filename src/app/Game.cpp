@@ -849,10 +849,12 @@ void Game::Shutdown()
     GUI_Campaign::CloseAtExit();
     // So do a battle's windows (the game closed mid-battle), into its ships.
     BattleHud::CloseAll();
-    // The designer's working copy and the deployment's windows name hulls,
-    // modules and scenarios freed below: those screens are left first. (The
-    // battle's way out has run already when quitting.)
-    if (m_mode == &GUI_ShipDesignGUI::GetInstance() || m_mode == &GUI_DeploymentGUI::GetInstance())
+    // The designer's working copy, the deployment's windows and the unlock
+    // shop's icons name hulls, modules, scenarios and unlockables freed below:
+    // those screens are left first. (The battle's way out has run already
+    // when quitting.)
+    if (m_mode == &GUI_ShipDesignGUI::GetInstance() || m_mode == &GUI_DeploymentGUI::GetInstance() ||
+        m_mode == &GUI_UnlockShop::GetInstance())
         m_mode->Leave();
     ReleaseScreenResources();
     GVertexBuffer::SpriteBatch().Release();

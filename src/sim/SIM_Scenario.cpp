@@ -48,6 +48,10 @@ const ContentKey kScenarioKeys[] = {
     NumberKey("asteroidbottomx", 0, 1), NumberKey("lightningintensity", 0, 1),
     NumberKey("lightninginterval", 0, kMaxContentNumber), NumbersKey("player_deployment", 0, kMaxContentDistance),
     NumbersKey("ai_deployment", 0, kMaxContentDistance),
+    // A campaign planet's battle is a scenario file with its place on the
+    // campaign map added; the campaign reads and checks these itself.
+    TextKey("MapPosition.X"), TextKey("MapPosition.Y"), TextKey("EncounterID"), TextKey("wormholes"),
+    TextKey("mapiconsize"), TextKey("enemyfleetcost"),
 };
 
 bool IsKnownKey(const std::string& key)

@@ -377,7 +377,7 @@ TEST(GLTutorialRoad, ANewPlayerIsLedFromTheTitleToAWonTutorialBattle)
     highlighter.SetClock(nullptr);
 }
 
-// "Watching a ship" done as it says: the highlighted camera button, then a
+// "Watching a ship" done as it says: the highlighted follow button, then a
 // click on the middle of the ship it shows, then OK on it and on the next
 // lesson. The battle runs on, and the view goes where the ship goes: the
 // camera's centre keeps to the ship, and the screen shows its hull there.

@@ -13,6 +13,7 @@
 #include "campaign/sim/SIM_ReasonedValue.h"
 #include "engine/GSafeFile.h"
 #include "engine/GTokenizer.h"
+#include "support/ErrorLog.h"
 
 namespace {
 
@@ -105,6 +106,18 @@ TEST_F(CampaignMap, ShippedDefinitionIsSortedLinkedOnceAndMeasured)
     EXPECT_EQ(classes[SIM_CampaignFacilityType::NONE], 0);
     for (int c = 1; c <= 4; ++c)
         EXPECT_GT(classes[c], 0) << c;
+}
+
+// The shipped planets' files are read whole: their campaign keys are no
+// keys the game does not know, and starting a campaign logs nothing.
+TEST(CampaignMapFiles, TheShippedDefinitionReadsWithoutALine)
+{
+    ScopedErrorLog log;
+    {
+        CampaignTestWorld world;
+        ASSERT_EQ(world.campaign->GetEncounters().size(), 24u);
+    }
+    EXPECT_EQ(log.Text(), "");
 }
 
 TEST_F(CampaignMap, TheBattleDrawsEachPlanetWithItsMapPictureUnderItsOwnName)
