@@ -75,13 +75,15 @@ const ContentKey kModuleKeys[] = {
     NumberKey("grainspeed", 0, kMax), FlagKey("convergence"), NumberKey("beam_duration", 0, kMax),
     NumberKey("firedelay", 0, kMax), NumberKey("beamwidth", 0, kPicture), NumberKey("beam_width", 0, kPicture),
     // Bullets, shells and torpedoes: speeds in map units a step; a colour
-    // is one of the nine cells of the bullet picture.
+    // is one of the nine cells of the bullet picture, and 9 or more keeps
+    // the picture's own cell.
     NumberKey("speed", 0, kRange), NumberKey("width", 0, kPicture), NumberKey("height", 0, kPicture),
-    WholeKey("color", 0, 8), NumberKey("radiation_damage", 0, kMax),
+    WholeKey("color", 0, 9), NumberKey("radiation_damage", 0, kMax),
     // A share of the dose lost each step: one or more burns once.
     NumberKey("radiation_decay", 0, 1),
-    // A chance to stun, and for an ECM shield the share it resists.
-    NumberKey("ecm_strength", 0, 1), NumberKey("shock_duration", 0, kMax),
+    // A shock's chance to stun (past 1 it always may), and an ECM shield's
+    // strength, which divides that chance once it passes 1.
+    NumberKey("ecm_strength", 0, kMax), NumberKey("shock_duration", 0, kMax),
     // Missiles: one of the four flares of the flare strip.
     NumberKey("missilespeed", 0, kRange), NumberKey("fuel", 0, kMax), NumberKey("turnspeed", 0, kTurn),
     NumberKey("missilewidth", 0, kPicture), NumberKey("missilelength", 0, kPicture),

@@ -205,6 +205,9 @@ TEST_F(GLFrontend, AnOptionChangedWithTheMouseIsStillSetAfterARestart)
     ClickAndSettle(*GUI_MainMenu::GetInstance().GetOptionsButton());
     ASSERT_EQ(Game::GetInstance().GetModeId(), 7);
     EXPECT_EQ(options.GetCheckBox(4)->ticked, after != 0.0f);
+    // The pointer where it clicked, as when the box was last seen: a box
+    // under the pointer is drawn lit.
+    MoveMouse(box.left + 37, box.top + 21);
     Picture again = Capture();
     EXPECT_LT(again.CountChanged(is, box.left + 20, box.top + 4, box.left + 54, box.top + 38), 5);
 }
