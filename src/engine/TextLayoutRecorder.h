@@ -116,6 +116,14 @@ public:
             r->OnFrame(left, top, right, bottom);
     }
 
+    // A figure on its way to this box (waiting or sliding in), told where
+    // it will stand, so that nothing is placed there before it arrives.
+    static void NoteComing(float left, float top, float right, float bottom)
+    {
+        if (TextLayoutRecorder* r = s_active; r && r->m_wantsPictures) [[unlikely]]
+            r->OnPicture(left, top, right, bottom, false);
+    }
+
     // What is drawn while it is open is ground (see OnEnterGround).
     class Ground {
     public:

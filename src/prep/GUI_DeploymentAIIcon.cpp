@@ -3,6 +3,7 @@
 #include "engine/GDebugLog.h"
 #include "engine/GInstanceList.h"
 #include "engine/RandomTables.h"
+#include "engine/TextLayoutRecorder.h"
 #include "prep/GUI_DeploymentMap.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_DeployedShip.h"
@@ -70,6 +71,12 @@ std::vector<std::pair<float, float>> GUI_DeploymentAIIcon::GridCells(int quantit
 void GUI_DeploymentAIIcon::Draw()
 {
     m_timer.Update();
+    if (m_state != ARRIVED && TextLayoutRecorder::Active()) {
+        // A lesson placed now stays clear of where the ship will stand.
+        const float half = 0.5f * std::max(m_width, m_height);
+        for (const auto& [x, y] : GridCells(m_ship ? m_ship->quantity : 1, m_targetX, m_targetY, m_width))
+            TextLayoutRecorder::NoteComing(x - half, y - half, x + half, y + half);
+    }
     float t = 1.0f;
     if (m_state == WAITING) {
         if (m_timer.GetTotalMs() > m_delay) {

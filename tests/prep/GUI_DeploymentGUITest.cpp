@@ -36,6 +36,10 @@
 #include "prep/GUI_DeployedShipModuleIcon.h"
 #include "prep/GUI_DeploymentControlPanel.h"
 #include "prep/GUI_DeploymentAIIcon.h"
+#include "engine/TextLayoutRecorder.h"
+#include "platform/IClock.h"
+#include "sim/SIM_DeployedShip.h"
+#include <array>
 #include "prep/GUI_DeploymentDesignPicker.h"
 #include "prep/GUI_DeploymentDetails.h"
 #include "prep/GUI_DeploymentIcon.h"
@@ -727,6 +731,61 @@ TEST_F(DeploymentTest, LimitBarsAndTheLoadingBarNeverDivideByZero)
     EXPECT_NE(loading.GetCaption(), firstTip);
     loading.FindPictures();
     EXPECT_FALSE(loading.GetPictures().empty());
+}
+
+// A lesson placed while the enemy ships wait or slide in stays clear of
+// where they will stand: each is heard there, and only there, before it
+// arrives, and heard no more once it has.
+TEST_F(DeploymentTest, EnemyShipsOnTheirWayAreHeardWhereTheyWillStand)
+{
+    Enter(false);
+    ASSERT_FALSE(GetEnemyDeploymentIcons().empty());
+    auto ship = std::make_shared<SIM_DeployedShip>(*GetEnemyDeploymentIcons().front()->GetShip());
+    ship->quantity = 1;
+    ManualClock clock;
+    GUI_DeploymentAIIcon icon(ship, 100.0f, &clock);
+    struct Heard final : TextLayoutRecorder {
+        Heard() { m_wantsPictures = true; }
+        void OnText(const Text&) override {}
+        void OnCut(const std::string&, const std::string&) override {}
+        void OnEnterBox(const Box&) override {}
+        void OnLeaveBox() override {}
+        void OnPicture(float left, float top, float right, float bottom, bool) override
+        {
+            boxes.push_back({left, top, right, bottom});
+        }
+        std::vector<std::array<float, 4>> boxes;
+    } heard;
+    TextLayoutRecorder::Install(&heard);
+    const GUI_DeploymentMap& map = GUI_DeploymentMap::GetInstance();
+    const float x = map.MapToScreenX(ship->x), y = map.MapToScreenY(ship->y);
+    const float half = icon.GetWidth() / 2.0f;
+    ASSERT_GT(half, 0.0f);
+    auto heardWhereItWillStand = [&] {
+        for (const auto& b : heard.boxes)
+            if (b[0] <= x - half + 0.01f && b[2] >= x + half - 0.01f && b[1] <= y && b[3] >= y &&
+                b[2] - b[0] <= 4.0f * half)
+                return true;
+        return false;
+    };
+    icon.Draw();
+    EXPECT_EQ(icon.GetState(), GUI_DeploymentAIIcon::WAITING);
+    EXPECT_TRUE(heardWhereItWillStand()) << "waiting";
+    heard.boxes.clear();
+    clock.Advance(150.0);
+    icon.Draw();
+    clock.Advance(100.0);
+    icon.Draw();
+    EXPECT_EQ(icon.GetState(), GUI_DeploymentAIIcon::SLIDING);
+    EXPECT_TRUE(heardWhereItWillStand()) << "sliding";
+    clock.Advance(1000.0);
+    icon.Draw();
+    heard.boxes.clear();
+    icon.Draw();
+    TextLayoutRecorder::Install(nullptr);
+    EXPECT_EQ(icon.GetState(), GUI_DeploymentAIIcon::ARRIVED);
+    for (const auto& b : heard.boxes)
+        EXPECT_LE(b[2] - b[0], 4.0f * half) << "arrived: only its own picture, if any";
 }
 
 TEST(DeploymentEnemyIcons, ASquadronIsDrawnAsAGridOfSquareRootColumns)
