@@ -45,6 +45,22 @@ GContentFile::Result GContentFile::Write(const std::string& path, const std::str
 {
     Result result;
     const std::string folder = FolderOf(path);
+    // The file's own folder (a scenario's first AI fleet, under
+    // data/deployments) is made where its parent stands; no deeper tree is
+    // built for a path that strays.
+    std::error_code ec;
+    if (!std::filesystem::exists(folder, ec)) {
+        const std::string parent = FolderOf(folder);
+        if (access(parent.c_str(), W_OK) != 0 || !std::filesystem::create_directory(folder, ec) || ec) {
+            const int error = ec ? ec.value() : errno;
+            result.folderNotWritable = IsRightsError(error);
+            result.reason = ec ? ec.message() : std::string(strerror(error));
+            LOG_ERROR(StrFormat("Content file [%s] not saved: its folder could not be made (%s)", path.c_str(),
+                                result.reason.c_str()));
+            return result;
+        }
+        LOG_DEBUG(StrFormat("Content folder [%s] made", folder.c_str()));
+    }
     // Asked first, so that an installed game's folder is told as such and
     // no write is tried (nor reported as a failed save of the player's).
     if (access(folder.c_str(), W_OK) != 0 && IsRightsError(errno)) {

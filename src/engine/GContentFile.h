@@ -7,7 +7,8 @@
 // replaces a file, the file it replaces is kept once beside it as
 // "<name>.bak", so that an edit can be undone by hand. A content folder that
 // cannot be written (an installed game's, read-only or not the player's) is
-// refused with that reason: nothing is written anywhere else.
+// refused with that reason: nothing is written anywhere else. A missing
+// folder is made when its parent is there (a new scenario's deployments).
 class GContentFile {
 public:
     struct Result {

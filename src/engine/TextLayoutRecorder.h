@@ -87,6 +87,11 @@ public:
     {
         OnPicture(left, top, right, bottom, false);
     }
+    // See NoteFigure; heard as a picture unless told otherwise.
+    virtual void OnFigure(float left, float top, float right, float bottom)
+    {
+        OnPicture(left, top, right, bottom, false);
+    }
     // What is drawn between these is the ground a screen stands on (a
     // window's panel and frame, the battle's field, a map's backdrop), not a
     // figure of its own.
@@ -116,12 +121,14 @@ public:
             r->OnFrame(left, top, right, bottom);
     }
 
-    // A figure on its way to this box (waiting or sliding in), told where
-    // it will stand, so that nothing is placed there before it arrives.
-    static void NoteComing(float left, float top, float right, float bottom)
+    // A figure no picture drawn shows as one: a title painted into its
+    // backdrop, or a ship on its way to this box (waiting or sliding in),
+    // told where it will stand so that nothing is placed there first. A
+    // figure whatever its size.
+    static void NoteFigure(float left, float top, float right, float bottom)
     {
         if (TextLayoutRecorder* r = s_active; r && r->m_wantsPictures) [[unlikely]]
-            r->OnPicture(left, top, right, bottom, false);
+            r->OnFigure(left, top, right, bottom);
     }
 
     // What is drawn while it is open is ground (see OnEnterGround).

@@ -18,6 +18,7 @@
 #include <set>
 #include <tuple>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -335,6 +336,18 @@ void GUI_LessonPlacement::Drawn::OnFrame(float left, float top, float right, flo
     Hear(left, top, right, bottom, false, "frame");
 }
 
+void GUI_LessonPlacement::Drawn::OnFigure(float left, float top, float right, float bottom)
+{
+    if (Forwards() && m_previous->WantsPictures())
+        m_previous->OnFigure(left, top, right, bottom);
+    if (!m_listening || m_pastLesson || !std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) ||
+        !std::isfinite(bottom))
+        return;
+    Add(GRect{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+              static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom))},
+        "figure");
+}
+
 void GUI_LessonPlacement::Drawn::OnEnterGround()
 {
     ++m_ground;
@@ -450,20 +463,29 @@ GRect GUI_LessonPlacement::Place(int x, int y, const std::vector<Shape>& shapes,
         candidates.push_back({shape, GRect{sx, sy, sx + shape.w, sy + shape.h},
                               Stops(sx, shape.w, screenW, all, true), Stops(sy, shape.h, screenH, all, false)});
     }
-    // Distance of a place's centre from the wanted centre (doubled).
+    // How far a place is: from what the lessons frame (the gap between
+    // them, so that a lesson stands beside what it names), then its
+    // centre from the wanted centre (doubled).
+    using Distance = std::pair<int64_t, int64_t>;
     auto distance = [&](const GRect& r) {
+        int64_t gap = screen.framed.empty() ? 0 : std::numeric_limits<int64_t>::max();
+        for (const GRect& f : screen.framed) {
+            const int64_t gx = std::max({0, f.left - r.right, r.left - f.right});
+            const int64_t gy = std::max({0, f.top - r.bottom, r.top - f.bottom});
+            gap = std::min(gap, gx * gx + gy * gy);
+        }
         const int64_t dx = static_cast<int64_t>(r.left) + r.right - centreX;
         const int64_t dy = static_cast<int64_t>(r.top) + r.bottom - centreY;
-        return dx * dx + dy * dy;
+        return Distance{gap, dx * dx + dy * dy};
     };
-    constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+    constexpr Distance kNone{std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max()};
     // The first shape at its nearest place free of them; else, of the
     // others, the one whose free place is nearest (the earlier on a tie). A
     // place no nearer than the best so far is dismissed by its distance.
     Coverage coverage(screenW, screenH);
     auto nearestFree = [&](const std::vector<GRect>& obstacles, GRect& out) {
         coverage.Build(obstacles);
-        int64_t best = kNone;
+        Distance best = kNone;
         for (size_t i = 0; i < candidates.size(); ++i) {
             const Candidate& c = candidates[i];
             if (coverage.Free(c.wanted) && distance(c.wanted) < best) {
@@ -473,7 +495,7 @@ GRect GUI_LessonPlacement::Place(int x, int y, const std::vector<Shape>& shapes,
             for (int cx : c.xs)
                 for (int cy : c.ys) {
                     const GRect r{cx, cy, cx + c.shape.w, cy + c.shape.h};
-                    const int64_t d = distance(r);
+                    const Distance d = distance(r);
                     if (d >= best)
                         continue;
                     if (coverage.Free(r)) {
@@ -522,7 +544,7 @@ GRect GUI_LessonPlacement::Place(int x, int y, const std::vector<Shape>& shapes,
         return false;
     };
     bool found = false;
-    std::tuple<int64_t, int64_t, int64_t, int64_t> best;
+    std::tuple<int64_t, int64_t, int64_t, Distance> best;
     for (const Candidate& c : candidates)
         for (int cx : c.xs)
             for (int cy : c.ys) {

@@ -134,6 +134,8 @@ public:
         // A frame round more than a lesson's area is a panel's border,
         // ground; round less (a bar, a box of figures), a figure.
         void OnFrame(float left, float top, float right, float bottom) override;
+        // A figure whatever its size, in the ground or not.
+        void OnFigure(float left, float top, float right, float bottom) override;
         void OnEnterGround() override;
         void OnLeaveGround() override;
 

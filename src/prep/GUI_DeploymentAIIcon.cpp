@@ -75,7 +75,7 @@ void GUI_DeploymentAIIcon::Draw()
         // A lesson placed now stays clear of where the ship will stand.
         const float half = 0.5f * std::max(m_width, m_height);
         for (const auto& [x, y] : GridCells(m_ship ? m_ship->quantity : 1, m_targetX, m_targetY, m_width))
-            TextLayoutRecorder::NoteComing(x - half, y - half, x + half, y + half);
+            TextLayoutRecorder::NoteFigure(x - half, y - half, x + half, y + half);
     }
     float t = 1.0f;
     if (m_state == WAITING) {

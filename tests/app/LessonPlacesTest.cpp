@@ -95,10 +95,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -860,6 +862,33 @@ protected:
         for (const GRect& c : *tiers[tier])
             EXPECT_FALSE(Overlap(*window, c)) << where << ": over what its screen shows " << Describe(c)
                                               << ", lesson at " << Describe(RectOf(*window));
+        // Beside what it frames: no place of its shape, clear of as much,
+        // stands nearer to a frame (looked for every 4 pixels).
+        if (!screen.framed.empty()) {
+            auto gapToFrames = [&](const GRect& r) {
+                long long gap = std::numeric_limits<long long>::max();
+                for (const GRect& f : screen.framed) {
+                    const long long gx = std::max({0, f.left - r.right, r.left - f.right});
+                    const long long gy = std::max({0, f.top - r.bottom, r.top - f.bottom});
+                    gap = std::min(gap, gx * gx + gy * gy);
+                }
+                return gap;
+            };
+            const long long own = gapToFrames(placedAt);
+            GRect nearer{};
+            bool found = false;
+            for (int y = 0; !found && y + h <= GetParam().height; y += 4)
+                for (int x = 0; !found && x + w <= GetParam().width; x += 4) {
+                    const GRect r{x, y, x + w, y + h};
+                    if (gapToFrames(r) < own && std::none_of(tiers[tier]->begin(), tiers[tier]->end(),
+                                                             [&](const GRect& c) { return GUI_LessonPlacement::Overlap(r, c); })) {
+                        nearer = r;
+                        found = true;
+                    }
+                }
+            EXPECT_FALSE(found) << where << ": stands " << std::sqrt(static_cast<double>(own))
+                                << " px from what it frames, where " << Describe(nearer) << " is nearer";
+        }
         // QLM_LESSON_DUMP=1 lists where each lesson stands and what it covers.
         if (std::getenv("QLM_LESSON_DUMP")) {
             std::printf("LESSON %s room=%d overPanels=%d tier=%zu at %s\n", where.c_str(), roomSomewhere ? 1 : 0,
@@ -918,8 +947,10 @@ TEST_P(LessonPlaces, EveryLessonLeavesWhatItTeachesFree)
     GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
     tutorial.Load();
     std::vector<TutorialDefinition> definitions;
-    for (const auto& definition : tutorial.GetPending())
-        definitions.push_back(*definition);
+    // Those already shown too (the first screen's, shown as the game started).
+    for (const auto* list : {&tutorial.GetPending(), &tutorial.GetShown()})
+        for (const auto& definition : *list)
+            definitions.push_back(*definition);
     DropAllLessons();
     ASSERT_GT(definitions.size(), 40u);
     // QLM_LESSON_TITLES="a|b" measures titles one might give lessons.

@@ -259,12 +259,7 @@ protected:
     // The pointer moved to (x, y) and the frame that follows read.
     Shot MoveReading(int x, int y, const GRect& area) const
     {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = SdlWindowId();
-        e.motion.x = x;
-        e.motion.y = y;
-        SDL_PushEvent(&e);
+        PushMouseMove(x, y);
         return FrameReading(area);
     }
     Shot RestReading(const GRect& area) const { return MoveReading(RestX(), kRestY, area); }
@@ -768,8 +763,9 @@ protected:
         bool opened = false; // the screen's Escape opened a window (a question)
         for (const GUI_WindowBase* w : now)
             opened = opened || std::find(open.begin(), open.end(), w) == open.end();
-        if (closed)
+        if (closed) {
             EXPECT_FALSE(opened) << name << ": Escape opened a window instead of closing " << goneKind;
+        }
         for (size_t k = 0; k < behind.size(); ++k) {
             EXPECT_TRUE(Listed(behind[k])) << name << ": Escape closed " << kinds[k] << " behind it";
             if (!Listed(behind[k]) || opened)

@@ -135,8 +135,9 @@ TEST_F(BattleSoundVolumes, WithEffectsOrMasterAtZeroEveryBattleSoundStartsSilent
             EXPECT_EQ(volume, 0.0f) << file;
         // The drones follow the same sliders.
         for (SoundChannelId drone : gui().GetDrones().channel)
-            if (drone != kNoChannel)
+            if (drone != kNoChannel) {
                 EXPECT_EQ(rec->volumes[drone], 0.0f);
+            }
         gui().Leave();
         SIM_Battle::GetInstance().Clear();
         GUI_ShipDrawLists::GetInstance().Clear();

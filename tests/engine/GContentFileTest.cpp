@@ -107,6 +107,25 @@ TEST_F(ContentFile, AFolderThatCannotBeWrittenIsToldAndNothingChanges)
     EXPECT_EQ(m_dir.Read("deployments/s/aifleet_easy.txt.bak"), "shipped\n");
 }
 
+// A scenario's first AI fleet: its folder is made beside the others; a path
+// whose parent folder is missing too makes nothing and says why.
+TEST_F(ContentFile, AMissingFolderIsMadeOnlyWhereItsParentStands)
+{
+    m_dir.Write("deployments/shipped/aifleet_easy.txt", "shipped\n");
+    const GContentFile::Result made = GContentFile::Write(m_dir.File("deployments/new1/aifleet_easy.txt"), "new\n");
+    ASSERT_TRUE(made.saved) << made.reason;
+    EXPECT_EQ(made.backupPath, "");
+    EXPECT_EQ(m_dir.Read("deployments/new1/aifleet_easy.txt"), "new\n");
+
+    const GContentFile::Result stray =
+        GContentFile::Write(m_dir.File("deployments/missing/deeper/aifleet_easy.txt"), "new\n");
+    EXPECT_FALSE(stray.saved);
+    EXPECT_FALSE(stray.folderNotWritable);
+    EXPECT_EQ(stray.reason, "No such file or directory");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("deployments/missing")));
+    EXPECT_EQ(m_log.Count("its folder could not be made"), 1);
+}
+
 // What is in the file's place and cannot be read to keep is not replaced.
 TEST_F(ContentFile, WhatCannotBeKeptIsNotReplaced)
 {

@@ -145,6 +145,12 @@ protected:
 
     static void MoveMouse(int x, int y)
     {
+        PushMouseMove(x, y);
+        Frames(1);
+    }
+    // The pointer's move to (x, y), read in the next frame.
+    static void PushMouseMove(int x, int y)
+    {
         if (auto* headless = dynamic_cast<HeadlessWindow*>(Game::GetInstance().GetWindow())) {
             headless->InjectMouseMove(x, y);
         } else {
@@ -155,7 +161,6 @@ protected:
             e.motion.y = y;
             SDL_PushEvent(&e);
         }
-        Frames(1);
     }
 
     static void ClickAt(int x, int y) { ClickButtonAt(x, y, MouseButton::Left); }

@@ -2,10 +2,13 @@
 #include "app/GUI_Sounds.h"
 #include "engine/APP_ContentPackage.h"
 #include "engine/GFileHelpers.h"
+#include "engine/D3DEngine.h"
 #include "engine/GSystem.h"
 #include "frontend/FrontendGame.h"
 #include "frontend/GUI_MainMenu.h"
 #include "frontend/GUI_TitleBackdrop.h"
+#include "gui/GUI_LessonPlacement.h"
+#include "platform/DdsImage.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_Message.h"
@@ -13,6 +16,7 @@
 #include "engine/GHashTable.h"
 #include "online/GUI_OnlineMessagePopup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -241,6 +245,65 @@ TEST(TitleBackdrop, WideScreensGetTheWidePictureAndACampaignItsOwn)
     EXPECT_EQ(GUI_TitleBackdrop::ChooseTextureName(1920, true), "campaign_title_2048.bmp");
     EXPECT_FLOAT_EQ(GUI_TitleBackdrop::ChooseWidth(1024), 1024.0f);
     EXPECT_FLOAT_EQ(GUI_TitleBackdrop::ChooseWidth(1025), 2048.0f);
+}
+
+TEST(TitleBackdrop, ThePaintedWordsStandInsideTheBoxesTheGameTellsOfThem)
+{
+    // The title's letters are a bright cyan nothing else above the planet
+    // is: every such pixel of each shipped picture lies inside the box of
+    // one of its painted words, and the title's box holds thousands.
+    for (const std::string& name : GUI_TitleBackdrop::AllTextureNames()) {
+        TextureData picture;
+        std::string error;
+        ASSERT_TRUE(ReadImageFile(std::string(QLM_GAME_DIR) + "/data/bitmaps/frontend/" + name, picture, &error))
+            << error;
+        const bool campaign = name.rfind("campaign", 0) == 0;
+        const int offset = (2048 - picture.width) / 2; // the narrow picture is the wide one's middle
+        std::vector<GRect> boxes{GUI_TitleBackdrop::PaintedBox(GUI_TitleBackdrop::kTitle, 2048)};
+        if (campaign)
+            boxes.push_back(GUI_TitleBackdrop::PaintedBox(GUI_TitleBackdrop::kCampaignSubtitle, 2048));
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 700; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const uint8_t* p = &picture.levels[0][(static_cast<size_t>(y) * picture.width + x) * 4]; // BGRA
+                if (!(p[0] > 200 && p[1] > 180 && p[2] * 10 < p[0] * 7))
+                    continue;
+                const bool in = std::any_of(boxes.begin(), boxes.end(), [&](const GRect& b) {
+                    return x + offset >= b.left && x + offset < b.right && y >= b.top && y < b.bottom;
+                });
+                (in ? inside : outside) += 1;
+            }
+        EXPECT_EQ(outside, 0) << name;
+        EXPECT_GT(inside, 5000) << name;
+    }
+}
+
+TEST_F(MainMenu, TheTitlePaintedIntoTheBackdropIsAFigureALessonKeepsClearOf)
+{
+    // 1280 x 1024: the wide campaign picture, centred, its title and
+    // subtitle heard where they are painted, whole though each spans
+    // three quarters of the screen.
+    D3DEngine& engine = D3DEngine::GetInstance();
+    const int w = engine.GetScreenWidth(), h = engine.GetScreenHeight();
+    GUI_LessonPlacement::Drawn heard;
+    heard.Listen(w, h, 400 * 177);
+    GUI_TitleBackdrop::GetInstance().Draw();
+    heard.Stop();
+    const int left = w / 2 - 1024, top = h / 2 - 512;
+    std::vector<GRect> expected;
+    for (const auto* painted : {&GUI_TitleBackdrop::kTitle, &GUI_TitleBackdrop::kCampaignSubtitle}) {
+        const GRect box = GUI_TitleBackdrop::PaintedBox(*painted, 2048);
+        expected.push_back(GRect{std::max(0, left + box.left), std::max(0, top + box.top),
+                                 std::min(w, left + box.right), std::min(h, top + box.bottom)});
+    }
+    const std::vector<GRect> shown = heard.Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(shown[i].left, expected[i].left);
+        EXPECT_EQ(shown[i].top, expected[i].top);
+        EXPECT_EQ(shown[i].right, expected[i].right);
+        EXPECT_EQ(shown[i].bottom, expected[i].bottom);
+    }
 }
 
 TEST_F(MainMenu, ThePictureWasChosenOnceForTheScreenAtStartUp)

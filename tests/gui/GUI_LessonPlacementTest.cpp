@@ -68,6 +68,26 @@ TEST(LessonPlacement, StaysAtItsRowWhileFreeAndMovesTheLeastWhenNot)
     ExpectAt(Place(100, 50, {below, strip}), 100, 220);
 }
 
+TEST(LessonPlacement, ALessonThatFramesSomethingStandsBesideIt)
+{
+    // Its row's place is free, the frame far from it: it stands touching
+    // the frame, at the touching place nearest its row's.
+    const GRect frame{900, 600, 1000, 640};
+    ExpectAt(Place(100, 50, {}, {}, {frame}), 500, 423);
+    // The same box as a mere control leaves it at its row.
+    ExpectAt(Place(100, 50, {frame}), 100, 50);
+    // Touching beats nearer to the row: with a control left of a frame,
+    // the lesson leaves its free row for the place just above the frame.
+    const GRect middle{600, 300, 700, 340};
+    ExpectAt(Place(100, 50, {}, {}, {middle}), 200, 123);
+    const GRect leftOf{0, 250, 599, 768};
+    ExpectAt(Place(100, 50, {leftOf}, {}, {middle}), 599, 123);
+    ExpectAt(Place(100, 50, {GRect{0, 250, 600, 768}}, {}, {middle}), 600, 123);
+    // Of two frames, beside the one it can touch nearest its row.
+    const GRect near{100, 260, 140, 280};
+    ExpectAt(Place(100, 50, {}, {}, {near, frame}), 100, 83);
+}
+
 TEST(LessonPlacement, OnACrowdedScreenTheControlsComeBeforeThePanelsAndTheFrames)
 {
     // Panels everywhere and a button at the row's place: the nearest place
@@ -274,6 +294,13 @@ TEST_F(HeardFrame, TextsAndSmallPicturesShowTheGroundAndBackdropsDoNot)
     heard.OnPicture(0, 400, 1000, 400, true);
     EXPECT_TRUE(Shows(GRect{0, 399, 1001, 401}));
     EXPECT_EQ(heard.Shown().size(), 4u);
+    // A figure told as one (a title painted into its backdrop) is one
+    // however wide, in the ground too.
+    {
+        const TextLayoutRecorder::Ground ground;
+        heard.OnFigure(0, 500, 1024, 700);
+    }
+    EXPECT_TRUE(Shows(GRect{0, 500, 1024, 700}));
 }
 
 TEST_F(HeardFrame, AWindowsPanelIsGroundOnlyInAWindowLargerThanALesson)

@@ -176,8 +176,9 @@ TEST_F(FleetTest, AHullHitOnTheLeaderHandsTheLeadOverAtOnce)
     bool hullHit = false;
     for (int i = 0; i < 10000 && !hullHit; ++i) {
         hullHit = m[0]->TakeHit(nullptr, 1.0f, 1000.0f, 1000.0f, nullptr, true, 0.0f, 1.0f);
-        if (!hullHit)
+        if (!hullHit) {
             ASSERT_EQ(squadron->GetLeader(), m[0]);
+        }
     }
     ASSERT_TRUE(hullHit);
     ASSERT_FALSE(m[0]->IsDead());

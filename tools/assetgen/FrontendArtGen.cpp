@@ -7,6 +7,7 @@
 
 #include "engine/GIniFile.h"
 #include "engine/GRandom.h"
+#include "frontend/GUI_TitleBackdrop.h"
 #include "platform/DdsImage.h"
 #include "platform/ImageEncode.h"
 
@@ -54,9 +55,13 @@ void HalfSizeNebula(Canvas& c, float cx, float cy, float radius, Tint colour, ui
         }
 }
 
-// The game's name in large letters with a cyan glow, centred on (cx, baseline).
-void TitleText(Canvas& c, const char* text, float pixelHeight, int cx, int baseline)
+// The game's name in large letters with a cyan glow, centred across the
+// picture, kept inside the box the game tells a lesson to keep clear of.
+void TitleText(Canvas& c, const GUI_TitleBackdrop::PaintedText& painted)
 {
+    const char* text = painted.text;
+    float pixelHeight = painted.pixelHeight;
+    const int cx = c.w / 2, baseline = painted.baseline;
     std::vector<unsigned char> ttf;
     for (const char* name : {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}) {
         FILE* f = fopen((std::string("/usr/share/fonts/truetype/dejavu/") + name).c_str(), "rb");
@@ -71,7 +76,19 @@ void TitleText(Canvas& c, const char* text, float pixelHeight, int cx, int basel
     stbtt_fontinfo info;
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), 0))
         return; // the picture stays without its title rather than failing
-    const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+    float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+    int natural = 0;
+    for (const char* p = text; *p; ++p) {
+        int advance = 0, lsb = 0;
+        stbtt_GetCodepointHMetrics(&info, *p, &advance, &lsb);
+        natural += static_cast<int>(advance * scale * 1.08f);
+    }
+    // Narrower letters where the box is narrower than the words.
+    const int room = painted.width - 4 * GUI_TitleBackdrop::kGlow;
+    if (natural > room) {
+        scale *= static_cast<float>(room) / static_cast<float>(natural);
+        pixelHeight *= static_cast<float>(room) / static_cast<float>(natural);
+    }
     // Letters are drawn into a mask first, so the glow can be spread from it.
     std::vector<float> mask(static_cast<size_t>(c.w) * c.h, 0.0f);
     int width = 0;
@@ -94,7 +111,7 @@ void TitleText(Canvas& c, const char* text, float pixelHeight, int cx, int basel
         stbtt_GetCodepointHMetrics(&info, *p, &advance, &lsb);
         x += static_cast<int>(advance * scale * 1.08f);
     }
-    const int r = 10;
+    const int r = GUI_TitleBackdrop::kGlow;
     const int top = std::max(0, baseline - static_cast<int>(pixelHeight) - r), bottom = std::min(c.h, baseline + r * 3);
     for (int y = top; y < bottom; ++y)
         for (int xx = 0; xx < c.w; ++xx) {
@@ -132,7 +149,7 @@ void Planet(Canvas& c, float cx, float cy, float radius)
 
 // One title picture, wide and narrow: "<base>2048.bmp" and "<base>1024.bmp".
 bool TitlePair(const std::string& dir, const std::string& base, Tint left, Tint right, uint32_t seed,
-               const char* subtitle)
+               bool campaign)
 {
     Canvas wide(2048, 1024);
     HalfSizeNebula(wide, 700, 380, 700, left, 31);
@@ -140,9 +157,9 @@ bool TitlePair(const std::string& dir, const std::string& base, Tint left, Tint 
     GRandom rnd(seed);
     Stars(wide, rnd, 9000);
     Planet(wide, 1024, 1900, 1150);
-    TitleText(wide, "QUILLOMAR", 150.0f, 1024, 330);
-    if (subtitle)
-        TitleText(wide, subtitle, 60.0f, 1024, 480);
+    TitleText(wide, GUI_TitleBackdrop::kTitle);
+    if (campaign)
+        TitleText(wide, GUI_TitleBackdrop::kCampaignSubtitle);
     // The narrow picture is the middle of the wide one.
     Canvas narrow(1024, 1024);
     for (int y = 0; y < 1024; ++y)
@@ -155,8 +172,8 @@ bool TitlePair(const std::string& dir, const std::string& base, Tint left, Tint 
 // The title, and its campaign variant shown once the campaign is installed.
 bool TitleScreens(const std::string& dir)
 {
-    return TitlePair(dir, "titlescreen", {0.50f, 0.16f, 0.45f, 1}, {0.10f, 0.32f, 0.62f, 1}, 6101, nullptr) &&
-           TitlePair(dir, "campaign_title_", {0.55f, 0.30f, 0.10f, 1}, {0.12f, 0.40f, 0.50f, 1}, 6103, "CAMPAIGN");
+    return TitlePair(dir, "titlescreen", {0.50f, 0.16f, 0.45f, 1}, {0.10f, 0.32f, 0.62f, 1}, 6101, false) &&
+           TitlePair(dir, "campaign_title_", {0.55f, 0.30f, 0.10f, 1}, {0.12f, 0.40f, 0.50f, 1}, 6103, true);
 }
 
 // Behind every menu screen: a dim nebula under a faint hexagonal-ish grid.
