@@ -211,6 +211,25 @@ void Game::FitToDesktop(int& width, int& height, int desktopWidth, int desktopHe
         height = std::min(height, desktopHeight);
 }
 
+void Game::TakeShownSize(int& width, int& height, bool windowed, bool granted)
+{
+    // The screen is laid out and drawn for the picture the window really
+    // shows: a display may give full screen at another size (its desktop's,
+    // where it has no mode of the size asked) or refuse it. prefs.ini keeps
+    // the size the player chose all the same.
+    const int shownWidth = m_window->GetClientWidth(), shownHeight = m_window->GetClientHeight();
+    if (shownWidth <= 0 || shownHeight <= 0)
+        return;
+    if (!granted)
+        LOG_ERROR(StrFormat("Full screen %d x %d could not be set, playing in a window of %d x %d", width, height,
+                            shownWidth, shownHeight));
+    else if (shownWidth != width || shownHeight != height)
+        LOG_ERROR(StrFormat("%s %d x %d could not be set, the display gave %d x %d",
+                            windowed ? "A window of" : "Full screen", width, height, shownWidth, shownHeight));
+    width = shownWidth;
+    height = shownHeight;
+}
+
 int Game::RenderTargetSide(int screenSide)
 {
     if (screenSide <= 1024)
@@ -438,13 +457,15 @@ bool Game::Init(const GameStartOptions& options)
     FitToDesktop(width, height, realDesktopWidth, realDesktopHeight);
     if (width != askedWidth || height != askedHeight)
         LOG_DEBUG(StrFormat("%d x %d does not fit the desktop, using %d x %d", askedWidth, askedHeight, width, height));
-    if (windowed || m_headless) {
+    bool granted = true;
+    if (windowed) {
         m_window->SetFullScreen(false);
         m_window->SetClientSize(width, height);
     } else {
         m_window->SetClientSize(width, height);
-        m_window->SetFullScreen(true);
+        granted = m_window->SetFullScreen(true);
     }
+    TakeShownSize(width, height, windowed, granted);
 
     if (!InitGraphics(width, height, windowed)) {
         // Without graphics there is nothing to show: say so and stop cleanly.

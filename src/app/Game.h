@@ -148,6 +148,9 @@ public:
 private:
     Game() = default;
     bool OpenWindow(const GameStartOptions& options);
+    // After the window took its size and mode: width and height become the
+    // size it really shows, a difference told once in the error log.
+    void TakeShownSize(int& width, int& height, bool windowed, bool granted);
     void ReadDesktopSize(int& width, int& height);
     void LoadContent();
     void FreeContent();

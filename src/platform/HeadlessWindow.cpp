@@ -52,7 +52,11 @@ bool HeadlessWindow::SetClientSize(int width, int height)
 
 bool HeadlessWindow::SetFullScreen(bool fullScreen)
 {
+    if (fullScreen && m_fullScreenAnswer == FullScreenAnswer::Refuse)
+        return false;
     m_fullScreen = fullScreen;
+    if (fullScreen && m_fullScreenAnswer == FullScreenAnswer::DesktopSize)
+        SetClientSize(m_desktopWidth, m_desktopHeight);
     return true;
 }
 

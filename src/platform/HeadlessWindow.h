@@ -8,6 +8,11 @@
 // order, and read back what the game asked of the window.
 class HeadlessWindow : public IWindow {
 public:
+    // What the simulated display does when full screen is asked: keep the
+    // window's size, give the desktop's (a display without a mode of the
+    // size asked), or refuse the switch.
+    enum class FullScreenAnswer { KeepSize, DesktopSize, Refuse };
+
     HeadlessWindow(int width = 1280, int height = 1024, bool fullScreen = false);
 
     bool IsHeadless() const override { return true; }
@@ -39,6 +44,7 @@ public:
     void InjectMouseButton(MouseButton button, bool down, bool doubleClick = false);
     void InjectWheel(int delta);
     void SetDesktop(int width, int height, std::vector<DisplayMode> modes);
+    void SetFullScreenAnswer(FullScreenAnswer answer) { m_fullScreenAnswer = answer; }
 
     // Inspection.
     int GetSwapCount() const { return m_swaps; }
@@ -57,6 +63,7 @@ private:
     int m_width;
     int m_height;
     bool m_fullScreen;
+    FullScreenAnswer m_fullScreenAnswer = FullScreenAnswer::KeepSize;
     bool m_focused = true;
     bool m_shown = false;
     int m_mouseX = 0;

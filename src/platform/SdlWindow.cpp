@@ -4,6 +4,11 @@
 #include "platform/QuitSignals.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+#ifdef QLM_HAVE_X11
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -239,7 +244,45 @@ bool SdlWindow::IsFullScreen() const
 
 bool SdlWindow::SetFullScreen(bool fullScreen)
 {
-    return SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN : 0) == 0;
+    if (SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN : 0) != 0)
+        return false;
+    if (fullScreen && !CoverDisplay()) {
+        SDL_SetWindowFullscreen(m_window, 0);
+        return false;
+    }
+    return true;
+}
+
+bool SdlWindow::CoverDisplay()
+{
+#ifdef QLM_HAVE_X11
+    // SDL gives the window the mode's size and asks the window manager to
+    // lay it over the display. On an X server without one nobody does: the
+    // window kept its old size and place while GL drew for the mode, the
+    // picture cut and off centre. There the window is moved and sized here.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return true;
+    Display* display = info.info.x11.display;
+    const ::Window xWindow = info.info.x11.window;
+    const int screen = DefaultScreen(display);
+    const std::string selection = "WM_S" + std::to_string(screen);
+    if (XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None)
+        return true; // a window manager carries the request out
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    SDL_Rect bounds{0, 0, width, height};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &bounds);
+    XMoveResizeWindow(display, xWindow, bounds.x, bounds.y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    XRaiseWindow(display, xWindow);
+    XSync(display, False);
+    XWindowAttributes shown;
+    return XGetWindowAttributes(display, xWindow, &shown) && shown.width == width && shown.height == height;
+#else
+    return true;
+#endif
 }
 
 bool SdlWindow::HasFocus() const

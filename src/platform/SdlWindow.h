@@ -57,6 +57,9 @@ public:
 
 private:
     SdlWindow() = default;
+    // After a switch to full screen: false when the window does not cover
+    // the display at the mode's size.
+    bool CoverDisplay();
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;

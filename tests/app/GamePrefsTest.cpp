@@ -1,8 +1,10 @@
 // A prefs.ini with sizes the window cannot take: the start-up must still give
 // a usable window within the desktop.
 #include "app/Game.h"
+#include "engine/D3DEngine.h"
 #include "engine/GFileHelpers.h"
 #include "engine/GSafeFile.h"
+#include "platform/HeadlessWindow.h"
 #include "platform/IWindow.h"
 #include "support/TempDir.h"
 
@@ -116,4 +118,60 @@ TEST(GamePrefs, DamagedSizesAndKeysAreToldWithFileAndKey)
     EXPECT_EQ(StartWithPrefs(user, "[prefs]\nwidth = 2560\nheight = 1440\nwindowed = 1\nsound_channels = 64\n")
                   .find("prefs.ini"),
               std::string::npos);
+}
+
+TEST(GamePrefs, FullScreenIsDrawnAtTheSizeTheDisplayGaveAndAShortfallIsToldOnce)
+{
+    using Answer = HeadlessWindow::FullScreenAnswer;
+    struct Case {
+        Answer answer;
+        int width, height; // what the window shows
+        bool fullScreen;
+        const char* told;  // empty: nothing
+    };
+    // Full screen 1024 x 768 asked on a 1280 x 1024 desktop.
+    const Case cases[] = {
+        {Answer::KeepSize, 1024, 768, true, ""},
+        {Answer::DesktopSize, 1280, 1024, true, "Full screen 1024 x 768 could not be set, the display gave 1280 x 1024"},
+        {Answer::Refuse, 1024, 768, false, "Full screen 1024 x 768 could not be set, playing in a window of 1024 x 768"},
+    };
+    const std::string prefs = "[prefs]\nwidth = 1024\nheight = 768\nwindowed = 0\nsound_channels = 64\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        TempDir user;
+        user.Write("prefs.ini", prefs);
+        ScopedChdir cd(QLM_GAME_DIR);
+        auto window = std::make_unique<HeadlessWindow>(800, 600);
+        window->SetDesktop(1280, 1024, {{1280, 1024, 60}, {1024, 768, 60}});
+        window->SetFullScreenAnswer(c.answer);
+        HeadlessWindow& shown = *window;
+        Game& game = Game::GetInstance();
+        game.SetWindowForTests(std::move(window));
+        GameStartOptions options;
+        options.userDir = user.Path();
+        options.headless = true;
+        ASSERT_TRUE(game.Init(options));
+        EXPECT_EQ(shown.IsFullScreen(), c.fullScreen);
+        EXPECT_EQ(shown.GetClientWidth(), c.width);
+        EXPECT_EQ(shown.GetClientHeight(), c.height);
+        // The screens lay out and draw for the window as it is.
+        const D3DEngine& engine = D3DEngine::GetInstance();
+        EXPECT_EQ(engine.GetScreenWidth(), c.width);
+        EXPECT_EQ(engine.GetScreenHeight(), c.height);
+        for (int i = 0; i < 3; ++i)
+            game.Frame();
+        game.Shutdown();
+        game.ResetForTests();
+        const std::string errors = user.Read("debug/errors.txt");
+        const std::string told = c.told;
+        if (told.empty()) {
+            EXPECT_EQ(errors.find("could not be set"), std::string::npos) << errors;
+        } else {
+            const size_t at = errors.find(told);
+            EXPECT_NE(at, std::string::npos) << errors;
+            EXPECT_EQ(errors.find("could not be set", at + told.size()), std::string::npos) << "told once: " << errors;
+        }
+        // The player's choice stays what prefs.ini says.
+        EXPECT_EQ(user.Read("prefs.ini"), prefs);
+    }
 }

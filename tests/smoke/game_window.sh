@@ -268,6 +268,16 @@ wait_file() {
     wait_until "${1#"$work"/} to hold \"$2\"" "fresh $(printf %q "$1") && grep -q -- $(printf %q "$2") $(printf %q "$1")"
 }
 
+# The game window's place and size on the display: "x y width height" in
+# `geometry` and in x, y, w and h.
+read_geometry() {
+    geometry=$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null |
+        awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END {print x, y, w, h}')
+    echo "window x y width height: $geometry"
+    read -r x y w h <<<"$geometry"
+    [ -n "$h" ] || fail "the window's geometry could not be read"
+}
+
 # A picture of the whole display as it is now, in the work folder.
 shot() { /usr/bin/import -window root "$work/$1.png" 2>/dev/null || fail "no screenshot $1 could be taken"; }
 # How much of a rectangle (WxH+X+Y) of a picture is lit (text drawn there), 0..1.

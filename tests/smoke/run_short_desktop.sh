@@ -12,11 +12,7 @@ step "the main menu on a short desktop"
 # No prefs.ini of ours: the game picks its window size from the desktop.
 launch_game "$work/user" "main menu"
 # The first frame is shown: the start-up has sized the window.
-geometry=$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null |
-    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END {print x, y, w, h}')
-echo "window x y width height: $geometry"
-read -r x y w h <<<"$geometry"
-[ -n "$h" ] || fail "the window's geometry could not be read"
+read_geometry
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 720 ] ||
     fail "the window does not fit the 1280x720 screen"
 [ "$w" -eq 1280 ] && [ "$h" -eq 720 ] || fail "the window does not fill the screen"
