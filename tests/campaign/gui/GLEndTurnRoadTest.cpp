@@ -263,8 +263,9 @@ TEST(GLEndTurnRoad, AReportReadThenQuitAndLoadIsNotToldAgainWithTheNextTurn)
         for (const std::string& r : reasons)
             EXPECT_EQ(count(r), 1) << e->planetName << ": " << r;
         EXPECT_EQ(count(held) + count(notHeld), 1) << e->planetName;
-        if (e->territory == SIM_CampaignEncounter::PLAYER)
+        if (e->territory == SIM_CampaignEncounter::PLAYER) {
             EXPECT_EQ(count(notHeld), 0) << e->planetName;
+        }
         std::vector<std::string> lines = strip->GetLines();
         std::sort(lines.begin(), lines.end());
         EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end()) << e->planetName;
