@@ -375,16 +375,23 @@ void GUI_BattleGUI::ReloadShaders()
 
 void GUI_BattleGUI::LaunchLessonOnArrival()
 {
-    const SIM_Fleet* fleet = SIM_Battle::GetInstance().GetPlayerFleet();
-    if (!fleet)
-        return;
-    for (const SIM_Ship* ship : fleet->GetAllShips())
-        if (ship && !ship->IsDead() && ship->state != SIM_Ship::OFF_FIELD) {
-            const std::string lesson = std::move(lessonOnArrival);
-            lessonOnArrival.clear();
-            GUI_Tutorial::GetInstance().LaunchTutorial(lesson);
+    // Once one of the player's ships is on the field and none is still
+    // warping in: the lesson stops the clock, and a ship held half way in
+    // is drawn where no click picks it.
+    bool arrived = false;
+    for (const GUI_Ship* visual : GUI_Ship::GetAll()) {
+        const SIM_Ship* ship = visual->GetShip();
+        if (!ship || !ship->isPlayerShip || ship->IsDead())
+            continue;
+        if (visual->IsWarpEffectRunning())
             return;
-        }
+        arrived = arrived || ship->state != SIM_Ship::OFF_FIELD;
+    }
+    if (!arrived)
+        return;
+    const std::string lesson = std::move(lessonOnArrival);
+    lessonOnArrival.clear();
+    GUI_Tutorial::GetInstance().LaunchTutorial(lesson);
 }
 
 void GUI_BattleGUI::CentreOnStrongestShip()

@@ -44,6 +44,7 @@
 #include "engine/QuadRunBatch.h"
 #include "engine/StrFormat.h"
 #include "engine/TextHelpers.h"
+#include "engine/TextLayoutRecorder.h"
 #include "sim/SIM_BattleClock.h"
 #include "sim/SIM_Fleet.h"
 #include "sim/SIM_Options.h"
@@ -357,6 +358,12 @@ void GUI_Ship::Draw()
         return;
     case SIM_Ship::ACTIVE:
         DrawHull();
+        // A lesson placed now (the clock stops while it is up) leaves the
+        // ship in sight, as it does a figure.
+        if (TextLayoutRecorder::Active()) [[unlikely]] {
+            const float half = 0.5f * ZoomScale * std::max(spriteWidth, spriteHeight);
+            TextLayoutRecorder::NoteFigure(screenX - half, screenY - half, screenX + half, screenY + half);
+        }
         // A ship hidden by its cloak shows no beams: its modules wait.
         if (!beamDraws.empty() && !IsCamouflaged())
             DrawBeams();

@@ -396,6 +396,12 @@ TEST(GLTutorialRoad, TheViewFollowsTheShipPickedAsWatchingAShipSays)
     for (int i = 0; i < 3000 && Lesson() != "BATTLE_INSPECT"; ++i)
         RunGameFrames(1);
     ASSERT_EQ(Lesson(), "BATTLE_INSPECT");
+    // The lesson stops the clock: a ship then still warping in would hang
+    // half drawn where no click picks it. It comes once all have arrived.
+    for (GUI_Ship* visual : GUI_Ship::GetAll())
+        if (visual->GetShip() && visual->GetShip()->isPlayerShip) {
+            EXPECT_FALSE(visual->IsWarpEffectRunning()) << "a ship of the player's still warping in";
+        }
     RunGameFrames(30); // the camera eases to the ship
 
     // The ship the lesson shows: the player's ship nearest the middle of
