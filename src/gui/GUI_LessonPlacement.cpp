@@ -115,51 +115,99 @@ bool Free(const GRect& a, const std::vector<GRect>& controls)
     return true;
 }
 
-// Which pixels of the screen a set of rectangles covers, answering "is this
+// Which parts of the screen a set of rectangles covers, answering "is this
 // place free of them all" at once however many there are (a screen's texts
-// and figures run to hundreds).
+// and figures run to hundreds). The screen is cut only where a rectangle
+// starts or ends: a cell between two such cuts is covered whole or not at
+// all, so a few hundred rectangles make a grid of a few hundred cells each
+// way rather than one of every pixel (6 MB at 1024 x 768, built up to four
+// times for each lesson placed).
 class Coverage {
 public:
-    Coverage(int w, int h) : m_w(std::max(0, w)), m_h(std::max(0, h)), m_stride(static_cast<size_t>(m_w) + 1) {}
+    Coverage(int w, int h) : m_w(std::max(0, w)), m_h(std::max(0, h)) {}
     void Build(const std::vector<GRect>& rects)
     {
-        const size_t cells = m_stride * (static_cast<size_t>(m_h) + 1);
-        // Corner marks, summed into how many rectangles cover each pixel...
-        m_count.assign(cells, 0);
+        m_xs.assign({0, m_w});
+        m_ys.assign({0, m_h});
         for (const GRect& r : rects) {
-            const int l = std::clamp(r.left, 0, m_w), t = std::clamp(r.top, 0, m_h);
-            const int rt = std::clamp(r.right, 0, m_w), b = std::clamp(r.bottom, 0, m_h);
-            if (l >= rt || t >= b)
+            const GRect c = Clamped(r);
+            if (c.left >= c.right || c.top >= c.bottom)
                 continue;
+            m_xs.insert(m_xs.end(), {c.left, c.right});
+            m_ys.insert(m_ys.end(), {c.top, c.bottom});
+        }
+        Cuts(m_xs);
+        Cuts(m_ys);
+        const size_t across = m_xs.size(), down = m_ys.size();
+        m_stride = across;
+        // Corner marks at the cuts, summed into how many rectangles cover
+        // each cell...
+        m_count.assign(across * down, 0);
+        for (const GRect& r : rects) {
+            const GRect c = Clamped(r);
+            if (c.left >= c.right || c.top >= c.bottom)
+                continue;
+            const size_t l = CutAt(m_xs, c.left), rt = CutAt(m_xs, c.right);
+            const size_t t = CutAt(m_ys, c.top), b = CutAt(m_ys, c.bottom);
             ++m_count[At(l, t)];
             --m_count[At(rt, t)];
             --m_count[At(l, b)];
             ++m_count[At(rt, b)];
         }
-        for (int y = 0; y < m_h; ++y)
-            for (int x = 0; x < m_w; ++x)
+        for (size_t y = 0; y + 1 < down; ++y)
+            for (size_t x = 0; x + 1 < across; ++x)
                 m_count[At(x, y)] += (x > 0 ? m_count[At(x - 1, y)] : 0) + (y > 0 ? m_count[At(x, y - 1)] : 0) -
                                      (x > 0 && y > 0 ? m_count[At(x - 1, y - 1)] : 0);
-        // ...then the covered pixels summed over every box from the corner.
-        m_sum.assign(cells, 0);
-        for (int y = 0; y < m_h; ++y)
-            for (int x = 0; x < m_w; ++x)
+        // ...then the covered cells counted over every box of cells from
+        // the corner.
+        m_sum.assign(across * down, 0);
+        for (size_t y = 0; y + 1 < down; ++y)
+            for (size_t x = 0; x + 1 < across; ++x)
                 m_sum[At(x + 1, y + 1)] = (m_count[At(x, y)] > 0 ? 1 : 0) + m_sum[At(x, y + 1)] +
                                           m_sum[At(x + 1, y)] - m_sum[At(x, y)];
     }
     bool Free(const GRect& r) const
     {
-        const int l = std::clamp(r.left, 0, m_w), t = std::clamp(r.top, 0, m_h);
-        const int rt = std::clamp(r.right, 0, m_w), b = std::clamp(r.bottom, 0, m_h);
-        if (l >= rt || t >= b)
+        const GRect c = Clamped(r);
+        if (c.left >= c.right || c.top >= c.bottom)
             return true;
+        // The cells the place reaches into: from the one holding its first
+        // pixel to the last that starts before its end.
+        const size_t l = CellOf(m_xs, c.left), rt = CutBefore(m_xs, c.right);
+        const size_t t = CellOf(m_ys, c.top), b = CutBefore(m_ys, c.bottom);
         return m_sum[At(rt, b)] - m_sum[At(l, b)] - m_sum[At(rt, t)] + m_sum[At(l, t)] == 0;
     }
 
 private:
-    size_t At(int x, int y) const { return static_cast<size_t>(y) * m_stride + static_cast<size_t>(x); }
+    GRect Clamped(const GRect& r) const
+    {
+        return GRect{std::clamp(r.left, 0, m_w), std::clamp(r.top, 0, m_h), std::clamp(r.right, 0, m_w),
+                     std::clamp(r.bottom, 0, m_h)};
+    }
+    static void Cuts(std::vector<int>& cuts)
+    {
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    }
+    // The index of a cut that is there.
+    static size_t CutAt(const std::vector<int>& cuts, int v)
+    {
+        return static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), v) - cuts.begin());
+    }
+    // The cell holding pixel v (0 <= v < the screen's side).
+    static size_t CellOf(const std::vector<int>& cuts, int v)
+    {
+        return static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), v) - cuts.begin()) - 1;
+    }
+    // How many cells start before v.
+    static size_t CutBefore(const std::vector<int>& cuts, int v)
+    {
+        return static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), v) - cuts.begin());
+    }
+    size_t At(size_t x, size_t y) const { return y * m_stride + x; }
     int m_w, m_h;
-    size_t m_stride;
+    size_t m_stride = 0;
+    std::vector<int> m_xs, m_ys;
     std::vector<int32_t> m_count;
     std::vector<int32_t> m_sum;
 };

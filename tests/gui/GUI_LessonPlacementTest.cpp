@@ -7,12 +7,15 @@
 // the ground they stand on.
 #include "gui/GUI_LessonPlacement.h"
 
+#include "engine/GRandom.h"
 #include "gui/GUI_TutorialWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -220,6 +223,68 @@ TEST(LessonPlacement, ATextOrAFigureTheFrameDrewIsKeptFreeAsAControlIs)
         return GUI_LessonPlacement::Overlap(r, crowded);
     });
     EXPECT_EQ(over, 1);
+}
+
+TEST(LessonPlacement, AmongManyTextsItTakesTheNearestPlaceFreeOfThemAll)
+{
+    // Screens of small texts, some reaching past the screen's edges or
+    // empty, some touching: the place taken is free of every one (touching
+    // is free) and no place a lesson may stand at is free and nearer, as a
+    // text-by-text check of each place finds.
+    GRandom random(20261213);
+    auto below = [&random](int n) { return static_cast<int>(random.NextU32() % static_cast<uint32_t>(n)); };
+    int withRoom = 0;
+    for (int round = 0; round < 24; ++round) {
+        GUI_LessonPlacement::Screen screen;
+        for (int i = 0; i < 60; ++i) {
+            const int x = below(kW + 200) - 100, y = below(kH + 100) - 50;
+            screen.drawn.push_back(GRect{x, y, x + below(120), y + 4 + below(20)});
+        }
+        // One flush against the next, and one from the screen's corner.
+        screen.drawn.push_back(GRect{300, 400, 340, 420});
+        screen.drawn.push_back(GRect{340, 400, 380, 420});
+        screen.drawn.push_back(GRect{-50, -50, 20, 20});
+        const int wantX = below(kW), wantY = below(kH);
+        const GRect placed = GUI_LessonPlacement::Place(wantX, wantY, kLessonW, kLessonH, screen, kW, kH);
+
+        // Where a side may stand: the wanted place, either edge, flush
+        // against either side of each text.
+        auto stops = [&screen](int wanted, int size, int side, bool across) {
+            const int last = side - size;
+            std::vector<int> at{std::clamp(wanted, 0, last), 0, last};
+            for (const GRect& r : screen.drawn) {
+                at.push_back(std::clamp(across ? r.right : r.bottom, 0, last));
+                at.push_back(std::clamp((across ? r.left : r.top) - size, 0, last));
+            }
+            return at;
+        };
+        const int sx = std::clamp(wantX, 0, kW - kLessonW), sy = std::clamp(wantY, 0, kH - kLessonH);
+        auto distance = [&](const GRect& r) {
+            const int64_t dx = 2 * (r.left - sx), dy = 2 * (r.top - sy);
+            return dx * dx + dy * dy;
+        };
+        auto free = [&screen](const GRect& r) {
+            return std::none_of(screen.drawn.begin(), screen.drawn.end(),
+                                [&r](const GRect& d) { return GUI_LessonPlacement::Overlap(r, d); });
+        };
+        std::vector<GRect> places;
+        for (int x : stops(wantX, kLessonW, kW, true))
+            for (int y : stops(wantY, kLessonH, kH, false))
+                places.push_back(At(x, y));
+        std::sort(places.begin(), places.end(),
+                  [&](const GRect& a, const GRect& b) { return distance(a) < distance(b); });
+        const auto nearest = std::find_if(places.begin(), places.end(), free);
+        if (nearest == places.end())
+            continue;
+        ++withRoom;
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_TRUE(free(placed));
+        EXPECT_EQ(placed.right - placed.left, kLessonW);
+        EXPECT_EQ(placed.bottom - placed.top, kLessonH);
+        EXPECT_EQ(distance(placed), distance(*nearest));
+    }
+    // Most screens leave room: the check above ran.
+    EXPECT_GE(withRoom, 12);
 }
 
 namespace {
