@@ -81,7 +81,8 @@ void ReadEmitters(GUI_ExplosionConfig& config, const GIniFile& ini)
 
 void ReadConfig(GUI_ExplosionConfig& config, GIniFile& ini)
 {
-    BoundContentNumbers(ini, kExplosionKeys);
+    static const ContentKeyIndex keys(kExplosionKeys);
+    BoundContentNumbers(ini, keys);
     config.MinZoomLOD = ini.GetFloat("MinZoomLOD", 0.0f);
     config.MaxZoomLOD = ini.GetFloat("MaxZoomLOD", 0.0f);
     config.VisibleCheckRadius = ini.GetFloat("VisibleCheckRadius", 0.0f);

@@ -105,7 +105,8 @@ ContentTable GUI_ParticleConfig::Keys()
 
 void GUI_ParticleConfig::ReadFrom(GIniFile& ini)
 {
-    BoundContentNumbers(ini, kParticleKeys);
+    static const ContentKeyIndex keys(kParticleKeys);
+    BoundContentNumbers(ini, keys);
     Name = ini.GetString("Name");
     MinXVelocity = ini.GetFloat("MinXVelocity", 0.0f);
     MaxXVelocity = ini.GetFloat("MaxXVelocity", 0.0f);

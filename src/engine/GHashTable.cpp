@@ -5,8 +5,12 @@
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <unordered_set>
+#include <deque>
+#include <string_view>
+#include <utility>
 
 namespace {
 bool IsBlank(char c)
@@ -188,8 +192,15 @@ void GHashTable::LoadLocked(const std::string& fileText, bool append)
     const std::vector<std::string> entries = ReadProfileSection(fileText, m_section);
     size_t bare = 0, cut = 0, repeated = 0;
     std::string firstRepeated;
-    std::unordered_set<std::string> keys;
-    for (const std::string& entry : entries) {
+    // Each key with its entry's place, to find those given again by one
+    // sort rather than a set grown by an allocation a key: a key is a view
+    // into its entry, which stays as read, unless blanks inside it were
+    // left out (kept aside then).
+    std::vector<std::pair<std::string_view, size_t>> keys;
+    keys.reserve(entries.size());
+    std::deque<std::string> keysWithBlanks;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string& entry = entries[i];
         bool entryCut = false;
         ParseEntry(entry, key, value, &entryCut);
         cut += entryCut ? 1 : 0;
@@ -197,11 +208,24 @@ void GHashTable::LoadLocked(const std::string& fileText, bool append)
         const bool note = entry.compare(0, 2, "//") == 0;
         if (entry.find('=') == std::string::npos && !note)
             ++bare;
-        // A lookup finds a key's first text: a later one is never shown.
-        if (!note && !key.empty() && !keys.insert(key).second && repeated++ == 0)
-            firstRepeated = key.substr(0, 40);
+        if (!note && !key.empty())
+            keys.emplace_back(std::string_view(entry).starts_with(key) ? std::string_view(entry.data(), key.size())
+                                                                       : std::string_view(keysWithBlanks.emplace_back(key)),
+                              i);
         Add(key, value);
     }
+    // A lookup finds a key's first text: a later one is never shown. Sorted
+    // by key and place, each run of one key starts with its first entry.
+    std::sort(keys.begin(), keys.end());
+    size_t firstRepeatedAt = SIZE_MAX;
+    for (size_t k = 1; k < keys.size(); ++k)
+        if (keys[k].first == keys[k - 1].first) {
+            ++repeated;
+            if (keys[k].second < firstRepeatedAt) {
+                firstRepeatedAt = keys[k].second;
+                firstRepeated = std::string(keys[k].first.substr(0, 40));
+            }
+        }
     // The game's texts show their keys where a file of them is damaged:
     // said once a file. (Other tables read their own sections.)
     const bool texts = this == &GetStringTable() && !m_fileName.empty();

@@ -37,6 +37,37 @@ std::string TrimLeft(const std::string& s)
         ++i;
     return s.substr(i);
 }
+
+std::string_view TrimRightView(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string_view TrimView(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    return TrimRightView(s);
+}
+
+// The lines of a text as views into it, each cut at a NUL byte as a C
+// reader's would be: walked without a copy of each line.
+template <class OnLine>
+void EachLine(const std::string& text, OnLine onLine)
+{
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t eol = text.find('\n', pos);
+        const size_t end = eol == std::string::npos ? text.size() : eol;
+        std::string_view line(text.data() + pos, end - pos);
+        pos = eol == std::string::npos ? text.size() : eol + 1;
+        if (const size_t nul = line.find('\0'); nul != std::string_view::npos)
+            line = line.substr(0, nul);
+        onLine(line);
+    }
+}
 } // namespace
 
 float ParseLeadingFloat(const char* text, bool* nonFinite)
@@ -118,33 +149,58 @@ template <class Header, class Entry>
 static void WalkLines(const std::string& text, Header onHeader, Entry onEntry)
 {
     bool inside = false;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t eol = text.find('\n', pos);
-        std::string line = text.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
-        pos = (eol == std::string::npos) ? text.size() : eol + 1;
-        // A NUL byte ends the line as it would a C reader's.
-        if (size_t nul = line.find('\0'); nul != std::string::npos)
-            line.resize(nul);
-
+    // One key and one value, refilled line by line: a section of thousands
+    // of entries costs no allocation a line beyond what its reader keeps.
+    std::string key, value;
+    EachLine(text, [&](std::string_view line) {
         if (!line.empty() && line[0] == '[') {
-            inside = onHeader(TrimRight(line));
-            continue;
+            inside = onHeader(std::string(TrimRightView(line)));
+            return;
         }
         if (!inside)
-            continue;
+            return;
 
-        size_t eq = line.find('=');
-        std::string key, value;
-        if (eq == std::string::npos) {
-            key = TrimRight(TrimLeft(line));
-        } else {
-            key = TrimRight(TrimLeft(line.substr(0, eq)));
-            value = TrimRight(TrimLeft(line.substr(eq + 1)));
-        }
+        const size_t eq = line.find('=');
+        key.assign(TrimView(line.substr(0, eq)));
+        value.assign(eq == std::string_view::npos ? std::string_view() : TrimView(line.substr(eq + 1)));
         if (!key.empty())
-            onEntry(key, value);
+            onEntry(static_cast<const std::string&>(key), static_cast<const std::string&>(value));
+    });
+}
+
+FileRead GIniFile::LoadSections(const char* fileName, std::initializer_list<Wanted> wanted)
+{
+    std::vector<std::pair<std::string, GIniFile*>> headers;
+    headers.reserve(wanted.size());
+    for (const Wanted& w : wanted) {
+        w.into->Clear();
+        w.into->m_fileName = fileName ? fileName : "";
+        w.into->m_section = w.section ? w.section : "";
+        headers.emplace_back("[" + w.into->m_section + "]", w.into);
     }
+    if (!fileName)
+        return FileRead{FileRead::MISSING};
+    std::string text;
+    const FileRead read = ReadWholeFile(fileName, text, kMaxIniFileBytes);
+    if (!read)
+        return read;
+    GIniFile* current = nullptr;
+    WalkLines(
+        text,
+        [&](const std::string& line) {
+            current = nullptr;
+            for (const auto& [header, into] : headers)
+                if (line == header) {
+                    current = into;
+                    break;
+                }
+            return current != nullptr;
+        },
+        [&](const std::string& key, const std::string& value) { current->Set(key.c_str(), value.c_str()); });
+    const bool cutOff = !text.empty() && text.back() != '\n';
+    for (const Wanted& w : wanted)
+        w.into->m_cutOff = cutOff;
+    return read;
 }
 
 void GIniFile::ParseLines(const std::string& text)
@@ -246,32 +302,26 @@ size_t GIniFile::CountLinesOutside(const std::string& text, const std::function<
 {
     size_t count = 0;
     bool inside = false;
-    size_t pos = 0;
-    auto counted = [&](const std::string& line) {
+    auto counted = [&](std::string_view line) {
         if (count++ == 0 && firstLine)
-            *firstLine = line.substr(0, 40);
+            *firstLine = std::string(line.substr(0, 40));
     };
-    while (pos < text.size()) {
-        const size_t eol = text.find('\n', pos);
-        std::string line = text.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
-        pos = (eol == std::string::npos) ? text.size() : eol + 1;
-        if (size_t nul = line.find('\0'); nul != std::string::npos)
-            line.resize(nul);
-        line = TrimRight(line);
+    EachLine(text, [&](std::string_view raw) {
+        const std::string_view line = TrimRightView(raw);
         if (!line.empty() && line[0] == '[') {
             // Named and taken as ParseWantedSections names and takes them.
-            const std::string name = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string();
+            const std::string name(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view());
             const bool isWanted = wanted(name);
             inside = isWanted && line.size() >= 2 && line.back() == ']';
             if (!isWanted)
                 counted(line);
-            continue;
+            return;
         }
         // Notes (";" or "//") are for the reader of the file, not the game.
-        const std::string trimmed = TrimLeft(line);
-        if (!inside && !trimmed.empty() && trimmed[0] != ';' && trimmed.rfind("//", 0) != 0)
+        const std::string_view trimmed = TrimView(line);
+        if (!inside && !trimmed.empty() && trimmed[0] != ';' && !trimmed.starts_with("//"))
             counted(trimmed);
-    }
+    });
     return count;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,14 @@ public:
     FileRead LoadString(const char* section, const std::string& fileName) { return Load(section, fileName.c_str()); }
     // Parses text already in memory as if it were the file's contents.
     bool LoadFromText(const char* section, const std::string& text);
+    // Several sections of one file, each as Load(section, fileName) gives it,
+    // from one read and one walk of its lines (a hull file's eleven). The
+    // sections are distinct.
+    struct Wanted {
+        const char* section;
+        GIniFile* into;
+    };
+    static FileRead LoadSections(const char* fileName, std::initializer_list<Wanted> wanted);
 
     const char* GetString(const char* key) const;
     // A value that is not a finite number is logged (file, section, key) and

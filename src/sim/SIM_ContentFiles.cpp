@@ -22,7 +22,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
-#include <unordered_set>
 
 // A picture no texture the game can draw could fill is no picture.
 static_assert(kMaxPictureSize == kMaxTextureSide);
@@ -52,6 +51,13 @@ const ContentKey* FindContentKey(ContentTable table, std::string_view name)
         if (name == key.name)
             return &key;
     return nullptr;
+}
+
+ContentKeyIndex::ContentKeyIndex(ContentTable table)
+{
+    m_byName.reserve(table.size());
+    for (const ContentKey& key : table)
+        m_byName.emplace(key.name, &key);
 }
 
 namespace {
@@ -203,22 +209,46 @@ bool BoundContentValue(const std::string& where, const std::string& key, std::st
     return true;
 }
 
+namespace {
+// Which entries give a key that an earlier entry of the section gave
+// (lookups take a key's first entry): the keys sorted once, rather than a
+// set grown by an allocation an entry.
+std::vector<bool> LaterEntries(const GIniFile& ini)
+{
+    const size_t n = ini.GetEntryCount();
+    std::vector<std::pair<std::string_view, size_t>> order;
+    order.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        order.emplace_back(ini.GetKeyAt(i), i);
+    // By key, then by place: the first of each run of one key is its first entry.
+    std::sort(order.begin(), order.end());
+    std::vector<bool> later(n, false);
+    for (size_t k = 1; k < n; ++k)
+        if (order[k].first == order[k - 1].first)
+            later[order[k].second] = true;
+    return later;
+}
+} // namespace
+
 size_t BoundContentNumbers(GIniFile& ini, ContentTable table,
+                           const std::function<bool(const std::string& key)>& alsoKnown, UnknownKeys unknown)
+{
+    return BoundContentNumbers(ini, ContentKeyIndex(table), alsoKnown, unknown);
+}
+
+size_t BoundContentNumbers(GIniFile& ini, const ContentKeyIndex& keys,
                            const std::function<bool(const std::string& key)>& alsoKnown, UnknownKeys unknown)
 {
     const std::string where = ini.GetFileName() + " [" + ini.GetSection() + "]";
     ContentHold hold(where);
-    std::unordered_map<std::string_view, const ContentKey*> meanings;
-    for (const ContentKey& key : table)
-        meanings.emplace(key.name, &key);
-    std::unordered_set<std::string_view> seen;
+    const std::vector<bool> later = LaterEntries(ini);
     size_t unknownCount = 0, repeated = 0;
     std::string firstUnknown, firstRepeated;
     for (size_t i = 0; i < ini.GetEntryCount(); ++i) {
         const std::string& key = ini.GetKeyAt(i);
-        const auto it = meanings.find(key);
-        const bool known = it != meanings.end() || (alsoKnown && alsoKnown(key));
-        if (!seen.insert(key).second) {
+        const ContentKey* meaning = keys.Find(key);
+        const bool known = meaning || (alsoKnown && alsoKnown(key));
+        if (later[i]) {
             // Lookups take a key's first entry: a later one is never read.
             if (known && repeated++ == 0)
                 firstRepeated = key;
@@ -232,10 +262,11 @@ size_t BoundContentNumbers(GIniFile& ini, ContentTable table,
                 firstUnknown = key;
             continue;
         }
-        if (it == meanings.end())
+        // A text is kept as written: nothing to hold, nor to copy.
+        if (!meaning || meaning->kind == ContentKey::TEXT)
             continue;
         std::string value = ini.GetValueAt(i);
-        if (hold.Hold(key, value, *it->second))
+        if (hold.Hold(key, value, *meaning))
             ini.SetValueAt(i, value);
     }
     hold.Tell();

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class GIniFile;
@@ -77,6 +78,22 @@ using ContentTable = std::span<const ContentKey>;
 // The table's entry of that key, or null.
 const ContentKey* FindContentKey(ContentTable table, std::string_view name);
 
+// A table's keys by name, made once for the many sections a reader holds to
+// it: each start reads some seventy module files by a table of 150 keys.
+class ContentKeyIndex {
+public:
+    explicit ContentKeyIndex(ContentTable table);
+    // The table's first entry of that key, or null.
+    const ContentKey* Find(std::string_view name) const
+    {
+        const auto it = m_byName.find(name);
+        return it == m_byName.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, const ContentKey*> m_byName;
+};
+
 // The values of one section held to what they mean, told in one line: the
 // file and section, how many were moved, and each with what was used.
 class ContentHold {
@@ -132,6 +149,10 @@ enum class UnknownKeys { LEFT_OUT, KEPT };
 // not list (and that alsoKnown does not take), with later entries of a key
 // that no lookup reaches, are told in one more line with their count.
 // Returns how many values were moved.
+size_t BoundContentNumbers(GIniFile& ini, const ContentKeyIndex& keys,
+                           const std::function<bool(const std::string& key)>& alsoKnown = nullptr,
+                           UnknownKeys unknown = UnknownKeys::LEFT_OUT);
+// The same with the table's index made for this section alone.
 size_t BoundContentNumbers(GIniFile& ini, ContentTable table,
                            const std::function<bool(const std::string& key)>& alsoKnown = nullptr,
                            UnknownKeys unknown = UnknownKeys::LEFT_OUT);

@@ -83,7 +83,8 @@ void SIM_Race::ReadConfig()
         LOG_ERROR("Failed to read race file: " + m_fileName);
         return;
     }
-    BoundContentNumbers(ini, Keys());
+    static const ContentKeyIndex keys(Keys());
+    BoundContentNumbers(ini, keys);
     m_name = ini.GetString("name");
     m_guiname = ini.GetString("guiname");
     m_description = ini.GetString("description");

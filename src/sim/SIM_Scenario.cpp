@@ -122,7 +122,8 @@ void SIM_Scenario::ReadConfig(const std::string& filePath)
 {
     GIniFile ini;
     ini.Load("config", filePath.c_str());
-    BoundContentNumbers(ini, Keys(), nullptr, UnknownKeys::KEPT);
+    static const ContentKeyIndex keys(Keys());
+    BoundContentNumbers(ini, keys, nullptr, UnknownKeys::KEPT);
     // Every scenario file has a name: one without was cut or damaged (one
     // without its map size is skipped by LoadAll with its own line).
     if (!ini.HasKey("name"))

@@ -74,7 +74,6 @@ constexpr std::optional<Field> kFlag = Field{0, 1, true};
 constexpr std::optional<Field> kFine = Field{0, kFineGrid, false};
 
 struct ListLayout {
-    const char* section;
     std::span<const std::optional<Field>> fields;
     bool hulkEmitters = false;
 };
@@ -132,11 +131,9 @@ std::string HoldHulkEmitters(const std::string& line, const std::string& key, Co
     return moved ? hulk.Format() : line;
 }
 
-void ReadTextList(const ListLayout& layout, const std::string& fileName, std::vector<std::string>& out)
+void ReadTextList(const ListLayout& layout, const GIniFile& ini, std::vector<std::string>& out)
 {
-    GIniFile ini;
-    ini.Load(layout.section, fileName.c_str());
-    ContentHold hold(fileName + " [" + layout.section + "]", kNamedListValues);
+    ContentHold hold(ini.GetFileName() + " [" + ini.GetSection() + "]", kNamedListValues);
     for (const auto& [key, value] : ReadListLines(ini)) {
         std::string line = value;
         hold.HoldFields(key, line, [&layout](size_t field) {
@@ -294,30 +291,37 @@ float SIM_ShipHull::ToHullY(float fileValue) const
 bool SIM_ShipHull::Read(const std::string& fileName)
 {
     m_fileName = fileName;
-    GIniFile config;
-    config.Load("config", fileName.c_str());
-    BoundContentNumbers(config, Keys());
+    // Every section from one read of the file.
+    GIniFile config, engineGlows, tractorBeams, pulseGlows, contrails, runningLights, targets, slots, explosions,
+        hulks, bonuses;
+    GIniFile::LoadSections(fileName.c_str(), {{"config", &config},
+                                              {"engineglows", &engineGlows},
+                                              {"tractorbeams", &tractorBeams},
+                                              {"pulseglows", &pulseGlows},
+                                              {"contrails", &contrails},
+                                              {"runninglights", &runningLights},
+                                              {"targets", &targets},
+                                              {"slots", &slots},
+                                              {"explosions", &explosions},
+                                              {"hulks", &hulks},
+                                              {"bonuses", &bonuses}});
+    static const ContentKeyIndex keys(Keys());
+    BoundContentNumbers(config, keys);
     ReadConfig(config);
 
-    ReadTextList({"engineglows", kEngineGlowFields}, fileName, m_engineGlows);
-    ReadTextList({"tractorbeams", kBandFields}, fileName, m_tractorBeams);
-    ReadTextList({"pulseglows", kPulseGlowFields}, fileName, m_pulseGlows);
-    ReadTextList({"contrails", kContrailFields}, fileName, m_contrails);
-    ReadTextList({"runninglights", kRunningLightFields}, fileName, m_runningLights);
+    ReadTextList({kEngineGlowFields}, engineGlows, m_engineGlows);
+    ReadTextList({kBandFields}, tractorBeams, m_tractorBeams);
+    ReadTextList({kPulseGlowFields}, pulseGlows, m_pulseGlows);
+    ReadTextList({kContrailFields}, contrails, m_contrails);
+    ReadTextList({kRunningLightFields}, runningLights, m_runningLights);
 
-    GIniFile section;
-    section.Load("targets", fileName.c_str());
-    ReadTargets(section);
-    section.Clear();
-    section.Load("slots", fileName.c_str());
-    ReadSlots(section);
+    ReadTargets(targets);
+    ReadSlots(slots);
 
-    ReadTextList({"explosions", kExplosionFields}, fileName, m_explosions);
-    ReadTextList({"hulks", kHulkFields, true}, fileName, m_hulks);
+    ReadTextList({kExplosionFields}, explosions, m_explosions);
+    ReadTextList({kHulkFields, true}, hulks, m_hulks);
 
-    section.Clear();
-    section.Load("bonuses", fileName.c_str());
-    ReadBonuses(section);
+    ReadBonuses(bonuses);
     RecalculateBonuses();
 
     m_unlockable->Init(m_name, SIM_Unlockable::HULL, this);

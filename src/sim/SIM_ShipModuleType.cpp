@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/GDebugLog.h"
 #include "engine/GFileList.h"
@@ -165,7 +166,9 @@ SIM_ShipModuleType::~SIM_ShipModuleType()
 void SIM_ShipModuleType::Read(const std::string& fileName)
 {
     m_fileName = fileName;
-    m_config.Load("config", fileName.c_str());
+    // Both sections from one read of the file.
+    GIniFile items;
+    GIniFile::LoadSections(fileName.c_str(), {{"config", &m_config}, {"dataitems", &items}});
     // Every module file has these: one without was cut or damaged, and its
     // missing values read as 0 or empty.
     bool told = false;
@@ -180,13 +183,18 @@ void SIM_ShipModuleType::Read(const std::string& fileName)
     if (!told && m_config.IsCutOff())
         LOG_ERROR(fileName + ": cut off inside its last line, its last value read as it stands");
 
-    ReadDataItems(fileName);
+    ReadDataItems(items);
     // Once here, for the common keys and every module class's own alike; a
     // key a data item names is shown by the designer as it stands.
-    std::unordered_set<std::string_view> shown;
+    std::vector<std::string_view> shown;
+    shown.reserve(m_dataItems.size());
     for (const DataItem& item : m_dataItems)
-        shown.insert(item.statName);
-    BoundContentNumbers(m_config, Keys(), [&shown](const std::string& key) { return shown.count(key) > 0; });
+        shown.push_back(item.statName);
+    std::sort(shown.begin(), shown.end());
+    static const ContentKeyIndex keys(Keys());
+    BoundContentNumbers(m_config, keys, [&shown](const std::string& key) {
+        return std::binary_search(shown.begin(), shown.end(), std::string_view(key));
+    });
 
     m_name = m_config.GetString("name");
     m_guiName = m_config.GetString("guiname");
@@ -225,10 +233,9 @@ void SIM_ShipModuleType::Read(const std::string& fileName)
     m_unlockable->RefreshLocked();
 }
 
-void SIM_ShipModuleType::ReadDataItems(const std::string& fileName)
+void SIM_ShipModuleType::ReadDataItems(const GIniFile& items)
 {
-    GIniFile items;
-    items.Load("dataitems", fileName.c_str());
+    const std::string& fileName = items.GetFileName();
     size_t unknownKinds = 0;
     std::string firstUnknown;
     for (size_t i = 0; i < items.GetEntryCount(); ++i) {
@@ -261,9 +268,19 @@ void SIM_ShipModuleType::ReadDataItems(const std::string& fileName)
         LOG_ERROR(StrFormat("Unrecognised data type for module data item: %s [dataitems], %zu items, shown as "
                             "numbers (the first: \"%s\")",
                             fileName.c_str(), unknownKinds, firstUnknown.c_str()));
-    std::stable_sort(m_dataItems.begin(), m_dataItems.end(), [](const DataItem& a, const DataItem& b) {
-        return StatIndex(a.statName) < StatIndex(b.statName);
-    });
+    // In the stat table's order (looked up once an item, not at each
+    // comparison), items of one place kept as the file gives them.
+    std::vector<std::pair<int, size_t>> order;
+    order.reserve(m_dataItems.size());
+    for (size_t i = 0; i < m_dataItems.size(); ++i)
+        order.emplace_back(StatIndex(m_dataItems[i].statName), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DataItem> sorted;
+    sorted.reserve(order.size());
+    for (const auto& [index, i] : order)
+        sorted.push_back(std::move(m_dataItems[i]));
+    m_dataItems = std::move(sorted);
 }
 
 ContentTable SIM_ShipModuleType::Keys()

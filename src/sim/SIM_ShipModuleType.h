@@ -85,7 +85,7 @@ public:
 
 private:
     void Read(const std::string& fileName);
-    void ReadDataItems(const std::string& fileName);
+    void ReadDataItems(const GIniFile& items);
     static void FillStatTable();
     static void NoteKeyRead(const char* key);
 

@@ -223,3 +223,24 @@ TEST(GHashTable, ADamagedStringsFileIsToldOnce)
     EXPECT_EQ(log.Lines(), 0);
     GetStringTable().Reset();
 }
+
+// A key given again is told once, with the first given again in the file's
+// order (not the keys' order); a key whose blanks the reader leaves out is
+// the same key as one written without them.
+TEST(GHashTable, KeysGivenAgainAreToldOnceWithTheFirstInTheFile)
+{
+    TempDir dir;
+    dir.Write("data/strings.ini", "[strings]\nOK=Fine\nA B=first\nZZ=1\nOK=Again\nAB=second\nOK=Third\n");
+    ScopedChdir cd(dir.Path());
+    GetStringTable().Reset();
+    ScopedErrorLog log;
+    EXPECT_STREQ(GetString("OK"), "Fine");
+    EXPECT_STREQ(GetString("AB"), "first");
+    EXPECT_STREQ(GetString("ZZ"), "1");
+    EXPECT_EQ(log.Count("data/strings.ini: 3 lines not read, left out: 3 keys given again after their first, which "
+                        "alone is shown (the first: \"OK\")"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 1);
+    GetStringTable().Reset();
+}

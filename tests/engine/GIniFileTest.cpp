@@ -269,6 +269,46 @@ TEST(GIniFile, ASplitFileLoadsEverySectionAsLoadingItFromTheFileWould)
     EXPECT_TRUE(split.names.empty());
 }
 
+// A reader of several sections (a hull's eleven) reads its file once: each
+// section as loading it alone gives it, its file, name and cut-off state too.
+TEST(GIniFile, SeveralSectionsFromOneReadAreEachAsLoadingItAlone)
+{
+    TempDir dir;
+    const std::string text = std::string("stray = 0\n[ship0]\r\nname = \"A b\"  \r\npos = 1,2\n[config]\nfleetname = F\n") +
+                             "[ship1]\nname = B\n[ship0]\nquantity = 3\n[sh" + std::string(1, '\0') +
+                             "ip1]\nhidden = 1\n[open\nx = 1\n[]\ny = 2\n  key with blanks  =  v  \n" +
+                             "k" + std::string(GIniFile::kMaxKey, 'k') + " = cut";
+    const std::string path = dir.Write("d.ini", text);
+    GIniFile ship0, config, ship1, open, unnamed, missing;
+    // Filled before: the read starts each afresh, as Load does.
+    missing.Set("old", "1");
+    ASSERT_TRUE(GIniFile::LoadSections(path.c_str(), {{"ship0", &ship0},
+                                                      {"config", &config},
+                                                      {"ship1", &ship1},
+                                                      {"open", &open},
+                                                      {"", &unnamed},
+                                                      {"nosuch", &missing}}));
+    for (GIniFile* read : {&ship0, &config, &ship1, &open, &unnamed, &missing}) {
+        GIniFile alone;
+        alone.Load(read->GetSection().c_str(), path.c_str());
+        SCOPED_TRACE(read->GetSection());
+        EXPECT_EQ(read->SaveToText(), alone.SaveToText());
+        EXPECT_EQ(read->GetFileName(), path);
+        EXPECT_TRUE(read->IsCutOff());
+    }
+    EXPECT_STREQ(ship0.GetString("quantity"), "3");
+    EXPECT_EQ(ship1.GetEntryCount(), 1u) << "the NUL-cut header is none";
+    EXPECT_STREQ(unnamed.GetString("key with blanks"), "v");
+    EXPECT_EQ(missing.GetEntryCount(), 0u);
+
+    // A file that is not there: every section empty, named, as Load leaves it.
+    GIniFile gone;
+    gone.Set("old", "1");
+    EXPECT_TRUE(GIniFile::LoadSections(dir.File("missing.ini").c_str(), {{"config", &gone}}).IsMissing());
+    EXPECT_EQ(gone.GetEntryCount(), 0u);
+    EXPECT_EQ(gone.GetSection(), "config");
+}
+
 TEST(GIniFile, NumbersThatAreNotFiniteReadAsMissingAndNameTheirFileAndKey)
 {
     TempDir dir;
