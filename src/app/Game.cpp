@@ -50,6 +50,7 @@
 #include "sim/SIM_HighScores.h"
 #include "sim/SIM_Options.h"
 #include "sim/SIM_Race.h"
+#include "sim/SIM_DeploymentFile.h"
 #include "sim/SIM_Scenario.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipHull.h"
@@ -317,18 +318,25 @@ void Game::DrawSplash()
 
 void Game::CopyTutorialDeployments()
 {
-    std::string deployments = GetUserPath(DEPLOYMENTS);
-    std::string first = deployments + "/tutorial1";
-    std::string second = deployments + "/tutorial2";
-    EnsureDirectoryExists(first);
-    EnsureDirectoryExists(second);
-    GFileList existing;
-    existing.FindFiles(second + "/*.txt");
-    if (!existing.names.empty())
-        return;
-    const std::string sample = "data/sample deployment/deployed.txt";
-    CopyFileTo(sample, first + "/deployed.txt", false);
-    CopyFileTo(sample, second + "/deployed.txt", false);
+    // A new player finds each tutorial battle's own fleet placed: for every
+    // tutorial scenario the game has, its sample deployment, when there is
+    // one, goes into that scenario's folder while the folder holds none of
+    // the player's. No folder is made for a scenario that does not exist.
+    for (const SIM_Scenario* scenario : SIM_Scenario::GetList()) {
+        if (scenario->GetType() != SIM_Scenario::TUTORIAL)
+            continue;
+        const std::string sample = "data/sample deployment/" + scenario->GetName() + ".txt";
+        if (!FileExists(sample))
+            continue;
+        const std::string copy = GetDeploymentFilePath(scenario->GetName(), "deployed.txt");
+        const std::string folder = copy.substr(0, copy.rfind('/'));
+        GFileList existing;
+        existing.FindFiles(folder + "/*.txt");
+        if (!existing.names.empty())
+            continue;
+        EnsureDirectoryExists(folder);
+        CopyFileTo(sample, copy, false);
+    }
 }
 
 void Game::LoadContent()
@@ -686,8 +694,13 @@ void Game::OnKeyPress(int code)
     if (const GUI_WindowBase* top = GUI_WindowManager::GetInstance().GetTopModal(); top && top->HoldsKeys())
         return;
     if (code == KEY_ESCAPE) {
+        GUI_WindowManager& windows = GUI_WindowManager::GetInstance();
+        // A window holding the input answers first: the lesson open behind
+        // it, and what that lesson waits for, stay for the next Escape.
+        if (windows.CloseHeldWindow())
+            return;
         ResetTutorialRestrictions(GUI_Tutorial::GetInstance());
-        if (GUI_TutorialWindow::DismissFirst() || GUI_WindowManager::GetInstance().CloseTopModal())
+        if (GUI_TutorialWindow::DismissFirst() || windows.CloseTopModal())
             return;
     } else if (code == KEY_RETURN) {
         if (GUI_TutorialWindow::CloseFirst())

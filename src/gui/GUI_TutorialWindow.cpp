@@ -235,7 +235,8 @@ bool GUI_TutorialWindow::RunOpenScript()
 GUI_TutorialWindow::GUI_TutorialWindow(TutorialDefinition* definition) : GUI_Dialog(false), m_definition(definition)
 {
     OpenList().push_back(this);
-    // Escape reaches lessons before any window, oldest first (DismissFirst).
+    // Escape reaches lessons, oldest first (DismissFirst), before any window
+    // but one holding the input (GUI_WindowManager::CloseHeldWindow).
     closesOnEscape = false;
     GUI_Tutorial::GetInstance().PauseBattleForTutorial();
     GUI_WindowManager& manager = GUI_WindowManager::GetInstance();

@@ -334,6 +334,24 @@ bool GUI_WindowManager::CloseTopModal()
     return true;
 }
 
+bool GUI_WindowManager::CloseHeldWindow()
+{
+    FollowSubjects();
+    if (!HasModalList())
+        return false;
+    Renumber();
+    GUI_WindowBase* window = GetTopClosable();
+    if (!window || !window->m_inModalList)
+        return false;
+    for (const GUI_WindowBase* other : m_modal)
+        if (other != window && !IsQueuedForDelete(other) && !other->closesOnEscape &&
+            FrontRank(other) > FrontRank(window))
+            return false;
+    if (!window->TakeEscape())
+        CloseWindow(window);
+    return true;
+}
+
 void GUI_WindowManager::SetMouseOverWindow(GUI_WindowBase* window)
 {
     // A claim from behind the window that has the pointer changes nothing;

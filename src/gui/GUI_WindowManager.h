@@ -55,6 +55,14 @@ public:
     // goes first); while windows hold the input, one of them first. A
     // modal window kept out of the z-order comes after the listed ones.
     GUI_WindowBase* GetTopClosable() const;
+    // Escape's first step, before the lessons: while windows hold the input,
+    // the one of them that Escape closes goes (or takes the key, TakeEscape),
+    // whatever lesson stands open behind it; a question opened over a lesson
+    // is answered before the lesson is touched. False when no window holds
+    // the input, or when one that Escape does not close stands in front of
+    // it (a lesson holding the input, drawn over everything): the key goes
+    // on to the lessons, then to CloseTopModal.
+    bool CloseHeldWindow();
     GUI_WindowBase* GetTopModal() const;
 
     void UpdateWindows();

@@ -180,6 +180,15 @@ void GUI_BehaviourEditor::Draw()
     text.Render(-1);
 }
 
+void GUI_BehaviourEditor::Update()
+{
+    if (m_asideForPick && !GUI_DeploymentTools::GetInstance().IsPicking()) {
+        m_asideForPick = false;
+        GUI_WindowManager::GetInstance().AddModal(this);
+    }
+    GUI_Dialog::Update();
+}
+
 void GUI_BehaviourEditor::OK()
 {
     Layout();
@@ -210,6 +219,10 @@ void GUI_BehaviourEditor::Delete()
 void GUI_BehaviourEditor::SetTarget()
 {
     GUI_DeploymentTools::GetInstance().StartPick(m_type);
+    // The ship is picked on the map, and a window holding the input would
+    // take that click: the editor holds it again once the pick is over.
+    GUI_WindowManager::GetInstance().RemoveModal(this);
+    m_asideForPick = true;
     const D3DEngine& engine = D3DEngine::GetInstance();
     const int x = GUI_DeploymentGUI::GetInstance().IsEditingAIFleet() ? 0 : engine.GetScreenWidth() - width;
     // Runs inside the set-target button's click: the controls stay as they

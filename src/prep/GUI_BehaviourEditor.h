@@ -35,6 +35,7 @@ public:
 
     virtual void BuildControls();
     void Draw() override;
+    void Update() override;
     void OK();
     void Delete();
     void SetTarget();
@@ -69,4 +70,7 @@ protected:
     GRect m_targetBox;
     std::string m_targetName;
     GUI_Interlace m_interlace;
+    // Set target's pick is under way: the editor stands aside, not holding
+    // the input, so that the map takes the click.
+    bool m_asideForPick = false;
 };

@@ -71,7 +71,9 @@ GUI_BehaviourPicker::~GUI_BehaviourPicker()
     GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
     if (tutorial.IsWaitingFor("CLOSEBEHAVIORPICKER")) {
         tutorial.SetWaitFor("");
-        tutorial.LaunchTutorial("SAVEDEPLOYMENT");
+        // An order added here may still wait for its ship: the next lesson
+        // comes once that is picked, so its OK is never taken for the pick.
+        GUI_DeploymentTools::GetInstance().LaunchLessonAfterPick("SAVEDEPLOYMENT");
     }
 }
 

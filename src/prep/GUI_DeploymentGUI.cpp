@@ -278,7 +278,7 @@ void GUI_DeploymentGUI::Enter()
     m_fleetFought.clear();
 
     GUI_DeploymentTools::GetInstance().fleetChanged = false;
-    GUI_DeploymentTools::GetInstance().pickMode = 0;
+    GUI_DeploymentTools::GetInstance().CancelPick();
     m_ghostDesign = nullptr;
 
     if (m_picker)
@@ -317,11 +317,8 @@ void GUI_DeploymentGUI::Enter()
     MarkDifficultyButtons();
     // A battle of the game's own fleets, whose difficulty is chosen, may be posted.
     m_postChallenge->visible = showDifficulty && !m_editingAIFleet;
+    // Without a server the button stays off and says why (UpdateFightButton).
     m_postChallenge->enabled = false;
-    // Without a server the button stays off and says why.
-    m_postChallenge->SetTooltipString(GetString(SIM_Server::GetInstance().IsOnline()
-                                                    ? "CONFIGURE_SCENARIO_CHALLENGE_TOOLTIP"
-                                                    : "ONLINE_NO_SERVER"));
 
     const float areaW = static_cast<float>(m_area.Width()), areaH = static_cast<float>(m_area.Height());
     m_panel.SetSize(areaW, areaH);
@@ -344,7 +341,7 @@ void GUI_DeploymentGUI::Leave()
     CloseMissionSummary();
     GUI_SquadronSize::CloseOpen();
     GUI_RandomShipName::CloseOpen();
-    GUI_DeploymentTools::GetInstance().pickMode = 0;
+    GUI_DeploymentTools::GetInstance().CancelPick();
     GUI_DeploymentDetails::Close();
     GUI_DeploymentDetails::CloseShipDetails();
     CloseDeploymentControlPanel();
@@ -545,18 +542,26 @@ void GUI_DeploymentGUI::UpdateFightButton()
         return;
     const SIM_FleetLimits limits(*m_scenario, *m_playerFleet, m_editingAIFleet);
     const int code = limits.CheckFleet();
-    // A fleet that could fight can be posted, where there is a server to take it.
-    m_postChallenge->enabled = m_postChallenge->visible && code == SIM_FleetLimits::AVAILABLE &&
-                               !m_playerFleet->GetShips().empty() && SIM_Server::GetInstance().IsOnline();
-    if (code != SIM_FleetLimits::AVAILABLE) {
+    // A grey FIGHT says why, as every refused control does: the limit
+    // broken, the empty fleet, or the order still waiting for its ship (a
+    // battle started then would lose that order unseen).
+    if (code != SIM_FleetLimits::AVAILABLE)
         m_fightTooltipKey = SIM_FleetLimits::FightTooltipKey(code);
-        m_fight->enabled = false;
-    } else {
+    else if (m_playerFleet->GetShips().empty())
+        m_fightTooltipKey = "GUI_DEPLOYMENT_FIGHT_NOSHIPS";
+    else if (GUI_DeploymentTools::GetInstance().IsPicking())
+        m_fightTooltipKey = "GUI_DEPLOYMENT_FIGHT_PICKING";
+    else
         m_fightTooltipKey = "GUI_DEPLOYMENT_FIGHT_TOOLTIP";
-        m_fight->enabled = true;
-    }
-    if (m_playerFleet->GetShips().empty())
-        m_fight->enabled = false;
+    const bool mayFight = m_fightTooltipKey == "GUI_DEPLOYMENT_FIGHT_TOOLTIP";
+    m_fight->enabled = mayFight;
+    // A fleet that could fight can be posted, where there is a server to
+    // take it; the post button then says the same reason when it is grey.
+    const bool online = SIM_Server::GetInstance().IsOnline();
+    m_postChallenge->enabled = m_postChallenge->visible && mayFight && online;
+    const std::string postKey = !online ? "ONLINE_NO_SERVER"
+                                : mayFight ? "CONFIGURE_SCENARIO_CHALLENGE_TOOLTIP"
+                                           : m_fightTooltipKey;
     // A custom challenge is deployed to be posted; the post button stays as
     // the fleet's checks left it.
     if (m_scenario->IsCustomChallenge()) {
@@ -566,6 +571,10 @@ void GUI_DeploymentGUI::UpdateFightButton()
     if (m_fightTooltipKey != m_shownFightTooltip) {
         m_fight->SetTooltipString(GetString(m_fightTooltipKey.c_str()));
         m_shownFightTooltip = m_fightTooltipKey;
+    }
+    if (postKey != m_shownPostTooltip) {
+        m_postChallenge->SetTooltipString(GetString(postKey.c_str()));
+        m_shownPostTooltip = postKey;
     }
 }
 
@@ -817,13 +826,6 @@ void GUI_DeploymentGUI::OnLeftClick()
 {
     const CInput& input = CInput::GetInstance();
     const float x = input.GetMouseX(), y = input.GetMouseY();
-    GUI_DeploymentTools& tools = GUI_DeploymentTools::GetInstance();
-    if (tools.pickMode == 1) {
-        OnDeploymentMapClick(x, y);
-        tools.pickMode = 0;
-        m_buttons.ClickButtons();
-        return;
-    }
     // A ship carried from the picker is put down where the player clicks.
     GUI_DeploymentIcon* current = GetCurrentDeploymentIcon();
     if (current && current->carried) {
@@ -831,15 +833,17 @@ void GUI_DeploymentGUI::OnLeftClick()
         DropDraggedDeploymentIcons();
         return;
     }
-    if (!GUI_WindowManager::GetInstance().DispatchClick()) {
-        GUI_DeploymentMap& map = GUI_DeploymentMap::GetInstance();
-        if (map.Contains(x, y)) {
-            OnDeploymentMapClick(x, y);
-            if (!GetCurrentDeploymentIcon())
-                map.BeginSelectionBox(x, y);
-        }
-        m_buttons.ClickButtons();
+    // A click on a window is the window's, whatever waits on the map (a
+    // lesson's OK is never taken for the ship an order waits for).
+    if (GUI_WindowManager::GetInstance().DispatchClick())
+        return;
+    GUI_DeploymentMap& map = GUI_DeploymentMap::GetInstance();
+    if (map.Contains(x, y) && !GUI_DeploymentTools::GetInstance().TakeMapClick(x, y)) {
+        OnDeploymentMapClick(x, y);
+        if (!GetCurrentDeploymentIcon())
+            map.BeginSelectionBox(x, y);
     }
+    m_buttons.ClickButtons();
 }
 
 void GUI_DeploymentGUI::OnRightClick()

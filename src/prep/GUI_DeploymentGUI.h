@@ -178,4 +178,5 @@ private:
     std::string m_pendingLoad;
     std::string m_fightTooltipKey = "GUI_DEPLOYMENT_FIGHT_TOOLTIP";
     std::string m_shownFightTooltip = "GUI_DEPLOYMENT_FIGHT_TOOLTIP";
+    std::string m_shownPostTooltip;
 };

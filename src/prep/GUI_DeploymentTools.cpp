@@ -1,11 +1,17 @@
 #include "prep/GUI_DeploymentTools.h"
 
+#include "app/Game.h"
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
+#include "engine/GHashTable.h"
+#include "gui/GUI_Tooltip.h"
+#include "gui/GUI_Tutorial.h"
 #include "gui/GUI_WindowManager.h"
 #include "prep/GUI_DeploymentDetails.h"
+#include "prep/GUI_DeploymentGUI.h"
 #include "prep/GUI_DeploymentIcon.h"
+#include "prep/GUI_DeploymentMap.h"
 #include "sim/SIM_BehaviourType.h"
 #include "sim/SIM_DeployedShip.h"
 #include "sim/SIM_ShipDesign.h"
@@ -17,10 +23,68 @@ GUI_DeploymentTools& GUI_DeploymentTools::GetInstance()
     return instance;
 }
 
+namespace {
+
+// FIGHT says why it waits while a pick does (the deployment screen only).
+void RefreshFightButton()
+{
+    if (Game::GetInstance().GetModeId() == GUI_DeploymentGUI::kModeId)
+        GUI_DeploymentGUI::GetInstance().RefreshAfterFleetChange();
+}
+
+} // namespace
+
+GUI_DeploymentTools::GUI_DeploymentTools() : m_prompt(std::make_unique<GUI_Tooltip>(std::string(), 0))
+{
+}
+
+GUI_DeploymentTools::~GUI_DeploymentTools() = default;
+
 void GUI_DeploymentTools::StartPick(const SIM_BehaviourType* behaviour)
 {
+    const bool was = IsPicking();
     pickBehaviour = behaviour;
     pickMode = behaviour ? 1 : 0;
+    if (was != IsPicking())
+        RefreshFightButton();
+}
+
+void GUI_DeploymentTools::EndPick()
+{
+    const bool was = IsPicking();
+    pickMode = 0;
+    pickBehaviour = nullptr;
+    if (was)
+        RefreshFightButton();
+    if (m_lessonAfterPick.empty())
+        return;
+    const std::string lesson = m_lessonAfterPick;
+    m_lessonAfterPick.clear();
+    GUI_Tutorial::GetInstance().LaunchTutorial(lesson);
+}
+
+void GUI_DeploymentTools::CancelPick()
+{
+    pickMode = 0;
+    pickBehaviour = nullptr;
+    m_lessonAfterPick.clear();
+}
+
+bool GUI_DeploymentTools::TakeMapClick(float x, float y)
+{
+    if (!IsPicking())
+        return false;
+    OnDeploymentMapClick(x, y);
+    EndPick();
+    return true;
+}
+
+void GUI_DeploymentTools::LaunchLessonAfterPick(const std::string& lesson)
+{
+    if (IsPicking())
+        m_lessonAfterPick = lesson;
+    else
+        GUI_Tutorial::GetInstance().LaunchTutorial(lesson);
 }
 
 void GUI_DeploymentTools::ApplyGroupOrder(const std::string& orderName)
@@ -88,17 +152,53 @@ void GUI_DeploymentTools::Pick(GUI_DeploymentIcon* icon)
 {
     if (icon && icon->GetShip() && pickBehaviour)
         ApplyPick(icon->GetShip());
-    pickMode = 0;
+    EndPick();
 }
 
-void DrawDeploymentSelection()
+void GUI_DeploymentTools::ShowPickPrompt()
 {
-    if (GUI_DeploymentTools::GetInstance().pickMode != 1)
+    if (m_promptFor != pickBehaviour || m_prompt->GetLines().empty()) {
+        m_promptFor = pickBehaviour;
+        const std::string order = pickBehaviour ? GetString(pickBehaviour->displayText.c_str()) : std::string();
+        m_prompt->SetText(order + ": " + GetString("DEPLOYMENT_PICK_SHIP"));
+        m_prompt->AddLine(GetString("DEPLOYMENT_PICK_DROP"));
+    }
+    // Shown from the first frame of the pick, as long as the pointer is on
+    // the map; a ship's own tooltip there comes first.
+    m_prompt->visibility = 1.0f;
+    m_prompt->Draw();
+}
+
+bool GUI_DeploymentTools::OrderStillWaits() const
+{
+    if (!pickBehaviour)
+        return false;
+    for (GUI_DeploymentIcon* icon : GetSelectedDeploymentIcons()) {
+        const SIM_ShipOrder* order = icon->GetShip() ? icon->GetShip()->orders.GetOrder(pickBehaviour->name) : nullptr;
+        if (order && order->shipId == -1)
+            return true;
+    }
+    return false;
+}
+
+void DrawDeploymentSelection(const GUI_WindowBase* mapWindow)
+{
+    GUI_DeploymentTools& tools = GUI_DeploymentTools::GetInstance();
+    if (!tools.IsPicking())
         return;
+    // A pick whose order has gone meanwhile (deleted in its editor or row,
+    // its ships deselected or removed) is over: nothing waits on the map.
+    if (!tools.OrderStillWaits()) {
+        tools.EndPick();
+        return;
+    }
     const CInput& input = CInput::GetInstance();
     D3DEngine& engine = D3DEngine::GetInstance();
     for (const GUI_DeploymentIcon* icon : GetSelectedDeploymentIcons())
         engine.DrawLine(static_cast<float>(icon->left + icon->right) / 2.0f,
                         static_cast<float>(icon->top + icon->bottom) / 2.0f, input.GetMouseX(), input.GetMouseY(),
                         0xFFFF4040u);
+    if (GUI_DeploymentMap::GetInstance().Contains(input.GetMouseX(), input.GetMouseY()) &&
+        GUI_WindowManager::GetInstance().MayHover(mapWindow))
+        tools.ShowPickPrompt();
 }

@@ -1,7 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
 
 class GUI_DeploymentIcon;
+class GUI_Tooltip;
+class GUI_WindowBase;
 class SIM_BehaviourType;
 class SIM_DeployedShip;
 
@@ -11,6 +14,8 @@ class SIM_DeployedShip;
 class GUI_DeploymentTools {
 public:
     static GUI_DeploymentTools& GetInstance();
+    GUI_DeploymentTools();
+    ~GUI_DeploymentTools();
 
     // Gives the selected ships a group order ("ESCORT", "FORMATION",
     // "CO_OPERATIVE"); the first two then wait for their ship to be picked.
@@ -21,11 +26,41 @@ public:
     // The icon clicked while an order waits for its ship; ends the pick.
     void Pick(GUI_DeploymentIcon* icon);
     void StartPick(const SIM_BehaviourType* behaviour);
+    bool IsPicking() const { return pickMode == 1; }
+    // A click on the map while an order waits for its ship is the pick: the
+    // ship under it, or off every ship the waiting order dropped. False (the
+    // click is not taken) when no pick waits. Clicks anywhere else go where
+    // they land, windows first, and the pick keeps waiting.
+    bool TakeMapClick(float x, float y);
+    // The pick is over, made or dropped: the lesson kept for it opens.
+    void EndPick();
+    // Leaving or entering the screen: the pick and its lesson are dropped.
+    void CancelPick();
+    // The lesson that follows an order: at once, or once the ship the order
+    // waits for has been picked (a lesson's OK is never taken for the pick).
+    void LaunchLessonAfterPick(const std::string& lesson);
+    const std::string& GetLessonAfterPick() const { return m_lessonAfterPick; }
+    // What the screen says while a pick waits: the order and what a click
+    // on the map does.
+    const GUI_Tooltip& GetPickPrompt() const { return *m_prompt; }
 
     bool fleetChanged = false;
     int pickMode = 0;
     const SIM_BehaviourType* pickBehaviour = nullptr;
+
+private:
+    friend void DrawDeploymentSelection(const GUI_WindowBase* mapWindow);
+    void ShowPickPrompt();
+    // A selected ship still has the order without its ship.
+    bool OrderStillWaits() const;
+
+    std::string m_lessonAfterPick;
+    std::unique_ptr<GUI_Tooltip> m_prompt;
+    const SIM_BehaviourType* m_promptFor = nullptr;
 };
 
-// The lines from every selected ship to the pointer while a pick waits.
-void DrawDeploymentSelection();
+// While a pick waits: the lines from every selected ship to the pointer and,
+// with the pointer on the map and nothing in front of it, the prompt beside
+// the pointer. `mapWindow` is the window the map is drawn in (null: the
+// screen's own, beneath every window).
+void DrawDeploymentSelection(const GUI_WindowBase* mapWindow = nullptr);

@@ -22,6 +22,7 @@
 #include "platform/HeadlessWindow.h"
 #include "platform/KeyCodes.h"
 #include "prep/GUI_ShipDesignGUI.h"
+#include "sim/SIM_Scenario.h"
 #include "sim/SIM_Options.h"
 #include "support/NoLessons.h"
 #include "support/TempDir.h"
@@ -215,15 +216,57 @@ TEST_F(GameTest, TheButtonBehindAQuestionLosesItsHover)
     EXPECT_EQ(quit->hover, 0);
 }
 
-TEST_F(GameTest, TutorialDeploymentsAreCopiedOnce)
+// A new player folder holds the placed fleet of each tutorial battle the
+// game has, copied from that battle's own sample, and no folder for a
+// battle that does not exist. A folder that holds any deployment of the
+// player's is left as it is; an emptied one gets the sample again.
+TEST_F(GameTest, ANewPlayerFindsTheFleetOfEachTutorialThereIsAndNoOther)
 {
-    std::string copy = m_user->File("deployments/tutorial1/deployed.txt");
-    ASSERT_TRUE(FileExists(copy));
+    const std::string deployments = m_user->File("deployments");
+    std::vector<std::string> expected;
+    for (const SIM_Scenario* scenario : SIM_Scenario::GetList())
+        if (scenario->GetType() == SIM_Scenario::TUTORIAL &&
+            FileExists("data/sample deployment/" + scenario->GetName() + ".txt"))
+            expected.push_back(scenario->GetName());
+    ASSERT_NE(std::find(expected.begin(), expected.end(), "tutorial1"), expected.end());
+    std::vector<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(deployments))
+        folders.push_back(entry.path().filename().string());
+    std::sort(folders.begin(), folders.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folders, expected);
+    EXPECT_FALSE(std::filesystem::exists(deployments + "/tutorial2"));
+    for (const std::string& name : expected) {
+        std::string copied, sample;
+        ReadWholeFile(deployments + "/" + name + "/deployed.txt", copied);
+        ReadWholeFile("data/sample deployment/" + name + ".txt", sample);
+        EXPECT_FALSE(sample.empty()) << name;
+        EXPECT_EQ(copied, sample) << name;
+        // Only the fleet: nothing else in the folder.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(deployments + "/" + name),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << name;
+    }
+
+    const std::string copy = deployments + "/tutorial1/deployed.txt";
     WriteFileAtomically(copy, "changed by the player");
     Game::GetInstance().CopyTutorialDeployments();
     std::string text;
     ReadWholeFile(copy, text);
     EXPECT_EQ(text, "changed by the player");
+
+    // Another deployment of the player's in the folder: no fleet is added.
+    std::filesystem::remove(copy);
+    WriteFileAtomically(deployments + "/tutorial1/mine.txt", "the player's own");
+    Game::GetInstance().CopyTutorialDeployments();
+    EXPECT_FALSE(FileExists(copy));
+
+    // An emptied folder is a new player's again.
+    std::filesystem::remove(deployments + "/tutorial1/mine.txt");
+    Game::GetInstance().CopyTutorialDeployments();
+    EXPECT_TRUE(FileExists(copy));
+    EXPECT_FALSE(std::filesystem::exists(deployments + "/tutorial2"));
 }
 
 TEST(GameRenderTargets, SidesGrowInPowersOfTwo)

@@ -13,6 +13,9 @@
 // - the first Escape closes the window opened last (the one in front where
 //   two overlap) and nothing behind it: it leaves the screen, the windows
 //   behind stay drawn. A window that is part of its screen stays drawn.
+// - a window that holds the input, opened over a lesson, takes the first
+//   Escape: it leaves the screen and the lesson stays drawn; the second
+//   Escape puts the lesson away.
 #include "campaign/gui/CampaignScreenGame.h"
 
 #include "app/GUI_Sounds.h"
@@ -29,7 +32,9 @@
 #include "gui/GUI_Dialog.h"
 #include "gui/GUI_Message.h"
 #include "gui/GUI_ScrollingWindow.h"
+#include "gui/GUI_Tutorial.h"
 #include "gui/GUI_TutorialWindow.h"
+#include "gui/TutorialDefinition.h"
 #include "gui/GUI_WindowBase.h"
 #include "online/GUI_LoginScreen.h"
 #include "online/OnlineJob.h"
@@ -609,6 +614,13 @@ protected:
     // the screen changed, which `left` then says).
     GUI_WindowBase* Press(GUI_BaseElement* button, const std::vector<GUI_WindowBase*>& before, bool& left)
     {
+        return PressKeeping(button, before, left, false);
+    }
+    // The same; with `keepLessons` a lesson open before stays (those the
+    // press opens go with the rest once the game has dropped its lessons).
+    GUI_WindowBase* PressKeeping(GUI_BaseElement* button, const std::vector<GUI_WindowBase*>& before, bool& left,
+                                 bool keepLessons)
+    {
         Click(*button);
         // A button that fades the screen first acts when the fade is over.
         for (int k = 0; k < 2000 && (CInput::GetInstance().IsInputBlocked() || GUI_Transition::GetInstance().IsActive());
@@ -618,7 +630,8 @@ protected:
         }
         SettleTransition();
         Frames(2);
-        DropAllLessons();
+        if (!keepLessons)
+            DropAllLessons();
         left = Game::GetInstance().GetModeId() != m_mode;
         if (left)
             return nullptr;
@@ -628,6 +641,89 @@ protected:
                 top = w;
         Rest();
         return top;
+    }
+
+    // Whether Escape's check over a lesson is due for the window: it holds
+    // the input and Escape closes it (once a kind of window on each screen).
+    bool DueOverLesson(const GUI_WindowBase* window, const std::string& where) const
+    {
+        return window && window->IsInModalList() && window->closesOnEscape &&
+               !m_overLesson.count(where + " > " + KindOf(window));
+    }
+
+    // A lesson open, then the window opened by its control over it, as a
+    // player meets a question while a lesson speaks: the first Escape is
+    // the window's (it leaves the screen, the lesson stays drawn), the
+    // second the lesson's. The screen stands as `before` had it, the window
+    // closed again; `opener` is the control that opened it.
+    void CheckEscapeOverLesson(GUI_BaseElement* opener, const std::vector<GUI_WindowBase*>& before,
+                               const std::string& kind, const std::string& where)
+    {
+        if (!m_overLesson.insert(where + " > " + kind).second)
+            return;
+        const std::string name = where + " > " + kind + " over a lesson";
+        static TutorialDefinition definition{"WALK_LESSON", "A lesson", -1.0f, -1.0f, true, false, "", "",
+                                             "A lesson the player has not put away yet.", false};
+        GUI_TutorialWindow* lesson = GUI_TutorialWindow::Open(&definition);
+        ASSERT_NE(lesson, nullptr);
+        Frames(2);
+        // Where it stood over the control, it goes to the other half.
+        const int ox = (opener->left + opener->right) / 2, oy = (opener->top + opener->bottom) / 2;
+        if (Inside(*lesson, ox, oy))
+            lesson->MoveTo(static_cast<float>(lesson->left),
+                           static_cast<float>(oy < Height() / 2 ? Height() - lesson->height - 4 : 4));
+        Frames(1);
+        bool left = false;
+        GUI_WindowBase* window = PressKeeping(opener, before, left, true);
+        const auto& lessons = GUI_TutorialWindow::GetOpenWindows();
+        const bool lessonOpen = std::find(lessons.begin(), lessons.end(), lesson) != lessons.end();
+        EXPECT_FALSE(left) << name << ": the control left the screen";
+        EXPECT_TRUE(window && KindOf(window) == kind && window->IsInModalList())
+            << name << ": its control opened " << (window ? KindOf(window) : "nothing") << " with the lesson up";
+        EXPECT_TRUE(lessonOpen) << name << ": the lesson went as the window opened";
+        if (left || !window || KindOf(window) != kind || !lessonOpen) {
+            DropAllLessons();
+            if (window && Listed(window))
+                GUI_WindowManager::GetInstance().CloseWindow(window);
+            Frames(1);
+            return;
+        }
+        ++m_overLessonEscapes;
+        const GRect lessonPlace = Clip(RectOf(*lesson));
+        const GRect gone = Clip(RectOf(*window));
+        Rest();
+        const Shot shown = Screenful();
+        PressKey(SDL_SCANCODE_ESCAPE);
+        const Shot after = Screenful();
+        EXPECT_EQ(Game::GetInstance().GetModeId(), m_mode) << name << ": Escape left the screen";
+        EXPECT_FALSE(Listed(window)) << name << ": the lesson took Escape, the window stayed";
+        EXPECT_TRUE(std::find(lessons.begin(), lessons.end(), lesson) != lessons.end())
+            << name << ": Escape closed the lesson behind the window";
+        if (std::find(lessons.begin(), lessons.end(), lesson) != lessons.end()) {
+            // The lesson is drawn as before; where the window was and the
+            // lesson is not, the screen behind shows.
+            Shot a, b;
+            Crop(shown, lessonPlace, a);
+            Crop(after, lessonPlace, b);
+            const int total = Counted(lessonPlace, nullptr);
+            const int changed = Changed(a, b);
+            if (changed * 2 > total)
+                Keep(name + " lesson not drawn");
+            EXPECT_LE(changed * 2, total) << name << ": the lesson is no longer drawn after Escape (" << changed
+                                          << " of " << total << " pixels changed)";
+            Crop(shown, gone, a);
+            Crop(after, gone, b);
+            const int around = Counted(gone, &lessonPlace);
+            const int cleared = Changed(a, b, &lessonPlace);
+            EXPECT_GE(cleared * 10, around) << name << ": the window stayed drawn after Escape (" << cleared
+                                            << " of " << around << " pixels changed)";
+            PressKey(SDL_SCANCODE_ESCAPE);
+            EXPECT_TRUE(lessons.empty()) << name << ": the second Escape left the lesson up";
+        }
+        DropAllLessons();
+        // A lesson over the battle held its clock: it runs on as before.
+        GUI_Tutorial::GetInstance().ResumeBattleAfterLesson();
+        Frames(1);
     }
 
     // The pointer at a control that the window stands over (or, while the
@@ -847,10 +943,19 @@ protected:
                 WalkWindow(screen, i, window, before, beneath, where + " > " + KindOf(window));
             }
             window = ReopenIfGone(screen, i, window, before);
+            const bool overLesson = DueOverLesson(window, where);
+            const std::string kind = window ? KindOf(window) : "";
             if (window)
                 CheckEscape(window, before, where);
             if (HasFatalFailure())
                 return;
+            if (overLesson && Game::GetInstance().GetModeId() == m_mode && Windows() == before) {
+                const std::vector<GUI_BaseElement*> again = ScreenButtons();
+                if (i < again.size())
+                    CheckEscapeOverLesson(again[i], before, kind, where);
+                if (HasFatalFailure())
+                    return;
+            }
             // Back to the screen as reached, for the next control.
             if (Game::GetInstance().GetModeId() != m_mode || Windows() != before)
                 Reach(screen);
@@ -859,7 +964,8 @@ protected:
         RecordProperty("windows", m_windows);
         std::cout << where << ": " << m_windows << " windows, " << m_lit << " controls lit, " << m_probes
                   << " covered controls, " << m_escapes << " Escapes, "
-                  << Game::GetInstance().GetFrameCount() - firstFrame << " frames (" << m_answerFrames
+                  << Game::GetInstance().GetFrameCount() - firstFrame << " frames, " << m_overLessonEscapes
+                  << " windows holding the input opened over a lesson (" << m_answerFrames
                   << " finding what answers, " << m_coverFrames << " under windows, " << m_escapeFrames
                   << " for Escape); part of the screen:";
         for (const std::string& kind : m_kept)
@@ -937,12 +1043,21 @@ protected:
                 Check(inner, beneath, where);
                 Answering(inner, &beneath, where + " > " + KindOf(inner));
             }
+            const bool overLesson = DueOverLesson(inner, where);
+            const std::string kind = KindOf(inner);
             CheckEscape(inner, under, where);
             if (HasFatalFailure())
                 return;
             if (Listed(inner))
                 GUI_WindowManager::GetInstance().CloseWindow(inner);
             Frames(1);
+            if (overLesson && Listed(window) && Game::GetInstance().GetModeId() == m_mode && Windows() == under) {
+                const std::vector<GUI_BaseElement*> again = WindowButtons(*window);
+                if (j < again.size())
+                    CheckEscapeOverLesson(again[j], under, kind, where);
+                if (HasFatalFailure())
+                    return;
+            }
         }
     }
 
@@ -961,6 +1076,8 @@ protected:
     mutable int m_pictures = 0;
     std::set<std::string> m_kept;
     std::set<std::string> m_walked;
+    std::set<std::string> m_overLesson;
+    int m_overLessonEscapes = 0;
 };
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "battle/hud/GUI_TopStripButton.h"
 #include "battle/hud/GUI_PostMortem.h"
 #include "engine/CInput.h"
+#include "engine/D3DEngine.h"
+#include "engine/GHashTable.h"
 #include "engine/GSafeFile.h"
 #include "frontend/GUI_ChooseScenario.h"
 #include "frontend/GUI_LoadingScreen.h"
@@ -20,14 +22,26 @@
 #include "gui/GUI_BaseElement.h"
 #include "gui/GUI_LessonPlacement.h"
 #include "gui/GUI_ButtonText.h"
+#include "gui/GUI_Tooltip.h"
 #include "gui/GUI_Tutorial.h"
 #include "gui/GUI_TutorialHighlighter.h"
 #include "gui/GUI_TutorialWindow.h"
 #include "platform/IClock.h"
+#include "prep/GUI_BehaviourPicker.h"
+#include "prep/GUI_BehaviourPickerStrip.h"
+#include "prep/GUI_DeploymentDetails.h"
 #include "prep/GUI_DeploymentGUI.h"
+#include "prep/GUI_DeploymentIcon.h"
+#include "prep/GUI_DeploymentMap.h"
+#include "prep/GUI_DeploymentTools.h"
 #include "prep/GUI_DeploymentZone.h"
+#include "prep/GUI_FleetSummaryBar.h"
+#include "prep/GUI_MissionSummary.h"
 #include "prep/GUI_ShipIcon.h"
+#include "sim/SIM_BehaviourType.h"
 #include "sim/SIM_Battle.h"
+#include "sim/SIM_DeployedShip.h"
+#include "sim/SIM_ShipOrder.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_Fleet.h"
 #include "sim/SIM_HighScores.h"
@@ -465,4 +479,179 @@ TEST(GLTutorialRoad, TheViewFollowsTheShipPickedAsWatchingAShipSays)
     const int reach = std::max(6, static_cast<int>(ZoomScale * shown->GetHullWidth() * 0.4f));
     EXPECT_GT(CountLit(picture, sx - reach, sy - reach, sx + reach, sy + reach, 120), reach)
         << "no hull drawn at (" << sx << ", " << sy << ")";
+}
+
+// The lessons' road with an order that waits for its ship, as "Pick an
+// order" words it: a ship placed, a frigate clicked, Add order, Escort (or
+// Formation), Add order. The screen then waits for the ship to escort and
+// says so beside the pointer on the map; no lesson opens over the pick, and
+// FIGHT, grey, says why. Clicks on windows meanwhile go to the windows (a
+// lesson's OK, the scenario details button) and the order stays waiting. A
+// click on the other frigate is the pick: the order keeps that ship, "Ready
+// to fight" comes now, and FIGHT writes the order into the fleet's file.
+namespace {
+
+void PlayOrderWaitingForItsShip(const std::string& orderName, int width, int height)
+{
+    WindowedGame play({.seed = 5, .windowWidth = width, .windowHeight = height, .desktopWidth = width,
+                       .desktopHeight = height, .battleFrameMs = kFrameMs, .unheldFrames = true});
+    ASSERT_TRUE(play.Started());
+    const std::string& user = play.UserDir();
+    Game& game = Game::GetInstance();
+    SettleScreens();
+    ASSERT_EQ(D3DEngine::GetInstance().GetScreenWidth(), width);
+
+    // Title, scenario choice and details, each lesson's highlighted control.
+    ASSERT_EQ(Lesson(), "WELCOME");
+    ClickCentre(Pointed("MAINMENU_BATTLE"));
+    SettleScreens();
+    ASSERT_EQ(Lesson(), "CHOOSEBATTLE");
+    const auto* row = dynamic_cast<const GUI_Scenario*>(Pointed("scenario_tutorial1"));
+    ASSERT_NE(row, nullptr);
+    for (int i = 0; i < 400 && row->GetState() != GUI_Scenario::SHOWN; ++i)
+        RunGameFrames(1);
+    ClickCentre(row);
+    RunGameFrames(1);
+    ASSERT_EQ(Lesson(), "SCENARIODETAILS");
+    ClickCentre(Pointed("fightbattle"));
+    SettleScreens();
+    ASSERT_EQ(game.GetModeId(), kDeployment);
+
+    // A ship placed; then the tutorial fleet's patrol frigate clicked.
+    GUI_DeploymentGUI& deployment = GUI_DeploymentGUI::GetInstance();
+    ASSERT_EQ(Lesson(), "CHANGEDEPLOYMENT1");
+    const GUI_ShipIcon* design = FirstBuyableWarship();
+    ASSERT_NE(design, nullptr);
+    const GRect zone = GUI_DeploymentZone::GetInstance().GetScreenRect();
+    ClickCentre(design);
+    ClickAt((zone.left + zone.right) / 2, zone.top + zone.Height() / 8);
+    RunGameFrames(1);
+    ASSERT_EQ(Lesson(), "ADDED_NEW_SHIP");
+    auto iconOf = [](int shipId) {
+        GUI_DeploymentIcon* icon = FindDeploymentIconByShipId(shipId);
+        EXPECT_NE(icon, nullptr) << "no placed ship " << shipId;
+        return icon;
+    };
+    GUI_DeploymentIcon* frigate = iconOf(1);
+    GUI_DeploymentIcon* other = iconOf(2);
+    ASSERT_TRUE(frigate && other);
+    SIM_DeployedShip* ship = frigate->GetShip();
+    ClickCentre(frigate);
+    RunGameFrames(1);
+    ASSERT_EQ(Lesson(), "SHIPDETAILS");
+    ASSERT_EQ(GUI_DeploymentDetails::GetShown(), ship);
+    ClickCentre(Pointed("ADDORDER"));
+    RunGameFrames(1);
+    ASSERT_EQ(Lesson(), "BEHAVIOR_PICKER");
+    GUI_BehaviourPicker* picker = GUI_BehaviourPicker::GetOpen();
+    ASSERT_NE(picker, nullptr);
+    const GUI_BehaviourPickerStrip* strip = nullptr;
+    for (const GUI_BehaviourPickerStrip* s : picker->GetStrips())
+        if (s->GetType() && s->GetType()->name == orderName)
+            strip = s;
+    ASSERT_NE(strip, nullptr) << orderName << " is not offered";
+    ClickCentre(strip);
+    ASSERT_EQ(picker->GetSelected(), strip);
+    ClickCentre(Pointed("BEHAVIOR_PICKER_ADD"));
+    RunGameFrames(1);
+    ASSERT_EQ(GUI_BehaviourPicker::GetOpen(), nullptr);
+
+    // The pick waits: no lesson over it, the order listed without its ship.
+    GUI_DeploymentTools& tools = GUI_DeploymentTools::GetInstance();
+    ASSERT_TRUE(tools.IsPicking());
+    EXPECT_EQ(Lesson(), "") << "a lesson opened over the pick";
+    ASSERT_NE(ship->orders.GetOrder(orderName), nullptr);
+    EXPECT_EQ(ship->orders.GetOrder(orderName)->shipId, -1);
+    EXPECT_FALSE(deployment.GetFightButton()->enabled);
+    EXPECT_EQ(deployment.GetFightTooltipKey(), "GUI_DEPLOYMENT_FIGHT_PICKING");
+
+    // On the map, the prompt stands beside the pointer: its box and lines
+    // are drawn there, and gone once the pointer is off the map.
+    const GRect& mapRect = GUI_DeploymentMap::GetInstance().GetRect();
+    const int px = (zone.right + mapRect.right) / 2, py = mapRect.top + mapRect.Height() / 3;
+    MoveMouse(px, py);
+    const TextureData prompting = Screenshot(user);
+    const GUI_Tooltip& prompt = tools.GetPickPrompt();
+    ASSERT_EQ(prompt.GetLines().size(), 2u);
+    EXPECT_NE(prompt.GetLines()[0].find(GetString("DEPLOYMENT_PICK_SHIP")), std::string::npos);
+    EXPECT_EQ(prompt.GetLines()[1], GetString("DEPLOYMENT_PICK_DROP"));
+    const GRect box{prompt.left, prompt.top, prompt.right, prompt.bottom};
+    // Right of the pointer, or left of it near the screen's right edge.
+    const bool beside = (box.left > px && box.left < px + 60) || (box.right <= px && box.right > px - 60);
+    EXPECT_TRUE(beside && box.top >= py - box.Height() && box.top <= py)
+        << "the prompt at (" << box.left << "," << box.top << ")-(" << box.right << "," << box.bottom
+        << ") is not beside the pointer at " << px << "," << py;
+    const int white = CountLit(prompting, box.left, box.top, box.right, box.bottom, 230);
+    EXPECT_GT(white, 80) << "no prompt drawn beside the pointer";
+    MoveMouse(deployment.GetGoBackButton()->left - 10, height - 5);
+    const TextureData offMap = Screenshot(user);
+    EXPECT_LT(CountLit(offMap, box.left, box.top, box.right, box.bottom, 230) * 4, white)
+        << "the prompt stays off the map";
+
+    // A click on a window is the window's: a lesson's OK, then a button of
+    // the summary bar, neither of them over a ship.
+    ASSERT_TRUE(GUI_Tutorial::GetInstance().LaunchTutorial("DEPICON_RCMENU"));
+    RunGameFrames(2);
+    GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_NE(lesson->GetOkButton(), nullptr);
+    ClickCentre(lesson->GetOkButton());
+    EXPECT_EQ(GUI_TutorialWindow::GetFirst(), nullptr) << "the lesson's OK was taken for the pick";
+    EXPECT_TRUE(tools.IsPicking());
+    ASSERT_NE(ship->orders.GetOrder(orderName), nullptr) << "the order went with the lesson's OK";
+    ClickCentre(deployment.GetSummaryBar()->GetDetailsButton());
+    EXPECT_NE(GUI_MissionSummary::GetOpen(), nullptr) << "the window's button did not take the click";
+    EXPECT_TRUE(tools.IsPicking());
+    ASSERT_NE(ship->orders.GetOrder(orderName), nullptr);
+    PressKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(GUI_MissionSummary::GetOpen(), nullptr);
+    EXPECT_TRUE(tools.IsPicking());
+    EXPECT_EQ(Lesson(), "");
+
+    // The pick: the other frigate. The order keeps it, the lesson comes.
+    const int otherId = other->GetShip()->shipId;
+    ClickCentre(other);
+    EXPECT_FALSE(tools.IsPicking());
+    const SIM_ShipOrder* order = ship->orders.GetOrder(orderName);
+    ASSERT_NE(order, nullptr) << "the pick lost the order";
+    EXPECT_EQ(order->shipId, otherId);
+    RunGameFrames(1);
+    EXPECT_EQ(Lesson(), "SAVEDEPLOYMENT");
+    EXPECT_TRUE(deployment.GetFightButton()->enabled);
+    ASSERT_EQ(GUI_DeploymentDetails::GetShown(), ship);
+
+    // FIGHT writes the fleet that goes to battle: the order and its ship.
+    ClickCentre(Pointed("fightbattle"));
+    ASSERT_EQ(game.GetModeId(), kLoading);
+    std::string fought;
+    ASSERT_TRUE(ReadWholeFile(user + "/deployments/tutorial1/_temp_deployment.txt", fought));
+    const std::string section = "[ship";
+    const size_t at = fought.find("shipid = 1\n");
+    ASSERT_NE(at, std::string::npos) << fought;
+    const size_t end = fought.find(section, at);
+    const std::string record = fought.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    EXPECT_NE(record.find(" = " + orderName + "," + std::to_string(otherId) + ","), std::string::npos)
+        << record;
+}
+
+} // namespace
+
+TEST(GLTutorialOrderRoad, AnEscortWaitsForItsShipAndReadyToFightForThePickAt1024x768)
+{
+    PlayOrderWaitingForItsShip("ESCORT", 1024, 768);
+}
+
+TEST(GLTutorialOrderRoad, AnEscortWaitsForItsShipAndReadyToFightForThePickAt1280x800)
+{
+    PlayOrderWaitingForItsShip("ESCORT", 1280, 800);
+}
+
+TEST(GLTutorialOrderRoad, AFormationWaitsForItsShipAndReadyToFightForThePickAt1024x768)
+{
+    PlayOrderWaitingForItsShip("FORMATION", 1024, 768);
+}
+
+TEST(GLTutorialOrderRoad, AFormationWaitsForItsShipAndReadyToFightForThePickAt1280x800)
+{
+    PlayOrderWaitingForItsShip("FORMATION", 1280, 800);
 }

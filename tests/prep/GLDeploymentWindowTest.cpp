@@ -4,15 +4,18 @@
 // ship. Input goes through SDL's event queue; screenshots are probed.
 #include "app/Game.h"
 #include "battle/GUI_BattleGUI.h"
+#include "engine/D3DEngine.h"
 #include "engine/GFileHelpers.h"
 #include "engine/GHashTable.h"
 #include "frontend/GUI_LoadingScreen.h"
+#include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_FilePicker.h"
 #include "gui/GUI_FilePickerItem.h"
 #include "gui/GUI_OpenFileDialog.h"
 #include "gui/GUI_SaveFileDialog.h"
+#include "gui/GUI_Tooltip.h"
 #include "gui/GUI_TutorialWindow.h"
 #include "prep/GUI_DeploymentControlPanel.h"
 #include "prep/GUI_DeploymentDesignPicker.h"
@@ -34,9 +37,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 
 TEST(GLDeploymentWindow, ADesignClickedIntoTheZoneFightsTheBattle)
@@ -210,4 +217,77 @@ TEST(GLDeploymentWindow, LoadDeploymentAsksBeforeReplacingAPlacedFleet)
     ClickCentre(GUI_ConfirmDialog::GetOpen()->GetYesButton());
     EXPECT_EQ(screen.GetPlayerFleet()->GetShips().size(), 1u);
     EXPECT_EQ(GetDeploymentIcons().size(), 1u);
+}
+
+namespace {
+
+// A grey FIGHT over an empty deployment says why when the pointer rests on
+// it, as the other refused controls do: its tooltip, drawn beside the
+// pointer, holds the reason. A placed ship lights FIGHT and its tooltip
+// goes back to what FIGHT does.
+void ExpectGreyFightSaysWhy(int width, int height)
+{
+    WindowedGame play({.seed = 3, .windowWidth = width, .windowHeight = height, .desktopWidth = width,
+                       .desktopHeight = height, .noLessons = true});
+    ASSERT_TRUE(play.Started());
+    SIM_Scenario* scenario = SIM_Scenario::FindByName("scenario1");
+    ASSERT_NE(scenario, nullptr);
+    GUI_DeploymentGUI::Open(scenario, false, 15);
+    SettleScreens();
+    ASSERT_EQ(D3DEngine::GetInstance().GetScreenWidth(), width);
+    GUI_DeploymentGUI& screen = GUI_DeploymentGUI::GetInstance();
+    ASSERT_TRUE(screen.GetPlayerFleet()->GetShips().empty());
+    const GUI_ButtonText* fight = screen.GetFightButton();
+    ASSERT_FALSE(fight->enabled);
+    ASSERT_NE(fight->GetTooltip(), nullptr);
+    EXPECT_EQ(fight->GetTooltip()->GetLines(), std::vector<std::string>{GetString("GUI_DEPLOYMENT_FIGHT_NOSHIPS")});
+
+    const int fx = (fight->left + fight->right) / 2, fy = (fight->top + fight->bottom) / 2;
+    MoveMouse(fx, fy - 60);
+    const TextureData away = Screenshot(play.UserDir());
+    MoveMouse(fx, fy);
+    RunGameFrames(GUI_ButtonBase::kTooltipDelay + 4);
+    const TextureData resting = Screenshot(play.UserDir());
+    const GUI_Tooltip& tip = *fight->GetTooltip();
+    ASSERT_GT(tip.width, 20);
+    // The box darkens what it stands over, and its text is white.
+    int changed = 0, whiteBefore = 0, white = 0;
+    for (int y = tip.top; y < tip.bottom; ++y)
+        for (int x = tip.left; x < tip.right; ++x) {
+            int r1, g1, b1, r2, g2, b2;
+            PixelAt(away, x, y, r1, g1, b1);
+            PixelAt(resting, x, y, r2, g2, b2);
+            changed += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 30;
+            whiteBefore += std::min({r1, g1, b1}) >= 220;
+            white += std::min({r2, g2, b2}) >= 220;
+        }
+    const int area = tip.width * tip.height;
+    EXPECT_GT(changed * 4, area) << "no tooltip drawn over the grey FIGHT at " << width << "x" << height;
+    EXPECT_GT(white - whiteBefore, 60) << "the tooltip shows no text";
+    // Beside the pointer, on the screen.
+    EXPECT_TRUE(tip.left >= 0 && tip.right <= width && tip.top >= 0 && tip.bottom <= height);
+    EXPECT_LT(std::abs((tip.top + tip.bottom) / 2 - fy), tip.height + 20);
+
+    // A ship placed: FIGHT lights and says what it does.
+    const GUI_ShipIcon* design = FirstBuyableWarship();
+    ASSERT_NE(design, nullptr);
+    const GRect zone = GUI_DeploymentZone::GetInstance().GetScreenRect();
+    ClickCentre(design);
+    ClickAt((zone.left + zone.right) / 2, (zone.top + zone.bottom) / 2);
+    ASSERT_EQ(screen.GetPlayerFleet()->GetShips().size(), 1u);
+    EXPECT_TRUE(fight->enabled);
+    ASSERT_NE(fight->GetTooltip(), nullptr);
+    EXPECT_EQ(fight->GetTooltip()->GetLines(), std::vector<std::string>{GetString("GUI_DEPLOYMENT_FIGHT_TOOLTIP")});
+}
+
+} // namespace
+
+TEST(GLDeploymentWindow, AGreyFightOverAnEmptyDeploymentSaysWhyAt1024x768)
+{
+    ExpectGreyFightSaysWhy(1024, 768);
+}
+
+TEST(GLDeploymentWindow, AGreyFightOverAnEmptyDeploymentSaysWhyAt1280x800)
+{
+    ExpectGreyFightSaysWhy(1280, 800);
 }

@@ -18,6 +18,7 @@
 #include "gui/GUI_Message.h"
 #include "gui/GUI_SaveFileDialog.h"
 #include "gui/GUI_TextEditWindow.h"
+#include "gui/GUI_Tutorial.h"
 #include "gui/GUI_TutorialWindow.h"
 #include "platform/IGraphicsDevice.h"
 #include "platform/SdlWindow.h"
@@ -652,4 +653,95 @@ TEST_F(GLShipDesignerPlay, NamesAreProposedSelectedRefusedWithAReasonAndToldAsSa
     EXPECT_EQ(loader->GetRows()[static_cast<size_t>(loader->GetSelected())].design->GetFileName(), otherFile);
     ExpectTextsFit(check, "the loader on the design picked last");
     EXPECT_EQ(ShownIn(check, loader->GetNameBox()), otherName);
+}
+
+// A lesson stays up while the player changes the design and asks to leave:
+// the question "Unsaved design" holds the input in front of the lesson, and
+// the first Escape answers it (the designer stays, the question leaves the
+// screen, the lesson is still drawn); only the second puts the lesson away.
+TEST_F(GLShipDesignerPlay, EscapeAnswersTheUnsavedDesignQuestionBeforeTheLessonBehindIt)
+{
+    Game& game = Game::GetInstance();
+    ClickOn(*GUI_MainMenu::GetInstance().GetShipDesignButton());
+    Frames(2);
+    ASSERT_EQ(game.GetModeId(), GUI_ShipDesignGUI::kModeId);
+    GUI_ShipDesignGUI& designer = GUI_ShipDesignGUI::GetInstance();
+    GUI_ShipDesignSummary* summary = GUI_ShipDesignSummary::GetOpen();
+    ASSERT_NE(summary, nullptr);
+
+    // A new hull and a weapon on it: a design not saved.
+    ClickOn(*summary->GetChangeHullButton());
+    GUI_HullPicker* hulls = GUI_HullPicker::GetOpen();
+    ASSERT_NE(hulls, nullptr);
+    const GUI_HullPicker::Strip* wanted = nullptr;
+    for (const GUI_HullPicker::Strip& s : hulls->GetStrips())
+        if (hulls->GetHulls()[s.hull]->CountSlotsOfType(SIM_ShipHull::TURRET) > 0)
+            wanted = &s;
+    ASSERT_NE(wanted, nullptr);
+    // The picker's own lesson goes with its OK first.
+    if (GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst(); lesson && lesson->GetOkButton())
+        ClickOn(*lesson->GetOkButton());
+    Click((wanted->rect.left + wanted->rect.right) / 2, (wanted->rect.top + wanted->rect.bottom) / 2);
+    ClickOn(*hulls->GetOkButton());
+    Frames(15); // the icons grow in
+    GUI_ModulePicker* modules = GUI_ModulePicker::GetOpen();
+    GUI_ShipBlueprint* blueprint = GUI_ShipBlueprint::GetOpen();
+    ASSERT_TRUE(modules && blueprint);
+    const GUI_ModulePickerIcon* icon = nullptr;
+    for (const GUI_ModulePickerIcon* i : modules->GetIcons())
+        if (!icon && !i->IsLocked() && i->IsTurret())
+            icon = i;
+    const GUI_ShipSlot* slot = nullptr;
+    for (const GUI_ShipSlot* s : blueprint->GetSlots())
+        if (s->IsTurretSlot() && !s->GetModule())
+            slot = s;
+    ASSERT_TRUE(icon && slot);
+    DragIconTo(*icon, *slot);
+    ASSERT_TRUE(designer.IsModified());
+
+    // A lesson of the designer's open, then the way out asked for.
+    DropAllLessons();
+    GUI_Tutorial::GetInstance().Load();
+    ASSERT_TRUE(GUI_Tutorial::GetInstance().LaunchTutorial("SHIPDESIGN7"));
+    Frames(2);
+    GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+    ASSERT_NE(lesson, nullptr);
+    ClickOn(*designer.GetExitButton());
+    GUI_ConfirmDialog* question = GUI_ConfirmDialog::GetOpen();
+    ASSERT_NE(question, nullptr) << "leaving a changed design asks first";
+    ASSERT_EQ(GUI_TutorialWindow::GetFirst(), lesson);
+    MoveMouse(2, 2);
+    const int sw = D3DEngine::GetInstance().GetScreenWidth(), sh = D3DEngine::GetInstance().GetScreenHeight();
+    const GRect lessonRect{lesson->left, lesson->top, lesson->right, lesson->bottom};
+    const GRect questionRect{question->left, question->top, question->right, question->bottom};
+    const std::vector<uint8_t> asked = ReadFrame(0, 0, sw, sh);
+
+    Key(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(GUI_ConfirmDialog::GetOpen(), nullptr) << "the lesson took Escape, the question stayed";
+    EXPECT_EQ(game.GetModeId(), GUI_ShipDesignGUI::kModeId) << "Escape left the designer";
+    ASSERT_EQ(GUI_TutorialWindow::GetFirst(), lesson) << "Escape closed the lesson behind the question";
+    const std::vector<uint8_t> answered = ReadFrame(0, 0, sw, sh);
+    // Pixels of the rectangle (outside `but`) that moved by more than a shade.
+    auto changed = [&](const GRect& r, const GRect* but) {
+        int n = 0, all = 0;
+        for (int y = std::max(0, r.top); y < std::min(sh, r.bottom); ++y)
+            for (int x = std::max(0, r.left); x < std::min(sw, r.right); ++x) {
+                if (but && x >= but->left && x < but->right && y >= but->top && y < but->bottom)
+                    continue;
+                const size_t i = (static_cast<size_t>(y) * sw + x) * 4;
+                ++all;
+                n += std::abs(asked[i] - answered[i]) + std::abs(asked[i + 1] - answered[i + 1]) +
+                         std::abs(asked[i + 2] - answered[i + 2]) > 30;
+            }
+        return std::make_pair(n, all);
+    };
+    const auto [lessonChanged, lessonPixels] = changed(lessonRect, nullptr);
+    EXPECT_LE(lessonChanged * 10, lessonPixels) << "the lesson is no longer drawn as it was";
+    const auto [questionChanged, questionPixels] = changed(questionRect, &lessonRect);
+    EXPECT_GE(questionChanged * 10, questionPixels) << "the question is still drawn";
+
+    Key(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(GUI_TutorialWindow::GetFirst(), nullptr) << "the second Escape is the lesson's";
+    EXPECT_EQ(game.GetModeId(), GUI_ShipDesignGUI::kModeId);
+    EXPECT_TRUE(designer.IsModified());
 }

@@ -501,8 +501,9 @@ TEST_F(DeploymentOrdersTest, ShipDialogsHoldTheInputAndGoWithTheirShip)
 
 // An escort order left without a target (a squadron is no one's charge) is
 // opened in the editor; Set target, then a click on empty map drops the
-// untargeted order (so does the editor's own OK while picking), and the
-// editor goes with it instead of reading it on.
+// untargeted order, and the editor goes with it instead of reading it on.
+// The editor stands aside while the map is picked on: a click on it is its
+// own (its grey OK does nothing, the order still waits for its ship).
 TEST_F(DeploymentOrdersTest, TheOrderEditorGoesWithTheOrderAPickDrops)
 {
     GUI_DeploymentIcon* frigateIcon = Place(frigate, 288, 384);
@@ -530,16 +531,20 @@ TEST_F(DeploymentOrdersTest, TheOrderEditorGoesWithTheOrderAPickDrops)
         Click(static_cast<float>(setTarget->left + setTarget->right) / 2.0f,
               static_cast<float>(setTarget->top + setTarget->bottom) / 2.0f);
         ASSERT_EQ(tools.pickMode, 1);
-        if (route == 0) {
-            // Empty map, away from every ship and the moved editor.
-            Click(static_cast<float>(frigateIcon->left) + 150.0f, static_cast<float>(frigateIcon->top) + 60.0f);
-        } else {
+        EXPECT_FALSE(editor->IsInModalList()) << "the editor holds the input while the map is picked on";
+        if (route == 1) {
             editor = GUI_BehaviourEditor::GetOpen();
             ASSERT_NE(editor, nullptr);
             const GUI_ButtonText* ok = editor->GetOKButton();
-            // While picking, the editor's own OK is a click that finds no ship too.
+            ASSERT_FALSE(ok->enabled);
             Click(static_cast<float>(ok->left + ok->right) / 2.0f, static_cast<float>(ok->top + ok->bottom) / 2.0f);
+            Frames(2);
+            EXPECT_EQ(GUI_BehaviourEditor::GetOpen(), editor) << "the editor's click was taken for the pick";
+            EXPECT_EQ(tools.pickMode, 1);
+            EXPECT_TRUE(frigateIcon->GetShip()->orders.HasOrder("ESCORT"));
         }
+        // Empty map, away from every ship and the moved editor.
+        Click(static_cast<float>(frigateIcon->left) + 150.0f, static_cast<float>(frigateIcon->top) + 60.0f);
         Frames(2);
         EXPECT_FALSE(frigateIcon->GetShip()->orders.HasOrder("ESCORT")) << route;
         EXPECT_EQ(GUI_BehaviourEditor::GetOpen(), nullptr) << route;

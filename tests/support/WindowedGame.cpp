@@ -20,6 +20,8 @@ bool WindowedGame::Start()
     GameStartOptions options;
     options.userDir = m_user.Path();
     options.seed = m_setup.seed;
+    options.windowDesktopWidth = m_setup.desktopWidth;
+    options.windowDesktopHeight = m_setup.desktopHeight;
     Game& game = Game::GetInstance();
     if (!game.Init(options))
         return false;

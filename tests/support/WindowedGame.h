@@ -28,6 +28,10 @@ struct WindowedGameSetup {
     bool smallWindow = true;
     int windowWidth = 1024; // the window's size when smallWindow is set
     int windowHeight = 768;
+    // The display taken as this size (0: its own), for window sizes the
+    // offscreen display does not offer.
+    int desktopWidth = 0;
+    int desktopHeight = 0;
     int soundChannels = 0;      // written to prefs.ini when positive
     float battleFrameMs = 0.0f; // the battle's fixed frame time when positive
     // No frame waits for the display. Held frames have their whole period to

@@ -167,6 +167,8 @@ GUI_CampaignDeployment::~GUI_CampaignDeployment()
     GUI_DeploymentDetails::CloseShipDetails();
     GUI_DeploymentDetails::SetOuterArea(0, 0, 0);
     GUI_DeploymentDetails::SetShipDetailsCorner(0, 0);
+    // No order waits for a ship of a deployment that is gone.
+    GUI_DeploymentTools::GetInstance().CancelPick();
     DeleteAllDeploymentIcons();
     if (GUI_CampaignMap* map = GUI_CampaignMap::Get())
         map->visible = true;
@@ -432,13 +434,7 @@ bool GUI_CampaignDeployment::OnLeftClick(float x, float y)
 {
     if (!visible)
         return false;
-    GUI_DeploymentTools& tools = GUI_DeploymentTools::GetInstance();
     GUI_DeploymentMap& map = GUI_DeploymentMap::GetInstance();
-    if (tools.pickMode == 1) {
-        OnDeploymentMapClick(x, y);
-        tools.pickMode = 0;
-        return true;
-    }
     // A ship carried from the list is put down where the player clicks.
     GUI_DeploymentIcon* current = GetCurrentDeploymentIcon();
     if (current && current->carried) {
@@ -448,6 +444,10 @@ bool GUI_CampaignDeployment::OnLeftClick(float x, float y)
     }
     // The fight button reaches over the map's bottom edge: it comes first.
     if (map.Contains(x, y) && !m_fight->Contains(x, y)) {
+        // While an order waits for its ship only a click on the map is the
+        // pick; the dialog's other controls answer as always.
+        if (GUI_DeploymentTools::GetInstance().TakeMapClick(x, y))
+            return true;
         OnDeploymentMapClick(x, y);
         if (!GetCurrentDeploymentIcon())
             map.BeginSelectionBox(x, y);
@@ -533,8 +533,7 @@ void GUI_CampaignDeployment::Draw()
                          0xFFFFFFFFu, static_cast<float>(r.Width()));
     }
     DrawDeploymentIcons();
-    if (GUI_DeploymentTools::GetInstance().pickMode != 0)
-        DrawDeploymentSelection();
+    DrawDeploymentSelection(this);
     PlaceTitleTab();
     DrawTitleBar();
     text.SetFont("zekton16.dds", 16.0f);
