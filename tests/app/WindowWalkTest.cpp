@@ -576,9 +576,14 @@ protected:
             EXPECT_GE(changed, kLitPixels) << where << ": " << p.what << " at " << p.x << "," << p.y
                                            << " shows the hand but its picture does not change";
         }
-        // Each button the other way round: lit only where the hand is.
+        // Each button of the window (or screen) the other way round: lit only
+        // where the hand is. A button is slid across once in the walk: the
+        // windows opened later change nothing of where its click acts.
         for (const Point& p : tried)
-            if (p.button) {
+            if (p.button && (!window || p.rank == rank) &&
+                m_slid.insert(p.what + "@" + std::to_string(p.area.left) + "," + std::to_string(p.area.top) + "," +
+                              std::to_string(p.area.right) + "," + std::to_string(p.area.bottom))
+                    .second) {
                 Shot rest;
                 Crop(screen, p.area, rest);
                 SlideAcross(p, rest, where);
@@ -589,10 +594,12 @@ protected:
     }
 
     // The pointer slid along a button's middle row, a frame at each step, as
-    // a hand moves across it: wherever it has just had the hand and now has
-    // none (no click acts there, as on a check box's label beside its box),
-    // the button looks as at rest. A light there promises a click that does
-    // nothing. What stands in front of the button there is not the button's.
+    // a hand moves across it: where it has the hand the button lights (a
+    // check box's box is met so, its middle being on its label), and
+    // wherever it has just had the hand and now has none (no click acts
+    // there, as on a check box's label beside its box) the button looks as
+    // at rest. A light there promises a click that does nothing. What stands
+    // in front of the button there is not the button's.
     void SlideAcross(const Point& p, const Shot& rest, const std::string& where)
     {
         const int rank = p.rank;
@@ -606,11 +613,23 @@ protected:
                 hadHand = false;
                 continue;
             }
-            const Shot over = MoveReading(x, p.y, p.area);
+            Shot over = MoveReading(x, p.y, p.area);
             ++m_slides;
             const bool hand = Cursor() == GUI_Cursor::kHand;
             const bool cameFromHand = hadHand;
             hadHand = hand;
+            if (hand && !cameFromHand) {
+                // Where the hand first comes, the button lights (a frame late
+                // at most).
+                if (Changed(rest, over) < kLitPixels)
+                    over = FrameReading(p.area);
+                if (Changed(rest, over) < kLitPixels) {
+                    const std::string at = where + ": " + p.what + " at " + std::to_string(x) + "," + std::to_string(p.y);
+                    Keep(at + " unlit");
+                    ADD_FAILURE() << at << " shows the hand but its picture does not change";
+                    return;
+                }
+            }
             if (hand || !cameFromHand || Changed(rest, over) < kLitPixels)
                 continue;
             // Lit, or something there moves by itself: the rest looked at again.
@@ -1012,6 +1031,7 @@ protected:
     mutable int m_pictures = 0;
     std::set<std::string> m_kept;
     std::set<std::string> m_walked;
+    std::set<std::string> m_slid; // the buttons slid across, by kind and place
 };
 
 } // namespace
