@@ -59,7 +59,7 @@ void GUI_ButtonBase::RunCallback()
 
 bool GUI_ButtonBase::OnLeftClick(float x, float y)
 {
-    if (!Contains(x, y))
+    if (!TakesClickAt(x, y))
         return false;
     // A disabled button still takes the click, silently.
     Press();
@@ -72,19 +72,23 @@ bool GUI_ButtonBase::HasPointer() const
     return Contains(input.GetMouseX(), input.GetMouseY()) && GUI_WindowManager::GetInstance().MayHover(m_owner);
 }
 
-void GUI_ButtonBase::Update()
+bool GUI_ButtonBase::IsLit() const
 {
     const CInput& input = CInput::GetInstance();
-    if (GUI_WindowManager::GetInstance().MayHover(m_owner) && Contains(input.GetMouseX(), input.GetMouseY())) {
-        if (AnswersPointer()) {
-            hover = 1;
-            GUI_Cursor::GetInstance().SetHand();
-        }
-        if (m_tooltip && input.GetStationaryCount() > m_tooltip->GetDelay())
-            m_tooltip->visibility = 1.0f;
-        return;
-    }
-    hover = 0;
+    return AnswersPointer() && TakesClickAt(input.GetMouseX(), input.GetMouseY()) &&
+           GUI_WindowManager::GetInstance().MayHover(m_owner);
+}
+
+void GUI_ButtonBase::Update()
+{
+    // Worked out afresh each frame: a pointer that slides off the part that
+    // takes clicks (onto a check box's label) leaves the button unlit.
+    hover = IsLit() ? 1 : 0;
+    if (hover == 1)
+        GUI_Cursor::GetInstance().SetHand();
+    const CInput& input = CInput::GetInstance();
+    if (m_tooltip && HasPointer() && input.GetStationaryCount() > m_tooltip->GetDelay())
+        m_tooltip->visibility = 1.0f;
 }
 
 void GUI_ButtonBase::Draw()

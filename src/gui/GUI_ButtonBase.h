@@ -42,8 +42,16 @@ public:
 
     GUI_WindowBase* GetOwner() const { return m_owner; }
     // The pointer is on the button and its window may answer it (the window
-    // manager's MayHover): what a hover picture is drawn by.
+    // manager's MayHover): where its tooltip shows.
     bool HasPointer() const;
+    // Where a click on the button acts: its rectangle, unless the kind takes
+    // clicks on a part of it only (a check box's box, not its label).
+    virtual bool TakesClickAt(float x, float y) const { return Contains(x, y); }
+    // The one test every kind of button lights by and gives the hand by: the
+    // pointer is where a click acts, its window may answer it, and the click
+    // would do something. A light anywhere else promises a click that does
+    // nothing.
+    bool IsLit() const;
     void SetOwner(GUI_WindowBase* owner) { m_owner = owner; }
 
     int hover = 0;
@@ -55,8 +63,7 @@ public:
     bool deferred = false;
 
 protected:
-    // Whether the pointer on the button gets the hand and lights it: an
-    // enabled button's click does something.
+    // Whether a click where it acts does something: an enabled button's does.
     virtual bool AnswersPointer() const { return enabled; }
     void QueueTooltip();
     void RunCallback();

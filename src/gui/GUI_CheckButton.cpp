@@ -1,6 +1,5 @@
 #include "gui/GUI_CheckButton.h"
 
-#include "engine/CInput.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
 #include "gui/GUI_FrameDrawing.h"
@@ -35,12 +34,6 @@ bool GUI_CheckButton::BoxContains(float x, float y) const
     return x >= cx - half && x < cx + half && y >= cy - half && y < cy + half;
 }
 
-bool GUI_CheckButton::AnswersPointer() const
-{
-    const CInput& input = CInput::GetInstance();
-    return enabled && BoxContains(input.GetMouseX(), input.GetMouseY());
-}
-
 int GUI_CheckButton::WidthFor(const std::string& label)
 {
     LibText& text = LibText::GetInstance();
@@ -52,7 +45,7 @@ int GUI_CheckButton::WidthFor(const std::string& label)
 
 bool GUI_CheckButton::OnLeftClick(float x, float y)
 {
-    if (!BoxContains(x, y))
+    if (!TakesClickAt(x, y))
         return false;
     // A disabled box swallows the click but must not show a state nobody set.
     if (enabled)

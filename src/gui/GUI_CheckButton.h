@@ -20,14 +20,12 @@ public:
     const GRect& GetLabelRect() const { return m_labelRect; }
     // The box is centred at (left + 37, top + 21).
     bool BoxContains(float x, float y) const;
+    // Only the box takes clicks, so the hand and the light are there alone.
+    bool TakesClickAt(float x, float y) const override { return BoxContains(x, y); }
     // The least width that holds the box and the whole label in its frame.
     static int WidthFor(const std::string& label);
 
     bool ticked = false;
-
-protected:
-    // Only the box takes clicks: the hand and the lit box are there alone.
-    bool AnswersPointer() const override;
 
 private:
     std::string m_label;

@@ -20,7 +20,7 @@ void GUI_IconButton::DrawIcon()
     const float h = static_cast<float>(height);
     const float cx = static_cast<float>(left) + w / 2.0f;
     const float cy = static_cast<float>(top) + h / 2.0f;
-    CTexturedSprite& sprite = HasPointer() ? m_hover : m_normal;
+    CTexturedSprite& sprite = IsLit() ? m_hover : m_normal;
     sprite.SetSize(w, h);
     sprite.SetColour(enabled ? 255 : 32, 255, 255, 255);
     sprite.PlaceCentred(cx, cy);

@@ -38,7 +38,7 @@ void GUI_ToggleButton::Draw()
     sprite.SetColour(enabled ? 255 : 32, 255, 255, 255);
     sprite.PlaceCentred(static_cast<float>(left + right) / 2.0f, static_cast<float>(top + bottom) / 2.0f);
     sprite.Draw();
-    if (enabled && HasPointer())
+    if (IsLit())
         DrawSpriteLit(sprite);
     QueueTooltip();
 }

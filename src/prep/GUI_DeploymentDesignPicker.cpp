@@ -41,7 +41,7 @@ void GUI_FilterButton::Draw()
     sprite.SetSize(static_cast<float>(width), static_cast<float>(height));
     sprite.PlaceCentred(static_cast<float>(left + right) / 2.0f, static_cast<float>(top + bottom) / 2.0f);
     sprite.Draw();
-    if (HasPointer())
+    if (IsLit())
         DrawSpriteLit(sprite);
     QueueTooltip();
 }

@@ -4,7 +4,9 @@
 // window at the smallest screen the game picks, a wide low one and a tall
 // one, by what the screen shows:
 // - a control that shows the hand lights: its picture changes, wherever it
-//   stands, in front of or beside each window open;
+//   stands, in front of or beside each window open; and a button is lit
+//   only where the hand is: slid across, it goes dark where its click acts
+//   no more;
 // - covered controls are inert: with the window's corner over a control
 //   that shows the hand or plays its hover sound, the pointer there gets
 //   the arrow and no sound, and what shows of the control stays unlit;
@@ -151,6 +153,7 @@ struct Point {
     int rank = -2;     // how far in front its window stood (GUI_WindowManager::FrontRank)
     // The row or window the control sits in, which may be what lights.
     GRect around{};
+    bool button = false; // a button (its area is its own rectangle)
 };
 
 // A part of the screen as one frame showed it, read before it was shown.
@@ -197,6 +200,9 @@ protected:
     static constexpr int kCorner = 6;
     // A control lights when at least this many of its pixels change.
     static constexpr int kLitPixels = 4;
+    // The step of the pointer sliding across a button: a check box's box,
+    // 34 wide, is met at least twice.
+    static constexpr int kSlideStep = 16;
 
     static void SetUpTestSuite() {}
     static void TearDownTestSuite() {}
@@ -473,7 +479,7 @@ protected:
         for (const GUI_ButtonBase* b : w.GetButtons())
             if (b->visible)
                 out.push_back({(b->left + b->right) / 2, (b->top + b->bottom) / 2, KindOf(b), held, RectOf(*b),
-                               manager.FrontRank(&w), RectOf(w)});
+                               manager.FrontRank(&w), RectOf(w), true});
         for (const GUI_WindowBase* child : w.GetChildren()) {
             if (child->visible)
                 out.push_back({(child->left + child->right) / 2, (child->top + child->bottom) / 2, KindOf(child), held,
@@ -492,7 +498,7 @@ protected:
             for (const GUI_ButtonBase* b : list->GetButtons())
                 if (b->visible)
                     out.push_back({(b->left + b->right) / 2, (b->top + b->bottom) / 2, KindOf(b), false, RectOf(*b),
-                                   manager.FrontRank(nullptr)});
+                                   manager.FrontRank(nullptr), GRect{}, true});
         }
         for (GUI_WindowBase* w : manager.GetTopLevelWindows())
             if (!IsLesson(w) && w->visible)
@@ -575,9 +581,72 @@ protected:
             EXPECT_GE(changed, kLitPixels) << where << ": " << p.what << " at " << p.x << "," << p.y
                                            << " shows the hand but its picture does not change";
         }
+        // Each button of the window (or screen) the other way round: lit only
+        // where the hand is. A button is slid across once in the walk: the
+        // windows opened later change nothing of where its click acts.
+        for (const Point& p : tried)
+            if (p.button && (!window || p.rank == rank) &&
+                m_slid.insert(p.what + "@" + std::to_string(p.area.left) + "," + std::to_string(p.area.top) + "," +
+                              std::to_string(p.area.right) + "," + std::to_string(p.area.bottom))
+                    .second) {
+                Shot rest;
+                Crop(screen, p.area, rest);
+                SlideAcross(p, rest, where);
+            }
         Rest();
         m_answerFrames += Game::GetInstance().GetFrameCount() - firstFrame;
         return live;
+    }
+
+    // The pointer slid along a button's middle row, a frame at each step, as
+    // a hand moves across it: where it has the hand the button lights (a
+    // check box's box is met so, its middle being on its label), and
+    // wherever it has just had the hand and now has none (no click acts
+    // there, as on a check box's label beside its box) the button looks as
+    // at rest. A light there promises a click that does nothing. What stands
+    // in front of the button there is not the button's.
+    void SlideAcross(const Point& p, const Shot& rest, const std::string& where)
+    {
+        const int rank = p.rank;
+        bool hadHand = false;
+        for (int x = p.area.left + kSlideStep / 2; x < p.area.right; x += kSlideStep) {
+            bool covered = false;
+            for (const GUI_WindowBase* w : Windows())
+                covered = covered ||
+                          (w->visible && GUI_WindowManager::GetInstance().FrontRank(w) > rank && Inside(*w, x, p.y));
+            if (covered) {
+                hadHand = false;
+                continue;
+            }
+            Shot over = MoveReading(x, p.y, p.area);
+            ++m_slides;
+            const bool hand = Cursor() == GUI_Cursor::kHand;
+            const bool cameFromHand = hadHand;
+            hadHand = hand;
+            if (hand && !cameFromHand) {
+                // Where the hand first comes, the button lights (a frame late
+                // at most).
+                if (Changed(rest, over) < kLitPixels)
+                    over = FrameReading(p.area);
+                if (Changed(rest, over) < kLitPixels) {
+                    const std::string at = where + ": " + p.what + " at " + std::to_string(x) + "," + std::to_string(p.y);
+                    Keep(at + " unlit");
+                    ADD_FAILURE() << at << " shows the hand but its picture does not change";
+                    return;
+                }
+            }
+            if (hand || !cameFromHand || Changed(rest, over) < kLitPixels)
+                continue;
+            // Lit, or something there moves by itself: the rest looked at again.
+            const Shot again = RestReading(p.area);
+            if (Changed(rest, again) >= kLitPixels)
+                return;
+            const std::string at = where + ": " + p.what + " at " + std::to_string(x) + "," + std::to_string(p.y);
+            Keep(at + " lit without the hand");
+            ADD_FAILURE() << at << ": lit where the pointer has no hand and a click does nothing ("
+                          << Changed(rest, over) << " pixels changed)";
+            return;
+        }
     }
 
     // What lights may be the row or the window the control sits in (a
@@ -962,8 +1031,8 @@ protected:
         }
         EXPECT_GT(count, 0u) << where << ": nothing to press";
         RecordProperty("windows", m_windows);
-        std::cout << where << ": " << m_windows << " windows, " << m_lit << " controls lit, " << m_probes
-                  << " covered controls, " << m_escapes << " Escapes, "
+        std::cout << where << ": " << m_windows << " windows, " << m_lit << " controls lit, " << m_slides
+                  << " steps across buttons, " << m_probes << " covered controls, " << m_escapes << " Escapes, "
                   << Game::GetInstance().GetFrameCount() - firstFrame << " frames, " << m_overLessonEscapes
                   << " windows holding the input opened over a lesson (" << m_answerFrames
                   << " finding what answers, " << m_coverFrames << " under windows, " << m_escapeFrames
@@ -1069,6 +1138,7 @@ protected:
     int m_windows = 0;
     int m_lit = 0;
     int m_probes = 0;
+    int m_slides = 0;
     int m_escapes = 0;
     int m_answerFrames = 0;
     int m_coverFrames = 0;
@@ -1078,6 +1148,7 @@ protected:
     std::set<std::string> m_walked;
     std::set<std::string> m_overLesson;
     int m_overLessonEscapes = 0;
+    std::set<std::string> m_slid; // the buttons slid across, by kind and place
 };
 
 } // namespace

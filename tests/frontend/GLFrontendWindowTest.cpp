@@ -17,6 +17,7 @@
 #include "gui/GUI_ButtonTab.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_CheckButton.h"
+#include "gui/GUI_Cursor.h"
 #include "sim/SIM_HighScores.h"
 #include "sim/SIM_Options.h"
 #include "sim/SIM_Race.h"
@@ -210,6 +211,38 @@ TEST_F(GLFrontend, AnOptionChangedWithTheMouseIsStillSetAfterARestart)
     MoveMouse(box.left + 37, box.top + 21);
     Picture again = Capture();
     EXPECT_LT(again.CountChanged(is, box.left + 20, box.top + 4, box.left + 54, box.top + 38), 5);
+}
+
+// The pointer slid from a check box's box onto its label, which takes no
+// click: the box's light goes with the hand, in the pixels on screen.
+TEST_F(GLFrontend, ACheckBoxIsLitOnlyWhileThePointerIsOnItsBox)
+{
+    ClickAndSettle(*GUI_MainMenu::GetInstance().GetOptionsButton());
+    ASSERT_EQ(Game::GetInstance().GetModeId(), 7);
+    GUI_Options& options = GUI_Options::GetInstance();
+    const GUI_CheckButton& box = *options.GetCheckBox(4);
+    const int boxLeft = box.left + 20, boxTop = box.top + 4, boxRight = box.left + 54, boxBottom = box.top + 38;
+    const GRect& label = box.GetLabelRect();
+    ASSERT_GT(label.right - label.left, 40);
+    MoveMouse(D3DEngine::GetInstance().GetScreenWidth() - 1, 0);
+    const Picture rest = Capture();
+    const int y = box.top + 21;
+    MoveMouse(box.left + 37, y);
+    const Picture onBox = Capture();
+    EXPECT_EQ(GUI_Cursor::GetInstance().GetKind(), GUI_Cursor::kHand);
+    EXPECT_GT(onBox.CountChanged(rest, boxLeft, boxTop, boxRight, boxBottom), 20) << "the box lights";
+    // Across the box's edge and on along the label, a frame at each step.
+    for (int x = boxRight; x < label.right; x += 12) {
+        MoveMouse(x, y);
+        const Picture slid = Capture();
+        EXPECT_NE(GUI_Cursor::GetInstance().GetKind(), GUI_Cursor::kHand) << "at " << x;
+        EXPECT_LT(slid.CountChanged(rest, boxLeft, boxTop, boxRight, boxBottom), 5)
+            << "the box is still lit with the pointer at " << x << ", where a click does nothing";
+        EXPECT_LT(slid.CountChanged(rest, box.left, box.top, box.right, box.bottom), 5) << "at " << x;
+    }
+    const bool ticked = box.ticked;
+    ClickAt(label.left + 20, y);
+    EXPECT_EQ(box.ticked, ticked) << "the label takes no click";
 }
 
 // The window manager's close (the window's close, then the quit) ends the

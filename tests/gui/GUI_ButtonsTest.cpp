@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,12 +123,14 @@ TEST_F(ButtonsTest, HoverFollowsTheMouseAndSetsTheHandCursor)
     button.Update();
     EXPECT_EQ(0, button.hover);
 
-    // A disabled button under the mouse keeps whatever hover it had.
+    // Disabled under the mouse, it goes dark: its click would do nothing.
     MoveMouse(150, 120);
     button.Update();
     button.enabled = false;
+    GUI_Cursor::GetInstance().SetArrow();
     button.Update();
-    EXPECT_EQ(1, button.hover);
+    EXPECT_EQ(0, button.hover);
+    EXPECT_NE(GUI_Cursor::kHand, GUI_Cursor::GetInstance().kind);
 
     // A window above that claimed the mouse takes the hover away.
     button.enabled = true;
@@ -230,6 +233,87 @@ TEST_F(ButtonsTest, CheckBoxTakesClicksOnItsBoxOnly)
         cornerRight = std::max(cornerRight, v.x);
     EXPECT_FLOAT_EQ(cornerRight, 172.0f);
     EXPECT_FLOAT_EQ(frame[0]->vertices[0].u, 0.0f);
+}
+
+// The light and the hand stand exactly where a click acts, for every kind:
+// a check box's box (its label takes no click), an enabled button, a tab not
+// shown already. The pointer slides from where a click acts to where none
+// does, as a player's hand moves, and the light goes with it.
+TEST_F(ButtonsTest, EveryKindIsLitExactlyWhereItsClickActs)
+{
+    GUI_Cursor& cursor = GUI_Cursor::GetInstance();
+    const auto litAt = [&](GUI_ButtonBase& b, float x, float y) {
+        MoveMouse(x, y);
+        cursor.SetArrow();
+        b.Update();
+        const bool hand = cursor.kind == GUI_Cursor::kHand;
+        EXPECT_EQ(hand, b.hover == 1) << "the hand and the light part at " << x << "," << y;
+        EXPECT_EQ(hand, b.IsLit()) << "what the pictures are drawn by and the hover part at " << x << "," << y;
+        return hand;
+    };
+
+    // The box is 34 square round (left + 37, top + 21): 20..53 across and
+    // 4..37 down from the corner; the label starts 64 in.
+    GUI_CheckButton check("OPTION_FULLSCREEN", Record, 3);
+    check.SetRect(100, 100, 400, 142);
+    EXPECT_TRUE(litAt(check, 137, 121));
+    EXPECT_TRUE(litAt(check, 153, 121)) << "the box's last column";
+    EXPECT_FALSE(litAt(check, 154, 121)) << "one right of the box";
+    EXPECT_FALSE(litAt(check, 300, 121)) << "on the label";
+    EXPECT_TRUE(litAt(check, 120, 104)) << "the box's first pixel";
+    EXPECT_FALSE(litAt(check, 119, 104));
+    EXPECT_FALSE(litAt(check, 120, 103));
+    EXPECT_TRUE(litAt(check, 137, 137));
+    EXPECT_FALSE(litAt(check, 137, 138)) << "below the box, still inside the button";
+    // Where it lights is where a click ticks it, and nowhere else.
+    for (const auto& [x, y] : {std::pair{153.0f, 121.0f}, {154.0f, 121.0f}, {300.0f, 121.0f}, {137.0f, 138.0f}}) {
+        const bool lit = litAt(check, x, y);
+        const bool before = check.ticked;
+        EXPECT_EQ(lit, check.OnLeftClick(x, y)) << x << "," << y;
+        EXPECT_EQ(lit, check.ticked != before) << x << "," << y;
+    }
+    // Slid from the box onto its label, it goes dark at once, and its
+    // picture is the unlit one.
+    EXPECT_TRUE(litAt(check, 137, 121));
+    m_device->ClearDraws();
+    check.Draw();
+    const size_t litDraws = CountDraws();
+    EXPECT_FALSE(litAt(check, 200, 121));
+    m_device->ClearDraws();
+    check.Draw();
+    EXPECT_LT(CountDraws(), litDraws) << "the box's light is drawn only over the box";
+    check.enabled = false;
+    EXPECT_FALSE(litAt(check, 137, 121)) << "a disabled box takes no click";
+
+    // A text button lights over its whole rectangle, while enabled.
+    GUI_ButtonText text("OK", Record, 0);
+    text.SetRect(500, 100, 600, 130);
+    EXPECT_TRUE(litAt(text, 500, 100));
+    EXPECT_TRUE(litAt(text, 599, 129));
+    EXPECT_FALSE(litAt(text, 600, 129));
+    text.enabled = false;
+    EXPECT_FALSE(litAt(text, 550, 115));
+
+    // A tab already shown has nothing more to show.
+    GUI_ButtonTab tab("TAB", Record, 0);
+    tab.SetRect(500, 200, 600, 230);
+    EXPECT_TRUE(litAt(tab, 550, 215));
+    tab.selected = true;
+    EXPECT_FALSE(litAt(tab, 550, 215));
+
+    // Icon buttons and toggles draw their lit picture by the same test.
+    GUI_IconButton icon(Record, 0, "button_close.dds", "button_close_h.dds");
+    icon.SetRect(700, 100, 728, 128);
+    EXPECT_TRUE(litAt(icon, 710, 110));
+    icon.enabled = false;
+    EXPECT_FALSE(litAt(icon, 710, 110));
+    GUI_ToggleButton::SetToggleHandler(Record);
+    GUI_ToggleButton toggle(1);
+    toggle.SetRect(700, 200, 740, 240);
+    EXPECT_TRUE(litAt(toggle, 720, 220));
+    toggle.enabled = false;
+    EXPECT_FALSE(litAt(toggle, 720, 220));
+    GUI_ToggleButton::SetToggleHandler(nullptr);
 }
 
 TEST_F(ButtonsTest, CheckBoxLabelIsCutAtSixtyThreeCharacters)

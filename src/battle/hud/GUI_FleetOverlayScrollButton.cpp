@@ -11,7 +11,7 @@ GUI_FleetOverlayScrollButton::GUI_FleetOverlayScrollButton(GUI_Callback cb, Regi
 
 void GUI_FleetOverlayScrollButton::Draw()
 {
-    const bool over = HasPointer();
+    const bool over = IsLit();
     CTexturedSprite& sprite = over ? m_hover : m_normal;
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     sprite.SetSize(w, h);

@@ -14,6 +14,7 @@
 #include "engine/StrFormat.h"
 #include "gui/GUI_FrameDrawing.h"
 #include "sim/SIM_Battle.h"
+#include "sim/SIM_BattleClock.h"
 #include "sim/SIM_Fleet.h"
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipHull.h"
@@ -21,6 +22,7 @@
 namespace {
 constexpr uint32_t kFrameTint = 0xFFC8C8C8u;
 constexpr uint32_t kLabelFill = 0xFF040404u;
+constexpr uint32_t kPausedCaption = 0xFFFFC040u;
 constexpr float kLabelFontSize = 16.0f;
 constexpr float kMinLabelFontSize = 10.0f;
 } // namespace
@@ -176,6 +178,15 @@ void GUI_MiniMap::SetSpeedText(float speed)
     m_labelFontSize = SpeedLabelFontSize(LibText::GetInstance(), m_caption, m_speedText, GetSpeedLabelWidth());
 }
 
+void GUI_MiniMap::ShowPauseState(bool paused)
+{
+    if (paused == m_showsPaused)
+        return;
+    m_showsPaused = paused;
+    m_caption = GetString(paused ? "MINIMAP_PAUSED" : "MINIMAP_SPEED");
+    m_labelFontSize = SpeedLabelFontSize(LibText::GetInstance(), m_caption, m_speedText, GetSpeedLabelWidth());
+}
+
 GRect GUI_MiniMap::ComputeViewRect() const
 {
     const GUI_Map& map = GUI_Map::GetInstance();
@@ -302,11 +313,12 @@ void GUI_MiniMap::Draw()
     engine.FillRect(m_view, kViewFill);
     engine.DrawRectFrame(m_view, kViewFrame);
 
+    ShowPauseState(SIM_BattleClock::GetInstance().paused);
     engine.FillRect(m_speedLabel, kLabelFill);
     LibText& text = LibText::GetInstance();
     text.SetFont("zekton16.dds", m_labelFontSize);
     text.SetText(TEXT_ALIGN_LEFT, m_caption, static_cast<float>(m_speedLabel.left + 5),
-                 static_cast<float>(m_speedLabel.top - 3), 0xFFFFFFFFu, 0.0f);
+                 static_cast<float>(m_speedLabel.top - 3), m_showsPaused ? kPausedCaption : 0xFFFFFFFFu, 0.0f);
     text.SetText(TEXT_ALIGN_RIGHT, m_speedText, static_cast<float>(m_speedLabel.right - 105),
                  static_cast<float>(m_speedLabel.top - 3), 0xFFFFFFFFu, 100.0f);
     text.Render(-1);

@@ -44,12 +44,20 @@ public:
     // refresh lists in turn.
     void CreateShipIcons();
     void SetSpeedText(float speed);
+    // The caption says "Paused" (in amber) while the battle stands still, so
+    // a paused battle never looks like one running at the speed shown; the
+    // speed stays, as the one the battle resumes at. Read from the battle's
+    // clock each draw.
+    void ShowPauseState(bool paused);
+    bool ShowsPaused() const { return m_showsPaused; }
+    const std::string& GetCaption() const { return m_caption; }
     // The size at which the caption and the speed fit the label side by
     // side: 16, smaller only where they would touch (worked out when the
     // speed changes, not every frame).
     static float SpeedLabelFontSize(LibText& text, const std::string& caption, const std::string& speed,
                                     int labelWidth);
     int GetSpeedLabelWidth() const { return m_speedLabel.right - m_speedLabel.left; }
+    const GRect& GetSpeedLabel() const { return m_speedLabel; }
     float GetSpeedLabelFontSize() const { return m_labelFontSize; }
     // Moves this frame's share of the icons (all of them after creation);
     // first makes them again when ships have joined the battle.
@@ -89,6 +97,7 @@ private:
     GRect m_speedLabel{};
     std::string m_caption;
     std::string m_speedText = "1x";
+    bool m_showsPaused = false;
     float m_labelFontSize = 16.0f;
     float m_mapWidth;
     float m_mapHeight;

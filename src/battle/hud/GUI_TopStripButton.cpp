@@ -17,7 +17,7 @@ GUI_TopStripButton::~GUI_TopStripButton() = default;
 
 bool GUI_TopStripButton::ShowsHoverIcon() const
 {
-    return HasPointer();
+    return IsLit();
 }
 
 void GUI_TopStripButton::Draw()

@@ -241,12 +241,23 @@ void GUI_CampaignMap::ScrollBy(float dx, float dy)
 
 void GUI_CampaignMap::ZoomInBy(float amount)
 {
+    // The close view is nearer than any zoom: nothing to add there.
+    if (m_zoomer && m_zoomer->state != GUI_MapZoomer::IDLE)
+        return;
     zoom = std::min(zoom + amount, maxZoom);
     CameraChanged();
 }
 
 void GUI_CampaignMap::ZoomOutBy(float amount)
 {
+    // A planet's close view holds the camera on the planet: every control
+    // that zooms out (the button, the wheel, Page Down) leaves it, as a click
+    // on the map does, rather than move a camera the close view puts back.
+    // While a zoom runs, it has the camera.
+    if (m_zoomer && m_zoomer->state != GUI_MapZoomer::IDLE) {
+        m_zoomer->ZoomOut();
+        return;
+    }
     zoom = std::max(zoom - amount, minZoom);
     CameraChanged();
 }

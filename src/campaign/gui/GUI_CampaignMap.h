@@ -52,6 +52,8 @@ public:
     void OnWheelDown() override;
 
     // Camera operations; each ends with the clamp, the origin and the refresh.
+    // In a planet's close view ZoomOutBy leaves the close view instead and
+    // ZoomInBy does nothing (the close view is nearer than any zoom).
     void ScrollBy(float dx, float dy);
     void ZoomInBy(float amount);
     void ZoomOutBy(float amount);

@@ -38,12 +38,15 @@ std::string GUI_EndTurnStrip::LineText(const std::string& label, float change, c
     return StrFormat(change > 0.0f ? "%s +%.2f%% %s" : "%s %.2f%% %s", label.c_str(), change * 100.0f, reason.c_str());
 }
 
-void GUI_EndTurnStrip::AddLines(const SIM_ReasonedValue& value, const std::string& label)
+void GUI_EndTurnStrip::AddLines(const SIM_ReasonedValue& value, const std::string& label, bool loyalty)
 {
     if (!value.changed)
         return;
     for (const SIM_ReasonedChange& c : value.changes) {
-        m_lines.push_back(LineText(label, c.amount, c.reason));
+        // The report opens again after each battle fought from it: a reason
+        // is told as it reads now (a fleet lost there, a planet taken).
+        const std::string reason = loyalty && m_encounter ? m_encounter->LoyaltyReasonNow(c.reason) : c.reason;
+        m_lines.push_back(LineText(label, c.amount, reason));
         m_colours.push_back(c.flag ? kGoodColour : kBadColour);
     }
 }
@@ -53,9 +56,9 @@ void GUI_EndTurnStrip::BuildLines()
     m_lines.clear();
     m_colours.clear();
     if (m_encounter) {
-        AddLines(m_encounter->loyalty, m_loyaltyLabel);
+        AddLines(m_encounter->loyalty, m_loyaltyLabel, true);
         if (m_encounter->ai)
-            AddLines(m_encounter->ai->threat, m_threatLabel);
+            AddLines(m_encounter->ai->threat, m_threatLabel, false);
     }
     m_rows = m_lines;
     m_rowColours = m_colours;

@@ -41,7 +41,7 @@ public:
     SIM_CampaignEncounter* GetEncounter() const { return m_encounter; }
 
 private:
-    void AddLines(const SIM_ReasonedValue& value, const std::string& label);
+    void AddLines(const SIM_ReasonedValue& value, const std::string& label, bool loyalty);
 
     SIM_CampaignEncounter* m_encounter;
     GRect m_inner{};

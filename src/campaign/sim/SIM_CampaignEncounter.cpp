@@ -302,6 +302,26 @@ void SIM_CampaignEncounter::UpdateLoyalty()
         AddReasonedChange(garrisonLoyalty, GetString("LOYALTY_REASON_FRIENDLYFLEET"), true, loyalty);
 }
 
+std::string SIM_CampaignEncounter::LoyaltyReasonNow(const std::string& reason) const
+{
+    // The reasons UpdateLoyalty gives for how the planet stood at the turn's
+    // end, each with what must still hold for it to read as it was written.
+    struct Standing {
+        const char* key;
+        const char* pastKey;
+        bool holds;
+    };
+    const Standing standings[] = {
+        {"LOYALTY_REASON_FRIENDLYFLEET", "LOYALTY_REASON_FRIENDLYFLEET_GONE", GetGarrisonStrength() > 0.0f},
+        {"LOYALTY_REASON_CONTROLLED_BY_PLAYER", "LOYALTY_REASON_CONTROL_LOST", territory == PLAYER},
+        {"LOYALTY_REASON_NOTCONTROLLED_BY_PLAYER", "LOYALTY_REASON_CONTROL_WON", territory != PLAYER},
+    };
+    for (const Standing& s : standings)
+        if (reason == GetString(s.key))
+            return s.holds ? reason : GetString(s.pastKey);
+    return reason;
+}
+
 void SIM_CampaignEncounter::SaveState(std::string& out, int index) const
 {
     out += StrFormat("\n[encounter_%d]\n", index);

@@ -45,6 +45,11 @@ public:
 
     void EndTurn();
     void UpdateLoyalty();
+    // A loyalty change's reason as it reads now. The turn's report outlives
+    // the battles fought from it: a reason that says how the planet stands
+    // (our fleet there, held by us or not) is told as it was once a battle
+    // has changed that, so the report never says what is no longer so.
+    std::string LoyaltyReasonNow(const std::string& reason) const;
     // What its factories and academies yield a turn, worked out again: the
     // yields are not saved, and a planet taken yields from then on.
     void UpdateFacilityYields();

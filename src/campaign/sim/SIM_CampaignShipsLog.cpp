@@ -1,6 +1,5 @@
 #include "campaign/sim/SIM_CampaignShipsLog.h"
 
-#include "campaign/sim/SIM_CampaignDebugLog.h"
 #include "campaign/sim/SIM_CampaignEncounter.h"
 #include "campaign/sim/SIM_CampaignOptions.h"
 #include "campaign/sim/SIM_CampaignProgress.h"
@@ -55,7 +54,7 @@ void SIM_CampaignShipsLog::Load()
     const std::string path = GetPath();
     if (!ReadWholeFile(path, text, kMaxSaveFileBytes)) {
         m_entries.clear();
-        CampaignLog("Missing Log File: %s", path.c_str());
+        LOG_DEBUG("Missing Log File: " + path);
         return;
     }
     LoadFromText(text);

@@ -12,6 +12,7 @@
 #include "battle/hud/GUI_BattleModuleStats.h"
 #include "battle/hud/GUI_InspectorModuleIcon.h"
 #include "battle/hud/GUI_LeaveBattle.h"
+#include "battle/hud/GUI_MiniMap.h"
 #include "battle/hud/GUI_RangeMarker.h"
 #include "battle/hud/GUI_ShipInspector.h"
 #include "battle/hud/GUI_StatsBrowser.h"
@@ -110,6 +111,71 @@ protected:
 
     std::unique_ptr<WindowedGame> m_game;
 };
+
+// A paused battle says so where its speed is shown: the mini-map's label
+// reads "Paused" instead of "Speed", in the pixels on screen, and the speed
+// the battle resumes at stays beside it. Resumed, the label is as it was.
+TEST_F(GLBattleHudPlay, APausedBattleSaysSoWhereItsSpeedIsShown)
+{
+    BattleLaunchRequest request;
+    request.scenario = "scenario1";
+    request.seed = 5;
+    ASSERT_TRUE(BattleLauncher::Launch(request, BattleLauncher::kDefaultFleet));
+    RunGameFrames(5);
+    GUI_BattleGUI& gui = GUI_BattleGUI::GetInstance();
+    GUI_MiniMap* map = GUI_MiniMap::GetOpen();
+    ASSERT_NE(map, nullptr);
+    for (int i = 0; i < 3; ++i)
+        PressKey(SDL_SCANCODE_EQUALS);
+    ASSERT_EQ(map->GetSpeedText(), "1.6x");
+    ASSERT_FALSE(gui.paused);
+    const GRect label = map->GetSpeedLabel();
+    // The pointer away from the speed buttons beside the label.
+    MoveMouse(600, 20);
+    const TextureData running = Screenshot(m_game->UserDir());
+    ASSERT_FALSE(running.levels.empty());
+    const int shown = CountLit(running, label.left, label.top, label.right, label.bottom, 128);
+    EXPECT_GT(shown, 20) << "the running battle's label is written";
+
+    PressKey(SDL_SCANCODE_P);
+    ASSERT_TRUE(gui.paused);
+    const TextureData paused = Screenshot(m_game->UserDir());
+    ASSERT_FALSE(paused.levels.empty());
+    EXPECT_EQ(map->GetCaption(), GetString("MINIMAP_PAUSED"));
+    EXPECT_EQ(map->GetSpeedText(), "1.6x") << "the speed it resumes at";
+    int differ = 0;
+    for (int y = label.top; y < label.bottom; ++y)
+        for (int x = label.left; x < label.right; ++x) {
+            int r0, g0, b0, r1, g1, b1;
+            PixelAt(running, x, y, r0, g0, b0);
+            PixelAt(paused, x, y, r1, g1, b1);
+            differ += std::abs(r0 - r1) + std::abs(g0 - g1) + std::abs(b0 - b1) > 60;
+        }
+    EXPECT_GT(differ, 40) << "paused and running look alike where the speed is shown";
+    // The caption stands in amber: its pixels are more red than blue.
+    int amber = 0;
+    for (int y = label.top; y < label.bottom; ++y)
+        for (int x = label.left; x < label.left + label.Width() / 2; ++x) {
+            int r, g, b;
+            PixelAt(paused, x, y, r, g, b);
+            amber += r > 150 && r - b > 80;
+        }
+    EXPECT_GT(amber, 10);
+
+    PressKey(SDL_SCANCODE_P);
+    ASSERT_FALSE(gui.paused);
+    EXPECT_EQ(map->GetCaption(), GetString("MINIMAP_SPEED"));
+    const TextureData resumed = Screenshot(m_game->UserDir());
+    int back = 0;
+    for (int y = label.top; y < label.bottom; ++y)
+        for (int x = label.left; x < label.right; ++x) {
+            int r0, g0, b0, r1, g1, b1;
+            PixelAt(running, x, y, r0, g0, b0);
+            PixelAt(resumed, x, y, r1, g1, b1);
+            back += std::abs(r0 - r1) + std::abs(g0 - g1) + std::abs(b0 - b1) > 60;
+        }
+    EXPECT_LT(back, 5) << "resumed, the label reads as before";
+}
 
 TEST_F(GLBattleHudPlay, AShipThatDiesUnderTheInspectorTakesItAndItsWeaponFiguresAlong)
 {

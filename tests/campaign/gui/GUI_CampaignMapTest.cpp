@@ -6,6 +6,7 @@
 #include "campaign/gui/GUI_CampaignControlPanelTop.h"
 #include "campaign/gui/GUI_CampaignCounter.h"
 #include "campaign/gui/GUI_CampaignPostMortem.h"
+#include "campaign/gui/GUI_CampaignUIMemory.h"
 #include "campaign/sim/SIM_CampaignBattleManager.h"
 #include "campaign/gui/GUI_EncounterDetails.h"
 #include "campaign/gui/GUI_EncounterIcon.h"
@@ -22,6 +23,7 @@
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
 #include "gui/GUI_Cursor.h"
+#include "gui/GUI_IconHoldButton.h"
 #include "gui/GUI_Tooltip.h"
 #include "sim/SIM_Anomaly.h"
 #include "platform/DdsImage.h"
@@ -203,6 +205,111 @@ TEST_F(CampaignMapScreen, EscapeZoomsOutWhenZoomedInAndAsksToQuitOnlyWhenIdle)
     EXPECT_EQ(GUI_ConfirmDialog::GetOpen(), nullptr);
     EXPECT_EQ(Game::GetInstance().GetModeId(), GUI_Campaign::kModeId);
     zoomer.SetClock(nullptr);
+}
+
+// A planet's close view holds the camera on the planet; every control that
+// zooms out leaves it (the button, as a click and as held, the wheel, and
+// Page Down where the keys move the map), back to the view from before, as a
+// click on the map does.
+// Zooming in there changes nothing: the close view is nearer than any zoom.
+TEST_F(CampaignMapScreen, EveryZoomOutControlLeavesAPlanetsCloseView)
+{
+    GUI_MapZoomer& zoomer = map->GetZoomer();
+    ManualClock clock;
+    zoomer.SetClock(&clock);
+    auto* window = dynamic_cast<HeadlessWindow*>(Game::GetInstance().GetWindow());
+    ASSERT_NE(window, nullptr);
+    const float wideZoom = map->zoom;
+    const auto closeUp = [&] {
+        zoomer.ZoomTo(map->FindView(Homeworld()));
+        clock.Advance(600.0);
+        Frames(1);
+        ASSERT_EQ(zoomer.state, GUI_MapZoomer::ZOOMED_IN);
+        ASSERT_GT(map->zoom, map->maxZoom);
+    };
+    const auto backOut = [&](const char* how) {
+        EXPECT_EQ(zoomer.state, GUI_MapZoomer::ZOOMING_OUT) << how;
+        EXPECT_EQ(GUI_EncounterDetails::GetOpen(), nullptr) << how << ": the planet's window goes with its close view";
+        clock.Advance(600.0);
+        Frames(1);
+        EXPECT_EQ(zoomer.state, GUI_MapZoomer::IDLE) << how;
+        EXPECT_NEAR(map->zoom, wideZoom, 1e-4f) << how << ": back to the view from before";
+    };
+    // A spot of open map left of the planet, clear of its window (on the
+    // right) and of the edge that scrolls.
+    const int mapX = 60, mapY = kHeight / 2;
+    GUI_IconHoldButton* zoomOut = map->GetBottomPanel()->GetZoomOutButton();
+    ASSERT_NE(zoomOut, nullptr);
+
+    closeUp();
+    // The wheel and the zoom-in button in the close view: it stays.
+    MoveMouse(mapX, mapY);
+    window->InjectWheel(1);
+    Frames(1);
+    Click(*map->GetBottomPanel()->GetZoomInButton());
+    EXPECT_EQ(zoomer.state, GUI_MapZoomer::ZOOMED_IN);
+
+    Click(*zoomOut);
+    backOut("the Zoom out button");
+
+    closeUp();
+    MoveMouse(mapX, mapY);
+    window->InjectWheel(-1);
+    Frames(1);
+    backOut("the wheel");
+
+    // The keys move the map only while no dialog is open: with the planet's
+    // window closed by Escape, Page Down leaves the close view too.
+    closeUp();
+    PressKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(GUI_EncounterDetails::GetOpen(), nullptr);
+    ASSERT_EQ(zoomer.state, GUI_MapZoomer::ZOOMED_IN);
+    window->InjectKey(SDL_SCANCODE_PAGEDOWN, true);
+    Frames(1);
+    window->InjectKey(SDL_SCANCODE_PAGEDOWN, false);
+    Frames(1);
+    backOut("Page Down");
+
+    // Held down: out of the close view first, then on out over the map
+    // (from a view nearer than the widest, so that there is room to go).
+    map->ZoomInBy(1.0f);
+    const float nearer = map->zoom;
+    closeUp();
+    map->SetFrameMsForTest(0.0f);
+    MoveMouse((zoomOut->left + zoomOut->right) / 2, (zoomOut->top + zoomOut->bottom) / 2);
+    PressLeft(true);
+    EXPECT_EQ(zoomer.state, GUI_MapZoomer::ZOOMING_OUT);
+    clock.Advance(600.0);
+    Frames(1);
+    ASSERT_EQ(zoomer.state, GUI_MapZoomer::IDLE);
+    EXPECT_NEAR(map->zoom, nearer, 1e-4f);
+    map->SetFrameMsForTest(100.0f);
+    Frames(1);
+    EXPECT_NEAR(map->zoom, nearer - 0.3f, 1e-4f) << "held, it zooms out on at 3.0 a second";
+    map->SetFrameMsForTest(-1.0f);
+    PressLeft(false);
+    map->ZoomOutBy(1.0f);
+
+    // A campaign left in the close view opens in it again, and the button
+    // leaves it there too.
+    closeUp();
+    SaveCampaignUIMemory();
+    Quit();
+    ASSERT_TRUE(GUI_Campaign::OpenCampaign("maptest"));
+    SettleTransition();
+    Frames(2);
+    map = GUI_CampaignMap::Get();
+    ASSERT_NE(map, nullptr);
+    GUI_MapZoomer& reopened = map->GetZoomer();
+    ASSERT_EQ(reopened.state, GUI_MapZoomer::ZOOMED_IN);
+    reopened.SetClock(&clock);
+    Click(*map->GetBottomPanel()->GetZoomOutButton());
+    EXPECT_EQ(reopened.state, GUI_MapZoomer::ZOOMING_OUT);
+    clock.Advance(600.0);
+    Frames(1);
+    EXPECT_EQ(reopened.state, GUI_MapZoomer::IDLE);
+    EXPECT_LE(map->zoom, map->maxZoom);
+    reopened.SetClock(nullptr);
 }
 
 TEST_F(CampaignMapScreen, CountersShowTheProgressAndNextTurnAdvancesTheTurn)

@@ -37,6 +37,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -123,6 +124,49 @@ protected:
         EXPECT_FALSE(strip->IsResolved());
         EXPECT_TRUE(strip->GetResolveButton()->enabled);
         EXPECT_FALSE(GUI_EndTurn::GetOpen()->GetContinueButton()->enabled);
+    }
+
+    // The report's lines of one planet, as its strip shows them (none: no strip).
+    static std::vector<std::string> ReportedLines(const SIM_CampaignEncounter* e)
+    {
+        GUI_EndTurn* dialog = GUI_EndTurn::GetOpen();
+        if (!dialog)
+            return {};
+        for (const GUI_EndTurnStrip* strip : dialog->GetLog()->GetStrips())
+            if (strip->GetEncounter() == e)
+                return strip->GetLines();
+        return {};
+    }
+
+    // Lines ending with the text of a reason.
+    static int LinesTelling(const std::vector<std::string>& lines, const char* reasonKey)
+    {
+        const std::string reason = std::string(" ") + GetString(reasonKey);
+        int n = 0;
+        for (const std::string& line : lines)
+            n += line.size() >= reason.size() && line.compare(line.size() - reason.size(), reason.size(), reason) == 0;
+        return n;
+    }
+
+    // The battle at the planet fought to the result given, and the report back.
+    // A defence is an attack of the enemy's met by every fleet there.
+    static void FightAndReturn(SIM_CampaignEncounter* at, bool won, bool defence = false)
+    {
+        SIM_CampaignBattleManager& bm = SIM_CampaignBattleManager::GetInstance();
+        if (defence && !IsPending(at))
+            bm.AddAIAttack(at, EnemyNeighbour(at));
+        SIM_PendingBattle* battle = bm.BeginBattle(at);
+        ASSERT_NE(battle, nullptr);
+        for (SIM_CampaignFleet* f : defence ? at->fleets : std::vector<SIM_CampaignFleet*>{})
+            if (std::find(battle->fleets.begin(), battle->fleets.end(), f) == battle->fleets.end())
+                battle->fleets.push_back(f);
+        GUI_EndTurn::CloseOpen();
+        Frames(1);
+        bm.ApplyBattleResult(won, SIM_CampaignBattleOutcome{});
+        Frames(1);
+        if (!GUI_EndTurn::GetOpen())
+            GUI_EndTurn::Open();
+        Frames(1);
     }
 };
 
@@ -572,4 +616,92 @@ TEST_F(EndTurn, AfterTheTurnsOnlyBattleTheReportSaysItWasFoughtNotThatThereWasNo
     Frames(1);
     EXPECT_EQ(next->GetBattles()->GetNoBattlesText(), GetString("CAMPAIGN_BATTLES_NONE"));
     GUI_EndTurn::CloseOpen();
+}
+
+// The report opens again after each battle fought from it and says nothing
+// that battle made untrue: a fleet lost at a planet is no longer "stationed
+// here", a planet lost is no longer "under our control". What the turn gave
+// stays as it was given: each line keeps its amount, and loyalty is as it was.
+TEST_F(EndTurn, AfterALostBattleTheReportNoLongerSaysTheLostFleetOrPlanetIsOurs)
+{
+    AddFleet(home); // stays to defend it
+    AttackAndEndTurn();
+    ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
+    const std::vector<std::string> enemyBefore = ReportedLines(enemy);
+    ASSERT_EQ(LinesTelling(enemyBefore, "LOYALTY_REASON_FRIENDLYFLEET"), 1) << "the attacking fleet stood there";
+    ASSERT_EQ(LinesTelling(enemyBefore, "LOYALTY_REASON_NOTCONTROLLED_BY_PLAYER"), 1);
+    const std::vector<std::string> homeBefore = ReportedLines(home);
+    ASSERT_EQ(LinesTelling(homeBefore, "LOYALTY_REASON_FRIENDLYFLEET"), 1);
+    ASSERT_EQ(LinesTelling(homeBefore, "LOYALTY_REASON_CONTROLLED_BY_PLAYER"), 1);
+    const float enemyLoyalty = enemy->loyalty.value, homeLoyalty = home->loyalty.value;
+
+    // The attack lost: the fleet is gone, the planet still the enemy's.
+    FightAndReturn(enemy, false);
+    std::vector<std::string> enemyAfter = ReportedLines(enemy);
+    ASSERT_EQ(enemyAfter.size(), enemyBefore.size());
+    EXPECT_EQ(LinesTelling(enemyAfter, "LOYALTY_REASON_FRIENDLYFLEET"), 0) << "no fleet of ours stands there";
+    EXPECT_EQ(LinesTelling(enemyAfter, "LOYALTY_REASON_FRIENDLYFLEET_GONE"), 1);
+    EXPECT_EQ(LinesTelling(enemyAfter, "LOYALTY_REASON_NOTCONTROLLED_BY_PLAYER"), 1) << "that is still so";
+    for (size_t i = 0; i < enemyAfter.size(); ++i)
+        EXPECT_EQ(enemyAfter[i].substr(0, enemyAfter[i].find('%')), enemyBefore[i].substr(0, enemyBefore[i].find('%')))
+            << "the change told is the one made";
+    EXPECT_EQ(enemy->loyalty.value, enemyLoyalty);
+    EXPECT_EQ(ReportedLines(home), homeBefore) << "the fleet at home is still there";
+
+    // The save keeps the turn's reasons as they were given; read again (an
+    // attack on the home planet waiting), the report tells them as they stand.
+    if (!IsPending(home))
+        SIM_CampaignBattleManager::GetInstance().AddAIAttack(home, enemy);
+    ASSERT_TRUE(SIM_CampaignProgress::GetInstance().Save());
+    std::string saved;
+    ASSERT_TRUE(ReadWholeFile(SIM_CampaignProgress::GetInstance().GetSaveFolder() + "/progress.txt", saved));
+    EXPECT_NE(saved.find(GetString("LOYALTY_REASON_FRIENDLYFLEET")), std::string::npos);
+    EXPECT_EQ(saved.find(GetString("LOYALTY_REASON_FRIENDLYFLEET_GONE")), std::string::npos);
+    const int homeId = home->encounterId, enemyId = enemy->encounterId;
+    Quit();
+    ASSERT_TRUE(GUI_Campaign::OpenCampaign("endturntest"));
+    SettleTransition();
+    Frames(2);
+    home = SIM_CampaignEncounter::FindByID(homeId);
+    enemy = SIM_CampaignEncounter::FindByID(enemyId);
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
+    EXPECT_EQ(ReportedLines(enemy), enemyAfter);
+    EXPECT_EQ(ReportedLines(home), homeBefore);
+
+    // The home planet's defence lost: its fleet and the planet go.
+    ASSERT_FALSE(home->fleets.empty());
+    FightAndReturn(home, false, true);
+    ASSERT_EQ(home->territory, SIM_CampaignEncounter::ENEMY);
+    const std::vector<std::string> homeAfter = ReportedLines(home);
+    ASSERT_EQ(homeAfter.size(), homeBefore.size());
+    EXPECT_EQ(LinesTelling(homeAfter, "LOYALTY_REASON_FRIENDLYFLEET"), 0);
+    EXPECT_EQ(LinesTelling(homeAfter, "LOYALTY_REASON_FRIENDLYFLEET_GONE"), 1);
+    EXPECT_EQ(LinesTelling(homeAfter, "LOYALTY_REASON_CONTROLLED_BY_PLAYER"), 0) << "no longer under our control";
+    EXPECT_EQ(LinesTelling(homeAfter, "LOYALTY_REASON_CONTROL_LOST"), 1);
+    EXPECT_EQ(LinesTelling(homeAfter, "LOYALTY_REASON_HOMEWORLD"), LinesTelling(homeBefore, "LOYALTY_REASON_HOMEWORLD"));
+    EXPECT_NEAR(home->loyalty.value, homeLoyalty, 0.005f) << "as saved, to its two decimals";
+    GUI_EndTurn::CloseOpen();
+    SIM_CampaignBattleManager::GetInstance().Clear();
+}
+
+// A planet taken by the attack is no longer "not under our control"; the
+// fleet that took it still stands there.
+TEST_F(EndTurn, AfterAWonAttackTheReportTellsThePlanetWasTakenAndTheFleetStaysThere)
+{
+    AttackAndEndTurn();
+    ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
+    const std::vector<std::string> before = ReportedLines(enemy);
+    ASSERT_EQ(LinesTelling(before, "LOYALTY_REASON_NOTCONTROLLED_BY_PLAYER"), 1);
+    ASSERT_EQ(LinesTelling(before, "LOYALTY_REASON_FRIENDLYFLEET"), 1);
+    FightAndReturn(enemy, true);
+    ASSERT_EQ(enemy->territory, SIM_CampaignEncounter::PLAYER);
+    const std::vector<std::string> after = ReportedLines(enemy);
+    EXPECT_EQ(LinesTelling(after, "LOYALTY_REASON_NOTCONTROLLED_BY_PLAYER"), 0);
+    EXPECT_EQ(LinesTelling(after, "LOYALTY_REASON_CONTROL_WON"), 1);
+    EXPECT_EQ(LinesTelling(after, "LOYALTY_REASON_FRIENDLYFLEET"), 1) << "the fleet is still there";
+    EXPECT_EQ(LinesTelling(after, "LOYALTY_REASON_FRIENDLYFLEET_GONE"), 0);
+    GUI_EndTurn::CloseOpen();
+    SIM_CampaignBattleManager::GetInstance().Clear();
 }

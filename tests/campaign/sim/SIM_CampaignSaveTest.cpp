@@ -7,6 +7,7 @@
 #include "SaveFolderTools.h"
 
 #include "campaign/sim/SIM_CampaignAIManager.h"
+#include "campaign/sim/SIM_CampaignDebugLog.h"
 #include "campaign/sim/SIM_CampaignFacility.h"
 #include "campaign/sim/SIM_CampaignFleet.h"
 #include "campaign/sim/SIM_CampaignFleetMerger.h"
@@ -410,6 +411,26 @@ TEST_F(CampaignSave, ShipLogsKeepCommasQuotesAndSkipBlankLines)
     EXPECT_EQ(back.GetEntries()[1].kind, SIM_CampaignShipsLog::HYPERSPACEJUMP);
     EXPECT_NE(back.GetEntries()[1].text.find("Lumen, 'the bright'"), std::string::npos) << back.GetEntries()[1].text;
     odd->planetName = "Lumen";
+}
+
+// A ship whose log file is gone starts without history; the debug log says
+// which file was missing (the campaign's own log is for its decisions).
+TEST_F(CampaignSave, AShipWhoseLogFileIsGoneStartsWithoutHistoryAndTheDebugLogSaysSo)
+{
+    SIM_CampaignShip ship;
+    ship.id = 78;
+    ship.log->AddRepairEntry(100.0f, 0.5f);
+    ASSERT_FALSE(FileExists(ship.log->GetPath()));
+    TempDir logs;
+    GDebugLog::GetInstance().Open(logs.Path());
+    ship.log->Load();
+    GDebugLog::GetInstance().Close();
+    EXPECT_TRUE(ship.log->GetEntries().empty());
+    const std::string line = "Missing Log File: " + ship.log->GetPath();
+    EXPECT_NE(logs.Read("debug/debug.txt").find(line), std::string::npos) << logs.Read("debug/debug.txt");
+    std::string campaignLog;
+    ReadWholeFile(SIM_CampaignDebugLog::GetInstance().GetPath(), campaignLog);
+    EXPECT_EQ(campaignLog.find("Missing Log File"), std::string::npos);
 }
 
 TEST_F(CampaignSave, FleetNamesFleetTotalsAndSplittingImmobileShips)
