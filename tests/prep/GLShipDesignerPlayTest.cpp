@@ -653,6 +653,9 @@ TEST_F(GLShipDesignerPlay, NamesAreProposedSelectedRefusedWithAReasonAndToldAsSa
     EXPECT_EQ(loader->GetRows()[static_cast<size_t>(loader->GetSelected())].design->GetFileName(), otherFile);
     ExpectTextsFit(check, "the loader on the design picked last");
     EXPECT_EQ(ShownIn(check, loader->GetNameBox()), otherName);
+    // Put away as a player would: a window left open would outlive this game.
+    Key(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(GUI_DesignLoader::GetOpen(), nullptr);
 }
 
 // A lesson stays up while the player changes the design and asks to leave:
@@ -661,6 +664,8 @@ TEST_F(GLShipDesignerPlay, NamesAreProposedSelectedRefusedWithAReasonAndToldAsSa
 // screen, the lesson is still drawn); only the second puts the lesson away.
 TEST_F(GLShipDesignerPlay, EscapeAnswersTheUnsavedDesignQuestionBeforeTheLessonBehindIt)
 {
+    // The way to the designer as the other tests go: the lesson comes below.
+    DropAllLessons();
     Game& game = Game::GetInstance();
     ClickOn(*GUI_MainMenu::GetInstance().GetShipDesignButton());
     Frames(2);
