@@ -140,7 +140,8 @@ void GUI_ChallengeStrip::Draw()
         engine.FillRect(m_columns[i], 0x18FFFFFFu);
         engine.DrawRectFrame(m_columns[i], 0x30FFFFFFu);
     }
-    GUIButtonList::Draw();
+    // DETAILS and HISTORY: their boxes, lit under the pointer, and their tooltips.
+    DrawButtons();
     m_details->LayoutText();
     m_history->LayoutText();
     DrawChildren();

@@ -1,13 +1,20 @@
 // The online screens through the real window and OpenGL, against the game's
 // own server, reached with the mouse: what other players and the server
 // wrote stays inside its row, column and window on screen.
+#include "battle/BattleLauncher.h"
+#include "battle/hud/GUI_PostMortem.h"
+#include "engine/APP_ContentPackage.h"
+#include "engine/GFileHelpers.h"
 #include "engine/GHashTable.h"
 #include "engine/GHttpClient.h"
 #include "engine/GSafeFile.h"
 #include "frontend/FrontendGame.h"
 #include "gui/GUI_ButtonText.h"
+#include "gui/GUI_CheckButton.h"
 #include "gui/GUI_SubtleTextButton.h"
 #include "gui/GUI_TextEditWindow.h"
+#include "gui/GUI_Tutorial.h"
+#include "gui/GUI_TutorialWindow.h"
 #include "online/GUI_ChallengeDetailsHistory.h"
 #include "online/GUI_ChallengeHistory.h"
 #include "online/GUI_ChallengeList.h"
@@ -22,16 +29,20 @@
 #include "online/GUI_OnlineMessage.h"
 #include "online/OnlineJob.h"
 #include "online/SIM_ChallengeDatabase.h"
+#include "sim/SIM_Battle.h"
+#include "sim/SIM_ChallengeFile.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_Options.h"
 #include "sim/SIM_Scenario.h"
 #include "support/ImageCompare.h"
 #include "support/LocalChallengeServer.h"
+#include "support/TempDir.h"
 #include "support/TextFitCheck.h"
 #include "support/WindowInput.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -269,4 +280,194 @@ TEST_F(GLOnlineScreens, TheChallengeScreensTextsSayWhatIsSo)
     GUI_NewChallengeEntry::Close();
     GUI_NewChallengeEntry::SetSource(nullptr, nullptr);
     Frames(1);
+}
+
+// With the base package and two more installed, the post window offers a
+// box for each of the two (never for the base package, which every
+// challenge needs), ticked, clear of SUBMIT; a box unticked with the mouse
+// leaves its package out of the file the server gets, and the base package
+// stays in. Once the server holds the challenge, its receiver and taunt
+// stay on screen, greyed: what was posted, no longer to be typed into.
+TEST_F(GLOnlineScreens, ThePostWindowOffersEveryPackageButTheBaseAndShowsWhatWasPostedGreyed)
+{
+    TempDir content;
+    content.Write("data/packages/base.pkg", "[config]\nname = base\nuiname = Quillomar\n");
+    content.Write("data/packages/maps.pkg", "[config]\nname = qlm_maps\nuiname = Frontier Maps\n");
+    content.Write("data/packages/ships.pkg", "[config]\nname = qlm_ships\nuiname = Extra Ships\n");
+    APP_ContentPackage& packages = APP_ContentPackage::GetInstance();
+    {
+        ScopedChdir cd(content.Path());
+        packages.Load();
+    }
+    // The game's own packages again at the end, read where the game reads them.
+    struct Reload {
+        ~Reload() { APP_ContentPackage::GetInstance().Load(); }
+    } reload;
+    ASSERT_EQ(packages.GetPackages().size(), 3u);
+
+    SIM_DeployedFleet fleet;
+    GUI_NewChallengeEntry::SetSource(&fleet, SIM_Scenario::GetFirst());
+    GUI_NewChallengeEntry* post = GUI_NewChallengeEntry::OpenNewChallenge();
+    Frames(2);
+    EXPECT_EQ(post->height, GUI_NewChallengeEntry::kBoxesTop + 2 * GUI_NewChallengeEntry::kBoxHeight);
+    EXPECT_EQ(post->height, 338);
+    const std::vector<GUI_CheckButton*> boxes = post->GetPackageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    std::set<std::string> labels;
+    const GUI_ButtonText* submit = post->GetSubmitButton();
+    for (const GUI_CheckButton* box : boxes) {
+        labels.insert(box->GetLabel());
+        EXPECT_TRUE(box->ticked);
+        EXPECT_LE(box->bottom, submit->top) << box->GetLabel() << " reaches over SUBMIT";
+        EXPECT_GE(box->left, post->left);
+        EXPECT_LE(box->bottom, post->clientBottom);
+    }
+    EXPECT_EQ(labels, (std::set<std::string>{"Frontier Maps", "Extra Ships"})) << "no box for the base package";
+    const GUI_CheckButton* ships = boxes[0]->GetLabel() == "Extra Ships" ? boxes[0] : boxes[1];
+    const GUI_CheckButton* maps = ships == boxes[0] ? boxes[1] : boxes[0];
+    // The ticks as drawn.
+    const TextureData ticked = Shot("post_packages");
+    const GRect shipsBox{ships->left + 20, ships->top + 4, ships->left + 54, ships->top + 38};
+    const GRect mapsBox{maps->left + 20, maps->top + 4, maps->left + 54, maps->top + 38};
+
+    // "Extra Ships" unticked with the mouse: its tick goes, the other stays.
+    ClickAt(ships->left + 37, ships->top + 21);
+    MoveMouse(5, 5);
+    Frames(2);
+    EXPECT_FALSE(ships->ticked);
+    EXPECT_TRUE(maps->ticked);
+    const TextureData unticked = Shot("post_package_unticked");
+    auto differ = [](const TextureData& a, const TextureData& b, const GRect& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                int r1, g1, b1, r2, g2, b2;
+                PixelAt(a, x, y, r1, g1, b1);
+                PixelAt(b, x, y, r2, g2, b2);
+                n += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 30;
+            }
+        return n;
+    };
+    EXPECT_GT(differ(ticked, unticked, shipsBox), 20) << "the tick is gone from the screen";
+    EXPECT_EQ(differ(ticked, unticked, mapsBox), 0);
+
+    // A receiver typed and SUBMIT pressed: the file the server holds
+    // requires the base package and the ticked one only.
+    Click(*post->GetReceiverEntry());
+    ::TypeText("Bob");
+    MoveMouse(5, 5);
+    Frames(2);
+    // SUBMIT lit below the boxes, its label whole.
+    ASSERT_TRUE(submit->enabled);
+    const TextureData ready = Shot("post_ready");
+    EXPECT_GT(CountLit(ready, submit->left, submit->top, submit->right, submit->bottom, 200), 20);
+    Click(*submit);
+    Settle();
+    ASSERT_TRUE(post->IsPosted()) << post->GetStatus();
+    const std::string id = post->GetGrantedId();
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(local.DataFile("challenges/" + id + ".qlm"), bytes));
+    std::vector<std::string> required;
+    ASSERT_TRUE(SIM_ChallengeFile::ReadPackages(bytes, required));
+    EXPECT_EQ(required, (std::vector<std::string>{APP_ContentPackage::kBaseName, "qlm_maps"}));
+
+    // The receiver and the taunt as posted, greyed: nothing of either as
+    // bright as an editable field's text, and their words still there.
+    MoveMouse(5, 5);
+    Frames(2);
+    const TextureData posted = Shot("post_posted");
+    const int grey = static_cast<int>(GUI_TextEditWindow::kDisabledTextColour & 0xFFu);
+    for (const GUI_TextEditWindow* field : {post->GetReceiverEntry(), post->GetTauntEntry()}) {
+        EXPECT_FALSE(field->enabled);
+        const GRect inside{field->left + 2, field->top + 2, field->right - 2, field->bottom - 2};
+        EXPECT_EQ(CountLit(posted, inside.left, inside.top, inside.right, inside.bottom, grey + 0x10), 0);
+        EXPECT_GT(CountLit(posted, inside.left, inside.top, inside.right, inside.bottom, grey - 0x10), 30)
+            << "the field's text is drawn";
+    }
+    GUI_NewChallengeEntry::Close();
+    GUI_NewChallengeEntry::SetSource(nullptr, nullptr);
+    Frames(1);
+}
+
+// After the server refused a name, the name field keeps the keyboard with
+// the refused name selected: what the player types next replaces it, on
+// screen, without a click on the field.
+TEST_F(GLOnlineScreens, ARefusedNameKeepsTheKeyboardForTheNextOne)
+{
+    LoopbackHttpServer refusing;
+    refusing.server.Get("/quillomar/server/setusername.php", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("response,false\nmessage,That name is taken\n", "text/plain");
+    });
+    ASSERT_TRUE(refusing.Start());
+    GetInternet().SetServerUrl(refusing.Url());
+    Game::GetInstance().SetMode(GUI_LoginScreen::kModeId);
+    Settle();
+    GUI_LoginNameWindow* name = GUI_LoginScreen::GetInstance().GetNameWindow();
+    ASSERT_NE(name, nullptr);
+    GUI_TextEditWindow* entry = name->GetEntry();
+    Click(*entry);
+    ::TypeText("Zed");
+    const std::string refused = entry->GetText();
+    Click(*name->GetSubmitButton());
+    Settle();
+    ASSERT_EQ(name->GetStatusText(), "That name is taken");
+    EXPECT_TRUE(entry->IsEditing());
+    EXPECT_TRUE(entry->IsAllSelected());
+    MoveMouse(5, 5);
+    Frames(2);
+    const TextureData before = Shot("name_taken");
+    ::TypeText("Kai");
+    Frames(2);
+    EXPECT_EQ(entry->GetText(), "Kai") << "the keys went to the field, over the refused " << refused;
+    const TextureData after = Shot("name_retyped");
+    // The field shows the new name: its pixels changed, and nothing else's.
+    int changed = 0, elsewhere = 0;
+    for (int y = name->top; y < name->bottom; ++y)
+        for (int x = name->left; x < name->right; ++x) {
+            int r1, g1, b1, r2, g2, b2;
+            PixelAt(before, x, y, r1, g1, b1);
+            PixelAt(after, x, y, r2, g2, b2);
+            const bool moved = std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 30;
+            const bool inEntry = x >= entry->left && x < entry->right && y >= entry->top && y < entry->bottom;
+            (inEntry ? changed : elsewhere) += moved;
+        }
+    EXPECT_GT(changed, 40);
+    EXPECT_EQ(elsewhere, 0);
+    GetInternet().SetServerUrl(local.Url());
+}
+
+// A won challenge earns no unlock points: its report shows none, and the
+// lesson that opens with the report, which tells what a won battle earns,
+// says on screen that a challenge earns none.
+TEST_F(GLOnlineScreens, AWonChallengesReportAndItsLessonTellOfNoUnlockPoints)
+{
+    BattleLaunchRequest request;
+    request.scenario = "scenario1";
+    request.seed = 5;
+    ASSERT_TRUE(BattleLauncher::Launch(request, "data/sample deployment/deployed.txt"));
+    DropAllLessons();
+    Frames(5);
+    SIM_Scenario* scenario = SIM_Battle::GetInstance().GetScenario();
+    ASSERT_NE(scenario, nullptr);
+    scenario->SetChallengeFleet(true);
+    // A new player's lessons: the report's comes with it.
+    GUI_Tutorial::GetInstance().Load();
+    SIM_Battle::GetInstance().Victory();
+    Frames(2);
+    scenario->SetChallengeFleet(false);
+    ASSERT_NE(GUI_PostMortem::GetOpen(), nullptr);
+    EXPECT_EQ(SIM_Battle::GetInstance().GetPointsEarned(), 0);
+    GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_EQ(lesson->GetLessonName(), "POSTMORTEM");
+    TextFitCheck check;
+    ExpectTextsFit(check, "a won challenge's report and its lesson");
+    const std::string label = GetString("POSTMORTEM_UNLOCKED");
+    for (const TextFitCheck::Recorded& r : check.Texts())
+        EXPECT_NE(r.text, label) << "the report shows no points";
+    // The lesson speaks of the points a report shows, and of a challenge's.
+    const std::string& said = lesson->GetBodyText();
+    EXPECT_NE(said.find("unlock points the report shows"), std::string::npos) << said;
+    EXPECT_NE(FindWords(check, "An online challenge or a scenario of your own earns none."), nullptr) << said;
+    DropAllLessons();
 }
