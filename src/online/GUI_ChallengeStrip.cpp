@@ -59,7 +59,7 @@ GUI_ChallengeStrip::GUI_ChallengeStrip(SIM_ChallengeRecord* record) : m_record(r
     // An id may run to 64 characters: it keeps to its column, smaller or
     // cut, and a cut one shows whole in its tooltip.
     m_idShown = m_id;
-    m_idSize = text.FitLine(m_idShown, kWidths[0] - 6, kFontSize, kMinFontSize);
+    m_idSize = text.FitLine(m_idShown, kWidths[0] - 6, kFontSize, kMinIdSize);
     text.SetFont("zekton16.dds", kFontSize);
     if (m_idShown != m_id)
         m_idTooltip = new GUI_Tooltip(m_id, 30);

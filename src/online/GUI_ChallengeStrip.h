@@ -24,6 +24,9 @@ public:
     static constexpr int kMapLines = 2;
     static constexpr float kFontSize = 16.0f;
     static constexpr float kMinFontSize = 8.0f;
+    // An id (up to 64 characters) is cut rather than drawn smaller than
+    // this, which still reads: its tooltip holds it whole.
+    static constexpr float kMinIdSize = 11.0f;
 
     explicit GUI_ChallengeStrip(SIM_ChallengeRecord* record);
     ~GUI_ChallengeStrip() override;

@@ -9,6 +9,7 @@
 #include "engine/GHttpClient.h"
 #include "engine/GSafeFile.h"
 #include "frontend/FrontendGame.h"
+#include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_CheckButton.h"
 #include "gui/GUI_SubtleTextButton.h"
@@ -470,4 +471,105 @@ TEST_F(GLOnlineScreens, AWonChallengesReportAndItsLessonTellOfNoUnlockPoints)
     EXPECT_NE(said.find("unlock points the report shows"), std::string::npos) << said;
     EXPECT_NE(FindWords(check, "An online challenge or a scenario of your own earns none."), nullptr) << said;
     DropAllLessons();
+}
+
+// The longest id a challenge may have keeps to the id's column, cut: beyond
+// that column its row is drawn as a row with a one-figure id is, pixel for
+// pixel, the sender centred over the SENDER column (which covers the id's)
+// above the id and the receiver below it. The pointer resting on the id
+// shows it whole in its tooltip.
+TEST_F(GLOnlineScreens, ALongIdKeepsToItsColumnAndShowsWholeInItsTooltip)
+{
+    const std::string id = std::string(32, '7') + std::string(32, '4');
+    SIM_ChallengeDatabase& db = SIM_ChallengeDatabase::GetInstance();
+    db.SetFolder(UserPath("web/challenges"));
+    db.Clear();
+    auto row = [](const std::string& rowId) {
+        return "##," + rowId + ",Bob,Ann,\"taunt\",1,2,3,1.00,2.00,\"Arena\",2026-12-01,\"federation\",\n";
+    };
+    ASSERT_TRUE(WriteFileAtomically(db.GetPath(), row(id) + row("7")));
+    for (const char* filter : GUI_ChallengeListWindow::kFilterOptions)
+        SIM_Options::GetInstance().SetValue(filter, 1.0f);
+    // The list as the last visit kept it.
+    GetInternet().SetServerUrl("");
+    Game::GetInstance().SetMode(GUI_ChallengeList::kModeId);
+    Settle();
+    GUI_ChallengeListClientWindow* list = GUI_ChallengeList::GetInstance().GetWindow()->GetClient();
+    ASSERT_EQ(list->GetRows().size(), 2u);
+    const GUI_ChallengeStrip* longRow = list->GetRows()[0];
+    const GUI_ChallengeStrip* shortRow = list->GetRows()[1];
+    ASSERT_EQ(longRow->GetRecord()->id, id);
+    MoveMouse(5, 5);
+    Frames(2);
+    const TextureData shown = Shot("long_id");
+
+    // Right of the id's column, in the columns the whole id would reach
+    // (SENDER, TAUNT and MAP), the two rows' texts light the same pixels
+    // (the grid behind the rows differs, and with it the glyphs' soft
+    // edges).
+    const int idRight = longRow->left + GUI_ChallengeStrip::kWidths[0];
+    const int mapRight = idRight + GUI_ChallengeStrip::kWidths[1] + GUI_ChallengeStrip::kWidths[2] +
+                         GUI_ChallengeStrip::kWidths[3];
+    const int dy = shortRow->top - longRow->top;
+    int differ = 0, lit = 0;
+    for (int y = longRow->top; y < longRow->bottom; ++y)
+        for (int x = idRight; x < mapRight; ++x) {
+            int r1, g1, b1, r2, g2, b2;
+            PixelAt(shown, x, y, r1, g1, b1);
+            PixelAt(shown, x, y + dy, r2, g2, b2);
+            const int a = std::max({r1, g1, b1}), b = std::max({r2, g2, b2});
+            differ += (a >= 160 && b < 80) || (b >= 160 && a < 80);
+            lit += a >= 160;
+        }
+    EXPECT_GT(lit, 500) << "the row's texts";
+    EXPECT_EQ(differ, 0) << "the long id's row differs from the short one's right of the id";
+    // The id is drawn in its column, between the names.
+    EXPECT_GT(CountLit(shown, longRow->left, longRow->top + 13, idRight, longRow->top + 29, 120), 10);
+    // The names centred over the SENDER column, as the short id's row has them.
+    const int namesMiddle = longRow->left + (GUI_ChallengeStrip::kWidths[0] + GUI_ChallengeStrip::kWidths[1]) / 2;
+    auto inkMiddle = [&](int top, int bottom) {
+        long sum = 0, n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = longRow->left; x < longRow->left + GUI_ChallengeStrip::kWidths[0] + GUI_ChallengeStrip::kWidths[1];
+                 ++x) {
+                int r, g, b;
+                PixelAt(shown, x, y, r, g, b);
+                if (std::max({r, g, b}) >= 200) {
+                    sum += x;
+                    ++n;
+                }
+            }
+        return n > 10 ? static_cast<int>(sum / n) : -1;
+    };
+    EXPECT_NEAR(inkMiddle(longRow->top, longRow->top + 13), namesMiddle, 4) << "the sender";
+    EXPECT_NEAR(inkMiddle(longRow->top + 29, longRow->bottom), namesMiddle, 4) << "the receiver";
+
+    // The pointer rested on the id: its tooltip holds it whole, on screen.
+    const int mx = longRow->left + 20, my = longRow->top + 24;
+    MoveMouse(mx, my);
+    Frames(2 * GUI_ButtonBase::kTooltipDelay);
+    const TextureData rested = Shot("long_id_tooltip");
+    TextFitCheck check;
+    check.AllowCut(id);
+    ExpectTextsFit(check, "a long id's row with its tooltip");
+    // (Wrapped to the tooltip's width: no blank to break it at.)
+    auto whole = [&](const TextFitCheck::Recorded& r) {
+        std::string joined = r.text;
+        joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+        return joined == id;
+    };
+    EXPECT_NE(std::find_if(check.Texts().begin(), check.Texts().end(), whole), check.Texts().end())
+        << "the whole id is shown";
+
+    int changed = 0;
+    for (int y = std::max(0, my - 60); y < std::min(rested.height, my + 60); ++y)
+        for (int x = longRow->left; x < std::min(rested.width, mx + 700); ++x) {
+            int r1, g1, b1, r2, g2, b2;
+            PixelAt(shown, x, y, r1, g1, b1);
+            PixelAt(rested, x, y, r2, g2, b2);
+            changed += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 30;
+        }
+    EXPECT_GT(changed, 500) << "the tooltip is drawn by the pointer";
+    MoveMouse(5, 5);
+    Frames(2);
 }

@@ -234,14 +234,15 @@ TEST_F(ChallengeScreens, ARowShowsItsRecordAsCopiedTexts)
         EXPECT_EQ(strip.GetIdTooltip(), nullptr);
     }
     {
-        // The longest id a record may hold keeps to its column, smallest and
-        // cut, and shows whole in its tooltip; the names keep their room.
+        // The longest id a record may hold keeps to its column, cut at the
+        // smallest size that reads, and shows whole in its tooltip; the
+        // names keep their room.
         SIM_ChallengeRecord longId(Line(std::string(64, '9'), "Bob", "Cid", 9));
         ASSERT_TRUE(SIM_ChallengeRecord::IsWellFormed(Line(std::string(64, '9'), "Bob", "Cid", 9)));
         GUI_ChallengeStrip cut(&longId);
         LibText& text = LibText::GetInstance();
         text.SetFont("zekton16.dds", cut.GetIdSize());
-        EXPECT_EQ(cut.GetIdSize(), GUI_ChallengeStrip::kMinFontSize);
+        EXPECT_EQ(cut.GetIdSize(), GUI_ChallengeStrip::kMinIdSize);
         EXPECT_LE(text.GetTextWidth(cut.GetIdText()), GUI_ChallengeStrip::kWidths[0] - 6) << cut.GetIdText();
         EXPECT_EQ(cut.GetIdText().substr(cut.GetIdText().size() - 3), "...");
         ASSERT_NE(cut.GetIdTooltip(), nullptr);
