@@ -10,6 +10,11 @@ public:
         std::string name;
         std::string uiName;
     };
+    // The game's own content, which every install has: a challenge always
+    // requires it (the post window offers no box for it) and an opponent
+    // list's mention of it needs nothing. Challenge files carry this name.
+    static constexpr const char* kBaseName = "base";
+    static bool IsBase(const std::string& name) { return name == kBaseName; }
 
     // Loaded on first use.
     static APP_ContentPackage& GetInstance();

@@ -313,11 +313,10 @@ void GUI_TextEditWindow::Draw()
                          std::min(bottom - 2, top + 20)};
         engine.FillRect(band, kSelectionFill);
     }
-    if (enabled) {
-        lib.SetText(TEXT_ALIGN_LEFT, m_shown, TextX(), TextY(), 0xFFFFFFFFu, 0.0f);
-        lib.Render(-1);
-    }
-    if (!m_editing)
+    // A field that takes no typing still shows what it holds, greyed.
+    lib.SetText(TEXT_ALIGN_LEFT, m_shown, TextX(), TextY(), enabled ? kTextColour : kDisabledTextColour, 0.0f);
+    lib.Render(-1);
+    if (!m_editing || !enabled)
         return;
     m_caretTimer.Update();
     if (m_caretTimer.GetTotalMs() > kBlinkMs) {

@@ -19,6 +19,8 @@ public:
     static constexpr double kBlinkMs = 200.0;
     // Fields lower than this hold one line.
     static constexpr int kTwoLineHeight = 36;
+    static constexpr uint32_t kTextColour = 0xFFFFFFFFu;
+    static constexpr uint32_t kDisabledTextColour = 0xFF808080u;
     // The screen whose keyboard-focus window a field claims; the shell
     // registers it at start-up (without one a field only tracks its own state).
     using ModeProvider = GUI_GameModeBase* (*)();

@@ -41,10 +41,9 @@ GUI_ChallengeStrip::GUI_ChallengeStrip(SIM_ChallengeRecord* record) : m_record(r
     m_map = record->map.empty() ? "?" : text.FitText(record->map, kWidths[3] - 6, kMapLines);
     m_taunt = text.FitText(ShortTaunt(record->taunt), kWidths[2] - 6, kTauntLines);
     m_fullTaunt = record->taunt;
-    // The sender's column also holds the id at its left: the names keep
-    // clear of it, whatever their length.
-    m_namesIndent = text.GetTextWidth(record->id) + kNamesGap;
-    const int namesRoom = std::max(1, kWidths[0] + kWidths[1] - 6 - m_namesIndent);
+    // The names are centred in the SENDER column, which covers the id's:
+    // the sender above the id's line, the receiver below it.
+    const int namesRoom = kWidths[0] + kWidths[1] - 6;
     m_receiver = text.FitText(record->receiver, namesRoom, 1);
     m_sender = text.FitText(record->sender, namesRoom, 1);
     m_race = RaceText(record->race);
@@ -57,12 +56,20 @@ GUI_ChallengeStrip::GUI_ChallengeStrip(SIM_ChallengeRecord* record) : m_record(r
     m_attemptsSize = text.FitLine(m_attempts, kWidths[7] - 6, kFontSize, kMinFontSize);
     text.SetFont("zekton16.dds", kFontSize);
     m_id = record->id;
+    // An id may run to 64 characters: it keeps to its column, smaller or
+    // cut, and a cut one shows whole in its tooltip.
+    m_idShown = m_id;
+    m_idSize = text.FitLine(m_idShown, kWidths[0] - 6, kFontSize, kMinIdSize);
+    text.SetFont("zekton16.dds", kFontSize);
+    if (m_idShown != m_id)
+        m_idTooltip = new GUI_Tooltip(m_id, 30);
     m_tauntTooltip = new GUI_Tooltip(m_fullTaunt, 30);
 }
 
 GUI_ChallengeStrip::~GUI_ChallengeStrip()
 {
     delete m_tauntTooltip;
+    delete m_idTooltip;
 }
 
 std::string GUI_ChallengeStrip::FormatDate(int day, int month, int year)
@@ -133,7 +140,8 @@ void GUI_ChallengeStrip::Draw()
         engine.FillRect(m_columns[i], 0x18FFFFFFu);
         engine.DrawRectFrame(m_columns[i], 0x30FFFFFFu);
     }
-    GUIButtonList::Draw();
+    // DETAILS and HISTORY: their boxes, lit under the pointer, and their tooltips.
+    DrawButtons();
     m_details->LayoutText();
     m_history->LayoutText();
     DrawChildren();
@@ -143,11 +151,12 @@ void GUI_ChallengeStrip::Draw()
     auto colLeft = [&](int i) { return static_cast<float>(m_columns[i].left + 3); };
     auto colWidth = [&](int i) { return static_cast<float>(m_columns[i].Width() - 6); };
     const float t = static_cast<float>(top);
-    text.SetText(TEXT_ALIGN_LEFT, m_id, colLeft(0), t + 13.0f, 0xFFA0A0A0u, 0.0f);
-    const float namesLeft = colLeft(1) + static_cast<float>(m_namesIndent);
-    const float namesWidth = colWidth(1) - static_cast<float>(m_namesIndent);
-    text.SetText(TEXT_ALIGN_CENTRE, m_sender, namesLeft, t - 4.0f, 0xFFFFFFFFu, namesWidth);
-    text.SetText(TEXT_ALIGN_CENTRE, m_receiver, namesLeft, t + 29.0f - 6.0f, 0xFFB0D0FFu, namesWidth);
+    // The id in grey between the names, 13 below the top (keeping its middle when smaller).
+    text.SetFont("zekton16.dds", m_idSize);
+    text.SetText(TEXT_ALIGN_LEFT, m_idShown, colLeft(0), t + 13.0f + (kFontSize - m_idSize) * 0.5f, 0xFFA0A0A0u, 0.0f);
+    text.SetFont("zekton16.dds", kFontSize);
+    text.SetText(TEXT_ALIGN_CENTRE, m_sender, colLeft(1), t - 4.0f, 0xFFFFFFFFu, colWidth(1));
+    text.SetText(TEXT_ALIGN_CENTRE, m_receiver, colLeft(1), t + 29.0f, 0xFFB0D0FFu, colWidth(1));
     text.SetText(TEXT_ALIGN_LEFT, m_taunt, colLeft(2), t, 0xFFFFFFFFu, colWidth(2));
     text.SetText(TEXT_ALIGN_LEFT, m_map, colLeft(3), t, 0xFFFFFFFFu, colWidth(3));
     // Smaller texts keep the line's middle.
@@ -161,12 +170,21 @@ void GUI_ChallengeStrip::Draw()
     small(m_attempts, 7, m_attemptsSize);
     text.SetFont("zekton16.dds", kFontSize);
 
-    const GRect& tauntRect = m_columns[2];
+    // The whole taunt, and a cut id, show in their tooltips while the
+    // pointer rests on their columns, and only when the strip has the
+    // pointer (no window in front of it, none holding the input).
+    if (!HasPointer())
+        return;
     const CInput& input = CInput::GetInstance();
     const float mx = input.GetMouseX(), my = input.GetMouseY();
-    if (m_tauntTooltip && mx >= tauntRect.left && mx <= tauntRect.right && my >= tauntRect.top &&
-        my <= tauntRect.bottom) {
-        m_tauntTooltip->CheckShowTime();
-        m_tauntTooltip->Draw();
+    auto over = [&](const GRect& r) {
+        return mx >= static_cast<float>(r.left) && mx <= static_cast<float>(r.right) &&
+               my >= static_cast<float>(r.top) && my <= static_cast<float>(r.bottom);
+    };
+    const GRect idRect{left, top, left + kWidths[0] - 1, bottom};
+    GUI_Tooltip* tooltip = over(m_columns[2]) ? m_tauntTooltip : over(idRect) ? m_idTooltip : nullptr;
+    if (tooltip) {
+        tooltip->CheckShowTime();
+        tooltip->Draw();
     }
 }

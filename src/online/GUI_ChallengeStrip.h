@@ -22,11 +22,11 @@ public:
     // date and the counts keep to one line, drawn smaller where need be.
     static constexpr int kTauntLines = 2;
     static constexpr int kMapLines = 2;
-    // The sender's column holds the id at its left, the names right of it
-    // this far on, centred in the rest and cut to it.
-    static constexpr int kNamesGap = 6;
     static constexpr float kFontSize = 16.0f;
     static constexpr float kMinFontSize = 8.0f;
+    // An id (up to 64 characters) is cut rather than drawn smaller than
+    // this, which still reads: its tooltip holds it whole.
+    static constexpr float kMinIdSize = 11.0f;
 
     explicit GUI_ChallengeStrip(SIM_ChallengeRecord* record);
     ~GUI_ChallengeStrip() override;
@@ -45,6 +45,16 @@ public:
     const std::string& GetTauntText() const { return m_taunt; }
     const std::string& GetRaceText() const { return m_race; }
     const std::string& GetSenderText() const { return m_sender; }
+    const std::string& GetReceiverText() const { return m_receiver; }
+    // The id as its column shows it, at its size; a cut one has the whole
+    // id in its tooltip (null for an id shown whole).
+    const std::string& GetIdText() const { return m_idShown; }
+    float GetIdSize() const { return m_idSize; }
+    const GUI_Tooltip* GetIdTooltip() const { return m_idTooltip; }
+    const GUI_Tooltip* GetTauntTooltip() const { return m_tauntTooltip; }
+    // A column's rectangle once the strip is laid out (the SENDER column
+    // covers the id's).
+    const GRect& GetColumn(int i) const { return m_columns[i]; }
     const std::string& GetDateText() const { return m_date; }
     const std::string& GetBeatenText() const { return m_beaten; }
     const std::string& GetAttemptsText() const { return m_attempts; }
@@ -70,9 +80,10 @@ private:
     GUI_Rating* m_enjoyment = nullptr;
     GUI_Rating* m_difficulty = nullptr;
     GRect m_columns[kColumns];
-    // The names stand right of the id they share a column with.
-    int m_namesIndent = 0;
+    std::string m_idShown;
+    float m_idSize = kFontSize;
     float m_raceSize = kFontSize, m_dateSize = kFontSize, m_beatenSize = kFontSize, m_attemptsSize = kFontSize;
     bool m_laidOut = false;
     GUI_Tooltip* m_tauntTooltip = nullptr;
+    GUI_Tooltip* m_idTooltip = nullptr;
 };

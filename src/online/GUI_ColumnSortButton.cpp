@@ -28,7 +28,9 @@ void GUI_ColumnSortButton::Draw()
         return;
     D3DEngine& engine = D3DEngine::GetInstance();
     const GRect r{left, top, right, bottom};
-    engine.FillRect(r, selected ? 0x60409040u : (hover ? 0x40FFFFFFu : 0x20FFFFFFu));
+    // The sorted column's header lights under the pointer too: a click on it reverses the order.
+    const uint32_t fill = selected ? (hover ? 0x9060C060u : 0x60409040u) : (hover ? 0x40FFFFFFu : 0x20FFFFFFu);
+    engine.FillRect(r, fill);
     engine.DrawRectFrame(r, 0x60FFFFFFu);
     Fit();
     LibText& text = LibText::GetInstance();

@@ -83,6 +83,11 @@ void GUI_LoginNameWindow::Poll()
     m_statusText = kind == OnlineStatus::FAILED && !message.empty()
                        ? message
                        : OnlineStatus::Text(kind, "INTERNET_USERNAME_SENDING", "");
+    // The player's next move is another name: the field has the keyboard
+    // again, the refused name selected, so typing replaces it and End or a
+    // click keeps it to change.
+    m_entry->BeginEditing();
+    m_entry->SelectAll();
 }
 
 const std::string& GUI_LoginNameWindow::GetShownStatus()

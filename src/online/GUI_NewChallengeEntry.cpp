@@ -30,7 +30,6 @@ namespace {
 const SIM_DeployedFleet* g_fleet = nullptr;
 const SIM_Scenario* g_scenario = nullptr;
 GUI_NewChallengeEntry::RetaliationPosted g_retaliationHook = nullptr;
-constexpr const char* kBasePackage = "qlm_base";
 
 const SIM_DeployedFleet* SourceFleet()
 {
@@ -76,7 +75,11 @@ void GUI_NewChallengeEntry::Close()
 GUI_NewChallengeEntry::GUI_NewChallengeEntry(Mode mode) : GUI_Dialog(true), m_mode(mode)
 {
     const auto& packages = APP_ContentPackage::GetInstance().GetPackages();
-    const float h = packages.size() > 1 ? 268.0f + 35.0f * static_cast<float>(packages.size() - 1) : 260.0f;
+    // One box per package a challenge may leave out: every one but the base.
+    const auto boxes = static_cast<int>(std::count_if(packages.begin(), packages.end(), [](const auto& p) {
+        return !APP_ContentPackage::IsBase(p.name);
+    }));
+    const float h = boxes > 0 ? static_cast<float>(kBoxesTop + kBoxHeight * boxes) : static_cast<float>(kPlainHeight);
     // Wide enough for "send to all" whole beside the receiver's field.
     const int allWidth = mode == NEW_CHALLENGE ? GUI_CheckButton::WidthFor(GetString("CHALLENGE_ALL")) : 0;
     SetSize(std::max(600.0f, 2.0f * sideMargin + static_cast<float>(kAllLeft + allWidth + 5)), h);
@@ -109,20 +112,20 @@ GUI_NewChallengeEntry::GUI_NewChallengeEntry(Mode mode) : GUI_Dialog(true), m_mo
                           static_cast<float>(clientRight - 5), static_cast<float>(clientTop + 42));
         AddButton(m_allBox);
     }
-    if (packages.size() > 1) {
+    if (boxes > 0) {
         int y = clientTop + 170;
         for (const auto& p : packages) {
-            if (p.name == kBasePackage)
+            if (APP_ContentPackage::IsBase(p.name))
                 continue;
             auto* box = new GUI_CheckButton(p.uiName.c_str(), OnPackage, static_cast<std::intptr_t>(m_packageBoxes.size()));
             box->ticked = true;
             box->SetTooltip("CHALLENGE_SUBMIT_PACKAGE_TOOLTIP");
             box->SetRect(static_cast<float>(left + 20), static_cast<float>(y), static_cast<float>(clientLeft + 560),
-                         static_cast<float>(y + 35));
+                         static_cast<float>(y + kBoxHeight));
             AddButton(box);
             m_packageBoxes.push_back(box);
             m_packageNames.push_back(p.name);
-            y += 35;
+            y += kBoxHeight;
         }
     }
     m_status = m_noReceiverText;
@@ -215,7 +218,7 @@ void GUI_NewChallengeEntry::Submit()
     SIM_ChallengeFile& file = SIM_ChallengeFile::GetInstance();
     file.ClearLeftOutPackages();
     for (size_t i = 0; i < m_packageBoxes.size(); ++i)
-        if (!m_packageBoxes[i]->ticked && m_packageNames[i] != kBasePackage)
+        if (!m_packageBoxes[i]->ticked)
             file.LeaveOutPackage(m_packageNames[i]);
     const std::string receiver = m_sendToAll ? "all" : m_receiver->GetText();
     const std::string taunt = m_taunt->GetText();

@@ -28,6 +28,11 @@ public:
     // Where the "send to all" box starts, right of the receiver's field.
     static constexpr int kAllLeft = 405;
     static constexpr int kStatusWidth = 460;
+    // The window's height without package boxes, and with them: this much
+    // and a box's height for each.
+    static constexpr int kPlainHeight = 260;
+    static constexpr int kBoxesTop = 268;
+    static constexpr int kBoxHeight = 35;
     static constexpr uint32_t kWaitingColour = 0xff808080u;
     static constexpr uint32_t kRefusedColour = 0xffdc0b0bu;
     static constexpr uint32_t kPostedColour = 0xff0bdc0bu;

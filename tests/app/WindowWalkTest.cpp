@@ -25,7 +25,9 @@
 #include "campaign/gui/GUI_EncounterDetails.h"
 #include "campaign/gui/GUI_MapZoomer.h"
 #include "campaign/gui/GUI_Shipyard.h"
+#include "engine/CInput.h"
 #include "engine/D3DEngine.h"
+#include "engine/GSafeFile.h"
 #include "engine/GHttpClient.h"
 #include "frontend/GUI_MainMenu.h"
 #include "frontend/GUI_ScenarioDetails.h"
@@ -38,7 +40,10 @@
 #include "gui/GUI_TutorialWindow.h"
 #include "gui/TutorialDefinition.h"
 #include "gui/GUI_WindowBase.h"
+#include "online/GUI_ChallengeList.h"
+#include "online/GUI_ChallengeListWindow.h"
 #include "online/GUI_LoginScreen.h"
+#include "online/SIM_ChallengeDatabase.h"
 #include "online/OnlineJob.h"
 #include "prep/GUI_DeploymentDetails.h"
 #include "prep/GUI_DeploymentGUI.h"
@@ -46,6 +51,7 @@
 #include "prep/GUI_DeploymentZone.h"
 #include "prep/GUI_ShipDesignGUI.h"
 #include "prep/GUI_ShipDesignSummary.h"
+#include "sim/SIM_Options.h"
 #include "sim/SIM_Scenario.h"
 #include "support/ImageCompare.h"
 #include "support/WindowedGame.h"
@@ -54,6 +60,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -85,6 +92,9 @@ enum class Screen {
     CAMPAIGN_SHIPYARD,
     BATTLE,
     ONLINE,
+    // The challenge list with rows (a long id, a long taunt), as the last
+    // visit kept it.
+    CHALLENGES,
     OPTIONS
 };
 
@@ -104,6 +114,7 @@ const char* ScreenName(Screen screen)
     case Screen::DESIGNER: return "ship designer";
     case Screen::CAMPAIGN: return "campaign map";
     case Screen::ONLINE: return "online menu";
+    case Screen::CHALLENGES: return "challenge list";
     case Screen::OPTIONS: return "options";
     }
     return "?";
@@ -274,6 +285,18 @@ protected:
         return FrameReading(area);
     }
     Shot RestReading(const GRect& area) const { return MoveReading(RestX(), kRestY, area); }
+    // The pointer put at (x, y) and left there longer than any tooltip
+    // waits: the input counts the still frames as each frame's poll does,
+    // without drawing them, and the frame that follows is read.
+    static constexpr int kStillFrames = 2 * GUI_ButtonBase::kTooltipDelay;
+    Shot RestedReading(int x, int y, const GRect& area) const
+    {
+        PushMouseMove(x, y);
+        Frames(1);
+        for (int k = 0; k < kStillFrames; ++k)
+            CInput::GetInstance().UpdateMousePosition();
+        return FrameReading(area);
+    }
     Shot Screenful() const { return FrameReading({0, 0, Width(), Height()}); }
 
     // The frame as a picture in QLM_IMAGE_OUT, to see what a failure saw.
@@ -408,6 +431,28 @@ protected:
             game.SetMode(GUI_LoginScreen::kModeId);
             Frames(2);
             break;
+        case Screen::CHALLENGES: {
+            GetInternet().SetServerUrl("");
+            const std::string user = game.GetUserPath(Game::USER);
+            ASSERT_TRUE(WriteFileAtomically(user + "/web/qlmcdu", "Walker"));
+            SIM_ChallengeDatabase& db = SIM_ChallengeDatabase::GetInstance();
+            db.SetFolder(user + "/web/challenges");
+            // Rows of every kind a column holds: the longest id a record
+            // takes, a taunt longer than its column, names and a map that
+            // fill theirs, and a plain one.
+            std::string rows;
+            rows += "##," + std::string(64, '7') + ",Annabelle Longname,Walker,\"" + std::string(40, 'w') +
+                    " taunts on and on past the end of its column and into a tooltip\",3,10,0,4.00,2.00,"
+                    "\"The Very Long Nebula of Forgotten Fleets\",2026-12-01,\"federation\",\n";
+            rows += "##,42,Ann,all,\"short\",0,0,0,1.00,2.00,\"Arena\",2026-12-02,\"federation\",\n";
+            ASSERT_TRUE(WriteFileAtomically(db.GetPath(), rows));
+            db.Clear();
+            for (const char* filter : GUI_ChallengeListWindow::kFilterOptions)
+                SIM_Options::GetInstance().SetValue(filter, 1.0f);
+            game.SetMode(GUI_ChallengeList::kModeId);
+            Frames(2);
+            break;
+        }
         case Screen::OPTIONS:
             Click(*GUI_MainMenu::GetInstance().GetOptionsButton());
             SettleTransition();
@@ -819,6 +864,65 @@ protected:
                       << Counted(p.area, &cover) << " pixels showing changed)";
     }
 
+    // The first row of each list shown beneath the windows holding the
+    // input (a pane of controls of its own, at least three times as wide as
+    // high), a point in the middle of each stretch of it as wide as the
+    // grid's step: every column of the row is met.
+    std::vector<Point> RowColumns() const
+    {
+        std::vector<Point> out;
+        const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+        std::vector<const GUI_WindowBase*> lists;
+        GUI_GameModeBase* mode = Game::GetInstance().GetMode();
+        if (auto* own = dynamic_cast<GUI_WindowBase*>(mode))
+            lists.push_back(own);
+        for (const GUI_WindowBase* w : manager.GetTopLevelWindows())
+            if (!IsLesson(w) && !w->IsInModalList())
+                lists.push_back(w);
+        std::function<void(const GUI_WindowBase&)> visit = [&](const GUI_WindowBase& parent) {
+            if (!parent.visible)
+                return;
+            bool rowMet = false;
+            for (const GUI_WindowBase* child : parent.GetChildren()) {
+                const bool row = child->visible && OnScreen(*child) && child->width >= 3 * child->height &&
+                                 (!child->GetButtons().empty() || !child->GetChildren().empty());
+                if (row && !rowMet) {
+                    rowMet = true;
+                    const int y = (child->top + child->bottom) / 2;
+                    for (int x = child->left + kGridStep / 2; x < child->right; x += kGridStep)
+                        out.push_back({x, y, KindOf(child) + " (a column of a row)", false,
+                                       Clip({x - 300, y - 250, x + 300, y + 250}), manager.FrontRank(child)});
+                }
+                if (!row)
+                    visit(*child);
+            }
+        };
+        for (const GUI_WindowBase* w : lists)
+            visit(*w);
+        return out;
+    }
+
+    // The pointer rested at a point beneath a window that holds the input:
+    // nothing around it changes (no tooltip, no light), in front of the
+    // window or beside it.
+    void ProbeRested(const GUI_WindowBase& window, const Point& p, const std::string& name)
+    {
+        const GRect cover = RectOf(window);
+        const Shot rest = RestReading(p.area);
+        const Shot over = RestedReading(p.x, p.y, p.area);
+        ++m_rests;
+        if (Changed(rest, over, &cover) < kLitPixels)
+            return;
+        // Something there moves by itself: the rest looked at again.
+        const Shot again = RestReading(p.area);
+        if (Changed(rest, again, &cover) >= kLitPixels)
+            return;
+        const std::string where = name + ": " + p.what + " at " + std::to_string(p.x) + "," + std::to_string(p.y);
+        Keep(where + " answered a rest");
+        ADD_FAILURE() << where << ": the pointer resting there changed " << Changed(rest, over, &cover)
+                      << " pixels while the window holds the input";
+    }
+
     // The rules for the window just opened over `beneath` (the controls
     // that answered the pointer before it opened).
     void Check(GUI_WindowBase* window, const std::vector<Point>& beneath, const std::string& where)
@@ -840,6 +944,11 @@ protected:
             for (const Point& p : beneath)
                 if (!p.held && !held(p))
                     ProbeCovered(*window, p, RestReading(p.area), name, "while the window holds the input");
+            // The pointer rested on each column of a row beneath: no tooltip
+            // of the row's shows, nor anything else near the pointer.
+            for (const Point& p : RowColumns())
+                if (!held(p))
+                    ProbeRested(*window, p, name);
         }
         // Its corner put over each control behind it.
         const int homeX = window->left, homeY = window->top;
@@ -1032,9 +1141,9 @@ protected:
         EXPECT_GT(count, 0u) << where << ": nothing to press";
         RecordProperty("windows", m_windows);
         std::cout << where << ": " << m_windows << " windows, " << m_lit << " controls lit, " << m_slides
-                  << " steps across buttons, " << m_probes << " covered controls, " << m_escapes << " Escapes, "
-                  << Game::GetInstance().GetFrameCount() - firstFrame << " frames, " << m_overLessonEscapes
-                  << " windows holding the input opened over a lesson (" << m_answerFrames
+                  << " steps across buttons, " << m_probes << " covered controls, " << m_rests << " rests on rows, "
+                  << m_escapes << " Escapes, " << Game::GetInstance().GetFrameCount() - firstFrame << " frames, "
+                  << m_overLessonEscapes << " windows holding the input opened over a lesson (" << m_answerFrames
                   << " finding what answers, " << m_coverFrames << " under windows, " << m_escapeFrames
                   << " for Escape); part of the screen:";
         for (const std::string& kind : m_kept)
@@ -1140,6 +1249,7 @@ protected:
     int m_probes = 0;
     int m_slides = 0;
     int m_escapes = 0;
+    int m_rests = 0;
     int m_answerFrames = 0;
     int m_coverFrames = 0;
     int m_escapeFrames = 0;
@@ -1163,7 +1273,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(Screen::TITLE, Screen::SCENARIOS, Screen::SUPPLY_DETAILS, Screen::NEBULA_DETAILS,
                                          Screen::SURVIVAL_DETAILS, Screen::DEPLOYMENT, Screen::DEPLOYMENT_ORDERS,
                                          Screen::DESIGNER, Screen::CAMPAIGN, Screen::CAMPAIGN_PLANET,
-                                         Screen::CAMPAIGN_SHIPYARD, Screen::BATTLE, Screen::ONLINE, Screen::OPTIONS),
+                                         Screen::CAMPAIGN_SHIPYARD, Screen::BATTLE, Screen::ONLINE, Screen::CHALLENGES,
+                                         Screen::OPTIONS),
                        ::testing::Values(Size{1024, 768}, Size{1280, 800}, Size{1280, 1024})),
     [](const ::testing::TestParamInfo<std::tuple<Screen, Size>>& info) {
         std::string name = ScreenName(std::get<0>(info.param));

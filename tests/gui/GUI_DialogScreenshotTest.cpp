@@ -180,4 +180,44 @@ TEST_F(GLDialogScreenshot, GlyphsAtTheirFontsOwnSizeReadTheSameTexelsFromTheAtla
     EXPECT_EQ(differ, 0u) << "linear filtering on texel centres reads what point sampling read";
 }
 
+// A field that takes no typing (a posted challenge's taunt) still shows what
+// it holds, greyed: no pixel of it as bright as an editable field's text,
+// and as many lit as that text has, at the grey's level; no caret.
+TEST_F(GLDialogScreenshot, ADisabledFieldShowsItsTextGreyed)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenQuestionScene());
+    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    while (!manager.GetTopLevelWindows().empty())
+        delete manager.GetTopLevelWindows().back();
+    // Inside the frame, as far as the text and caret go (the tooltip stands beyond).
+    LibText& text = LibText::GetInstance();
+    text.SetFont("zekton16.dds", 16.0f);
+    const int textRight = m_field->left + 8 + text.GetTextWidth(m_field->GetText()) + 6;
+    ASSERT_LT(textRight, m_field->right);
+    const GRect inside{m_field->left + 2, m_field->top + 2, textRight, m_field->bottom - 2};
+    // Pixels inside the field's frame whose every channel is at least `level`.
+    auto lit = [&](const std::vector<uint8_t>& rgba, int level) {
+        int n = 0;
+        for (int y = inside.top; y < inside.bottom; ++y)
+            for (int x = inside.left; x < inside.right; ++x) {
+                const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+                n += rgba[i] >= level && rgba[i + 1] >= level && rgba[i + 2] >= level;
+            }
+        return n;
+    };
+    const int grey = static_cast<int>(GUI_TextEditWindow::kDisabledTextColour & 0xFFu);
+    ASSERT_TRUE(m_field->IsEditing() && m_field->IsCaretOn());
+    const int withCaret = lit(DrawQuestionScene(false), 0xF0);
+    m_field->EndEditing();
+    const int white = lit(DrawQuestionScene(false), 0xF0);
+    ASSERT_GT(white, 50) << "the editable field's text in white";
+    ASSERT_GT(withCaret, white) << "the caret is drawn white";
+    m_field->OnLeftClick(250, 50);
+    m_field->enabled = false;
+    const std::vector<uint8_t> disabled = DrawQuestionScene(false);
+    EXPECT_EQ(lit(disabled, grey + 0x10), 0) << "nothing brighter than the grey, the caret neither";
+    EXPECT_GE(lit(disabled, grey - 0x10), white) << "the text is there, greyed";
+    m_field->enabled = true;
+}
+
 } // namespace

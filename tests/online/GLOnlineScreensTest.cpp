@@ -1,13 +1,21 @@
 // The online screens through the real window and OpenGL, against the game's
 // own server, reached with the mouse: what other players and the server
 // wrote stays inside its row, column and window on screen.
+#include "battle/BattleLauncher.h"
+#include "battle/hud/GUI_PostMortem.h"
+#include "engine/APP_ContentPackage.h"
+#include "engine/GFileHelpers.h"
 #include "engine/GHashTable.h"
 #include "engine/GHttpClient.h"
 #include "engine/GSafeFile.h"
 #include "frontend/FrontendGame.h"
+#include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_ButtonText.h"
+#include "gui/GUI_CheckButton.h"
 #include "gui/GUI_SubtleTextButton.h"
 #include "gui/GUI_TextEditWindow.h"
+#include "gui/GUI_Tutorial.h"
+#include "gui/GUI_TutorialWindow.h"
 #include "online/GUI_ChallengeDetailsHistory.h"
 #include "online/GUI_ChallengeHistory.h"
 #include "online/GUI_ChallengeList.h"
@@ -22,16 +30,20 @@
 #include "online/GUI_OnlineMessage.h"
 #include "online/OnlineJob.h"
 #include "online/SIM_ChallengeDatabase.h"
+#include "sim/SIM_Battle.h"
+#include "sim/SIM_ChallengeFile.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_Options.h"
 #include "sim/SIM_Scenario.h"
 #include "support/ImageCompare.h"
 #include "support/LocalChallengeServer.h"
+#include "support/TempDir.h"
 #include "support/TextFitCheck.h"
 #include "support/WindowInput.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -269,4 +281,295 @@ TEST_F(GLOnlineScreens, TheChallengeScreensTextsSayWhatIsSo)
     GUI_NewChallengeEntry::Close();
     GUI_NewChallengeEntry::SetSource(nullptr, nullptr);
     Frames(1);
+}
+
+// With the base package and two more installed, the post window offers a
+// box for each of the two (never for the base package, which every
+// challenge needs), ticked, clear of SUBMIT; a box unticked with the mouse
+// leaves its package out of the file the server gets, and the base package
+// stays in. Once the server holds the challenge, its receiver and taunt
+// stay on screen, greyed: what was posted, no longer to be typed into.
+TEST_F(GLOnlineScreens, ThePostWindowOffersEveryPackageButTheBaseAndShowsWhatWasPostedGreyed)
+{
+    TempDir content;
+    content.Write("data/packages/base.pkg", "[config]\nname = base\nuiname = Quillomar\n");
+    content.Write("data/packages/maps.pkg", "[config]\nname = qlm_maps\nuiname = Frontier Maps\n");
+    content.Write("data/packages/ships.pkg", "[config]\nname = qlm_ships\nuiname = Extra Ships\n");
+    APP_ContentPackage& packages = APP_ContentPackage::GetInstance();
+    {
+        ScopedChdir cd(content.Path());
+        packages.Load();
+    }
+    // The game's own packages again at the end, read where the game reads them.
+    struct Reload {
+        ~Reload() { APP_ContentPackage::GetInstance().Load(); }
+    } reload;
+    ASSERT_EQ(packages.GetPackages().size(), 3u);
+
+    SIM_DeployedFleet fleet;
+    GUI_NewChallengeEntry::SetSource(&fleet, SIM_Scenario::GetFirst());
+    GUI_NewChallengeEntry* post = GUI_NewChallengeEntry::OpenNewChallenge();
+    Frames(2);
+    EXPECT_EQ(post->height, GUI_NewChallengeEntry::kBoxesTop + 2 * GUI_NewChallengeEntry::kBoxHeight);
+    EXPECT_EQ(post->height, 338);
+    const std::vector<GUI_CheckButton*> boxes = post->GetPackageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    std::set<std::string> labels;
+    const GUI_ButtonText* submit = post->GetSubmitButton();
+    for (const GUI_CheckButton* box : boxes) {
+        labels.insert(box->GetLabel());
+        EXPECT_TRUE(box->ticked);
+        EXPECT_LE(box->bottom, submit->top) << box->GetLabel() << " reaches over SUBMIT";
+        EXPECT_GE(box->left, post->left);
+        EXPECT_LE(box->bottom, post->clientBottom);
+    }
+    EXPECT_EQ(labels, (std::set<std::string>{"Frontier Maps", "Extra Ships"})) << "no box for the base package";
+    const GUI_CheckButton* ships = boxes[0]->GetLabel() == "Extra Ships" ? boxes[0] : boxes[1];
+    const GUI_CheckButton* maps = ships == boxes[0] ? boxes[1] : boxes[0];
+    // The ticks as drawn.
+    const TextureData ticked = Shot("post_packages");
+    const GRect shipsBox{ships->left + 20, ships->top + 4, ships->left + 54, ships->top + 38};
+    const GRect mapsBox{maps->left + 20, maps->top + 4, maps->left + 54, maps->top + 38};
+
+    // "Extra Ships" unticked with the mouse: its tick goes, the other stays.
+    ClickAt(ships->left + 37, ships->top + 21);
+    MoveMouse(5, 5);
+    Frames(2);
+    EXPECT_FALSE(ships->ticked);
+    EXPECT_TRUE(maps->ticked);
+    const TextureData unticked = Shot("post_package_unticked");
+    auto differ = [](const TextureData& a, const TextureData& b, const GRect& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                int r1, g1, b1, r2, g2, b2;
+                PixelAt(a, x, y, r1, g1, b1);
+                PixelAt(b, x, y, r2, g2, b2);
+                n += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 30;
+            }
+        return n;
+    };
+    EXPECT_GT(differ(ticked, unticked, shipsBox), 20) << "the tick is gone from the screen";
+    EXPECT_EQ(differ(ticked, unticked, mapsBox), 0);
+
+    // A receiver typed and SUBMIT pressed: the file the server holds
+    // requires the base package and the ticked one only.
+    Click(*post->GetReceiverEntry());
+    ::TypeText("Bob");
+    MoveMouse(5, 5);
+    Frames(2);
+    // SUBMIT lit below the boxes, its label whole.
+    ASSERT_TRUE(submit->enabled);
+    const TextureData ready = Shot("post_ready");
+    EXPECT_GT(CountLit(ready, submit->left, submit->top, submit->right, submit->bottom, 200), 20);
+    Click(*submit);
+    Settle();
+    ASSERT_TRUE(post->IsPosted()) << post->GetStatus();
+    const std::string id = post->GetGrantedId();
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(local.DataFile("challenges/" + id + ".qlm"), bytes));
+    std::vector<std::string> required;
+    ASSERT_TRUE(SIM_ChallengeFile::ReadPackages(bytes, required));
+    EXPECT_EQ(required, (std::vector<std::string>{APP_ContentPackage::kBaseName, "qlm_maps"}));
+
+    // The receiver and the taunt as posted, greyed: nothing of either as
+    // bright as an editable field's text, and their words still there.
+    MoveMouse(5, 5);
+    Frames(2);
+    const TextureData posted = Shot("post_posted");
+    const int grey = static_cast<int>(GUI_TextEditWindow::kDisabledTextColour & 0xFFu);
+    for (const GUI_TextEditWindow* field : {post->GetReceiverEntry(), post->GetTauntEntry()}) {
+        EXPECT_FALSE(field->enabled);
+        const GRect inside{field->left + 2, field->top + 2, field->right - 2, field->bottom - 2};
+        EXPECT_EQ(CountLit(posted, inside.left, inside.top, inside.right, inside.bottom, grey + 0x10), 0);
+        EXPECT_GT(CountLit(posted, inside.left, inside.top, inside.right, inside.bottom, grey - 0x10), 30)
+            << "the field's text is drawn";
+    }
+    GUI_NewChallengeEntry::Close();
+    GUI_NewChallengeEntry::SetSource(nullptr, nullptr);
+    Frames(1);
+}
+
+// After the server refused a name, the name field keeps the keyboard with
+// the refused name selected: what the player types next replaces it, on
+// screen, without a click on the field.
+TEST_F(GLOnlineScreens, ARefusedNameKeepsTheKeyboardForTheNextOne)
+{
+    LoopbackHttpServer refusing;
+    refusing.server.Get("/quillomar/server/setusername.php", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("response,false\nmessage,That name is taken\n", "text/plain");
+    });
+    ASSERT_TRUE(refusing.Start());
+    GetInternet().SetServerUrl(refusing.Url());
+    Game::GetInstance().SetMode(GUI_LoginScreen::kModeId);
+    Settle();
+    GUI_LoginNameWindow* name = GUI_LoginScreen::GetInstance().GetNameWindow();
+    ASSERT_NE(name, nullptr);
+    GUI_TextEditWindow* entry = name->GetEntry();
+    Click(*entry);
+    ::TypeText("Zed");
+    const std::string refused = entry->GetText();
+    Click(*name->GetSubmitButton());
+    Settle();
+    ASSERT_EQ(name->GetStatusText(), "That name is taken");
+    EXPECT_TRUE(entry->IsEditing());
+    EXPECT_TRUE(entry->IsAllSelected());
+    MoveMouse(5, 5);
+    Frames(2);
+    const TextureData before = Shot("name_taken");
+    ::TypeText("Kai");
+    Frames(2);
+    EXPECT_EQ(entry->GetText(), "Kai") << "the keys went to the field, over the refused " << refused;
+    const TextureData after = Shot("name_retyped");
+    // The field shows the new name: its pixels changed, and nothing else's.
+    int changed = 0, elsewhere = 0;
+    for (int y = name->top; y < name->bottom; ++y)
+        for (int x = name->left; x < name->right; ++x) {
+            int r1, g1, b1, r2, g2, b2;
+            PixelAt(before, x, y, r1, g1, b1);
+            PixelAt(after, x, y, r2, g2, b2);
+            const bool moved = std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 30;
+            const bool inEntry = x >= entry->left && x < entry->right && y >= entry->top && y < entry->bottom;
+            (inEntry ? changed : elsewhere) += moved;
+        }
+    EXPECT_GT(changed, 40);
+    EXPECT_EQ(elsewhere, 0);
+    GetInternet().SetServerUrl(local.Url());
+}
+
+// A won challenge earns no unlock points: its report shows none, and the
+// lesson that opens with the report, which tells what a won battle earns,
+// says on screen that a challenge earns none.
+TEST_F(GLOnlineScreens, AWonChallengesReportAndItsLessonTellOfNoUnlockPoints)
+{
+    BattleLaunchRequest request;
+    request.scenario = "scenario1";
+    request.seed = 5;
+    ASSERT_TRUE(BattleLauncher::Launch(request, "data/sample deployment/deployed.txt"));
+    DropAllLessons();
+    Frames(5);
+    SIM_Scenario* scenario = SIM_Battle::GetInstance().GetScenario();
+    ASSERT_NE(scenario, nullptr);
+    scenario->SetChallengeFleet(true);
+    // A new player's lessons: the report's comes with it.
+    GUI_Tutorial::GetInstance().Load();
+    SIM_Battle::GetInstance().Victory();
+    Frames(2);
+    scenario->SetChallengeFleet(false);
+    ASSERT_NE(GUI_PostMortem::GetOpen(), nullptr);
+    EXPECT_EQ(SIM_Battle::GetInstance().GetPointsEarned(), 0);
+    GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_EQ(lesson->GetLessonName(), "POSTMORTEM");
+    TextFitCheck check;
+    ExpectTextsFit(check, "a won challenge's report and its lesson");
+    const std::string label = GetString("POSTMORTEM_UNLOCKED");
+    for (const TextFitCheck::Recorded& r : check.Texts())
+        EXPECT_NE(r.text, label) << "the report shows no points";
+    // The lesson speaks of the points a report shows, and of a challenge's.
+    const std::string& said = lesson->GetBodyText();
+    EXPECT_NE(said.find("unlock points the report shows"), std::string::npos) << said;
+    EXPECT_NE(FindWords(check, "An online challenge or a scenario of your own earns none."), nullptr) << said;
+    DropAllLessons();
+}
+
+// The longest id a challenge may have keeps to the id's column, cut: beyond
+// that column its row is drawn as a row with a one-figure id is, pixel for
+// pixel, the sender centred over the SENDER column (which covers the id's)
+// above the id and the receiver below it. The pointer resting on the id
+// shows it whole in its tooltip.
+TEST_F(GLOnlineScreens, ALongIdKeepsToItsColumnAndShowsWholeInItsTooltip)
+{
+    const std::string id = std::string(32, '7') + std::string(32, '4');
+    SIM_ChallengeDatabase& db = SIM_ChallengeDatabase::GetInstance();
+    db.SetFolder(UserPath("web/challenges"));
+    db.Clear();
+    auto row = [](const std::string& rowId) {
+        return "##," + rowId + ",Bob,Ann,\"taunt\",1,2,3,1.00,2.00,\"Arena\",2026-12-01,\"federation\",\n";
+    };
+    ASSERT_TRUE(WriteFileAtomically(db.GetPath(), row(id) + row("7")));
+    for (const char* filter : GUI_ChallengeListWindow::kFilterOptions)
+        SIM_Options::GetInstance().SetValue(filter, 1.0f);
+    // The list as the last visit kept it.
+    GetInternet().SetServerUrl("");
+    Game::GetInstance().SetMode(GUI_ChallengeList::kModeId);
+    Settle();
+    GUI_ChallengeListClientWindow* list = GUI_ChallengeList::GetInstance().GetWindow()->GetClient();
+    ASSERT_EQ(list->GetRows().size(), 2u);
+    const GUI_ChallengeStrip* longRow = list->GetRows()[0];
+    const GUI_ChallengeStrip* shortRow = list->GetRows()[1];
+    ASSERT_EQ(longRow->GetRecord()->id, id);
+    MoveMouse(5, 5);
+    Frames(2);
+    const TextureData shown = Shot("long_id");
+
+    // Right of the id's column, in the columns the whole id would reach
+    // (SENDER, TAUNT and MAP), the two rows' texts light the same pixels
+    // (the grid behind the rows differs, and with it the glyphs' soft
+    // edges).
+    const int idRight = longRow->left + GUI_ChallengeStrip::kWidths[0];
+    const int mapRight = idRight + GUI_ChallengeStrip::kWidths[1] + GUI_ChallengeStrip::kWidths[2] +
+                         GUI_ChallengeStrip::kWidths[3];
+    const int dy = shortRow->top - longRow->top;
+    int differ = 0, lit = 0;
+    for (int y = longRow->top; y < longRow->bottom; ++y)
+        for (int x = idRight; x < mapRight; ++x) {
+            int r1, g1, b1, r2, g2, b2;
+            PixelAt(shown, x, y, r1, g1, b1);
+            PixelAt(shown, x, y + dy, r2, g2, b2);
+            const int a = std::max({r1, g1, b1}), b = std::max({r2, g2, b2});
+            differ += (a >= 160 && b < 80) || (b >= 160 && a < 80);
+            lit += a >= 160;
+        }
+    EXPECT_GT(lit, 500) << "the row's texts";
+    EXPECT_EQ(differ, 0) << "the long id's row differs from the short one's right of the id";
+    // The id is drawn in its column, between the names.
+    EXPECT_GT(CountLit(shown, longRow->left, longRow->top + 13, idRight, longRow->top + 29, 120), 10);
+    // The names centred over the SENDER column, as the short id's row has them.
+    const int namesMiddle = longRow->left + (GUI_ChallengeStrip::kWidths[0] + GUI_ChallengeStrip::kWidths[1]) / 2;
+    auto inkMiddle = [&](int top, int bottom) {
+        long sum = 0, n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = longRow->left; x < longRow->left + GUI_ChallengeStrip::kWidths[0] + GUI_ChallengeStrip::kWidths[1];
+                 ++x) {
+                int r, g, b;
+                PixelAt(shown, x, y, r, g, b);
+                if (std::max({r, g, b}) >= 200) {
+                    sum += x;
+                    ++n;
+                }
+            }
+        return n > 10 ? static_cast<int>(sum / n) : -1;
+    };
+    EXPECT_NEAR(inkMiddle(longRow->top, longRow->top + 13), namesMiddle, 4) << "the sender";
+    EXPECT_NEAR(inkMiddle(longRow->top + 29, longRow->bottom), namesMiddle, 4) << "the receiver";
+
+    // The pointer rested on the id: its tooltip holds it whole, on screen.
+    const int mx = longRow->left + 20, my = longRow->top + 24;
+    MoveMouse(mx, my);
+    Frames(2 * GUI_ButtonBase::kTooltipDelay);
+    const TextureData rested = Shot("long_id_tooltip");
+    TextFitCheck check;
+    check.AllowCut(id);
+    ExpectTextsFit(check, "a long id's row with its tooltip");
+    // (Wrapped to the tooltip's width: no blank to break it at.)
+    auto whole = [&](const TextFitCheck::Recorded& r) {
+        std::string joined = r.text;
+        joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+        return joined == id;
+    };
+    EXPECT_NE(std::find_if(check.Texts().begin(), check.Texts().end(), whole), check.Texts().end())
+        << "the whole id is shown";
+
+    int changed = 0;
+    for (int y = std::max(0, my - 60); y < std::min(rested.height, my + 60); ++y)
+        for (int x = longRow->left; x < std::min(rested.width, mx + 700); ++x) {
+            int r1, g1, b1, r2, g2, b2;
+            PixelAt(shown, x, y, r1, g1, b1);
+            PixelAt(rested, x, y, r2, g2, b2);
+            changed += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 30;
+        }
+    EXPECT_GT(changed, 500) << "the tooltip is drawn by the pointer";
+    MoveMouse(5, 5);
+    Frames(2);
 }

@@ -26,6 +26,7 @@
 #include "engine/LibText.h"
 #include "engine/TextHelpers.h"
 #include "gui/GUI_TextEditWindow.h"
+#include "gui/GUI_Tooltip.h"
 #include "gui/GUI_Tutorial.h"
 #include "gui/GUI_TutorialWindow.h"
 #include "online/GUI_Rating.h"
@@ -223,11 +224,42 @@ TEST_F(ChallengeScreens, ARowShowsItsRecordAsCopiedTexts)
         EXPECT_EQ(taunt.substr(taunt.size() - 3), "...") << "the rest is in the tooltip";
         EXPECT_EQ(strip.GetRaceText(), GetString("RACE_FEDERATION")) << "the race by its name, not its id";
         EXPECT_EQ(strip.GetSenderText().find('\n'), std::string::npos);
-        // Cut to the sender's column (which covers the id's) right of the id.
-        const int namesRoom = GUI_ChallengeStrip::kWidths[0] + GUI_ChallengeStrip::kWidths[1] - 6 -
-                              text.GetTextWidth("7") - GUI_ChallengeStrip::kNamesGap;
+        // Cut to the sender's column, which covers the id's.
+        const int namesRoom = GUI_ChallengeStrip::kWidths[0] + GUI_ChallengeStrip::kWidths[1] - 6;
         EXPECT_LE(text.GetTextWidth(strip.GetSenderText()), namesRoom);
         EXPECT_GT(text.GetTextWidth(strip.GetSenderText()), namesRoom - text.GetTextWidth("S"));
+        // A short id shows whole, at the strip's size, with no tooltip of its own.
+        EXPECT_EQ(strip.GetIdText(), "7");
+        EXPECT_EQ(strip.GetIdSize(), GUI_ChallengeStrip::kFontSize);
+        EXPECT_EQ(strip.GetIdTooltip(), nullptr);
+    }
+    {
+        // The longest id a record may hold keeps to its column, cut at the
+        // smallest size that reads, and shows whole in its tooltip; the
+        // names keep their room.
+        SIM_ChallengeRecord longId(Line(std::string(64, '9'), "Bob", "Cid", 9));
+        ASSERT_TRUE(SIM_ChallengeRecord::IsWellFormed(Line(std::string(64, '9'), "Bob", "Cid", 9)));
+        GUI_ChallengeStrip cut(&longId);
+        LibText& text = LibText::GetInstance();
+        text.SetFont("zekton16.dds", cut.GetIdSize());
+        EXPECT_EQ(cut.GetIdSize(), GUI_ChallengeStrip::kMinIdSize);
+        EXPECT_LE(text.GetTextWidth(cut.GetIdText()), GUI_ChallengeStrip::kWidths[0] - 6) << cut.GetIdText();
+        EXPECT_EQ(cut.GetIdText().substr(cut.GetIdText().size() - 3), "...");
+        ASSERT_NE(cut.GetIdTooltip(), nullptr);
+        EXPECT_EQ(cut.GetIdTooltip()->GetLines(), std::vector<std::string>{std::string(64, '9')});
+        EXPECT_EQ(cut.GetSenderText(), "Bob");
+        EXPECT_EQ(cut.GetReceiverText(), "Cid");
+        // An id that fits once a size smaller is drawn smaller, whole.
+        text.SetFont("zekton16.dds", GUI_ChallengeStrip::kFontSize);
+        std::string id = "1";
+        while (text.GetTextWidth(id + "1") <= GUI_ChallengeStrip::kWidths[0] - 6)
+            id += "1";
+        id += "1";
+        SIM_ChallengeRecord wider(Line(id, "Bob", "Cid", 9));
+        GUI_ChallengeStrip smaller(&wider);
+        EXPECT_EQ(smaller.GetIdText(), id);
+        EXPECT_LT(smaller.GetIdSize(), GUI_ChallengeStrip::kFontSize);
+        EXPECT_EQ(smaller.GetIdTooltip(), nullptr);
     }
     // Narrow columns: the race, the date and the counts are drawn smaller, whole, inside them.
     LibText& text = LibText::GetInstance();

@@ -1,10 +1,10 @@
 // Every text of the online screens fits its box on a small screen and on
 // a tall one: with the game's own server answering, the online menu with its
 // news, the messages screen, the wait for the server and the count of new
-// messages; offline, the challenge list with a challenge
-// on every shipped map and race, a challenge's details and history, and a
-// new challenge. Players are named as long as the game takes their names,
-// in wide letters.
+// messages; offline, the challenge list with a challenge on every shipped
+// map and race (one with the longest id), a challenge's details and
+// history, and a new challenge. Players are named as long as the game takes
+// their names, in wide letters.
 #include "engine/GHttpClient.h"
 #include "engine/GSafeFile.h"
 #include "online/GUI_ChallengeDetails.h"
@@ -79,17 +79,23 @@ protected:
     // Another player's name as long as the list's reader takes it.
     static std::string Rival() { return "X" + LongName(SIM_ChallengeRecord::kMaxName - 1); }
 
+    // The longest id the list's reader takes.
+    static std::string LongId() { return std::string(64, '7'); }
     // A challenge on every shipped map for every race, in the list's own
-    // format: sent by the player to all, and by a rival to the player.
+    // format: sent by the player to all, and by a rival to the player; the
+    // first has the longest id.
     std::string EveryMapAndRace()
     {
         m_check.AllowCut(Rival());
+        m_check.AllowCut(LongId());
         std::string text;
         int id = 100;
         for (const SIM_Scenario* scenario : SIM_Scenario::GetList())
             for (const SIM_Race* race : SIM_Race::GetList()) {
                 const bool mine = id % 2 == 0;
-                text += "##," + std::to_string(id++) + "," + (mine ? Me() + ",all" : Rival() + "," + Me()) +
+                const std::string shownId = id == 100 ? LongId() : std::to_string(id);
+                ++id;
+                text += "##," + shownId + "," + (mine ? Me() + ",all" : Rival() + "," + Me()) +
                         ",\"Come and try\",0,3,12,1.00,2.00,\"" + scenario->GetName() + "\",2026-12-7,\"" +
                         race->GetName() + "\",\n";
             }

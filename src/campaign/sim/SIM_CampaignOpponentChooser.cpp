@@ -25,7 +25,7 @@ bool PackagesAvailable(const std::string& packages)
     GTokenizer t(packages, ',');
     while (!t.AtEnd()) {
         const std::string name = t.NextString();
-        if (name == "qlm_base" || name.size() <= 2)
+        if (APP_ContentPackage::IsBase(name) || name.size() <= 2)
             continue;
         if (!APP_ContentPackage::GetInstance().HasPackage(name))
             return false;

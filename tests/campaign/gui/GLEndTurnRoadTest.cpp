@@ -163,7 +163,7 @@ TEST(GLEndTurnRoad, NextTurnReportsAFailedTryKeepsTheBattleAndTheServersFleetIsD
                           ++lists;
                           for (int i = 0; i < 1000 && !answer; ++i)
                               std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                          res.set_content("##,srv_endturn,\"qlm_base\"\n", "text/plain");
+                          res.set_content("##,srv_endturn,\"base\"\n", "text/plain");
                       });
     server.server.Get("/quillomar/server/challenges/srv_endturn.qlm",
                       [&](const httplib::Request&, httplib::Response& res) {

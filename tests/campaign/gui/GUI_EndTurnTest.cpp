@@ -389,7 +389,7 @@ TEST_F(EndTurn, AFailedPreparationKeepsTheBattleUncountedAndASuccessDeploysOnce)
 
     // The server names a fleet whose file arrives broken.
     SIM_CampaignOpponentChooser::SetListSource([](const std::string&, float, float, std::string& text) {
-        text = "##,broken_fleet,\"qlm_base\"\n";
+        text = "##,broken_fleet,\"base\"\n";
         return true;
     });
     SIM_CampaignBattlePreparation::SetDownloader([](const std::string& id) {
@@ -452,7 +452,7 @@ TEST_F(EndTurn, CancellingThePreparationPutsTheBattleBackAtOnceAndStopsItsDownlo
     const std::string url = GetInternet().GetServerUrl();
     GetInternet().SetServerUrl(server.Url());
     SIM_CampaignOpponentChooser::SetListSource([](const std::string&, float, float, std::string& text) {
-        text = "##,held_fleet,\"qlm_base\"\n";
+        text = "##,held_fleet,\"base\"\n";
         return true;
     });
     const auto release = [&] {

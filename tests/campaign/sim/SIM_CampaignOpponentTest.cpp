@@ -77,12 +77,14 @@ TEST_F(CampaignOpponents, CostBandsListsAndWeightedPicks)
     EXPECT_FLOAT_EQ(hi, 3000.0f);
 
     std::vector<Chooser::Candidate> list;
-    Chooser::AddCandidates("no marker,skip,\"qlm_base\"\n"
-                           "##,base_only,\"qlm_base\"\n"
-                           "##,needs_pack,\"qlm_base,qlm_notinstalled\"\n"
-                           "##,short_names,\"qlm_base,ab\"\n"
-                           "##,../escape,\"qlm_base\"\n"
-                           "##," + std::string(65, 'x') + ",\"qlm_base\"\n",
+    Chooser::AddCandidates("no marker,skip,\"base\"\n"
+                           "##,base_only,\"base\"\n"
+                           // Only our base package's own name needs nothing installed.
+                           "##,other_base,\"qlm_base\"\n"
+                           "##,needs_pack,\"base,qlm_notinstalled\"\n"
+                           "##,short_names,\"base,ab\"\n"
+                           "##,../escape,\"base\"\n"
+                           "##," + std::string(65, 'x') + ",\"base\"\n",
                            list);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].id, "base_only");
@@ -109,7 +111,7 @@ TEST_F(CampaignOpponents, ServerListFirstShippedPoolWhenTheServerFails)
         EXPECT_EQ(race, "federation");
         askedLo = lo;
         askedHi = hi;
-        text = "##,from_server,\"qlm_base\"\n";
+        text = "##,from_server,\"base\"\n";
         return true;
     });
     EXPECT_EQ(Chooser::ChooseOpponent(3, 4000.0f, reused), "from_server");

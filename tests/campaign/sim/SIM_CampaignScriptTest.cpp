@@ -173,7 +173,7 @@ TEST_F(CampaignScript, ThreeTurnsAgainstTheServer)
                       [&](const httplib::Request& req, httplib::Response& res) {
                           ++lists;
                           askedRace = req.get_param_value("playerrace");
-                          res.set_content("##,srv_one,\"qlm_base\"\n", "text/plain");
+                          res.set_content("##,srv_one,\"base\"\n", "text/plain");
                       });
     server.server.Get("/quillomar/server/challenges/srv_one.qlm", [&](const httplib::Request&, httplib::Response& res) {
         ++downloads;
