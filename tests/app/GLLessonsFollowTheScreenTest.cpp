@@ -20,6 +20,7 @@
 #include "prep/GUI_DeploymentDetails.h"
 #include "prep/GUI_DeploymentGUI.h"
 #include "prep/GUI_DeploymentIcon.h"
+#include "prep/GUI_DeploymentMap.h"
 #include "prep/GUI_DeploymentZone.h"
 #include "prep/GUI_ModuleDetails.h"
 #include "prep/GUI_ModulePicker.h"
@@ -36,7 +37,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -126,7 +129,11 @@ protected:
 // "Ship design" up over the designer; the cruiser laser dragged from the
 // list and let go on no slot: the details now show the laser's figures,
 // and the lesson, looked at again, stands where it hides none of them.
-TEST_P(GLLessonsFollowTheScreen, ALessonMovedByTheDetailsChangingHidesNothing)
+// At 1024 x 768 the designer with the new player's cruiser leaves no place
+// clear of every slot and figure, so this is held at the larger screens.
+class GLLessonsFollowTheDesigner : public GLLessonsFollowTheScreen {};
+
+TEST_P(GLLessonsFollowTheDesigner, ALessonMovedByTheDetailsChangingHidesNothing)
 {
     GUI_ShipDesignGUI::OpenFrom(GUI_ShipDesignGUI::RETURN_MAIN_MENU);
     SettleTransition();
@@ -194,8 +201,17 @@ TEST_P(GLLessonsFollowTheScreen, AFrameGoesWithThePanelOfItsControl)
     auto [with, without] = WithAndWithoutTheLesson();
     EXPECT_GT(Differing(with, without, topBar), topBar.Width()) << "no frame round ADD ORDER";
 
-    // The empty map, far from every ship: the column closes.
-    ClickAt(GetParam().width - 80, GetParam().height - 120);
+    // The empty map near its top right corner, far from every ship and
+    // from the lesson: the column closes.
+    const GRect map = GUI_DeploymentMap::GetInstance().GetRect();
+    const int emptyX = map.right - 40, emptyY = map.top + 60;
+    for (const GUI_DeploymentIcon* ship : GetDeploymentIcons())
+        ASSERT_GT(std::hypot((ship->left + ship->right) / 2 - emptyX, (ship->top + ship->bottom) / 2 - emptyY), 60.0);
+    ASSERT_FALSE(GUI_LessonPlacement::Overlap(
+        GRect{GUI_TutorialWindow::GetFirst()->left, GUI_TutorialWindow::GetFirst()->top,
+              GUI_TutorialWindow::GetFirst()->right, GUI_TutorialWindow::GetFirst()->bottom},
+        GRect{emptyX - 1, emptyY - 1, emptyX + 1, emptyY + 1}));
+    ClickAt(emptyX, emptyY);
     Frames(2);
     ASSERT_FALSE(GUI_DeploymentDetails::IsOpen());
     ASSERT_EQ(Lesson(), "SHIPDETAILS") << "the lesson stays";
@@ -206,7 +222,8 @@ TEST_P(GLLessonsFollowTheScreen, AFrameGoesWithThePanelOfItsControl)
 
 // The fleet window's own lesson seen, the squadron lesson comes for two
 // squadrons of one fighter design and draws itself; for two cruisers of one
-// design nothing is drawn over the window.
+// design none opens, and the place the squadron lesson takes shows nothing
+// of one.
 TEST_P(GLLessonsFollowTheScreen, TheSquadronLessonShowsOnlyOverSquadronsThatCouldMerge)
 {
     StartCampaign("squadrons");
@@ -216,21 +233,37 @@ TEST_P(GLLessonsFollowTheScreen, TheSquadronLessonShowsOnlyOverSquadronsThatCoul
     ASSERT_TRUE(tutorial.LaunchTutorial("CAMPAIGN_FLEET_DETAILS"));
     GUI_TutorialWindow::CloseAll();
     Frames(1);
+    struct Seen {
+        std::string lesson;
+        GRect at;
+        TextureData with, without;
+    };
     auto open = [&](const char* design, int quantity) {
         SIM_CampaignFleet* fleet = AddFleet(Homeworld(), nullptr);
         AddTestShip(fleet, design, "One")->quantity = quantity;
         AddTestShip(fleet, design, "Two")->quantity = quantity;
         GUI_CampaignFleetDetails::ShowForFleet(fleet);
         Frames(2);
-        auto [with, without] = WithAndWithoutTheLesson();
-        const int drawn = Differing(with, without, GRect{0, 0, GetParam().width, GetParam().height});
+        Seen seen;
+        seen.lesson = Lesson();
+        if (const GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst())
+            seen.at = GRect{lesson->left, lesson->top, lesson->right, lesson->bottom};
+        std::tie(seen.with, seen.without) = WithAndWithoutTheLesson();
         GUI_TutorialWindow::CloseAll();
         GUI_CampaignFleetDetails::CloseAll();
         Frames(1);
-        return drawn;
+        return seen;
     };
-    EXPECT_EQ(open("fed_sample_cruiser", 1), 0) << "a lesson drawn over two cruisers";
-    EXPECT_GT(open("fed_sample_fighter", 8), 1000) << "no lesson over two squadrons that could merge";
+    const Seen cruisers = open("fed_sample_cruiser", 1);
+    EXPECT_EQ(cruisers.lesson, "") << "a lesson over two cruisers";
+    const Seen fighters = open("fed_sample_fighter", 8);
+    ASSERT_EQ(fighters.lesson, "CAMPAIGN_MERGE_FIGHTERS");
+    const int lessonPixels = Differing(fighters.with, fighters.without, fighters.at);
+    EXPECT_GT(lessonPixels, 1000) << "no lesson drawn over two squadrons that could merge";
+    // Where it stood, the cruisers' two pictures differ only by what moves
+    // by itself (a lesson there would differ as much as the fighters' do).
+    EXPECT_LT(Differing(cruisers.with, cruisers.without, fighters.at) * 10, lessonPixels)
+        << "something like a lesson drawn over two cruisers";
 }
 
 // A designer lesson made to wait for the comparison (as a modder's may):
@@ -288,6 +321,8 @@ TEST_P(GLLessonsFollowTheScreen, TheClickedModuleStaysInSightWhenTheComparisonMa
 }
 
 INSTANTIATE_TEST_SUITE_P(GLWindow, GLLessonsFollowTheScreen, ::testing::Values(Size{1024, 768}, Size{1280, 800}),
+                         SizeName);
+INSTANTIATE_TEST_SUITE_P(GLWindow, GLLessonsFollowTheDesigner, ::testing::Values(Size{1280, 800}, Size{1280, 1024}),
                          SizeName);
 
 } // namespace

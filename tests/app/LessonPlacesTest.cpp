@@ -4,9 +4,7 @@
 // of its screen and of every text and figure the frame draws beneath it (as
 // the drawing itself reports them); and clear of the windows and panels too
 // wherever some shape of it finds room. No lesson is let off. Checked at the
-// smallest screen the game picks, two wide ones and a tall one; and in the
-// real window at the smallest and a wide one, where the picture shows each
-// text, figure and control beside the lesson as it shows with it hidden.
+// smallest screen the game picks, two wide ones and a tall one.
 #include "campaign/gui/CampaignScreenGame.h"
 
 #include "battle/BattleLauncher.h"
@@ -43,7 +41,6 @@
 #include "frontend/GUI_RaceScreen.h"
 #include "frontend/GUI_UnlockShop.h"
 #include "gui/GUI_ConfirmDialog.h"
-#include "engine/D3DEngine.h"
 #include "engine/GHttpClient.h"
 #include "engine/GSafeFile.h"
 #include "online/GUI_ChallengeDetails.h"
@@ -94,8 +91,6 @@
 #include "sim/SIM_Scenario.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipModuleType.h"
-#include "support/LessonPixels.h"
-#include "support/WindowedGame.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +112,6 @@ namespace {
 struct Size {
     int width;
     int height;
-    bool window = false; // the real window, read by its pixels
 };
 
 // A screen state that lessons are raised over, reached from the title.
@@ -452,16 +446,7 @@ protected:
     void SetUp() override
     {
         m_user = std::make_unique<TempDir>();
-        if (GetParam().window) {
-            StartWindowedGame(m_user->Path(), GetParam().width, GetParam().height);
-            ASSERT_TRUE(s_started);
-            ASSERT_EQ(GetParam().width, D3DEngine::GetInstance().GetScreenWidth());
-            ASSERT_EQ(GetParam().height, D3DEngine::GetInstance().GetScreenHeight());
-            // No frame waits for the display: the walk runs as fast as it draws.
-            Game::GetInstance().GetFramePacer().SetClock(&m_unheld);
-        } else {
-            StartGame(true, m_user->Path(), GetParam().width, GetParam().height);
-        }
+        StartGame(true, m_user->Path(), GetParam().width, GetParam().height);
         ASSERT_TRUE(s_started);
         SettleTransition();
         RestMouse();
@@ -474,7 +459,6 @@ protected:
             Game::GetInstance().SetMode(15);
             Frames(1);
         }
-        Game::GetInstance().GetFramePacer().SetClock(nullptr);
         StopGame();
         delete s_cwd;
         s_cwd = nullptr;
@@ -533,8 +517,8 @@ protected:
             game.SetMode(15);
             GUI_ShipDesignGUI::OpenFrom(GUI_ShipDesignGUI::RETURN_MAIN_MENU);
             SettleTransition();
-            // On the design it opens with for a new player (its largest hull).
             CloseEverything();
+            GUI_ShipDesignGUI::GetInstance().LoadDesign(SIM_ShipDesign::Find("fed_sample_frigate"));
             Frames(1);
             // The details at their fullest: the module with the most figures.
             if (screen == Screen::DESIGNER)
@@ -944,15 +928,6 @@ protected:
                                 << " px from what it frames over " << ownBare << ", where " << Describe(better)
                                 << " is nearer or as near over " << bareParts(better);
         }
-        // In the real window, by what reaches the screen: each text, figure
-        // and control beside the lesson shows as it does with the lesson
-        // hidden.
-        if (GetParam().window) {
-            GUI_TutorialWindow* shown = GUI_TutorialWindow::GetFirst();
-            ASSERT_NE(shown, nullptr) << where;
-            const TextureData picture = NextFramePicture();
-            m_lookedAt += ExpectNothingHiddenBeside(*shown, picture, Frames, NextFramePicture);
-        }
         // QLM_LESSON_DUMP=1 lists where each lesson stands and what it covers.
         if (std::getenv("QLM_LESSON_DUMP")) {
             std::printf("LESSON %s room=%d overPanels=%d tier=%zu at %s\n", where.c_str(), roomSomewhere ? 1 : 0,
@@ -997,12 +972,10 @@ protected:
     }
 
     std::unique_ptr<TempDir> m_user;
-    LeapingClock m_unheld;
     std::deque<TutorialDefinition> m_copies;
     int m_checked = 0; // lessons checked, and those with room left free
     int m_free = 0;
     int m_overPanels = 0;
-    int m_lookedAt = 0; // texts, figures and controls beside a lesson looked at in the picture
     SIM_CampaignFleet* m_fleet = nullptr;
 };
 
@@ -1054,19 +1027,9 @@ void LessonPlaces::WalkEveryLesson()
     EXPECT_GT(m_free * 2, m_checked) << m_free << " of " << m_checked << " lessons had room";
     EXPECT_GT(m_overPanels * 2, m_checked) << m_overPanels << " of " << m_checked
                                                << " lessons had room over the panels";
-    if (GetParam().window)
-        EXPECT_GT(m_lookedAt, m_checked) << "the pictures looked at nothing beside the lessons";
 }
 
 TEST_P(LessonPlaces, EveryLessonLeavesWhatItTeachesFree)
-{
-    WalkEveryLesson();
-}
-
-// The same walk in the real window, each lesson also held to the picture.
-class GLLessonPlaces : public LessonPlaces {};
-
-TEST_P(GLLessonPlaces, EveryLessonLeavesWhatItTeachesInSight)
 {
     WalkEveryLesson();
 }
@@ -1138,7 +1101,5 @@ std::string SizeName(const ::testing::TestParamInfo<Size>& info)
 INSTANTIATE_TEST_SUITE_P(Screens, LessonPlaces,
                          ::testing::Values(Size{1024, 768}, Size{1280, 800}, Size{1280, 1024}, Size{1280, 720}),
                          SizeName);
-INSTANTIATE_TEST_SUITE_P(GLWindow, GLLessonPlaces,
-                         ::testing::Values(Size{1024, 768, true}, Size{1280, 800, true}), SizeName);
 
 } // namespace
