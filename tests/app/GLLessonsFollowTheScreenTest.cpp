@@ -56,15 +56,7 @@ std::string SizeName(const ::testing::TestParamInfo<Size>& info)
 // Pixels of the area that two pictures show differently.
 int Differing(const TextureData& a, const TextureData& b, const GRect& area)
 {
-    int n = 0;
-    for (int y = std::max(0, area.top); y < std::min(area.bottom, a.height); ++y)
-        for (int x = std::max(0, area.left); x < std::min(area.right, a.width); ++x) {
-            int r1, g1, b1, r2, g2, b2;
-            PixelAt(a, x, y, r1, g1, b1);
-            PixelAt(b, x, y, r2, g2, b2);
-            n += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 60 ? 1 : 0;
-        }
-    return n;
+    return DifferingPixels(a, b, area, 60);
 }
 
 class GLLessonsFollowTheScreen : public CampaignScreenGame, public ::testing::WithParamInterface<Size> {

@@ -13,6 +13,19 @@
 #include <cstdlib>
 #include <vector>
 
+int DifferingPixels(const TextureData& a, const TextureData& b, const GRect& area, int threshold)
+{
+    int n = 0;
+    for (int y = std::max(0, area.top); y < std::min({area.bottom, a.height, b.height}); ++y)
+        for (int x = std::max(0, area.left); x < std::min({area.right, a.width, b.width}); ++x) {
+            int r1, g1, b1, r2, g2, b2;
+            PixelAt(a, x, y, r1, g1, b1);
+            PixelAt(b, x, y, r2, g2, b2);
+            n += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > threshold ? 1 : 0;
+        }
+    return n;
+}
+
 TextureData NextFramePicture()
 {
     D3DEngine& engine = D3DEngine::GetInstance();
@@ -67,15 +80,9 @@ int ExpectNothingHiddenBeside(GUI_TutorialWindow& lesson, const TextureData& sho
                                 my >= static_cast<float>(r.top - 10) && my < static_cast<float>(r.bottom + 10);
         if (framed || underMouse)
             continue;
-        int differ = 0, pixels = 0;
-        for (int y = std::max(0, r.top); y < std::min(r.bottom, shown.height); ++y)
-            for (int x = std::max(0, r.left); x < std::min(r.right, shown.width); ++x) {
-                int r1, g1, b1, r2, g2, b2;
-                PixelAt(shown, x, y, r1, g1, b1);
-                PixelAt(without, x, y, r2, g2, b2);
-                differ += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 120 ? 1 : 0;
-                ++pixels;
-            }
+        const int pixels = std::max(0, std::min(r.right, shown.width) - std::max(0, r.left)) *
+                           std::max(0, std::min(r.bottom, shown.height) - std::max(0, r.top));
+        const int differ = DifferingPixels(shown, without, r, 120);
         ++checked;
         EXPECT_LT(differ * 4, pixels) << lesson.GetLessonName() << " hides what is drawn at (" << r.left << ","
                                       << r.top << ")-(" << r.right << "," << r.bottom << ")";

@@ -1,11 +1,16 @@
 #pragma once
 // What an open lesson leaves of its screen, by the pixels that reach it: the
 // picture of a frame with the lesson up against one with the lesson hidden.
+#include "engine/GRect.h"
 #include "platform/IGraphicsDevice.h"
 
 #include <functional>
 
 class GUI_TutorialWindow;
+
+// Pixels of the area (clipped to the pictures) whose colours in the two
+// pictures differ by more than `threshold` (the sum over red, green, blue).
+int DifferingPixels(const TextureData& a, const TextureData& b, const GRect& area, int threshold);
 
 // The back buffer of the next frame, read just before it is shown (BGRA, as
 // a screenshot reads back); empty where the device reads nothing back.
