@@ -3,6 +3,7 @@
 #include "engine/D3DEngine.h"
 #include "engine/GInstanceList.h"
 #include "gui/GUI_Tutorial.h"
+#include "gui/GUI_TutorialHighlighter.h"
 
 #include <algorithm>
 
@@ -27,6 +28,8 @@ GUI_BaseElement::~GUI_BaseElement()
     Unregister(this);
     // Every widget kind can be allowed by a tutorial; none may stay there dead.
     GUI_Tutorial::GetInstance().RemoveAllowed(this);
+    // Nor may a frame keep pointing at it.
+    GUI_TutorialHighlighter::GetInstance().ForgetElement(this);
 }
 
 bool GUI_BaseElement::OnLeftClick(float, float)

@@ -63,9 +63,9 @@ struct Walk {
         inModal = inModal || window.IsModal();
         const GRect r{window.left, window.top, window.right, window.bottom};
         if (area && OnScreen(r)) {
-            const bool holds = !window.GetButtons().empty() || !window.GetChildren().empty();
-            const bool larger = lesson && static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top) >
-                                              static_cast<int64_t>(lesson->width) * lesson->height;
+            const bool holds =
+                !window.IsOneControl() && (!window.GetButtons().empty() || !window.GetChildren().empty());
+            const bool larger = lesson && GUI_LessonPlacement::LargerThanLesson(r.Width(), r.Height(), lesson->width, lesson->height);
             if (holds && larger && inModal)
                 found.dialogAreas.push_back(r);
             else if (holds && larger && !window.GetName().empty())
@@ -236,7 +236,7 @@ bool Inside(const GRect& inner, const GRect& outer)
 
 } // namespace
 
-void GUI_LessonPlacement::Drawn::Listen(int screenW, int screenH, long long lessonArea)
+void GUI_LessonPlacement::Drawn::Listen(int screenW, int screenH, int lessonW, int lessonH)
 {
     if (TextLayoutRecorder::Active() != this) {
         m_previous = TextLayoutRecorder::Active();
@@ -247,7 +247,8 @@ void GUI_LessonPlacement::Drawn::Listen(int screenW, int screenH, long long less
     m_wantsPictures = true;
     m_screenW = screenW;
     m_screenH = screenH;
-    m_lessonArea = lessonArea;
+    m_lessonW = lessonW;
+    m_lessonH = lessonH;
     m_ground = 0;
     m_pastLesson = false;
     m_open.clear();
@@ -359,9 +360,9 @@ void GUI_LessonPlacement::Drawn::Hear(float left, float top, float right, float 
     if (r.left >= r.right || r.top >= r.bottom || IsBackdrop(r, m_screenW, m_screenH))
         return;
     const GRect within = m_open.empty() ? GRect{0, 0, m_screenW, m_screenH} : m_open.back().rect;
-    const int64_t withinArea = static_cast<int64_t>(within.Width()) * within.Height();
     const bool spans = r.Width() * 4 >= within.Width() * 3 || r.Height() * 4 >= within.Height() * 3;
-    const bool background = !line && spans && (m_open.empty() || withinArea > m_lessonArea);
+    const bool background =
+        !line && spans && (m_open.empty() || LargerThanLesson(within.Width(), within.Height(), m_lessonW, m_lessonH));
     if (m_ground == 0 && !background) {
         Add(r, what);
         return;
@@ -379,7 +380,9 @@ void GUI_LessonPlacement::Drawn::OnFrame(float left, float top, float right, flo
     if (Forwards() && m_previous->WantsPictures())
         m_previous->OnFrame(left, top, right, bottom);
     if (!m_listening || m_pastLesson || m_ground > 0 || !(right > left) || !(bottom > top) ||
-        static_cast<double>(right - left) * static_cast<double>(bottom - top) > static_cast<double>(m_lessonArea))
+        !std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom) ||
+        LargerThanLesson(static_cast<int>(std::ceil(right - left)), static_cast<int>(std::ceil(bottom - top)),
+                         m_lessonW, m_lessonH))
         return;
     Hear(left, top, right, bottom, false, "frame");
 }
@@ -511,55 +514,74 @@ GRect GUI_LessonPlacement::Place(int x, int y, const std::vector<Shape>& shapes,
         candidates.push_back({shape, GRect{sx, sy, sx + shape.w, sy + shape.h},
                               Stops(sx, shape.w, screenW, all, true), Stops(sy, shape.h, screenH, all, false)});
     }
-    // How far a place is: from what the lessons frame (the gap between
-    // them, so that a lesson stands beside what it names), then its
-    // centre from the wanted centre (doubled).
-    using Distance = std::pair<int64_t, int64_t>;
-    auto distance = [&](const GRect& r) {
+    // How far a place is from the wanted centre (doubled).
+    auto fromWanted = [&](const GRect& r) {
+        const int64_t dx = static_cast<int64_t>(r.left) + r.right - centreX;
+        const int64_t dy = static_cast<int64_t>(r.top) + r.bottom - centreY;
+        return dx * dx + dy * dy;
+    };
+    // How far a place is from what the lessons frame: the gap between them.
+    auto fromFrames = [&](const GRect& r) {
         int64_t gap = screen.framed.empty() ? 0 : std::numeric_limits<int64_t>::max();
         for (const GRect& f : screen.framed) {
             const int64_t gx = std::max({0, f.left - r.right, r.left - f.right});
             const int64_t gy = std::max({0, f.top - r.bottom, r.top - f.bottom});
             gap = std::min(gap, gx * gx + gy * gy);
         }
-        const int64_t dx = static_cast<int64_t>(r.left) + r.right - centreX;
-        const int64_t dy = static_cast<int64_t>(r.top) + r.bottom - centreY;
-        return Distance{gap, dx * dx + dy * dy};
+        return gap;
     };
-    constexpr Distance kNone{std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max()};
+    // Which larger windows' bare parts a place free of what is shown covers:
+    // 0 none, 1 the screen's panels, 2 named windows, 3 modal dialogs.
+    auto barePartsCovered = [&](const GRect& r) {
+        if (!Free(r, screen.dialogAreas))
+            return 3;
+        if (!Free(r, screen.spokenAreas))
+            return 2;
+        return Free(r, screen.panels) ? 0 : 1;
+    };
+    // Nearer is less: a lesson that frames something first beside it, the
+    // fewer bare parts covered among places as near; then the wanted centre.
+    using Distance = std::tuple<int64_t, int, int64_t>;
+    constexpr Distance kNone{std::numeric_limits<int64_t>::max(), std::numeric_limits<int>::max(),
+                             std::numeric_limits<int64_t>::max()};
     // The first shape at its nearest place free of them; else, of the
     // others, the one whose free place is nearest (the earlier on a tie). A
     // place no nearer than the best so far is dismissed by its distance.
     Coverage coverage(screenW, screenH);
-    auto nearestFree = [&](const std::vector<GRect>& obstacles, GRect& out) {
+    auto nearestFree = [&](const std::vector<GRect>& obstacles, auto&& distance, GRect& out) {
         coverage.Build(obstacles);
         Distance best = kNone;
         for (size_t i = 0; i < candidates.size(); ++i) {
             const Candidate& c = candidates[i];
-            if (coverage.Free(c.wanted) && distance(c.wanted) < best) {
-                out = c.wanted;
-                best = distance(c.wanted);
-            }
-            for (int cx : c.xs)
-                for (int cy : c.ys) {
-                    const GRect r{cx, cy, cx + c.shape.w, cy + c.shape.h};
-                    const Distance d = distance(r);
-                    if (d >= best)
-                        continue;
-                    if (coverage.Free(r)) {
-                        out = r;
-                        best = d;
-                    }
+            auto consider = [&](const GRect& r) {
+                const Distance d = distance(r);
+                if (d < best && coverage.Free(r)) {
+                    out = r;
+                    best = d;
                 }
+            };
+            consider(c.wanted);
+            for (int cx : c.xs)
+                for (int cy : c.ys)
+                    consider(GRect{cx, cy, cx + c.shape.w, cy + c.shape.h});
             if (i == 0 && best != kNone)
                 return true;
         }
         return best != kNone;
     };
     GRect place = candidates.front().wanted;
-    if (nearestFree(all, place) || nearestFree(hard, place) || nearestFree(dialogs, place) ||
-        nearestFree(strict, place))
-        return place;
+    if (!screen.framed.empty()) {
+        // Beside what it frames: nearness comes before the bare parts of the
+        // larger windows, which a place as near but free of them beats.
+        if (nearestFree(strict, [&](const GRect& r) { return Distance{fromFrames(r), barePartsCovered(r), fromWanted(r)}; },
+                        place))
+            return place;
+    } else {
+        auto wanted = [&](const GRect& r) { return Distance{0, 0, fromWanted(r)}; };
+        if (nearestFree(all, wanted, place) || nearestFree(hard, wanted, place) ||
+            nearestFree(dialogs, wanted, place) || nearestFree(strict, wanted, place))
+            return place;
+    }
     // Crowded: off the controls as far as may be, no further onto what a
     // lesson may speak of than its row's place is.
     bool anyFramesFree = false;
@@ -592,7 +614,7 @@ GRect GUI_LessonPlacement::Place(int x, int y, const std::vector<Shape>& shapes,
         return false;
     };
     bool found = false;
-    std::tuple<int64_t, int64_t, int64_t, Distance> best;
+    std::tuple<int64_t, int64_t, int64_t, int64_t, int64_t> best;
     for (const Candidate& c : candidates)
         for (int cx : c.xs)
             for (int cy : c.ys) {
@@ -603,7 +625,7 @@ GRect GUI_LessonPlacement::Place(int x, int y, const std::vector<Shape>& shapes,
                                                   count(r, screen.drawn),
                                                   Covered(r, screen.controls) + Covered(r, screen.beneath) +
                                                       Covered(r, screen.drawn),
-                                                  distance(r));
+                                                  fromFrames(r), fromWanted(r));
                 if (!found || cost < best) {
                     found = true;
                     best = cost;

@@ -105,8 +105,8 @@ public:
         Drawn(const Drawn&) = delete;
         Drawn& operator=(const Drawn&) = delete;
         // Starts listening from the next thing drawn, on a screen of that
-        // size, for a lesson of that area (what counts as a larger window).
-        void Listen(int screenW, int screenH, long long lessonArea);
+        // size, for a lesson of that size (what counts as a larger window).
+        void Listen(int screenW, int screenH, int lessonW, int lessonH);
         // Stops listening (the recorder installed before is back); what was
         // heard stays.
         void Stop();
@@ -131,8 +131,9 @@ public:
         void OnEnterBox(const Box& box) override;
         void OnLeaveBox() override;
         void OnPicture(float left, float top, float right, float bottom, bool line) override;
-        // A frame round more than a lesson's area is a panel's border,
-        // ground; round less (a bar, a box of figures), a figure.
+        // A frame round something larger than a lesson (LargerThanLesson) is
+        // a panel's border, ground; round less (a bar, a box of figures), a
+        // figure.
         void OnFrame(float left, float top, float right, float bottom) override;
         // A figure whatever its size, in the ground or not.
         void OnFigure(float left, float top, float right, float bottom) override;
@@ -160,7 +161,7 @@ public:
         TextLayoutRecorder* m_previous = nullptr;
         bool m_listening = false;
         int m_screenW = 0, m_screenH = 0;
-        long long m_lessonArea = 0;
+        int m_lessonW = 0, m_lessonH = 0;
         int m_ground = 0;
         bool m_pastLesson = false;
         std::vector<Open> m_open;
@@ -171,6 +172,14 @@ public:
     static bool Overlap(const GRect& a, const GRect& b)
     {
         return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    }
+    // Covering more than a lesson of that size, or reaching past it either
+    // way (a tall, narrow list): a window or frame of that size is a panel
+    // whose bare part a lesson may stand on, not a control to keep free.
+    static bool LargerThanLesson(int w, int h, int lessonW, int lessonH)
+    {
+        return static_cast<long long>(w) * h > static_cast<long long>(lessonW) * lessonH || w > lessonW ||
+               h > lessonH;
     }
     // More than three quarters of the screen each way.
     static bool IsBackdrop(const GRect& r, int screenW, int screenH)

@@ -22,6 +22,7 @@ public:
     void Draw() override;
     void OnWheelUp() override { ScrollUp(); }
     void OnWheelDown() override { ScrollDown(); }
+    bool IsOneControl() const override { return true; }
 
     void ScrollUp();
     void ScrollDown();

@@ -3,6 +3,8 @@
 #include "engine/D3DEngine.h"
 #include "gui/GUI_BaseElement.h"
 #include "gui/GUI_ButtonBase.h"
+#include "gui/GUI_WindowBase.h"
+#include "gui/GUI_WindowManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +12,9 @@
 
 GUI_TutorialHighlighter& GUI_TutorialHighlighter::GetInstance()
 {
-    static GUI_TutorialHighlighter instance;
-    return instance;
+    // Never destroyed: widgets destroyed at exit still leave its frames.
+    static auto* instance = new GUI_TutorialHighlighter();
+    return *instance;
 }
 
 void GUI_TutorialHighlighter::SetArea(const std::string& name, AreaProvider provider)
@@ -43,30 +46,96 @@ void GUI_TutorialHighlighter::Highlight(const std::string& name)
     }
     // A copy: nothing here names elements, but the walk must not depend on it.
     const std::vector<GUI_BaseElement*> named = GUI_BaseElement::GetNamedElements();
-    for (const GUI_BaseElement* element : named) {
-        if (element->GetName() != name)
-            continue;
-        // A button whose skin and label stand taller than its rectangle is
-        // framed around what is drawn, not through its label.
-        if (const auto* button = dynamic_cast<const GUI_ButtonBase*>(element))
-            AddHighlight(name, button->GetTextBox());
-        else
-            AddHighlight(name, GRect{element->left, element->top, element->right, element->bottom});
-    }
+    for (const GUI_BaseElement* element : named)
+        if (element->GetName() == name)
+            AddHighlight(name, FrameRect(*element), element);
 }
 
-void GUI_TutorialHighlighter::AddHighlight(const std::string& name, const GRect& rect)
+GRect GUI_TutorialHighlighter::FrameRect(const GUI_BaseElement& element)
+{
+    // A button whose skin and label stand taller than its rectangle is
+    // framed around what is drawn, not through its label.
+    if (const auto* button = dynamic_cast<const GUI_ButtonBase*>(&element))
+        return button->GetTextBox();
+    return GRect{element.left, element.top, element.right, element.bottom};
+}
+
+void GUI_TutorialHighlighter::AddHighlight(const std::string& name, const GRect& rect, const GUI_BaseElement* element)
 {
     m_timer.Start();
     m_pulseMs = 0.0;
     m_active = true;
-    m_frames.push_back({name, rect});
+    m_frames.push_back({name, rect, element});
+}
+
+bool GUI_TutorialHighlighter::IsShown(const GUI_BaseElement& element)
+{
+    const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    const GUI_WindowBase* window = dynamic_cast<const GUI_WindowBase*>(&element);
+    if (const auto* button = dynamic_cast<const GUI_ButtonBase*>(&element)) {
+        if (!button->visible)
+            return false;
+        window = button->GetOwner();
+    }
+    for (; window; window = window->GetParent())
+        if (!window->visible || manager.IsQueuedForDelete(window))
+            return false;
+    return true;
+}
+
+void GUI_TutorialHighlighter::ForgetElement(const GUI_BaseElement* element)
+{
+    for (Frame& frame : m_frames)
+        if (frame.element == element) {
+            frame.element = nullptr;
+            m_lostElement = true;
+        }
+}
+
+void GUI_TutorialHighlighter::DropGone()
+{
+    if (m_frames.empty())
+        return;
+    // Controls of a frame's name not framed already: where a destroyed one
+    // was built again.
+    std::vector<const GUI_BaseElement*> free;
+    if (m_lostElement)
+        for (const GUI_BaseElement* element : GUI_BaseElement::GetNamedElements())
+            if (IsShown(*element) && std::none_of(m_frames.begin(), m_frames.end(), [&](const Frame& f) {
+                    return f.element == element;
+                }))
+                free.push_back(element);
+    m_lostElement = false;
+    std::vector<Frame> kept;
+    for (Frame& frame : m_frames) {
+        if (auto area = m_areas.find(frame.name); area != m_areas.end()) {
+            GRect rect;
+            if (area->second(rect))
+                kept.push_back(frame);
+            continue;
+        }
+        if (!frame.element) {
+            const auto again = std::find_if(free.begin(), free.end(), [&](const GUI_BaseElement* e) {
+                return e->GetName() == frame.name;
+            });
+            if (again == free.end())
+                continue;
+            frame.element = *again;
+            frame.rect = FrameRect(**again);
+            free.erase(again);
+        }
+        if (IsShown(*frame.element))
+            kept.push_back(frame);
+    }
+    m_frames.swap(kept);
+    m_active = m_active && !m_frames.empty();
 }
 
 void GUI_TutorialHighlighter::CancelHighlight()
 {
     m_active = false;
     m_frames.clear();
+    m_lostElement = false;
 }
 
 int GUI_TutorialHighlighter::PulseAlpha(double pulseMs)
@@ -77,6 +146,7 @@ int GUI_TutorialHighlighter::PulseAlpha(double pulseMs)
 
 void GUI_TutorialHighlighter::Draw()
 {
+    DropGone();
     if (!m_active)
         return;
     m_timer.Update();

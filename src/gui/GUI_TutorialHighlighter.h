@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+class GUI_BaseElement;
 class IClock;
 
 // The pulsing white frames a lesson puts around the controls it talks about.
 // A frame is laid out once from its control's rectangle and drawn by the open
-// lesson window, so frames show only while a lesson is up.
+// lesson window, so frames show only while a lesson is up. A frame goes with
+// what it frames: once its control is hidden, closing or gone (and no control
+// of its name has taken its place), or its area is off screen, it is dropped
+// rather than left pulsing on an empty spot.
 class GUI_TutorialHighlighter {
 public:
     static constexpr int kBarThickness = 4;
@@ -20,6 +24,8 @@ public:
     struct Frame {
         std::string name;
         GRect rect;
+        // What it frames; null for an area, and once that control is gone.
+        const GUI_BaseElement* element = nullptr;
     };
     // A screen area that is no widget (the deployment map) answers its
     // rectangle here; false while it is not on screen.
@@ -28,9 +34,18 @@ public:
     static GUI_TutorialHighlighter& GetInstance();
 
     void Highlight(const std::string& name);
-    void AddHighlight(const std::string& name, const GRect& rect);
+    void AddHighlight(const std::string& name, const GRect& rect, const GUI_BaseElement* element = nullptr);
     void CancelHighlight();
     void Draw();
+    // Drops the frames whose control or area is no longer on screen; a
+    // control rebuilt under its name (a list laid out again) is framed anew.
+    // The shell calls it every frame before lessons are placed and drawn.
+    void DropGone();
+    // Called as any element is destroyed.
+    void ForgetElement(const GUI_BaseElement* element);
+    // Shown: the element and every window holding it are visible and none
+    // is closing.
+    static bool IsShown(const GUI_BaseElement& element);
 
     void SetArea(const std::string& name, AreaProvider provider);
     // True when a control or area of that name is there to be pointed at.
@@ -46,11 +61,13 @@ public:
 
 private:
     GUI_TutorialHighlighter() = default;
+    static GRect FrameRect(const GUI_BaseElement& element);
 
     GTimer m_timer;
     double m_pulseMs = 0.0;
     bool m_active = false;
     int m_lastAlpha = 0;
     std::vector<Frame> m_frames;
+    bool m_lostElement = false; // a framed control was destroyed since the last DropGone
     std::map<std::string, AreaProvider> m_areas;
 };

@@ -61,6 +61,20 @@ const std::vector<GUI_TutorialWindow*>& GUI_TutorialWindow::GetOpenWindows()
     return OpenList();
 }
 
+int GUI_TutorialWindow::RoomAskedOf(const GUI_WindowBase* dialog, int listWidth)
+{
+    for (const GUI_TutorialWindow* lesson : OpenList()) {
+        if (!dialog || lesson->m_subject != dialog)
+            continue;
+        int least = 0;
+        for (const GUI_LessonPlacement::Shape& shape : lesson->m_shapes)
+            if (shape.w <= listWidth && (least == 0 || shape.h < least))
+                least = shape.h;
+        return least > 0 ? least + kRoomMargin : 0;
+    }
+    return 0;
+}
+
 GUI_TutorialWindow* GUI_TutorialWindow::GetFirst()
 {
     return OpenList().empty() ? nullptr : OpenList().front();
@@ -172,6 +186,9 @@ void GUI_TutorialWindow::RunPendingScripts()
         }
         manager.DeleteQueuedWindows();
     }
+    // A frame whose control went with its panel goes too, before any lesson
+    // is placed beside it or draws it.
+    GUI_TutorialHighlighter::GetInstance().DropGone();
     const bool changed = s_inputSeen || manager.GetChangeCount() != s_windowChanges;
     s_inputSeen = false;
     // From the last: a lesson whose subject has gone leaves the list.
@@ -187,8 +204,7 @@ void GUI_TutorialWindow::RunPendingScripts()
             looking = window;
     const D3DEngine& engine = D3DEngine::GetInstance();
     if (looking)
-        heard.Listen(engine.GetScreenWidth(), engine.GetScreenHeight(),
-                     static_cast<long long>(looking->width) * looking->height);
+        heard.Listen(engine.GetScreenWidth(), engine.GetScreenHeight(), looking->width, looking->height);
     else
         heard.Stop();
 }

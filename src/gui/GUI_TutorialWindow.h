@@ -48,6 +48,12 @@ public:
     // Called as any window goes: a lesson whose subject it was closes with
     // it at the next frame.
     static void NoteWindowGone(const GUI_WindowBase* window);
+    // The room a dialog gives a lesson about it at the foot of its list, where
+    // the screen around the dialog leaves the lesson no place of its own: the
+    // height of the lesson's lowest shape no wider than the list, and a
+    // margin; 0 while no lesson about the dialog is open.
+    static int RoomAskedOf(const GUI_WindowBase* dialog, int listWidth);
+    static constexpr int kRoomMargin = 8;
     static const std::vector<GUI_TutorialWindow*>& GetOpenWindows();
     static GUI_TutorialWindow* GetFirst();
     // The window height for a body text in a window of that width.

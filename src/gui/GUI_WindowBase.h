@@ -39,6 +39,9 @@ public:
     // A thing in a world view (a planet on the campaign map) moves with the
     // view: it holds no place on screen that a lesson could keep free.
     virtual bool MovesWithItsView() const { return false; }
+    // Takes clicks all over (a scroll bar's track): one control however far
+    // it reaches, never a panel whose bare part a lesson may stand on.
+    virtual bool IsOneControl() const { return false; }
     virtual void OnDragEnd() {}
     virtual void OnWheelUp();
     virtual void OnWheelDown();

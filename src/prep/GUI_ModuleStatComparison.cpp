@@ -171,10 +171,12 @@ void GUI_ModuleStatComparison::Draw()
     if (!visible)
         return;
     m_scroller->changed = false;
-    const GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
-    if (const bool room = lesson && lesson->GetSubject() == this; room != m_lessonRoom) {
+    if (const int room = GUI_TutorialWindow::RoomAskedOf(this, clientRight - clientLeft); room != m_lessonRoom) {
         m_lessonRoom = room;
-        LayOutRows(room ? GUI_TutorialWindow::kLeastHeight + 8 : 0);
+        LayOutRows(room);
+        // Fewer rows: the clicked one is brought back into view.
+        if (room > 0)
+            ScrollToCurrent();
     }
     GUI_Dialog::Draw();
     const GRect client{clientLeft, clientTop, clientRight, clientBottom};

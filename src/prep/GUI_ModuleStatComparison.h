@@ -65,9 +65,10 @@ private:
     int m_maxOffset = 0;
     int m_currentIndex = 0;
     // While a lesson about this window is open, the list ends a lesson's
-    // height early: the screen around the window (the designer) shows its
-    // own figures everywhere, so the lesson's one place is the window's foot.
-    bool m_lessonRoom = false;
+    // height early (GUI_TutorialWindow::RoomAskedOf): the screen around the
+    // window (the designer) shows its own figures everywhere, so the
+    // lesson's one place is the window's foot. The clicked row stays in view.
+    int m_lessonRoom = 0;
     GUI_ScrollingWindow* m_scroller = nullptr;
     GUI_Interlace m_interlace;
 };

@@ -670,12 +670,29 @@ protected:
         SIM_CampaignShip* ship = m_fleet->GetShips().front();
         switch (screen) {
         case Screen::FLEET_DETAILS: GUI_CampaignFleetDetails::ShowForFleet(m_fleet); break;
-        case Screen::REPAIRS:
-            // Something to mend on the first ship.
-            ship->modules.front()->damage.push_back({"", 1.0f, 100});
-            ship->RecalculateIntegrity();
-            GUI_CampaignRepairs::Open(m_fleet);
+        case Screen::REPAIRS: {
+            // The dialog at its fullest: a ship of the design with the most
+            // modules the content has, every module damaged, opened from
+            // its fleet's window as the player opens it.
+            const SIM_ShipDesign* most = nullptr;
+            for (const SIM_ShipDesign* design : SIM_ShipDesign::GetList())
+                if (!most || design->GetModules().size() > most->GetModules().size())
+                    most = design;
+            ASSERT_NE(most, nullptr);
+            SIM_CampaignShip* damaged = AddTestShip(m_fleet, most->GetName().c_str(), "Bulwark");
+            for (const auto& module : damaged->modules)
+                module->damage.push_back({"", 0.6f, 100});
+            damaged->RecalculateIntegrity();
+            GUI_CampaignFleetDetails* fleetWindow = GUI_CampaignFleetDetails::ShowForFleet(m_fleet);
+            Frames(1);
+            ASSERT_NE(fleetWindow->GetRepairButton(), nullptr);
+            ASSERT_TRUE(fleetWindow->GetRepairButton()->enabled) << "no repair yard at the homeworld";
+            Click(*fleetWindow->GetRepairButton());
+            Frames(1);
+            ASSERT_NE(GUI_CampaignRepairs::GetOpen(), nullptr);
+            ASSERT_EQ(GUI_CampaignRepairs::GetOpen()->GetShownShip(), damaged);
             break;
+        }
         case Screen::SHIPYARD: GUI_Shipyard::Open(Homeworld(), m_fleet); break;
         case Screen::SCRAP: GUI_ScrapShip::Open(ship); break;
         case Screen::CAPTURE: GUI_CampaignCaptureManager::Open(); break;
@@ -751,6 +768,9 @@ protected:
         Frames(1);
     }
 
+    // Every lesson of the files over its screen.
+    void WalkEveryLesson();
+
     // The lesson opened as its moment opens it, its frames laid, and each
     // place it must leave free checked.
     void ExpectClear(const TutorialDefinition& definition, const Lesson& lesson)
@@ -775,6 +795,13 @@ protected:
                 if (element == window || element->GetName() != name || !Shown(*element) || element->right <= element->left)
                     continue;
                 ++found;
+                // A named panel larger than the lesson is kept free of it as
+                // every panel is: what it shows always, its bare part where
+                // the screen leaves no place clear of it (checked below).
+                if (const auto* panel = dynamic_cast<const GUI_WindowBase*>(element);
+                    panel && !panel->IsOneControl() && (!panel->GetButtons().empty() || !panel->GetChildren().empty()) &&
+                    GUI_LessonPlacement::LargerThanLesson(element->width, element->height, window->width, window->height))
+                    continue;
                 EXPECT_FALSE(Overlap(*window, RectOf(*element)))
                     << where << ": over " << name << " " << Describe(RectOf(*element)) << ", lesson at "
                     << Describe(RectOf(*window));
@@ -808,7 +835,7 @@ protected:
         // drawing reports them, beneath the lesson (whose own drawing is
         // left out).
         GUI_LessonPlacement::Drawn heard;
-        heard.Listen(GetParam().width, GetParam().height, static_cast<long long>(w) * h);
+        heard.Listen(GetParam().width, GetParam().height, w, h);
         Frames(1);
         heard.Stop();
         const GRect placedAt = RectOf(*window);
@@ -852,19 +879,23 @@ protected:
         // Over the bare part of a panel only where every shape of it meets a
         // panel wherever it stands, of a named window only where every shape
         // meets one of those too, of a dialog only where every shape meets
-        // one of those too; never over what the screen shows.
+        // one of those too; never over what the screen shows. A lesson that
+        // frames something stands beside it first: over what shows never,
+        // over bare parts wherever that brings it nearer.
         const std::vector<const std::vector<GRect>*> tiers = {&all, &hard, &dialogs, &strict};
         size_t tier = 0;
         while (tier + 1 < tiers.size() && !roomFrom(*tiers[tier]))
             ++tier;
         const bool roomSomewhere = tier == 0;
         const bool roomOverPanels = tier <= 1;
-        for (const GRect& c : *tiers[tier])
+        const bool frames = !screen.framed.empty();
+        for (const GRect& c : frames ? strict : *tiers[tier])
             EXPECT_FALSE(Overlap(*window, c)) << where << ": over what its screen shows " << Describe(c)
                                               << ", lesson at " << Describe(RectOf(*window));
-        // Beside what it frames: no place of its shape, clear of as much,
-        // stands nearer to a frame (looked for every 4 pixels).
-        if (!screen.framed.empty()) {
+        // Beside what it frames: no place of its shape clear of what shows
+        // stands nearer to a frame, nor as near over fewer larger windows'
+        // bare parts (looked for every 4 pixels).
+        if (frames) {
             auto gapToFrames = [&](const GRect& r) {
                 long long gap = std::numeric_limits<long long>::max();
                 for (const GRect& f : screen.framed) {
@@ -874,20 +905,28 @@ protected:
                 }
                 return gap;
             };
+            auto covers = [](const GRect& r, const std::vector<GRect>& of) {
+                return std::any_of(of.begin(), of.end(), [&](const GRect& c) { return GUI_LessonPlacement::Overlap(r, c); });
+            };
+            auto bareParts = [&](const GRect& r) {
+                return covers(r, screen.dialogAreas) ? 3 : covers(r, screen.spokenAreas) ? 2 : covers(r, screen.panels) ? 1 : 0;
+            };
             const long long own = gapToFrames(placedAt);
-            GRect nearer{};
+            const int ownBare = bareParts(placedAt);
+            GRect better{};
             bool found = false;
             for (int y = 0; !found && y + h <= GetParam().height; y += 4)
                 for (int x = 0; !found && x + w <= GetParam().width; x += 4) {
                     const GRect r{x, y, x + w, y + h};
-                    if (gapToFrames(r) < own && std::none_of(tiers[tier]->begin(), tiers[tier]->end(),
-                                                             [&](const GRect& c) { return GUI_LessonPlacement::Overlap(r, c); })) {
-                        nearer = r;
+                    const long long gap = gapToFrames(r);
+                    if ((gap < own || (gap == own && bareParts(r) < ownBare)) && !covers(r, strict)) {
+                        better = r;
                         found = true;
                     }
                 }
             EXPECT_FALSE(found) << where << ": stands " << std::sqrt(static_cast<double>(own))
-                                << " px from what it frames, where " << Describe(nearer) << " is nearer";
+                                << " px from what it frames over " << ownBare << ", where " << Describe(better)
+                                << " is nearer or as near over " << bareParts(better);
         }
         // QLM_LESSON_DUMP=1 lists where each lesson stands and what it covers.
         if (std::getenv("QLM_LESSON_DUMP")) {
@@ -940,7 +979,7 @@ protected:
     SIM_CampaignFleet* m_fleet = nullptr;
 };
 
-TEST_P(LessonPlaces, EveryLessonLeavesWhatItTeachesFree)
+void LessonPlaces::WalkEveryLesson()
 {
     // The lessons as the game loads them, then dropped, so that no screen
     // raises one of its own while the test is reaching it.
@@ -988,6 +1027,11 @@ TEST_P(LessonPlaces, EveryLessonLeavesWhatItTeachesFree)
     EXPECT_GT(m_free * 2, m_checked) << m_free << " of " << m_checked << " lessons had room";
     EXPECT_GT(m_overPanels * 2, m_checked) << m_overPanels << " of " << m_checked
                                                << " lessons had room over the panels";
+}
+
+TEST_P(LessonPlaces, EveryLessonLeavesWhatItTeachesFree)
+{
+    WalkEveryLesson();
 }
 
 // A lesson about a dialog goes with it ("Choose a hull" once the hull is
@@ -1039,7 +1083,7 @@ TEST_P(LessonPlaces, ALessonClosesWithItsDialogAndStepsAsideForANewWindow)
     Frames(2);
     ASSERT_EQ(GUI_TutorialWindow::GetFirst(), lesson) << "a window it is not about leaves the lesson up";
     GUI_LessonPlacement::Drawn heard;
-    heard.Listen(GetParam().width, GetParam().height, static_cast<long long>(lesson->width) * lesson->height);
+    heard.Listen(GetParam().width, GetParam().height, lesson->width, lesson->height);
     Frames(1);
     heard.Stop();
     for (const GUI_ButtonText* button : {question->GetYesButton(), question->GetNoButton()})
@@ -1049,10 +1093,13 @@ TEST_P(LessonPlaces, ALessonClosesWithItsDialogAndStepsAsideForANewWindow)
     CloseEverything();
 }
 
+std::string SizeName(const ::testing::TestParamInfo<Size>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, LessonPlaces,
                          ::testing::Values(Size{1024, 768}, Size{1280, 800}, Size{1280, 1024}, Size{1280, 720}),
-                         [](const ::testing::TestParamInfo<Size>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         SizeName);
 
 } // namespace

@@ -48,6 +48,7 @@
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipOrders.h"
 #include "sim/SIM_Unlockable.h"
+#include "support/LessonPixels.h"
 #include "support/PickedDesign.h"
 #include "support/WindowInput.h"
 #include "support/WindowRoad.h"
@@ -130,66 +131,6 @@ void ExpectFrameDrawn(const TextureData& picture, const std::string& name)
     EXPECT_TRUE(found) << name;
 }
 
-// Everything the screen shows beside the open lesson is seen: each text,
-// figure and control drawn within 80 pixels of it looks the same in the
-// picture with the lesson up as in one taken with the lesson hidden (its
-// frames, drawn with it, left out). A lesson over any of them hides most of
-// its pixels; what moves by itself (a panel's scan lines) changes few.
-// Returns how many were looked at.
-int ExpectNothingHiddenBeside(const std::string& user, const TextureData& withLesson)
-{
-    GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
-    if (!lesson) {
-        ADD_FAILURE() << "no lesson";
-        return 0;
-    }
-    lesson->visible = false;
-    GUI_LessonPlacement::Drawn heard;
-    heard.Listen(withLesson.width, withLesson.height, static_cast<long long>(lesson->width) * lesson->height);
-    RunGameFrames(1);
-    heard.Stop();
-    const TextureData without = Screenshot(user);
-    lesson->visible = true;
-    RunGameFrames(1);
-    if (without.levels.empty()) {
-        ADD_FAILURE() << "no picture";
-        return 0;
-    }
-    GUI_LessonPlacement::Screen screen = GUI_LessonPlacement::ScreenNow(lesson, &heard);
-    std::vector<GRect> shown = screen.drawn;
-    shown.insert(shown.end(), screen.controls.begin(), screen.controls.end());
-    shown.insert(shown.end(), screen.spoken.begin(), screen.spoken.end());
-    const GRect near{lesson->left - 80, lesson->top - 80, lesson->right + 80, lesson->bottom + 80};
-    int checked = 0;
-    for (const GRect& r : shown) {
-        if (!GUI_LessonPlacement::Overlap(r, near) || r.Width() * r.Height() < 16)
-            continue;
-        bool framed = false;
-        for (const auto& frame : GUI_TutorialHighlighter::GetInstance().GetFrames())
-            framed = framed || GUI_LessonPlacement::Overlap(r, GRect{frame.rect.left - 6, frame.rect.top - 6,
-                                                                        frame.rect.right + 6, frame.rect.bottom + 6});
-        // What the mouse rests on lights up once nothing lies over it.
-        const float mx = CInput::GetInstance().GetMouseX(), my = CInput::GetInstance().GetMouseY();
-        const bool underMouse = mx >= static_cast<float>(r.left - 10) && mx < static_cast<float>(r.right + 10) &&
-                                my >= static_cast<float>(r.top - 10) && my < static_cast<float>(r.bottom + 10);
-        if (framed || underMouse)
-            continue;
-        int differ = 0, pixels = 0;
-        for (int y = std::max(0, r.top); y < std::min(r.bottom, withLesson.height); ++y)
-            for (int x = std::max(0, r.left); x < std::min(r.right, withLesson.width); ++x) {
-                int r1, g1, b1, r2, g2, b2;
-                PixelAt(withLesson, x, y, r1, g1, b1);
-                PixelAt(without, x, y, r2, g2, b2);
-                differ += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > 120 ? 1 : 0;
-                ++pixels;
-            }
-        ++checked;
-        EXPECT_LT(differ * 4, pixels) << lesson->GetLessonName() << " hides what is drawn at (" << r.left << ","
-                                      << r.top << ")-(" << r.right << "," << r.bottom << ")";
-    }
-    return checked;
-}
-
 // The open lesson leaves the deployment's bottom buttons (EASY, MEDIUM,
 // HARD, FIGHT, Back) free, and they show in the picture.
 void ExpectBottomButtonsFree(const TextureData& picture)
@@ -233,7 +174,10 @@ TEST(GLTutorialRoad, ANewPlayerIsLedFromTheTitleToAWonTutorialBattle)
         const TextureData picture = Shot(user, label);
         for (const char* name : names)
             ExpectFrameDrawn(picture, name);
-        lookedAt += ExpectNothingHiddenBeside(user, picture);
+        if (GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst())
+            lookedAt += ExpectNothingHiddenBeside(*lesson, picture, RunGameFrames, [&] { return Screenshot(user); });
+        else
+            ADD_FAILURE() << "no lesson";
         return Pointed(*names.begin());
     };
     GUI_BattleGUI& battleScreen = GUI_BattleGUI::GetInstance();

@@ -286,7 +286,7 @@ TEST_F(MainMenu, TheTitlePaintedIntoTheBackdropIsAFigureALessonKeepsClearOf)
     D3DEngine& engine = D3DEngine::GetInstance();
     const int w = engine.GetScreenWidth(), h = engine.GetScreenHeight();
     GUI_LessonPlacement::Drawn heard;
-    heard.Listen(w, h, 400 * 177);
+    heard.Listen(w, h, 400, 177);
     GUI_TitleBackdrop::GetInstance().Draw();
     heard.Stop();
     const int left = w / 2 - 1024, top = h / 2 - 512;

@@ -2,7 +2,8 @@
 // else the nearest free place (in another shape where its own finds none),
 // the controls before the panels holding them, the bare part of a named
 // window before a dialog's, never over a control, a text or a figure while
-// any place is free of them all, else the place that covers the least. And
+// any place is free of them all, else the place that covers the least; a
+// lesson that frames something beside it, nearer before barer. And
 // what a frame's drawing tells it: the texts and figures a player reads, not
 // the ground they stand on.
 #include "gui/GUI_LessonPlacement.h"
@@ -89,6 +90,31 @@ TEST(LessonPlacement, ALessonThatFramesSomethingStandsBesideIt)
     // Of two frames, beside the one it can touch nearest its row.
     const GRect near{100, 260, 140, 280};
     ExpectAt(Place(100, 50, {}, {}, {near, frame}), 100, 83);
+
+    // Nearness comes before a panel's bare part: with panels all round the
+    // frame and controls below it down to 560, beside the frame over a
+    // panel rather than 220 pixels off, clear of it.
+    const GRect belowTaken{0, 340, kW, 560};
+    const GRect panelAbove{0, 0, kW, 340};
+    ExpectAt(Place(100, 50, {belowTaken}, {panelAbove}, {middle}), 200, 123);
+    // Without the panel, the same place.
+    ExpectAt(Place(100, 50, {belowTaken}, {}, {middle}), 200, 123);
+    // As near either way, the place clear of the panel wins over the one
+    // nearer its row: the panel left of the frame, the lesson just above
+    // the frame to its right.
+    const GRect panelLeft{0, 0, 600, 340};
+    ExpectAt(Place(100, 50, {belowTaken}, {panelLeft}, {middle}), 600, 123);
+    // A named window's bare part counts worse than a panel's, a dialog's
+    // worse still: between a named window left and a dialog right, it
+    // stands over the named window.
+    GUI_LessonPlacement::Screen both;
+    both.controls = {belowTaken};
+    both.framed = {middle};
+    both.spokenAreas = {panelLeft};
+    both.dialogAreas = {GRect{600, 0, kW, 340}};
+    ExpectAt(GUI_LessonPlacement::Place(100, 50, kLessonW, kLessonH, both, kW, kH), 200, 123);
+    std::swap(both.spokenAreas, both.dialogAreas);
+    ExpectAt(GUI_LessonPlacement::Place(100, 50, kLessonW, kLessonH, both, kW, kH), 600, 123);
 }
 
 TEST(LessonPlacement, OnACrowdedScreenTheControlsComeBeforeThePanelsAndTheFrames)
@@ -292,8 +318,7 @@ namespace {
 // What a frame of drawing, told to the recorder, leaves for the lesson.
 class HeardFrame : public ::testing::Test {
 protected:
-    static constexpr long long kLessonArea = static_cast<long long>(kLessonW) * kLessonH;
-    void SetUp() override { heard.Listen(kW, kH, kLessonArea); }
+    void SetUp() override { heard.Listen(kW, kH, kLessonW, kLessonH); }
     void TearDown() override { heard.Stop(); }
 
     void Box(int l, int t, int r, int b, const std::type_info& kind = typeid(GUI_LessonPlacement), bool top = true)
@@ -385,12 +410,25 @@ TEST_F(HeardFrame, AWindowsPanelIsGroundOnlyInAWindowLargerThanALesson)
     heard.OnPicture(700, 100, 1100, 277, false);
     heard.OnLeaveBox();
     EXPECT_TRUE(Shows(GRect{700, 100, 1024, 277}));
-    // A frame round more than a lesson's area is a panel's border; round
+    // A frame round more than a lesson covers is a panel's border; round
     // less, the box it frames is a figure (a bar).
     heard.OnFrame(0, 450, 401, 628);
     EXPECT_FALSE(Shows(GRect{0, 450, 401, 628}));
     heard.OnFrame(0, 650, 400, 827);
     EXPECT_TRUE(Shows(GRect{0, 650, 400, 768}));
+    // Reaching past a lesson one way is larger too, however narrow: a tall
+    // list's frame, and what spans three quarters of that list.
+    heard.OnFrame(450, 0, 540, 178);
+    EXPECT_FALSE(Shows(GRect{450, 0, 540, 178}));
+    heard.OnFrame(560, 0, 650, 177);
+    EXPECT_TRUE(Shows(GRect{560, 0, 650, 177}));
+    Box(900, 0, 990, 600);
+    heard.OnPicture(905, 10, 975, 20, false); // 70 of 90 across
+    heard.OnLeaveBox();
+    EXPECT_FALSE(Shows(GRect{905, 10, 975, 20}));
+    EXPECT_TRUE(GUI_LessonPlacement::LargerThanLesson(kLessonW + 1, 1, kLessonW, kLessonH));
+    EXPECT_TRUE(GUI_LessonPlacement::LargerThanLesson(1, kLessonH + 1, kLessonW, kLessonH));
+    EXPECT_FALSE(GUI_LessonPlacement::LargerThanLesson(kLessonW, kLessonH, kLessonW, kLessonH));
 }
 
 TEST_F(HeardFrame, WhatALaterWindowsPanelCoversIsHiddenAndTheLessonsOwnIsNotBeneathIt)

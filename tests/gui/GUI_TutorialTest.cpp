@@ -516,4 +516,72 @@ TEST_F(TutorialTest, FramesGoAroundEveryControlOfTheNameAndPulseOnceASecond)
     highlighter.SetArea("DEPLOYMENT_MAP", nullptr);
 }
 
+// A frame goes with what it frames: a control whose panel is hidden or
+// closing, a control destroyed, an area gone from the screen; a control
+// built again under its name (a list laid out anew) keeps its frame, laid
+// round the new one. What stays is drawn; what went is not.
+TEST_F(TutorialTest, AFrameGoesWhenWhatItFramesGoes)
+{
+    GUI_TutorialHighlighter& highlighter = GUI_TutorialHighlighter::GetInstance();
+    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    auto* panel = new GUI_WindowBase();
+    panel->SetRect(0.0f, 0.0f, 300.0f, 300.0f);
+    manager.AddWindow(panel);
+    auto* inner = new GUI_WindowBase();
+    inner->SetRect(10.0f, 10.0f, 200.0f, 200.0f);
+    panel->AddChild(inner);
+    auto* button = new GUI_ButtonText("BEHAVIOUR_ADDNEW", nullptr, 0);
+    button->SetRect(20.0f, 40.0f, 120.0f, 60.0f);
+    inner->AddButton(button);
+    button->SetName("IN_PANEL");
+    auto rebuilt = std::make_unique<Target>("REBUILT", 400, 20, 500, 60);
+    Target plain("PLAIN", 600, 20, 700, 60);
+    bool areaShown = true;
+    highlighter.SetArea("AREA", [&areaShown](GRect& out) {
+        out = GRect{800, 20, 900, 60};
+        return areaShown;
+    });
+    auto names = [&] {
+        highlighter.DropGone();
+        return FrameNames();
+    };
+    for (const char* name : {"IN_PANEL", "REBUILT", "PLAIN", "AREA"})
+        highlighter.Highlight(name);
+    EXPECT_EQ((std::vector<std::string>{"IN_PANEL", "REBUILT", "PLAIN", "AREA"}), names());
+    m_device->ClearDraws();
+    highlighter.Draw();
+    EXPECT_EQ(16u, m_device->GetDraws().size()) << "four bars a frame";
+
+    // The panel holding the button's window hidden: that frame goes.
+    panel->visible = false;
+    EXPECT_EQ((std::vector<std::string>{"REBUILT", "PLAIN", "AREA"}), names());
+    // A control built again under its name, elsewhere: framed where it is now.
+    rebuilt = std::make_unique<Target>("REBUILT", 400, 120, 520, 160);
+    EXPECT_EQ((std::vector<std::string>{"REBUILT", "PLAIN", "AREA"}), names());
+    ASSERT_EQ(3u, highlighter.GetFrames().size());
+    EXPECT_EQ(120, highlighter.GetFrames()[0].rect.top);
+    EXPECT_EQ(520, highlighter.GetFrames()[0].rect.right);
+    // Destroyed for good: its frame goes.
+    rebuilt.reset();
+    EXPECT_EQ((std::vector<std::string>{"PLAIN", "AREA"}), names());
+    // An area no longer on screen.
+    areaShown = false;
+    EXPECT_EQ((std::vector<std::string>{"PLAIN"}), names());
+    m_device->ClearDraws();
+    highlighter.Draw();
+    EXPECT_EQ(4u, m_device->GetDraws().size()) << "only the frame still framing something is drawn";
+    EXPECT_TRUE(highlighter.IsActive());
+
+    // A window closing takes its controls' frames at once, before it is freed.
+    panel->visible = true;
+    highlighter.Highlight("IN_PANEL");
+    EXPECT_EQ((std::vector<std::string>{"PLAIN", "IN_PANEL"}), names());
+    manager.QueueDelete(panel);
+    EXPECT_EQ((std::vector<std::string>{"PLAIN"}), names());
+    manager.DeleteQueuedWindows();
+    EXPECT_EQ((std::vector<std::string>{"PLAIN"}), names());
+    highlighter.CancelHighlight();
+    highlighter.SetArea("AREA", nullptr);
+}
+
 } // namespace

@@ -205,13 +205,14 @@ GUI_CampaignFleetDetails::GUI_CampaignFleetDetails(SIM_CampaignFleet* fleet) : G
     GUI_WindowManager::GetInstance().BringToFront(this);
     GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
     // A lesson is shown once: asking again for one already seen does nothing.
+    // The squadron lesson comes only where two squadrons here could merge,
+    // by the same rule a drop merges them (fighters only).
     if (!tutorial.LaunchTutorial("CAMPAIGN_FLEET_DETAILS")) {
         const auto& ships = fleet->GetShips();
         bool found = false;
         for (size_t i = 0; i < ships.size() && !found; ++i)
             for (size_t j = 0; j < ships.size() && !found; ++j)
-                if (i != j && ships[i]->design == ships[j]->design && ships[i]->quantity + ships[j]->quantity <= 16)
-                    found = true;
+                found = CanMerge(ships[i], ships[j]);
         if (found)
             tutorial.LaunchTutorial("CAMPAIGN_MERGE_FIGHTERS");
     }

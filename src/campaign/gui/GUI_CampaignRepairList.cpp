@@ -135,7 +135,7 @@ void GUI_CampaignRepairList::Rebuild(SIM_CampaignShip* ship)
     m_hasItems = !m_items.empty();
     // The same ship shown again after a repair keeps its place in the list,
     // as far down as its items still fill the list.
-    const int fit = std::max(1, height / GUI_CampaignRepairListItem::kHeight);
+    const int fit = std::max(1, (height - m_roomBelow) / GUI_CampaignRepairListItem::kHeight);
     const int lowest = std::max(0, static_cast<int>(m_items.size()) - fit);
     m_scroll->position = ship == m_ship ? std::min(m_scroll->position, lowest) : 0;
     m_ship = ship;
@@ -144,13 +144,30 @@ void GUI_CampaignRepairList::Rebuild(SIM_CampaignShip* ship)
 
 void GUI_CampaignRepairList::Layout()
 {
+    const int foot = bottom - m_roomBelow;
     m_scroll->SetRect(static_cast<float>(right - 20), static_cast<float>(top + 4), static_cast<float>(right - 2),
-                      static_cast<float>(bottom - 4));
+                      static_cast<float>(foot - 4));
     RemoveChildElement(m_scroll);
     AddChildElement(m_scroll);
-    m_shown = LayOutScrolledRows(*this, m_items, *m_scroll, left, top, m_scroll->left - 5, bottom,
+    m_shown = LayOutScrolledRows(*this, m_items, *m_scroll, left, top, m_scroll->left - 5, foot,
                                  GUI_CampaignRepairListItem::kHeight);
+    // A list grown taller (the room given back) shows rows down to its end.
+    if (m_scroll->position > m_scroll->maximum) {
+        m_scroll->position = m_scroll->maximum;
+        m_shown = LayOutScrolledRows(*this, m_items, *m_scroll, left, top, m_scroll->left - 5, foot,
+                                     GUI_CampaignRepairListItem::kHeight);
+    }
     m_scroll->visible = m_shown > 0;
+}
+
+void GUI_CampaignRepairList::SetRoomBelow(int room)
+{
+    // Never so much that no row is left.
+    room = std::clamp(room, 0, std::max(0, height - GUI_CampaignRepairListItem::kHeight));
+    if (room == m_roomBelow)
+        return;
+    m_roomBelow = room;
+    Layout();
 }
 
 void GUI_CampaignRepairList::OnWheelUp()

@@ -58,6 +58,9 @@ public:
 
     void Rebuild(SIM_CampaignShip* ship);
     void Layout();
+    // The rows end this far above the list's foot (the room a lesson about
+    // the repairs asks for; see GUI_TutorialWindow::RoomAskedOf).
+    void SetRoomBelow(int room);
 
     const std::vector<GUI_CampaignRepairListItem*>& GetItems() const { return m_items; }
     GUI_ScrollingWindow* GetScrollBar() const { return m_scroll; }
@@ -71,6 +74,7 @@ private:
     const SIM_CampaignShip* m_ship = nullptr;
     bool m_hasItems = false;
     int m_shown = 0;
+    int m_roomBelow = 0;
     GUI_ScrollingWindow* m_scroll = nullptr;
     std::string m_noRepairs;
     GUI_Interlace m_interlace;

@@ -22,6 +22,7 @@
 #include "gui/GUI_IconButton.h"
 #include "gui/GUI_OneOpen.h"
 #include "gui/GUI_Tutorial.h"
+#include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowManager.h"
 #include "sim/SIM_ShipDesign.h"
 
@@ -253,6 +254,9 @@ void GUI_CampaignRepairs::Draw()
         ShowShip(GetShownShip());
     if (m_sounds)
         m_sounds->Update();
+    // At the smaller screens the dialog leaves a lesson about it no place
+    // but the foot of its list (the blueprint's figures fill its half).
+    m_list->SetRoomBelow(GUI_TutorialWindow::RoomAskedOf(this, m_list->width - 20));
     drawButtons = false;
     GUI_Dialog::Draw();
     // The header moves with a dragged dialog.

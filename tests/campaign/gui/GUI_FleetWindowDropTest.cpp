@@ -7,6 +7,9 @@
 #include "campaign/gui/GUI_CampaignShipDetails.h"
 #include "campaign/gui/GUI_CampaignShipIcon.h"
 #include "engine/GSafeFile.h"
+#include "gui/GUI_Tutorial.h"
+#include "gui/GUI_TutorialWindow.h"
+#include "support/NoLessons.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -153,6 +156,39 @@ TEST_F(FleetWindowDrop, ATileTakenUpFromUnderAnotherWindowRaisesItsOwnAndStaysOn
     ASSERT_NE(GUI_CampaignShipDetails::GetOpen(), nullptr);
     EXPECT_EQ(GUI_CampaignShipDetails::GetOpen()->GetShip(), ship);
     CloseShipDetails();
+}
+
+// The squadron lesson comes with a fleet window that holds two squadrons a
+// drop would merge (fighters of one design, 16 at most together), and with
+// no other: two cruisers or frigates of one design make no squadron.
+TEST_F(FleetWindowDrop, TheSquadronLessonComesOnlyWhereTwoSquadronsCouldMerge)
+{
+    GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
+    tutorial.Load();
+    // The fleet window's own lesson seen already, as the squadron lesson asks.
+    ASSERT_TRUE(tutorial.LaunchTutorial("CAMPAIGN_FLEET_DETAILS"));
+    GUI_TutorialWindow::CloseAll();
+    Frames(1);
+    auto lessonWith = [&](const char* design, int first, int second) {
+        SIM_CampaignFleet* fleet = AddFleet(home, nullptr);
+        AddTestShip(fleet, design, "One")->quantity = first;
+        AddTestShip(fleet, design, "Two")->quantity = second;
+        GUI_CampaignFleetDetails::ShowForFleet(fleet);
+        Frames(2);
+        const GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+        const std::string name = lesson ? lesson->GetLessonName() : std::string();
+        GUI_TutorialWindow::CloseAll();
+        GUI_CampaignFleetDetails::CloseAll();
+        Frames(1);
+        return name;
+    };
+    EXPECT_EQ("", lessonWith("fed_sample_cruiser", 1, 1));
+    EXPECT_EQ("", lessonWith("fed_sample_frigate", 1, 1));
+    EXPECT_EQ("", lessonWith("fed_sample_fighter", 9, 8)) << "17 fighters are more than a squadron";
+    EXPECT_EQ("CAMPAIGN_MERGE_FIGHTERS", lessonWith("fed_sample_fighter", 8, 8));
+    // Once.
+    EXPECT_EQ("", lessonWith("fed_sample_fighter", 8, 8));
+    DropAllLessons();
 }
 
 } // namespace

@@ -1,0 +1,320 @@
+// Lessons that follow what happens on their screen, in the real window at
+// the smallest screen the game picks and a wide one, proved by the picture:
+// - a lesson moved by the details changing under it (a refused drag of a
+//   module) stands where it hides nothing beside it;
+// - a frame goes when its control's panel closes, while the lesson stays;
+// - the squadron lesson shows for squadrons that could merge, never for a
+//   fleet of two cruisers;
+// - the comparison laid out shorter for a lesson keeps the clicked module's
+//   red bar among its rows.
+#include "campaign/gui/CampaignScreenGame.h"
+
+#include "campaign/gui/GUI_CampaignFleetDetails.h"
+#include "engine/D3DEngine.h"
+#include "gui/GUI_ScrollingWindow.h"
+#include "gui/GUI_Tutorial.h"
+#include "gui/GUI_TutorialHighlighter.h"
+#include "gui/GUI_TutorialWindow.h"
+#include "platform/IClock.h"
+#include "prep/GUI_DataItem.h"
+#include "prep/GUI_DeploymentDetails.h"
+#include "prep/GUI_DeploymentGUI.h"
+#include "prep/GUI_DeploymentIcon.h"
+#include "prep/GUI_DeploymentMap.h"
+#include "prep/GUI_DeploymentZone.h"
+#include "prep/GUI_ModuleDetails.h"
+#include "prep/GUI_ModulePicker.h"
+#include "prep/GUI_ModulePickerIcon.h"
+#include "prep/GUI_ModuleStatComparison.h"
+#include "prep/GUI_ShipDesignGUI.h"
+#include "sim/SIM_Scenario.h"
+#include "sim/SIM_ShipDesign.h"
+#include "sim/SIM_ShipModuleType.h"
+#include "support/LessonPixels.h"
+#include "support/WindowInput.h"
+#include "support/WindowedGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+
+namespace {
+
+struct Size {
+    int width;
+    int height;
+};
+
+std::string SizeName(const ::testing::TestParamInfo<Size>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+// Pixels of the area that two pictures show differently.
+int Differing(const TextureData& a, const TextureData& b, const GRect& area)
+{
+    return DifferingPixels(a, b, area, 60);
+}
+
+class GLLessonsFollowTheScreen : public CampaignScreenGame, public ::testing::WithParamInterface<Size> {
+protected:
+    static void SetUpTestSuite() {}
+    static void TearDownTestSuite() {}
+
+    void SetUp() override
+    {
+        m_user = std::make_unique<TempDir>();
+        StartWindowedGame(m_user->Path(), GetParam().width, GetParam().height);
+        ASSERT_TRUE(s_started);
+        ASSERT_EQ(GetParam().width, D3DEngine::GetInstance().GetScreenWidth());
+        Game::GetInstance().GetFramePacer().SetClock(&m_unheld);
+        // Frames pulse by this clock, held at full white once a quarter in.
+        GUI_TutorialHighlighter::GetInstance().SetClock(&m_pulse);
+        SettleTransition();
+        // The lessons pending, as for a new player.
+        GUI_Tutorial::GetInstance().Load();
+    }
+    void TearDown() override
+    {
+        if (s_started) {
+            DropAllLessons();
+            while (GUI_WindowManager::GetInstance().CloseTopModal()) {
+            }
+            Game::GetInstance().SetMode(15);
+            Frames(1);
+        }
+        GUI_TutorialHighlighter::GetInstance().SetClock(nullptr);
+        Game::GetInstance().GetFramePacer().SetClock(nullptr);
+        StopGame();
+        delete s_cwd;
+        s_cwd = nullptr;
+    }
+
+    // The picture of the screen with the open lesson up and with it hidden
+    // (its frames go with it).
+    static std::pair<TextureData, TextureData> WithAndWithoutTheLesson()
+    {
+        GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+        const TextureData with = NextFramePicture();
+        if (lesson)
+            lesson->visible = false;
+        const TextureData without = NextFramePicture();
+        if (lesson)
+            lesson->visible = true;
+        Frames(1);
+        return {with, without};
+    }
+    static std::string Lesson()
+    {
+        const GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+        return lesson ? lesson->GetLessonName() : std::string();
+    }
+
+    std::unique_ptr<TempDir> m_user;
+    LeapingClock m_unheld;
+    ManualClock m_pulse;
+};
+
+// "Ship design" up over the designer; the cruiser laser dragged from the
+// list and let go on no slot: the details now show the laser's figures,
+// and the lesson, looked at again, stands where it hides none of them.
+// At 1024 x 768 the designer with the new player's cruiser leaves no place
+// clear of every slot and figure, so this is held at the larger screens.
+class GLLessonsFollowTheDesigner : public GLLessonsFollowTheScreen {};
+
+TEST_P(GLLessonsFollowTheDesigner, ALessonMovedByTheDetailsChangingHidesNothing)
+{
+    GUI_ShipDesignGUI::OpenFrom(GUI_ShipDesignGUI::RETURN_MAIN_MENU);
+    SettleTransition();
+    Frames(2);
+    ASSERT_EQ(Lesson(), "SHIPDESIGN");
+    const GUI_ModulePicker* picker = GUI_ModulePicker::GetOpen();
+    ASSERT_NE(picker, nullptr);
+    const GUI_ModulePickerIcon* laser = nullptr;
+    for (const GUI_ModulePickerIcon* icon : picker->GetIcons())
+        if (icon->visible && icon->GetModuleType() && icon->GetModuleType()->GetName() == "cruiser_laser")
+            laser = icon;
+    ASSERT_NE(laser, nullptr) << "the cruiser laser is not in the list";
+    const GUI_ModuleDetails* details = GUI_ModuleDetails::GetOpen();
+    ASSERT_NE(details, nullptr);
+    ASSERT_NE(details->GetModule(), laser->GetModuleType()) << "the details show the laser already";
+    // Let go over the design's summary, where no slot takes it.
+    const int fromX = (laser->left + laser->right) / 2, fromY = (laser->top + laser->bottom) / 2;
+    const int toX = GetParam().width - 60, toY = 40;
+    Drag(static_cast<float>(fromX), static_cast<float>(fromY), static_cast<float>(toX), static_cast<float>(toY));
+    Frames(3);
+    ASSERT_EQ(details->GetModule(), laser->GetModuleType()) << "the details did not change";
+    GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_EQ(Lesson(), "SHIPDESIGN");
+    const TextureData picture = NextFramePicture();
+    EXPECT_GT(ExpectNothingHiddenBeside(*lesson, picture, Frames, NextFramePicture), 0);
+    // No text of the laser's figures under it.
+    for (const GUI_DataItem* row : details->GetRows())
+        EXPECT_FALSE(GUI_LessonPlacement::Overlap(GRect{lesson->left, lesson->top, lesson->right, lesson->bottom},
+                                                  GRect{row->left, row->top, row->right, row->bottom}))
+            << "over a figure of the details at " << row->left << "," << row->top;
+}
+
+// "Standing orders" frames ADD ORDER in the ship's order column; a click on
+// the empty map closes the column: the frame goes with it, the lesson stays.
+TEST_P(GLLessonsFollowTheScreen, AFrameGoesWithThePanelOfItsControl)
+{
+    GUI_DeploymentGUI::Open(SIM_Scenario::FindByName("scenario1"), false, 15);
+    SettleTransition();
+    DropAllLessons();
+    GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
+    tutorial.Load();
+    GUI_DeploymentGUI& deployment = GUI_DeploymentGUI::GetInstance();
+    const GRect zone = GUI_DeploymentZone::GetInstance().GetScreenRect();
+    deployment.PlaceShip(SIM_ShipDesign::Find("fed_sample_frigate"), static_cast<float>(zone.left + zone.right) / 2.0f,
+                         static_cast<float>(zone.top + zone.bottom) / 2.0f);
+    DropDraggedDeploymentIcons();
+    ProcessPendingIconDeletions();
+    Frames(1);
+    ASSERT_FALSE(GetDeploymentIcons().empty());
+    const GUI_DeploymentIcon* icon = GetDeploymentIcons().back();
+    ClickAt((icon->left + icon->right) / 2, (icon->top + icon->bottom) / 2);
+    Frames(1);
+    ASSERT_TRUE(GUI_DeploymentDetails::IsOpen());
+    ASSERT_TRUE(tutorial.LaunchTutorial("SHIPDETAILS"));
+    Frames(2);
+    m_pulse.Advance(250.0);
+    Frames(1);
+    ASSERT_EQ(Lesson(), "SHIPDETAILS");
+    const auto& frames = GUI_TutorialHighlighter::GetInstance().GetFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    const GRect framed = frames.front().rect;
+    const GRect topBar{framed.left, framed.top, framed.right, framed.top + GUI_TutorialHighlighter::kBarThickness};
+    // The frame shows while its control does: hiding the lesson takes it away.
+    auto [with, without] = WithAndWithoutTheLesson();
+    EXPECT_GT(Differing(with, without, topBar), topBar.Width()) << "no frame round ADD ORDER";
+
+    // The empty map near its top right corner, far from every ship and
+    // from the lesson: the column closes.
+    const GRect map = GUI_DeploymentMap::GetInstance().GetRect();
+    const int emptyX = map.right - 40, emptyY = map.top + 60;
+    for (const GUI_DeploymentIcon* ship : GetDeploymentIcons())
+        ASSERT_GT(std::hypot((ship->left + ship->right) / 2 - emptyX, (ship->top + ship->bottom) / 2 - emptyY), 60.0);
+    ASSERT_FALSE(GUI_LessonPlacement::Overlap(
+        GRect{GUI_TutorialWindow::GetFirst()->left, GUI_TutorialWindow::GetFirst()->top,
+              GUI_TutorialWindow::GetFirst()->right, GUI_TutorialWindow::GetFirst()->bottom},
+        GRect{emptyX - 1, emptyY - 1, emptyX + 1, emptyY + 1}));
+    ClickAt(emptyX, emptyY);
+    Frames(2);
+    ASSERT_FALSE(GUI_DeploymentDetails::IsOpen());
+    ASSERT_EQ(Lesson(), "SHIPDETAILS") << "the lesson stays";
+    EXPECT_TRUE(GUI_TutorialHighlighter::GetInstance().GetFrames().empty());
+    auto [after, afterWithout] = WithAndWithoutTheLesson();
+    EXPECT_EQ(Differing(after, afterWithout, topBar), 0) << "a frame is left on the empty spot";
+}
+
+// The fleet window's own lesson seen, the squadron lesson comes for two
+// squadrons of one fighter design and draws itself; for two cruisers of one
+// design none opens, and the place the squadron lesson takes shows nothing
+// of one.
+TEST_P(GLLessonsFollowTheScreen, TheSquadronLessonShowsOnlyOverSquadronsThatCouldMerge)
+{
+    StartCampaign("squadrons");
+    DropAllLessons();
+    GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
+    tutorial.Load();
+    ASSERT_TRUE(tutorial.LaunchTutorial("CAMPAIGN_FLEET_DETAILS"));
+    GUI_TutorialWindow::CloseAll();
+    Frames(1);
+    struct Seen {
+        std::string lesson;
+        GRect at;
+        TextureData with, without;
+    };
+    auto open = [&](const char* design, int quantity) {
+        SIM_CampaignFleet* fleet = AddFleet(Homeworld(), nullptr);
+        AddTestShip(fleet, design, "One")->quantity = quantity;
+        AddTestShip(fleet, design, "Two")->quantity = quantity;
+        GUI_CampaignFleetDetails::ShowForFleet(fleet);
+        Frames(2);
+        Seen seen;
+        seen.lesson = Lesson();
+        if (const GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst())
+            seen.at = GRect{lesson->left, lesson->top, lesson->right, lesson->bottom};
+        std::tie(seen.with, seen.without) = WithAndWithoutTheLesson();
+        GUI_TutorialWindow::CloseAll();
+        GUI_CampaignFleetDetails::CloseAll();
+        Frames(1);
+        return seen;
+    };
+    const Seen cruisers = open("fed_sample_cruiser", 1);
+    EXPECT_EQ(cruisers.lesson, "") << "a lesson over two cruisers";
+    const Seen fighters = open("fed_sample_fighter", 8);
+    ASSERT_EQ(fighters.lesson, "CAMPAIGN_MERGE_FIGHTERS");
+    const int lessonPixels = Differing(fighters.with, fighters.without, fighters.at);
+    EXPECT_GT(lessonPixels, 1000) << "no lesson drawn over two squadrons that could merge";
+    // Where it stood, the cruisers' two pictures differ only by what moves
+    // by itself (a lesson there would differ as much as the fighters' do).
+    EXPECT_LT(Differing(cruisers.with, cruisers.without, fighters.at) * 10, lessonPixels)
+        << "something like a lesson drawn over two cruisers";
+}
+
+// A designer lesson made to wait for the comparison (as a modder's may):
+// the comparison opens for the module whose row is lowest in its list, the
+// lesson comes with it and the rows end early to give it room; the clicked
+// module's red bar is still among the rows on screen.
+TEST_P(GLLessonsFollowTheScreen, TheClickedModuleStaysInSightWhenTheComparisonMakesRoomForALesson)
+{
+    GUI_ShipDesignGUI::OpenFrom(GUI_ShipDesignGUI::RETURN_MAIN_MENU);
+    SettleTransition();
+    DropAllLessons();
+    GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
+    tutorial.Load();
+    Frames(1);
+    // Of every module and figure, the comparison whose clicked module comes last.
+    SIM_ShipModuleType* type = nullptr;
+    const SIM_ShipModuleType::DataItem* item = nullptr;
+    size_t longest = 0;
+    for (SIM_ShipModuleType* candidate : SIM_ShipModuleType::GetList())
+        for (const SIM_ShipModuleType::DataItem& data : candidate->GetDataItems()) {
+            const auto entries = GUI_ModuleStatComparison::BuildEntries(candidate->GetSize(), data.statName);
+            for (size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].type == candidate && i + 1 == entries.size() && entries.size() > longest) {
+                    longest = entries.size();
+                    type = candidate;
+                    item = &data;
+                }
+        }
+    ASSERT_NE(type, nullptr);
+    tutorial.SetWaitFor("SHOWMODULECOMPARISON");
+    GUI_ModuleStatComparison* comparison = GUI_ModuleStatComparison::Open(type, item->statName, item->kind, item->multiplier);
+    ASSERT_NE(comparison, nullptr);
+    Frames(3);
+    ASSERT_EQ(Lesson(), "SHIPDESIGN6");
+    ASSERT_EQ(GUI_TutorialWindow::GetFirst()->GetSubject(), comparison);
+    const int current = comparison->GetCurrentIndex();
+    const int offset = comparison->GetOffset();
+    ASSERT_LT(comparison->GetVisibleRows(), static_cast<int>(comparison->GetEntries().size()))
+        << "every row fits: nothing to scroll";
+    EXPECT_GE(current, offset);
+    EXPECT_LT(current, offset + comparison->GetVisibleRows()) << "the clicked module is below the last row";
+    // Its bar shows red on screen, at its row's place.
+    const TextureData picture = NextFramePicture();
+    const int rowTop = comparison->clientTop + 2 + (current - offset) * GUI_ModuleStatComparison::kRowHeight;
+    int red = 0;
+    for (int y = rowTop + 4; y < rowTop + GUI_ModuleStatComparison::kRowHeight - 4; ++y)
+        for (int x = comparison->clientLeft + 6; x < comparison->clientLeft + 40; ++x) {
+            int r, g, b;
+            PixelAt(picture, x, y, r, g, b);
+            red += r > g + 60 && r > b + 60 ? 1 : 0;
+        }
+    EXPECT_GT(red, 100) << "no red bar at the clicked module's row";
+    // And the lesson, at the foot, hides none of the rows.
+    EXPECT_GT(ExpectNothingHiddenBeside(*GUI_TutorialWindow::GetFirst(), picture, Frames, NextFramePicture), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(GLWindow, GLLessonsFollowTheScreen, ::testing::Values(Size{1024, 768}, Size{1280, 800}),
+                         SizeName);
+INSTANTIATE_TEST_SUITE_P(GLWindow, GLLessonsFollowTheDesigner, ::testing::Values(Size{1280, 800}, Size{1280, 1024}),
+                         SizeName);
+
+} // namespace
