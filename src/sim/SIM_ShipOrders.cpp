@@ -194,7 +194,6 @@ void SIM_ShipOrders::Load(const GIniFile& ini, ContentHold* told)
         const std::string& line = ini.GetValueAt(i);
         auto tell = [&](const std::string& what) { hold.Note(section + key, line, what); };
         GTokenizer tok(line, ',');
-        tok.source = ini.GetFileName() + " [" + ini.GetSection() + "] " + key;
         const std::string behaviour = tok.NextString();
         const std::string idText = tok.NextString();
         const std::string text1 = tok.NextString();

@@ -182,30 +182,17 @@ TEST(SIM_Options, ADecimalCommaIsReadAsMeantToldOnceAndWrittenBackAsThatNumber)
 {
     TempDir dir;
     ScopedErrorLog log;
-    const std::string path = dir.Write("config.txt", "[config]
-"
-                                                     "OPTIONS_MUSIC = 0,30
-"
-                                                     "OPTIONS_MOUSESPEED = 0,75
-"
-                                                     "OPTIONS_SFX = 0.40
-"
-                                                     "OPTIONS_MINZOOM = 1,5
-"
-                                                     "OPTIONS_MASTERVOLUME = 1,5
-"
-                                                     "OPTIONS_INTERFACE_VOLUME = 0,3,0
-"
-                                                     "COMMS = loud
-"
-                                                     "SOMETHING_ELSE = 2,5
-"
-                                                     "OTHER_WORD = many
-"
-                                                     "
-[race]
-race = federation
-");
+    const std::string path = dir.Write("config.txt", "[config]\n"
+                                                     "OPTIONS_MUSIC = 0,30\n"
+                                                     "OPTIONS_MOUSESPEED = 0,75\n"
+                                                     "OPTIONS_SFX = 0.40\n"
+                                                     "OPTIONS_MINZOOM = 1,5\n"
+                                                     "OPTIONS_MASTERVOLUME = 1,5\n"
+                                                     "OPTIONS_INTERFACE_VOLUME = 0,3,0\n"
+                                                     "COMMS = loud\n"
+                                                     "SOMETHING_ELSE = 2,5\n"
+                                                     "OTHER_WORD = many\n"
+                                                     "\n[race]\nrace = federation\n");
     SIM_Options options(path);
     const std::pair<const char*, float> expected[] = {
         {"OPTIONS_MUSIC", 0.30f}, {"OPTIONS_MOUSESPEED", 0.75f}, {"OPTIONS_SFX", 0.40f},
