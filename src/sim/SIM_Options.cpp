@@ -295,16 +295,16 @@ void SIM_Options::Load()
     std::string named;
     for (size_t i = 0; i < config.GetEntryCount(); ++i) {
         const std::string& key = config.GetKeyAt(i);
-        const std::string& text = config.GetValueAt(i);
+        const std::string& written = config.GetValueAt(i);
         float value = 0.0f;
-        if (ParseWholeFloat(text, value)) {
+        if (ParseWholeFloat(written, value)) {
             m_options.push_back(Record{key, Bounded(key, value)});
             continue;
         }
         // Every option is a fraction, a zoom or a level of a few steps: a
         // comma in one is a decimal comma ("0,30"), never a thousands one.
         std::string what;
-        if (ParseDecimalComma(text, value)) {
+        if (ParseDecimalComma(written, value)) {
             what = StrFormat("a decimal comma, read as %g", static_cast<double>(value));
             m_options.push_back(Record{key, Bounded(key, value)});
         } else {
@@ -312,7 +312,7 @@ void SIM_Options::Load()
             // player wrote: a known option takes its default, another is
             // left out.
             bool nonFinite = false;
-            ParseLeadingFloat(text.c_str(), &nonFinite);
+            ParseLeadingFloat(written.c_str(), &nonFinite);
             const char* kind = nonFinite ? "not a finite number a float holds" : "not a number";
             float fallback = 0.0f;
             if (DefaultFor(key, fallback)) {
@@ -324,7 +324,7 @@ void SIM_Options::Load()
         }
         if (unread++ < kNamedValues)
             named += StrFormat("%s%s = %s (%s)", named.empty() ? "" : "; ", key.c_str(),
-                               text.substr(0, 40).c_str(), what.c_str());
+                               written.substr(0, 40).c_str(), what.c_str());
     }
     if (unread > 0)
         LOG_ERROR(StrFormat("%s [config]: %zu values not written as plain numbers: %s%s", m_filePath.c_str(), unread,

@@ -186,6 +186,31 @@ TEST_F(RaceFolder, LinesNoReaderTakesAreToldOnceAndNoEmptyMessageIsSaid)
     EXPECT_EQ(log.Lines(), 3) << "the whole file b.txt says nothing: " << log.Text();
 }
 
+// A race's name is what hulls, options and saves name it by: a path or a
+// control character is none. A race so named is told with its file and
+// left out; the others stay.
+TEST_F(RaceFolder, ARaceNamedByAPathOrAControlCharacterIsLeftOutWithItsFile)
+{
+    for (const char* name : {"korrath", "Kor-rath 2", "k.r", "...", "korrath "})
+        EXPECT_TRUE(SIM_Race::IsRaceName(name)) << name;
+    for (const char* name : {"", ".", "..", "a/b", "a\\b", "../korrath", "k\x01r", "k\x1fr", "k\x7fr"})
+        EXPECT_FALSE(SIM_Race::IsRaceName(name)) << name;
+    WriteRace("a.txt", "alpha", "");
+    WriteRace("b.txt", "../bravo", "");
+    WriteRace("c.txt", "", "");
+    ScopedChdir cd(m_dir.Path());
+    ScopedErrorLog log;
+    SIM_Race::LoadAll();
+    ASSERT_EQ(SIM_Race::GetList().size(), 1u);
+    EXPECT_EQ(SIM_Race::GetList().front()->GetName(), "alpha");
+    EXPECT_EQ(log.Count("data/races/b.txt [config] name = ../bravo: not a race's name (empty, a path or a control "
+                        "character), the race left out"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count("data/races/c.txt [config] name = : not a race's name"), 1) << log.Text();
+    EXPECT_EQ(log.Lines(), 2) << log.Text();
+}
+
 TEST_F(RaceFolder, BrokenNumbersReadAsZero)
 {
     WriteRace("a.txt", "alpha", "guiid = lots\ndebrisenduv = 12abc\nescapepodid = " + std::string(200, '9') + "\n");
