@@ -6,10 +6,12 @@
 #include "engine/APP_UserFolders.h"
 #include "engine/GCommandLine.h"
 #include "engine/GDebugLog.h"
+#include "engine/GSafeFile.h"
 #include "gui/GUI_Tutorial.h"
 #include "platform/ErrorMessage.h"
 #include "platform/HeapTrim.h"
 #include "platform/LargePages.h"
+#include "platform/QuitSignals.h"
 #include "prep/GUI_DeploymentGUI.h"
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_HeadlessBattle.h"
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -66,6 +69,8 @@ bool ParseFrameMs(const char* text, float& out)
 
 int main(int argc, char** argv)
 {
+    // Before the first write: the debug log may meet a file-size limit at once.
+    QuitSignals::IgnoreWriteSignals();
     LargePages::RestartWithLargePages(argv);
     HeapTrim::HoldThresholds();
     // The player folder is found before its log opens: lines about it wait.
@@ -226,8 +231,12 @@ int main(int argc, char** argv)
             }
             const bool lastFrame = frames > 0 && frame == frames - 1;
             if (reportBattle && (SIM_Battle::GetInstance().IsEnded() || lastFrame)) {
-                fputs(SIM_HeadlessBattle::Summary().c_str(), stdout);
-                fflush(stdout);
+                // Standard output closed or full: the run's result is told
+                // as a failed save, and the exit status says so.
+                errno = 0;
+                if (fputs(SIM_HeadlessBattle::Summary().c_str(), stdout) < 0 || fflush(stdout) != 0)
+                    GSafeFile::ReportFailedWrite("the battle's summary on standard output",
+                                                 errno ? strerror(errno) : "write failed");
                 game.Shutdown();
             }
         });

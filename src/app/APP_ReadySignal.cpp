@@ -1,5 +1,11 @@
 #include "app/APP_ReadySignal.h"
 
+#include "engine/GDebugLog.h"
+#include "engine/StrFormat.h"
+
+#include <cerrno>
+#include <cstring>
+
 const char* APP_ReadySignal::ScreenName(int modeId)
 {
     switch (modeId) {
@@ -31,7 +37,16 @@ void APP_ReadySignal::AfterPresent(int modeId, bool settled, int modalWindows)
     m_toldScreen = m_screen;
     m_toldInput = m_input;
     m_toldWindows = modalWindows;
-    std::fprintf(m_out, "ready: %s windows=%d input=%u\n", ScreenName(modeId), modalWindows, m_input);
-    // The driver reads it now, not when a buffer fills.
-    std::fflush(m_out);
+    errno = 0;
+    const bool written = std::fprintf(m_out, "ready: %s windows=%d input=%u\n", ScreenName(modeId), modalWindows,
+                                      m_input) > 0 &&
+                         // The driver reads it now, not when a buffer fills.
+                         std::fflush(m_out) == 0;
+    if (!written) {
+        // The driver is gone (a closed pipe) or its place full: the game
+        // goes on without it, said once.
+        LOG_ERROR(StrFormat("Ready lines cannot be written any more (%s): no more are written this run",
+                            errno ? std::strerror(errno) : "write failed"));
+        m_out = nullptr;
+    }
 }

@@ -3,7 +3,8 @@
 
 // Tells a program that drives the game from outside (the window runs of CI)
 // when the screen can take its clicks, so that it waits for the game instead
-// of guessing with sleeps. Off until given a stream. One line after a
+// of guessing with sleeps. Off until given a stream, and again once a line
+// could not be written (the driver gone: told once). One line after a
 // presented frame at which the screen has settled (no transition, no fade)
 // when anything changed since the last line: the screen, the number of modal
 // windows, or the count of button presses and key presses received:

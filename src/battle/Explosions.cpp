@@ -123,7 +123,7 @@ GUI_ParticleEmmiterGroup* CreateExplosionEffect(const std::string& configName, f
         for (const std::string& name : config->emitterNames) {
             if (made == GUI_ParticleEmmiterGroup::kSlots)
                 break;
-            group->AddEmmiter(GUI_ParticleEmmiter::Create(name, x, y, dx, dy));
+            group->AddEmmiter(GUI_ParticleEmmiter::Create(name, x, y, dx, dy, config->fileName + " [emmiters]"));
             ++made;
         }
         group->minZoom = config->MinZoomLOD;

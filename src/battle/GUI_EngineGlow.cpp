@@ -75,7 +75,9 @@ GUI_EngineGlow::GUI_EngineGlow(SIM_Ship* owner, const std::string& texture, cons
         const SIM_ShipVisual* visual = ship ? ship->GetVisual() : nullptr;
         SetLayer(visual ? visual->currentLayer : 0);
     } else {
-        emitter.reset(GUI_ParticleEmmiter::Create(config, localX, localY, 0.0f, 0.0f));
+        const SIM_ShipHull* hull = ship ? ship->GetHull() : nullptr;
+        emitter.reset(GUI_ParticleEmmiter::Create(config, localX, localY, 0.0f, 0.0f,
+                                                  hull ? hull->GetFileName() + " [engineglows]" : std::string()));
         emitter->scale = glowWidth * 0.0625f;
         drawLayer = 1;
         MaskedList().Add(this);

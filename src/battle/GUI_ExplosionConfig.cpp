@@ -129,15 +129,13 @@ const std::vector<GUI_ExplosionConfig*>& GUI_ExplosionConfig::GetList()
 
 bool GUI_ExplosionConfig::Read(const std::string& fileName, std::string* damage)
 {
+    this->fileName = fileName;
     std::string text;
     if (!ReadWholeFile(fileName, text)) {
         if (damage)
             *damage = "cannot be read";
         return false;
     }
-    // A UTF-8 mark some editors put first is no part of the text.
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
-        text.erase(0, 3);
     GIniFile ini;
     ini.LoadFromText("config", text);
     ini.SetFileName(fileName);

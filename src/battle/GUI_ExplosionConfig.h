@@ -28,6 +28,8 @@ public:
     float VisibleCheckRadius = 0.0f;
     std::vector<std::string> emitterNames;
     std::string ConfigName;
+    // The file it was read from (empty when read from text in memory).
+    std::string fileName;
 
     static const std::vector<GUI_ExplosionConfig*>& GetList();
     // What every key of an explosion file's [config] means.

@@ -47,13 +47,14 @@ const std::vector<std::unique_ptr<GUI_Hulk>>& GetHulks()
 
 // ---- emitters ----------------------------------------------------------------
 
-GUI_HulkEmmiter::GUI_HulkEmmiter(GUI_Hulk* owner, const std::string& config, float ox, float oy)
+GUI_HulkEmmiter::GUI_HulkEmmiter(GUI_Hulk* owner, const std::string& config, float ox, float oy,
+                                 const std::string& askedBy)
     : hulk(owner), offsetX(ox), offsetY(oy)
 {
     layer = 2;
     minZoom = VisualRange(0.8f, 2.0f);
     maxZoom = -1.0f;
-    emitter.reset(GUI_ParticleEmmiter::Create(config, hulk->x, hulk->y, 0.0f, 0.0f));
+    emitter.reset(GUI_ParticleEmmiter::Create(config, hulk->x, hulk->y, 0.0f, 0.0f, askedBy));
 }
 
 GUI_HulkEmmiter::~GUI_HulkEmmiter()
@@ -96,9 +97,9 @@ GUI_Hulk::GUI_Hulk(const std::string& name, float u0, float v0, float u1, float 
 
 GUI_Hulk::~GUI_Hulk() = default;
 
-void GUI_Hulk::AddEmitter(const std::string& config, float ox, float oy)
+void GUI_Hulk::AddEmitter(const std::string& config, float ox, float oy, const std::string& askedBy)
 {
-    auto emitter = std::make_unique<GUI_HulkEmmiter>(this, config, ox, oy);
+    auto emitter = std::make_unique<GUI_HulkEmmiter>(this, config, ox, oy, askedBy);
     AddChild(emitter.get());
     emitters.push_back(std::move(emitter));
 }
@@ -212,7 +213,8 @@ std::vector<std::unique_ptr<GUI_Hulk>> BuildHulks(const SIM_Ship* ship)
                                                y1 / kSheet, pw, ph, (cx / kSheet - 0.5f) * w,
                                                (cy / kSheet - 0.5f) * h, kind);
         for (const SIM_HulkLine::Emitter& e : piece.emitters)
-            hulk->AddEmitter(e.config, (e.x - cx) / (x1 - x0) * pw, (e.y - cy) / (y1 - y0) * ph);
+            hulk->AddEmitter(e.config, (e.x - cx) / (x1 - x0) * pw, (e.y - cy) / (y1 - y0) * ph,
+                             hull->GetFileName() + " [hulks]");
         hulks.push_back(std::move(hulk));
     }
     return hulks;

@@ -15,7 +15,8 @@ class SIM_Ship;
 // from its own random minimum zoom upward.
 class GUI_HulkEmmiter : public GUI_RenderObject {
 public:
-    GUI_HulkEmmiter(GUI_Hulk* hulk, const std::string& config, float offsetX, float offsetY);
+    GUI_HulkEmmiter(GUI_Hulk* hulk, const std::string& config, float offsetX, float offsetY,
+                    const std::string& askedBy = std::string());
     ~GUI_HulkEmmiter() override;
     void Draw() override;
     GUI_ParticleEmmiter* GetEmitter() const { return emitter.get(); }
@@ -40,7 +41,9 @@ public:
 
     void Release(const SIM_Ship* ship);
     void Draw() override;
-    void AddEmitter(const std::string& config, float offsetX, float offsetY);
+    // askedBy: the hull file whose line named the config.
+    void AddEmitter(const std::string& config, float offsetX, float offsetY,
+                    const std::string& askedBy = std::string());
     bool TestPush(float p, float bx, float by);
     // 1.0 when fresh, 0.75 from ten seconds on.
     float Contrast() const;

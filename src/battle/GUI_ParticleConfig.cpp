@@ -157,7 +157,7 @@ void LoadParticleConfigs()
     g_loaded = true;
 }
 
-GUI_ParticleConfig* FindParticleConfig(const std::string& name)
+GUI_ParticleConfig* FindParticleConfig(const std::string& name, const std::string& askedBy)
 {
     if (!g_loaded)
         LoadParticleConfigs();
@@ -165,6 +165,6 @@ GUI_ParticleConfig* FindParticleConfig(const std::string& name)
         if (config->Name == name)
             return config;
     // Once per name: an explosion that names it may start every frame.
-    LOG_ERROR_ONCE("Particle config not found: " + name);
+    LOG_ERROR_ONCE("Particle config not found: " + name + (askedBy.empty() ? "" : " (named in " + askedBy + ")"));
     return nullptr;
 }

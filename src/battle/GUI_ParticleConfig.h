@@ -59,5 +59,7 @@ private:
 // replacing what was loaded.
 void LoadParticleConfigs();
 void ClearParticleConfigs();
-// The first config of that exact name; null (logged once per name) when none.
-GUI_ParticleConfig* FindParticleConfig(const std::string& name);
+// The first config of that exact name; null when none, logged once per name
+// and asker: askedBy names the content file (and section) whose line named it,
+// so that a modder sees where the name is wrong.
+GUI_ParticleConfig* FindParticleConfig(const std::string& name, const std::string& askedBy = std::string());

@@ -70,13 +70,14 @@ struct GUI_ParticleEmmiter::Leap {
     bool Moves() const { return frames >= 1 && step > 0.0f; }
 };
 
-GUI_ParticleEmmiter::GUI_ParticleEmmiter(const std::string& configName, float px, float py, float bx, float by)
+GUI_ParticleEmmiter::GUI_ParticleEmmiter(const std::string& configName, float px, float py, float bx, float by,
+                                         const std::string& askedBy)
     : x(px)
     , y(py)
     , biasX(bx)
     , biasY(by)
 {
-    config = FindParticleConfig(configName);
+    config = FindParticleConfig(configName, askedBy);
     if (!config)
         return; // inactive for good; the name was logged once
     if (config->Type == "BURN")
@@ -87,9 +88,9 @@ GUI_ParticleEmmiter::GUI_ParticleEmmiter(const std::string& configName, float px
 }
 
 GUI_ParticleEmmiter* GUI_ParticleEmmiter::Create(const std::string& configName, float px, float py, float bx,
-                                                 float by)
+                                                 float by, const std::string& askedBy)
 {
-    return new GUI_ParticleEmmiter(configName, px, py, bx, by);
+    return new GUI_ParticleEmmiter(configName, px, py, bx, by, askedBy);
 }
 
 void GUI_ParticleEmmiter::BlockFree::operator()(void* block) const

@@ -41,14 +41,18 @@ public:
     static constexpr float kFadeInMs = 100.0f;
     static constexpr float kMinSize = 0.5f;
 
-    GUI_ParticleEmmiter(const std::string& configName, float x, float y, float biasX, float biasY);
+    // askedBy: the content file whose line named the config, for the line
+    // that tells a name no config has (FindParticleConfig).
+    GUI_ParticleEmmiter(const std::string& configName, float x, float y, float biasX, float biasY,
+                        const std::string& askedBy = std::string());
     virtual ~GUI_ParticleEmmiter() = default;
     GUI_ParticleEmmiter(const GUI_ParticleEmmiter&) = delete;
     GUI_ParticleEmmiter& operator=(const GUI_ParticleEmmiter&) = delete;
 
     // Owned by the caller; null when the config is unknown is not an option:
     // the emitter is made and stays inactive.
-    static GUI_ParticleEmmiter* Create(const std::string& configName, float x, float y, float biasX, float biasY);
+    static GUI_ParticleEmmiter* Create(const std::string& configName, float x, float y, float biasX, float biasY,
+                                       const std::string& askedBy = std::string());
 
     void Restart(float x, float y, float biasX, float biasY);
     // Advances without drawing (owner not visible), then spawns and ends.

@@ -77,7 +77,7 @@ GContentFile::Result GContentFile::Write(const std::string& path, const std::str
         keep = g_kept.count(key) == 0;
     }
     std::string old;
-    const FileRead read = keep ? ReadWholeFile(path, old) : FileRead{};
+    const FileRead read = keep ? ReadFileBytes(path, old) : FileRead{};
     if (read.IsRefused()) {
         // What cannot be kept is not replaced.
         result.reason = "the file there could not be read to keep it";

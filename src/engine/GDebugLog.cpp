@@ -157,6 +157,7 @@ void GDebugLog::Open(const std::string& folder)
     m_cutDebugLines = 0;
     m_errorsRefused = false;
     m_unwritableTold = false;
+    m_debugLostTold = false;
     m_folder = folder;
     std::string dir = folder + "/debug";
     std::error_code ec;
@@ -180,11 +181,24 @@ void GDebugLog::Open(const std::string& folder)
 
 void GDebugLog::Write(const std::string& text)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_debug)
-        return;
-    PutDebugLine(text);
-    fflush(m_debug);
+    std::string lost;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_debug)
+            return;
+        PutDebugLine(text);
+        errno = 0;
+        // A full disk or a file-size limit (ulimit -f): said once a run, as
+        // an error line, where the reader of a log that stops short looks.
+        if ((fflush(m_debug) != 0 || ferror(m_debug)) && !m_debugLostTold) {
+            m_debugLostTold = true;
+            lost = StrFormat("The debug log %s/debug/debug.txt cannot be written (%s): its later lines are lost",
+                             m_folder.c_str(), errno ? std::strerror(errno) : "write failed");
+            clearerr(m_debug);
+        }
+    }
+    if (!lost.empty())
+        PutError(lost, true);
 }
 
 void GDebugLog::PutDebugLine(const std::string& text)

@@ -95,6 +95,8 @@ private:
     bool m_errorsRefused = false;
     // The player was told that the error log could not be written.
     bool m_unwritableTold = false;
+    // The player was told that debug.txt could not take a line.
+    bool m_debugLostTold = false;
     time_t m_testTime = 0;
 
     void PutError(const std::string& text, bool kept);

@@ -93,7 +93,7 @@ bool CopyFileTo(const std::string& from, const std::string& to, bool overwrite)
     if (!overwrite && FileExists(to))
         return false;
     std::string data;
-    if (!ReadWholeFile(from, data))
+    if (!ReadFileBytes(from, data))
         return false;
     return WriteFileAtomically(to, data);
 }

@@ -213,7 +213,7 @@ long ClampTimeout(long ms, long fallback)
 bool ReadPostFile(const std::string& path, std::string& out)
 {
     std::string bytes;
-    const FileRead read = ReadWholeFile(path, bytes, static_cast<size_t>(GHttpClient::kMaxPostFileBytes));
+    const FileRead read = ReadFileBytes(path, bytes, static_cast<size_t>(GHttpClient::kMaxPostFileBytes));
     if (read.IsMissing()) {
         LOG_ERROR("Failed to read local file");
         return false;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -68,6 +69,14 @@ void EachLine(const std::string& text, OnLine onLine)
         onLine(line);
     }
 }
+
+// A value as the log shows it: a long one is cut, so that a damaged file
+// costs one short line per key.
+std::string Shown(const std::string& value)
+{
+    constexpr size_t kShown = 40;
+    return value.size() <= kShown ? value : value.substr(0, kShown) + "...";
+}
 } // namespace
 
 float ParseLeadingFloat(const char* text, bool* nonFinite)
@@ -82,9 +91,10 @@ float ParseLeadingFloat(const char* text, bool* nonFinite)
     if (end == text)
         return 0.0f;
     // nan, inf and numbers beyond a float's range would reach positions and
-    // costs and poison every sum they enter.
+    // costs and poison every sum they enter; one below its range (1e-320)
+    // would read as a 0 nobody wrote, or a subnormal that slows every sum.
     const float f = static_cast<float>(d);
-    if (!std::isfinite(f)) {
+    if (!std::isfinite(f) || (d != 0.0 && std::fabs(f) < FLT_MIN)) {
         if (nonFinite)
             *nonFinite = true;
         return 0.0f;
@@ -375,23 +385,37 @@ size_t GIniFile::TellUnknownKeys(const std::function<bool(const std::string& key
     for (const Entry& e : m_entries)
         if (e.asked)
             asked.insert(e.key);
-    size_t count = 0;
+    size_t count = 0, repeated = 0;
     const Entry* first = nullptr;
+    const Entry* firstRepeated = nullptr;
     // A key cut short with its file is told as the cut, not as a key unknown.
     const size_t whole = m_cutOff && !m_entries.empty() ? m_entries.size() - 1 : m_entries.size();
     for (size_t i = 0; i < whole; ++i) {
         const Entry& e = m_entries[i];
-        if (!asked.count(e.key) && !(alsoRead && alsoRead(e.key)) && count++ == 0)
-            first = &e;
+        if (alsoRead && alsoRead(e.key))
+            continue;
+        if (!asked.count(e.key)) {
+            if (count++ == 0)
+                first = &e;
+        } else if (!e.asked && repeated++ == 0) {
+            // A lookup found the key's first entry and stopped there.
+            firstRepeated = &e;
+        }
     }
-    if (count > 0) {
-        constexpr size_t kShown = 40;
+    if (count > 0)
         LOG_ERROR(StrFormat("%s [%s]: %zu keys the game does not know, left out (the first: \"%s\")",
-                            m_fileName.c_str(), m_section.c_str(), count,
-                            (first->key.size() <= kShown ? first->key : first->key.substr(0, kShown) + "...").c_str()));
-    }
+                            m_fileName.c_str(), m_section.c_str(), count, Shown(first->key).c_str()));
+    if (repeated > 0)
+        LOG_ERROR(StrFormat("%s [%s]: %zu keys not read, left out: %s", m_fileName.c_str(), m_section.c_str(),
+                            repeated, GivenAgainText(repeated, firstRepeated->key).c_str()));
     TellCutEntries();
     return count;
+}
+
+std::string GivenAgainText(size_t count, const std::string& first)
+{
+    return StrFormat("%zu given again after their first, which alone is read (the first: \"%s\")", count,
+                     Shown(first).c_str());
 }
 
 void GIniFile::TellCutEntries() const
@@ -410,13 +434,6 @@ const char* GIniFile::GetString(const char* key) const
 }
 
 namespace {
-// A value as the log shows it: a long one is cut, so that a damaged file
-// costs one short line per key.
-std::string Shown(const std::string& value)
-{
-    constexpr size_t kShown = 40;
-    return value.size() <= kShown ? value : value.substr(0, kShown) + "...";
-}
 
 bool OnlyBlanksFrom(const char* p)
 {
@@ -478,9 +495,36 @@ bool ReadNumber(const std::string& text, float& value)
 }
 } // namespace
 
+bool ParseWholeInt(const std::string& text, int& value)
+{
+    return ReadWholeNumber(text, value) == WholeRead::WHOLE &&
+           // "12.00" counts as whole for a stored count, not as an integer written.
+           text.find_first_of(".eE") == std::string::npos;
+}
+
 bool ParseWholeFloat(const std::string& text, float& value)
 {
     return ReadNumber(text, value);
+}
+
+bool ParseDecimalComma(const std::string& text, float& value)
+{
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    const size_t end = text.find_last_not_of(" \t\r\n");
+    if (start == std::string::npos)
+        return false;
+    std::string number = text.substr(start, end - start + 1);
+    const size_t comma = number.find(',');
+    const size_t digits = number[0] == '-' || number[0] == '+' ? 1 : 0;
+    // Digits, one comma, digits: nothing else.
+    auto allDigits = [&number](size_t from, size_t to) {
+        return to > from && std::all_of(number.begin() + static_cast<long>(from), number.begin() + static_cast<long>(to),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (comma == std::string::npos || !allDigits(digits, comma) || !allDigits(comma + 1, number.size()))
+        return false;
+    number[comma] = '.';
+    return ReadNumber(number, value);
 }
 
 float GIniFile::GetFloat(const char* key, float defaultValue) const
@@ -491,7 +535,8 @@ float GIniFile::GetFloat(const char* key, float defaultValue) const
     bool nonFinite = false;
     const float value = ParseLeadingFloat(e->value.c_str(), &nonFinite);
     if (nonFinite) {
-        LOG_ERROR(StrFormat("%s [%s] %s: not a finite number, ignored", m_fileName.c_str(), m_section.c_str(), key));
+        LOG_ERROR(StrFormat("%s [%s] %s: not a finite number a float holds, ignored", m_fileName.c_str(),
+                            m_section.c_str(), key));
         return defaultValue;
     }
     float whole = 0.0f;
@@ -670,6 +715,7 @@ bool GIniFile::SplitSections(const char* fileName, SectionTexts& out)
     out.lines.clear();
     out.fileName = fileName ? fileName : "";
     out.cutOff = false;
+    out.repeated = Repeats();
     std::string text;
     if (!fileName || !ReadWholeFile(fileName, text, kMaxIniFileBytes))
         return false;
@@ -680,15 +726,24 @@ bool GIniFile::SplitSections(const char* fileName, SectionTexts& out)
         size_t eol = text.find('\n', pos);
         std::string line = text.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
         pos = (eol == std::string::npos) ? text.size() : eol + 1;
+        // Named as ListSections names it, grouped as ParseLines matches it.
+        std::string name;
         if (!line.empty() && line[0] == '[') {
-            // Named as ListSections names it, grouped as ParseLines matches it.
             const std::string named = TrimRight(line);
-            out.names.push_back(named.size() >= 2 ? named.substr(1, named.size() - 2) : std::string());
+            name = named.size() >= 2 ? named.substr(1, named.size() - 2) : std::string();
         }
         if (size_t nul = line.find('\0'); nul != std::string::npos)
             line.resize(nul);
         if (!line.empty() && line[0] == '[') {
-            block = &out.lines[TrimRight(line)];
+            const auto [it, first] = out.lines.try_emplace(TrimRight(line));
+            if (first) {
+                out.names.push_back(name);
+                block = &it->second;
+            } else {
+                if (out.repeated.count++ == 0)
+                    out.repeated.first = name;
+                block = nullptr;
+            }
             continue;
         }
         if (block) {

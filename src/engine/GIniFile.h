@@ -38,9 +38,9 @@ public:
     static FileRead LoadSections(const char* fileName, std::initializer_list<Wanted> wanted);
 
     const char* GetString(const char* key) const;
-    // A value that is not a finite number is logged (file, section, key) and
-    // reads as the default; one with text after its number ("0.5abc") reads
-    // as that number, logged.
+    // A value that is not a finite number a float holds is logged (file,
+    // section, key) and reads as the default; one with text after its number
+    // ("0.5abc") reads as that number, logged.
     float GetFloat(const char* key, float defaultValue) const;
     // The value's whole number, 0 when missing or blank. Anything but a whole
     // number ("12abc", "nan", "0x10", "12.5") is logged (file, section, key)
@@ -65,8 +65,10 @@ public:
     // whose key no lookup of this reader asked for (nor GetNextEntry went
     // past) and that alsoRead does not take: keys this game does not know,
     // which a rewrite of the file leaves out. Call once the reader has looked
-    // up every key it reads. The count told. Keys and values cut to kMaxKey
-    // and kMaxValue (a line of megabytes) are told in one more line.
+    // up every key it reads. The count told. Later entries of a key looked
+    // up, which no lookup reaches, are told in one more line (GivenAgainText),
+    // and keys and values cut to kMaxKey and kMaxValue (a line of megabytes)
+    // in another.
     size_t TellUnknownKeys(const std::function<bool(const std::string& key)>& alsoRead = nullptr) const;
     // The one line of TellUnknownKeys for keys and values cut to their most,
     // for a reader that tells its unknown keys its own way.
@@ -130,13 +132,17 @@ public:
     // reader wants is damaged then, not merely empty.
     static bool HasContent(const std::string& text);
 
-    // A file read and split once, for readers that load many of its sections:
-    // the section names as ListSections gives them, and each header's lines.
+    // A file read and split once, for readers whose sections are records
+    // (a fleet's ships): the section names in file order, each once, and each
+    // header's lines. A block of a header given again after its first (two
+    // ships of one name) is no second record, nor more lines of the first:
+    // it is left out and counted.
     struct SectionTexts {
         std::vector<std::string> names;
         std::unordered_map<std::string, std::string> lines; // by header line, "[name]"
         std::string fileName; // named in the lines a section logs
         bool cutOff = false;  // the text ends inside its last line, as IsCutOff
+        Repeats repeated;     // blocks left out
     };
     static bool SplitSections(const char* fileName, SectionTexts& out);
     // The same entries Load(section, fileName) would give, without the file.
@@ -170,11 +176,26 @@ private:
     std::string m_firstCutKey; // of the first such entry
 };
 
+// How every reader tells the later entries of a key, or the later blocks of
+// a section, that nothing reads (a lookup takes the first): "<count> given
+// again after their first, which alone is read (the first: "<name>")".
+std::string GivenAgainText(size_t count, const std::string& first);
+
 // Numeric conversions of the readers: the longest valid leading number, 0 when
 // there is none, no length limit. A float that is not finite (nan, inf, beyond
-// the float range) reads as 0 and sets *nonFinite.
+// the float range), or too small for a float to hold (1e-320: only 0 or a
+// subnormal), reads as 0 and sets *nonFinite.
 float ParseLeadingFloat(const char* text, bool* nonFinite = nullptr);
 // True when the whole text (blanks after it aside) is one finite float; value
 // is then that number, else ParseLeadingFloat's.
 bool ParseWholeFloat(const std::string& text, float& value);
+// True when the whole text (blanks around it aside) is one decimal number
+// written with a decimal comma ("0,30", as some systems write them), with
+// value that number. Only a reader whose numbers cannot hold a thousands
+// separator ("1,000") may read it so.
+bool ParseDecimalComma(const std::string& text, float& value);
 int ParseLeadingInt(const char* text);
+// True when the whole text (blanks after it aside) is one decimal integer
+// within the int range ("12", "-1"; not "12.5", "1e-320", "0x10" or "2,5");
+// value is then that number, else what GetInt would read.
+bool ParseWholeInt(const std::string& text, int& value);

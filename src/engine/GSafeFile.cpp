@@ -2,6 +2,7 @@
 
 #include "engine/GDebugLog.h"
 #include "engine/StrFormat.h"
+#include "platform/ByteOrderMark.h"
 
 #include <algorithm>
 #include <cctype>
@@ -139,16 +140,20 @@ void GSafeFile::SetFailureListener(FailureListener listener)
 void GSafeFile::ReportFailure() const
 {
     const std::string text = ErrorText();
-    const std::string reason = text.empty() ? std::string("write failed") : text;
+    ReportFailedWrite(m_path, text.empty() ? std::string("write failed") : text);
+}
+
+void GSafeFile::ReportFailedWrite(const std::string& what, const std::string& reason)
+{
     // Kept past the log's cap: the line at exit sends the player to it.
-    LOG_ERROR_KEPT(StrFormat("Cannot save %s: %s", m_path.c_str(), reason.c_str()));
+    LOG_ERROR_KEPT(StrFormat("Cannot save %s: %s", what.c_str(), reason.c_str()));
     FailureListener listener;
     {
         std::lock_guard<std::mutex> lock(g_listenerMutex);
         listener = g_listener;
     }
     if (listener)
-        listener(m_path, reason);
+        listener(what, reason);
 }
 
 bool GSafeFile::IsTemporaryName(const std::string& fileName)
@@ -325,7 +330,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
     return false;
 }
 
-FileRead ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes)
+FileRead ReadFileBytes(const std::string& path, std::string& out, size_t maxBytes)
 {
     out.clear();
     // Non-blocking, so that a FIFO in a file's place cannot hold the game; a
@@ -382,6 +387,14 @@ FileRead ReadWholeFile(const std::string& path, std::string& out, size_t maxByte
     NoteRefused(path, refusal);
     errno = error;
     return FileRead{FileRead::REFUSED_READ};
+}
+
+FileRead ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes)
+{
+    const FileRead read = ReadFileBytes(path, out, maxBytes);
+    if (read)
+        DropByteOrderMark(out);
+    return read;
 }
 
 FILE* OpenLogFile(const std::string& path, bool append, bool* refused)

@@ -66,6 +66,10 @@ public:
     // listener, which the game uses to tell the player; any thread may call it.
     using FailureListener = std::function<void(const std::string& path, const std::string& reason)>;
     static void SetFailureListener(FailureListener listener);
+    // A write of the game's own that is no file (a headless battle's summary
+    // on standard output) told as a failed save is: the line and the
+    // listener, so that the exit status says so too.
+    static void ReportFailedWrite(const std::string& what, const std::string& reason);
 
     // Removes the temporaries a killed write left behind (name.tmpXXXXXX) in
     // folder and its subfolders; the number removed.
@@ -116,9 +120,14 @@ struct FileRead {
     bool IsRefused() const { return kind == REFUSED_READ; }
 };
 
-// The one way the game reads a file whole. Only a regular file of at most
-// maxBytes is read; a folder, a device, a FIFO (never waited on), a longer
-// file or one that cannot be read is refused, with one error line naming it
-// and the reason the first time, and errno set to the cause. A missing file
-// is MISSING without a line: callers decide whether that is an error.
+// The one way the game reads a text file whole. Only a regular file of at
+// most maxBytes is read; a folder, a device, a FIFO (never waited on), a
+// longer file or one that cannot be read is refused, with one error line
+// naming it and the reason the first time, and errno set to the cause. A
+// missing file is MISSING without a line: callers decide whether that is an
+// error. A UTF-8 byte-order mark before the text is left out
+// (DropByteOrderMark), so that no reader takes it for part of its first line.
 FileRead ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes = kMaxReadFileBytes);
+// The same for a file whose bytes are read as they are: a binary file, or a
+// copy that must match its original byte for byte.
+FileRead ReadFileBytes(const std::string& path, std::string& out, size_t maxBytes = kMaxReadFileBytes);

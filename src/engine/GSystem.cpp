@@ -5,6 +5,7 @@
 #include "engine/GIniFile.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
+#include "platform/QuitSignals.h"
 
 #include <cerrno>
 #include <climits>
@@ -175,6 +176,7 @@ bool SpawnDetached(const std::vector<std::string>& argv, std::string& error)
             ChildFail(fds[1], errno);
         if (grandchild == 0) {
             setsid();
+            QuitSignals::RestoreWriteSignals();
             execvp(args[0], args.data());
             ChildFail(fds[1], errno);
         }

@@ -56,6 +56,6 @@ float GTokenizer::NextFloat()
     bool nonFinite = false;
     const float value = ParseLeadingFloat(field.c_str(), &nonFinite);
     if (nonFinite && !source.empty())
-        LOG_ERROR(StrFormat("%s: %s is not a finite number, read as 0", source.c_str(), field.c_str()));
+        LOG_ERROR(StrFormat("%s: %s is not a finite number a float holds, read as 0", source.c_str(), field.c_str()));
     return value;
 }

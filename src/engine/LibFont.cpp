@@ -23,7 +23,7 @@ LibFont::LibFont()
 bool LibFont::ReadAdvances(const std::string& datFile)
 {
     std::string bytes;
-    bool ok = ReadWholeFile(datFile, bytes);
+    bool ok = ReadFileBytes(datFile, bytes);
     if (!ok)
         LOG_ERROR(StrFormat("Font advance file missing: %s", datFile.c_str()));
     else if (bytes.size() != kAdvanceFileSize)

@@ -259,7 +259,7 @@ bool SIM_Server::DownloadChallenge(const std::string& challengeId)
     client.CloseLink();
     std::string bytes;
     std::vector<std::string> packages;
-    ok = ok && ReadWholeFile(part, bytes) && SIM_ChallengeFile::ReadPackages(bytes, packages) &&
+    ok = ok && ReadFileBytes(part, bytes) && SIM_ChallengeFile::ReadPackages(bytes, packages) &&
          GSafeFile::ReasonNotToReplace(target).empty() && std::rename(part.c_str(), target.c_str()) == 0;
     std::remove(part.c_str());
     if (!ok && answered == 0)

@@ -1,5 +1,6 @@
 #include "platform/GLGraphicsDevice.h"
 
+#include "platform/ByteOrderMark.h"
 #include "platform/DdsImage.h"
 #include "platform/FillMeter.h"
 
@@ -89,7 +90,10 @@ bool ReadShaderFile(const std::string& path, std::string& out)
         return false;
     out.resize(size_t(size));
     in.seekg(0);
-    return bool(in.read(out.data(), size));
+    if (!in.read(out.data(), size))
+        return false;
+    DropByteOrderMark(out);
+    return true;
 }
 
 GLuint Compile(GLenum stage, const std::string& source, std::string& error)

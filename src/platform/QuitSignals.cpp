@@ -43,4 +43,17 @@ int LastSignal()
     return g_last;
 }
 
+void IgnoreWriteSignals()
+{
+    for (int number : {SIGXFSZ, SIGPIPE})
+        signal(number, SIG_IGN);
+}
+
+void RestoreWriteSignals()
+{
+    // signal() is safe between fork and exec.
+    for (int number : {SIGXFSZ, SIGPIPE})
+        signal(number, SIG_DFL);
+}
+
 } // namespace QuitSignals

@@ -15,4 +15,13 @@ void Install();
 bool Take();
 // The number of the last signal taken or waiting, 0 when none came.
 int LastSignal();
+// A write past the file-size limit (ulimit -f) or into a pipe nobody reads
+// any more (a closed standard output) would end the game by SIGXFSZ or
+// SIGPIPE, without a word and without the quit's saves. Both are ignored:
+// the write fails with EFBIG or EPIPE and its writer tells it (a failed save,
+// the logs' own line when they cannot be written).
+void IgnoreWriteSignals();
+// In a child about to start another program: both back to their defaults,
+// which an ignored signal would otherwise keep across the exec.
+void RestoreWriteSignals();
 } // namespace QuitSignals

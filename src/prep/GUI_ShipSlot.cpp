@@ -49,7 +49,7 @@ GUI_ShipSlot::~GUI_ShipSlot()
 
 bool GUI_ShipSlot::Accepts(const SIM_ShipModuleType* type) const
 {
-    return type != nullptr && (type->GetSlotType() != SIM_ShipModuleType::TURRET || IsTurretSlot());
+    return type != nullptr && type->FitsSlotType(m_slot.slotType);
 }
 
 void GUI_ShipSlot::DeleteTooltip()

@@ -204,7 +204,6 @@ bool SIM_Battle::SetUp()
 
     m_playerRace = m_playerFleet->GetRace();
     m_enemyRace = m_enemyFleet->GetRace();
-    QLM_ASSERT(m_enemyRace);
     if (!m_playerRace || !m_enemyRace || m_enemyFleet->GetAllShips().empty()) {
         LOG_ERROR("Battle refused: a side has no ships or no race (" + m_scenario->GetName() + ")");
         Clear();

@@ -84,14 +84,15 @@ void SIM_BehaviourType::FreeAll()
     AllTypes().DestroyAll();
 }
 
-SIM_BehaviourType* SIM_BehaviourType::Find(const std::string& typeName)
+SIM_BehaviourType* SIM_BehaviourType::Find(const std::string& typeName, bool report)
 {
     if (AllTypes().empty())
         LoadAll();
     for (SIM_BehaviourType* t : AllTypes())
         if (t->name == typeName)
             return t;
-    LOG_ERROR_ONCE("Failed to find AI Behaviour Type " + typeName.substr(0, 40) + " in " + kFileName);
+    if (report)
+        LOG_ERROR_ONCE("Failed to find AI Behaviour Type " + typeName.substr(0, 40) + " in " + kFileName);
     return nullptr;
 }
 

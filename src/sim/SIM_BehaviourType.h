@@ -18,8 +18,9 @@ public:
 
     static void LoadAll();
     static void FreeAll();
-    // Loads the table when the list is empty; null (reported) for an unknown name.
-    static SIM_BehaviourType* Find(const std::string& name);
+    // Loads the table when the list is empty; null for an unknown name,
+    // reported unless the caller tells it with its own file.
+    static SIM_BehaviourType* Find(const std::string& name, bool report = true);
     static const std::vector<SIM_BehaviourType*>& GetList();
 
     std::string GetName() const { return name; }

@@ -334,7 +334,7 @@ bool SIM_ChallengeFile::Read(SIM_Scenario& scenario, const std::string& challeng
 bool SIM_ChallengeFile::ReadFile(const std::string& path, SIM_Scenario& scenario, const std::string& challengeId)
 {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes, kMaxFileBytes)) {
+    if (!ReadFileBytes(path, bytes, kMaxFileBytes)) {
         m_fleetRead.reset();
         m_error = "missing file";
         LOG_ERROR("Failed to open QLM file " + path);
@@ -539,7 +539,7 @@ bool SIM_ChallengeFile::HasRequiredContent(const std::string& challengeId)
     std::string bytes;
     const std::string path = ChallengePath(challengeId);
     std::vector<std::string> packages;
-    if (path.empty() || !ReadWholeFile(path, bytes, kMaxFileBytes) || !ReadPackages(bytes, packages)) {
+    if (path.empty() || !ReadFileBytes(path, bytes, kMaxFileBytes) || !ReadPackages(bytes, packages)) {
         LOG_ERROR("Failed to open QLM file " + path);
         return false;
     }
@@ -554,7 +554,7 @@ std::string SIM_ChallengeFile::GetMissingContent(const std::string& challengeId)
     std::string bytes;
     const std::string path = ChallengePath(challengeId);
     std::vector<std::string> packages;
-    if (path.empty() || !ReadWholeFile(path, bytes, kMaxFileBytes) || !ReadPackages(bytes, packages)) {
+    if (path.empty() || !ReadFileBytes(path, bytes, kMaxFileBytes) || !ReadPackages(bytes, packages)) {
         LOG_ERROR("Failed to open QLM file " + path);
         return std::string();
     }

@@ -6,6 +6,7 @@
 #include "engine/GFileHelpers.h"
 #include "engine/GIniFile.h"
 #include "engine/GRandom.h"
+#include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_BattleClock.h"
@@ -86,32 +87,42 @@ bool SIM_CommsManager::Load(const std::string& commsFile)
         LOG_ERROR("Comms texts missing: " + commsFile);
         return false;
     }
-    std::vector<std::string> sections;
-    GIniFile::ListSections(sections, commsFile.c_str());
-    std::vector<std::string> unknown;
-    for (const std::string& section : sections) {
+    // Read once, whatever the number of its sections and lines.
+    std::string text;
+    ReadWholeFile(commsFile, text);
+    auto poolOf = [this](const std::string& section) -> Pool* {
         const int id = FindId(section);
-        Pool* pool = id >= 0 ? &m_pools[id] : (section == kGenericSection ? &m_generic : nullptr);
-        if (!pool) {
-            unknown.push_back(section);
-            continue;
-        }
-        GIniFile ini;
-        if (!ini.Load(section.c_str(), commsFile.c_str()))
-            continue;
-        for (size_t i = 0; i < ini.GetEntryCount(); ++i)
-            pool->texts.push_back(ini.GetValueAt(i));
+        return id >= 0 ? &m_pools[id] : (section == kGenericSection ? &m_generic : nullptr);
+    };
+    size_t leftOut = 0;
+    const std::vector<GIniFile> sections = GIniFile::ParseWantedSections(
+        text, [&poolOf](const std::string& section) { return poolOf(section) != nullptr; }, COM_COUNT + 1,
+        kMaxLinesPerEvent, &leftOut);
+    for (const GIniFile& section : sections) {
+        Pool* pool = poolOf(section.GetSection());
+        for (size_t i = 0; i < section.GetEntryCount(); ++i)
+            pool->texts.push_back(section.GetValueAt(i));
     }
+    if (leftOut > 0)
+        LOG_ERROR(StrFormat("%s: %zu lines past the %zu a comms event keeps, left out", commsFile.c_str(), leftOut,
+                            kMaxLinesPerEvent));
+    std::vector<std::string> names;
+    GIniFile::ListSections(names, commsFile.c_str());
+    size_t unknown = 0;
+    std::string firstUnknown;
+    for (const std::string& section : names)
+        if (!poolOf(section) && unknown++ == 0)
+            firstUnknown = section;
     // A damaged or cut file: its lines are lost to every battle, said once.
-    if (!unknown.empty())
-        LOG_ERROR(StrFormat("%s: %zu sections name no comms event (first [%s]), ignored", commsFile.c_str(),
-                            unknown.size(), unknown[0].substr(0, 40).c_str()));
+    if (unknown > 0)
+        LOG_ERROR(StrFormat("%s: %zu sections name no comms event (first [%s]), ignored", commsFile.c_str(), unknown,
+                            firstUnknown.substr(0, 40).c_str()));
     const bool none = m_generic.texts.empty() && std::all_of(std::begin(m_pools), std::end(m_pools),
                                                              [](const Pool& p) { return p.texts.empty(); });
     if (none)
         LOG_ERROR(commsFile + ": no comms lines in it (empty, cut or damaged), battles run without them");
     // Cut inside a line: what is left of it is spoken as the whole line.
-    else if (std::string text; unknown.empty() && ReadWholeFile(commsFile, text) && text.back() != '\n')
+    else if (unknown == 0 && !text.empty() && text.back() != '\n')
         LOG_ERROR(commsFile + ": cut off inside its last line, its last line read as it stands");
     for (int id = 0; id < COM_COUNT && !none; ++id)
         if (m_pools[id].texts.empty())

@@ -51,6 +51,11 @@ public:
     static constexpr float kPruneInterval = 200.0f;
     static constexpr const char* kGenericSection = "COM_GENERIC";
     static constexpr const char* kFallbackLine = "<CREWNAME>: Standing by.";
+    // A line stays on the radio for at least 200 characters at 6 ms each
+    // (1.2 s of battle time): a battle of twenty minutes shows no more than
+    // this many of all kinds together, so no kind needs more lines before
+    // they come round again. More are left out, told once.
+    static constexpr size_t kMaxLinesPerEvent = 1000;
 
     // Built and loaded from "data/comms.ini" on first use.
     static SIM_CommsManager& GetInstance();

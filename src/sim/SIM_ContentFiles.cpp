@@ -195,8 +195,7 @@ void ContentHold::Tell() const
     std::string more;
     if (m_count > m_limit)
         more = StrFormat("; and %zu more", m_count - m_limit);
-    LOG_ERROR(StrFormat("%s: %zu values outside what they mean, held to it: %s%s", m_where.c_str(), m_count,
-                        m_named.c_str(), more.c_str()));
+    LOG_ERROR(StrFormat("%s: %zu %s: %s%s", m_where.c_str(), m_count, m_told.c_str(), m_named.c_str(), more.c_str()));
 }
 
 bool BoundContentValue(const std::string& where, const std::string& key, std::string& value, bool isSigned)
@@ -276,8 +275,7 @@ size_t BoundContentNumbers(GIniFile& ini, const ContentKeyIndex& keys,
             parts = StrFormat("%zu the game does not know (the first: \"%s\")", unknownCount,
                               Shown(firstUnknown).c_str());
         if (repeated > 0)
-            parts += StrFormat("%s%zu given again after their first, which alone is read (the first: \"%s\")",
-                               parts.empty() ? "" : ", ", repeated, Shown(firstRepeated).c_str());
+            parts += (parts.empty() ? "" : ", ") + GivenAgainText(repeated, firstRepeated);
         LOG_ERROR(StrFormat("%s: %zu keys not read, %s: %s", where.c_str(), unknownCount + repeated,
                             unknown == UnknownKeys::KEPT ? "kept as they stand" : "left out", parts.c_str()));
     }

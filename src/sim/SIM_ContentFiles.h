@@ -99,8 +99,13 @@ private:
 class ContentHold {
 public:
     // At most `named` values are named in the line, then how many more: a
-    // list of 200,000 lines is told in a line of a sensible length.
-    explicit ContentHold(std::string where, size_t named = SIZE_MAX) : m_where(std::move(where)), m_limit(named) {}
+    // list of 200,000 lines is told in a line of a sensible length. `told`
+    // says what the values were ("values outside what they mean, held to
+    // it" unless given).
+    explicit ContentHold(std::string where, size_t named = SIZE_MAX, const char* told = nullptr)
+        : m_where(std::move(where)), m_limit(named), m_told(told ? told : "values outside what they mean, held to it")
+    {
+    }
     // Holds a value to its key's meaning; true when it was moved (value
     // replaced by what is used). A text key is never moved; a number key
     // left blank stays blank (its reader's default), except a price, which
@@ -124,15 +129,17 @@ public:
     // as written. True when a field was moved.
     bool HoldFields(const std::string& key, std::string& line,
                     const std::function<const Field*(size_t field)>& meaning);
+    // A value a reader moved by a rule of its own, told in the line as
+    // "key = value (what)".
+    void Note(const std::string& key, const std::string& value, const std::string& what);
     // The line, when anything was moved.
     void Tell() const;
     size_t Count() const { return m_count; }
 
 private:
-    void Note(const std::string& key, const std::string& value, const std::string& what);
-
     std::string m_where;
     size_t m_limit;
+    std::string m_told;
     std::string m_named;
     size_t m_count = 0;
 };

@@ -56,6 +56,12 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
         return false;
     // Each kind of bad ship is told once for the file, with the count.
     GLogFileTally tally(filePath);
+    // A section is a ship: one given again after its first is no second ship.
+    if (file.repeated.count > 0)
+        LOG_ERROR(StrFormat("%s: %zu sections not read, left out: %s", filePath.c_str(), file.repeated.count,
+                            GivenAgainText(file.repeated.count, file.repeated.first).c_str()));
+    // What the ships' lines hold that is not read as written, in one line.
+    ContentHold told(filePath, kNamedListValues, "values not read as written");
     for (const std::string& section : file.names) {
         GIniFile ini;
         ini.LoadFromSections(section.c_str(), file);
@@ -66,7 +72,7 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
             ini.TellUnknownKeys();
             continue;
         }
-        LoadShipSection(ini, scenario, ownRace);
+        LoadShipSection(ini, scenario, ownRace, told);
         // A file cut inside its last line is told below: its last key may be part of one.
         if (file.cutOff && &section == &file.names.back())
             continue;
@@ -77,6 +83,7 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
                    std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; });
         });
     }
+    told.Tell();
     // Every line the game writes ends with its line end: without the last
     // one, the last ship's last value (an angle, an order) may be short.
     if (file.cutOff)
@@ -84,7 +91,8 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
     return true;
 }
 
-bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scenario, const std::string& ownRace)
+bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scenario, const std::string& ownRace,
+                                        ContentHold& told)
 {
     const std::string designName = ini.GetString("design");
     // A record always has these: one without them (or naming no design) was
@@ -109,6 +117,15 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
     }
 
     auto ship = std::make_shared<SIM_DeployedShip>();
+    // Whole numbers as the screen writes them: "1e-320" or "2,5" would read
+    // as 1 and 2, another ship's id or count, without a word.
+    const std::string where = "[" + ini.GetSection() + "] ";
+    for (const char* key : {"shipid", "quantity"}) {
+        int whole = 0;
+        if (ini.HasKey(key) && !ParseWholeInt(ini.GetString(key), whole))
+            told.Note(where + key, ini.GetString(key),
+                      StrFormat("not a whole number, %d read", ReadBoundedInt(ini, key)));
+    }
     ship->shipId = ReadBoundedInt(ini, "shipid");
     ship->name = ini.GetString("name");
     ship->design = designName;
@@ -127,6 +144,9 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
     pos.source = ini.GetFileName() + " [" + ini.GetSection() + "] pos";
     ship->x = pos.NextFloat();
     ship->y = pos.NextFloat();
+    if (!pos.AtEnd())
+        told.Note(where + "pos", ini.GetString("pos"), "more than the two numbers of a place (a decimal comma?), the "
+                                                       "first two read");
     // On the scenario's map, where the deployment screen places ships: one
     // placed far beyond it would take the battle out of reach. Without a
     // map, no map is larger than a challenge can carry.
@@ -141,7 +161,7 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
         ship->y = std::clamp(ship->y, lowY, highY);
     }
     ship->quantity = ReadBoundedInt(ini, "quantity");
-    ship->orders.Load(ini);
+    ship->orders.Load(ini, &told);
     BoundQuantity(*ship, *design, ini.GetFileName() + " [" + ini.GetSection() + "]");
     return AddShip(std::move(ship));
 }

@@ -6,6 +6,7 @@
 
 #include "sim/SIM_DeployedShip.h"
 
+class ContentHold;
 class GIniFile;
 class SIM_Scenario;
 class SIM_ShipDesign;
@@ -75,7 +76,8 @@ public:
 
 private:
     void ChangeModuleCounts(const SIM_DeployedShip& ship, int sign);
-    bool LoadShipSection(GIniFile& ini, const SIM_Scenario* scenario, const std::string& ownRace);
+    bool LoadShipSection(GIniFile& ini, const SIM_Scenario* scenario, const std::string& ownRace,
+                         ContentHold& told);
 
     std::vector<ShipPtr> m_ships;
     std::string m_fleetName;

@@ -61,6 +61,30 @@ float ToggleDefault(const char* name)
     return std::string(name) == "RUNINBACKGROUND" ? 0.0f : 1.0f;
 }
 
+// A line telling the values that are no plain number names this many.
+constexpr size_t kNamedValues = 8;
+
+// The value a fresh file gives an option; false for a name it does not list.
+bool DefaultFor(const std::string& name, float& value)
+{
+    for (const Default& d : kFillOrder)
+        if (name == d.name) {
+            value = d.value;
+            return true;
+        }
+    for (const Default& d : kValueDefaults)
+        if (name == d.name) {
+            value = d.value;
+            return true;
+        }
+    for (const char* toggle : kToggleNames)
+        if (name == toggle) {
+            value = ToggleDefault(toggle);
+            return true;
+        }
+    return false;
+}
+
 // What each known option may hold: toggles and the challenge filters are off
 // or on, volumes and the mouse speed run from silent (slowest) to full, and
 // the battle map's least zoom stays within the map's own zoom range.
@@ -266,17 +290,46 @@ void SIM_Options::Load()
         LOG_ERROR(StrFormat("%s is empty (damaged), defaults used", m_filePath.c_str()));
     else if (config.GetEntryCount() == 0)
         LOG_ERROR(StrFormat("%s is damaged (no options), defaults used", m_filePath.c_str()));
+    // Values that are no plain number, told in one line for the file.
+    size_t unread = 0;
+    std::string named;
     for (size_t i = 0; i < config.GetEntryCount(); ++i) {
-        bool nonFinite = false;
-        const float value = ParseLeadingFloat(config.GetValueAt(i).c_str(), &nonFinite);
-        // Treated as missing, so that a known option gets its default back.
-        if (nonFinite) {
-            LOG_ERROR(StrFormat("%s: %s is not a finite number, ignored", m_filePath.c_str(),
-                                config.GetKeyAt(i).c_str()));
+        const std::string& key = config.GetKeyAt(i);
+        const std::string& written = config.GetValueAt(i);
+        float value = 0.0f;
+        if (ParseWholeFloat(written, value)) {
+            m_options.push_back(Record{key, Bounded(key, value)});
             continue;
         }
-        m_options.push_back(Record{config.GetKeyAt(i), Bounded(config.GetKeyAt(i), value)});
+        // Every option is a fraction, a zoom or a level of a few steps: a
+        // comma in one is a decimal comma ("0,30"), never a thousands one.
+        std::string what;
+        if (ParseDecimalComma(written, value)) {
+            what = StrFormat("a decimal comma, read as %g", static_cast<double>(value));
+            m_options.push_back(Record{key, Bounded(key, value)});
+        } else {
+            // A misreading ("0,3,0" as 0) would be written back over what the
+            // player wrote: a known option takes its default, another is
+            // left out.
+            bool nonFinite = false;
+            ParseLeadingFloat(written.c_str(), &nonFinite);
+            const char* kind = nonFinite ? "not a finite number a float holds" : "not a number";
+            float fallback = 0.0f;
+            if (DefaultFor(key, fallback)) {
+                what = StrFormat("%s, the default %g used", kind, static_cast<double>(fallback));
+                m_options.push_back(Record{key, fallback});
+            } else {
+                what = StrFormat("%s, left out", kind);
+            }
+        }
+        if (unread++ < kNamedValues)
+            named += StrFormat("%s%s = %s (%s)", named.empty() ? "" : "; ", key.c_str(),
+                               written.substr(0, 40).c_str(), what.c_str());
     }
+    if (unread > 0)
+        LOG_ERROR(StrFormat("%s [config]: %zu values not written as plain numbers: %s%s", m_filePath.c_str(), unread,
+                            named.c_str(),
+                            unread > kNamedValues ? StrFormat("; and %zu more", unread - kNamedValues).c_str() : ""));
     FillDefaults();
 
     GIniFile race;

@@ -6,6 +6,7 @@
 #include "engine/GIniFile.h"
 #include "engine/GInstanceList.h"
 #include "engine/GRandom.h"
+#include "engine/GSafeFile.h"
 #include "engine/GTokenizer.h"
 #include "engine/StrFormat.h"
 #include "sim/SIM_ContentFiles.h"
@@ -51,6 +52,10 @@ const ContentKey kRaceKeys[] = {
     WholeKey("unlockcost", 0, kMaxContentNumber),
 };
 
+// The sections a race file has; its lists give one text a line, after '='.
+const char* const kRaceSections[] = {"config", "turrets", "crew", "victory_messages", "defeat_messages"};
+const char* const kListSections[] = {"crew", "victory_messages", "defeat_messages"};
+
 template <typename T>
 void ShuffleInPlace(std::vector<T>& items)
 {
@@ -65,6 +70,7 @@ SIM_Race::SIM_Race(const std::string& fileName) : m_fileName(fileName), m_unlock
     ReadConfig();
     ReadTurrets();
     ReadCrew();
+    TellLinesNotRead();
     ShuffleInPlace(m_crew);
     m_crewCursor = 0;
     m_unlockable->Init(m_name, SIM_Unlockable::RACE, this);
@@ -86,6 +92,12 @@ void SIM_Race::ReadConfig()
     static const ContentKeyIndex keys(Keys());
     BoundContentNumbers(ini, keys);
     m_name = ini.GetString("name");
+    // Hulls, options, saves and unlocks name a race by it, and a player's
+    // files keep it: a path or a control character is no race's name.
+    if (!IsRaceName(m_name))
+        LOG_ERROR(StrFormat("%s [config] name = %s: not a race's name (empty, a path or a control character), the "
+                            "race left out",
+                            m_fileName.c_str(), OneLine(m_name).substr(0, 40).c_str()));
     m_guiname = ini.GetString("guiname");
     m_description = ini.GetString("description");
     m_music = ini.GetString("music");
@@ -139,17 +151,60 @@ void SIM_Race::ReadCrew()
         LOG_ERROR("Race has no crew names: " + m_fileName);
 }
 
+void SIM_Race::TellLinesNotRead() const
+{
+    std::string text;
+    if (!ReadWholeFile(m_fileName, text))
+        return;
+    const auto isRaceSection = [](const std::string& section) {
+        return std::any_of(std::begin(kRaceSections), std::end(kRaceSections),
+                           [&section](const char* known) { return section == known; });
+    };
+    std::string firstOutside;
+    if (const size_t outside = GIniFile::CountLinesOutside(text, isRaceSection, &firstOutside))
+        LOG_ERROR(StrFormat("%s: %zu lines outside the sections of a race file (the first: %s), not read",
+                            m_fileName.c_str(), outside, firstOutside.c_str()));
+    const auto isList = [](const std::string& section) {
+        return std::any_of(std::begin(kListSections), std::end(kListSections),
+                           [&section](const char* list) { return section == list; });
+    };
+    for (const GIniFile& list : GIniFile::ParseWantedSections(text, isList, std::size(kListSections), SIZE_MAX)) {
+        size_t empty = 0;
+        std::string first;
+        for (size_t i = 0; i < list.GetEntryCount(); ++i)
+            if (list.GetValueAt(i).empty() && empty++ == 0)
+                first = list.GetKeyAt(i).substr(0, 40);
+        // "Well fought" alone is a key without a text: it would be said as nothing.
+        if (empty > 0)
+            LOG_ERROR(StrFormat("%s [%s]: %zu lines without a text after '=', not read (the first: %s)",
+                                m_fileName.c_str(), list.GetSection().c_str(), empty, first.c_str()));
+    }
+}
+
 ContentTable SIM_Race::Keys()
 {
     return kRaceKeys;
+}
+
+bool SIM_Race::IsRaceName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
 }
 
 void SIM_Race::LoadAll()
 {
     if (!AllRaces().empty())
         return;
-    for (const std::string& file : FindContentFiles("data/races/*.txt"))
-        new SIM_Race(file); // the global list owns it
+    for (const std::string& file : FindContentFiles("data/races/*.txt")) {
+        auto* race = new SIM_Race(file); // the global list owns it
+        // Told as it was read.
+        if (!IsRaceName(race->m_name))
+            delete race;
+    }
     AllRaces().StableSort([](const SIM_Race* a, const SIM_Race* b) { return a->m_guiid < b->m_guiid; });
 }
 
@@ -246,7 +301,14 @@ std::string SIM_Race::PickMessage(const char* section) const
     GIniFile ini;
     if (!ini.Load(section, m_fileName.c_str()))
         return std::string();
-    return ini.GetRandomValue();
+    // One of the lines that have a message (those without were told at load).
+    std::vector<const std::string*> messages;
+    for (size_t i = 0; i < ini.GetEntryCount(); ++i)
+        if (!ini.GetValueAt(i).empty())
+            messages.push_back(&ini.GetValueAt(i));
+    if (messages.empty())
+        return std::string();
+    return *messages[static_cast<size_t>(QlmRand()) % messages.size()];
 }
 
 std::string SIM_Race::GetVictoryMessages() const

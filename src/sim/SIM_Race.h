@@ -28,6 +28,10 @@ public:
     SIM_Race& operator=(const SIM_Race&) = delete;
 
     static void LoadAll();
+    // Whether a race file's "name" can be a race's name: not empty, no path
+    // ('/' or '\\', "." or "..") and no control character. A race named
+    // otherwise is told with its file and left out.
+    static bool IsRaceName(const std::string& name);
     // What every key of a race file's [config] means.
     static ContentTable Keys();
     static void FreeAll();
@@ -75,6 +79,10 @@ private:
     void ReadConfig();
     void ReadTurrets();
     void ReadCrew();
+    // Lines of the file no reader takes, told once at load: sections a race
+    // file does not have, and lines of its lists (crew, messages) without a
+    // text after their '='.
+    void TellLinesNotRead() const;
     std::string PickMessage(const char* section) const;
 
     std::string m_shield;

@@ -203,8 +203,12 @@ void SIM_Ship::BuildFromDesign(SIM_ShipDesign* newDesign, std::unique_ptr<SIM_Sh
 
     BuildModules();
 
-    race = hull ? SIM_Race::Find(hull->GetRaceName()) : nullptr;
-    QLM_ASSERT(race != nullptr);
+    race = hull ? SIM_Race::Find(hull->GetRaceName(), false) : nullptr;
+    // Its hull names a race no race file gives (a file left out, a name
+    // changed): told once with the hull's file; the battle then refuses.
+    if (hull && !race)
+        LOG_ERROR_ONCE(hull->GetFileName() + " [config] racename = " + hull->GetRaceName().substr(0, 40) +
+                       ": no race file gives that race, its ships have none");
 
     for (SIM_ShipModule* module : modules)
         module->PostBuildInit();

@@ -58,6 +58,17 @@ std::vector<std::string> FindMatching(const std::string& mask, bool withMods)
 
 const char* const kStarterArmour[3] = {"cruiser_armour", "frigate_armour", "fighter_armour"};
 
+// A module's size and a hull's class are counted alike, and so are slot types.
+constexpr bool SameNumber(int a, int b)
+{
+    return a == b;
+}
+static_assert(SameNumber(SIM_ShipModuleType::CRUISER, SIM_ShipHull::CRUISER) &&
+              SameNumber(SIM_ShipModuleType::FRIGATE, SIM_ShipHull::FRIGATE) &&
+              SameNumber(SIM_ShipModuleType::FIGHTER, SIM_ShipHull::FIGHTER));
+static_assert(SameNumber(SIM_ShipModuleType::TURRET, SIM_ShipHull::TURRET) &&
+              SameNumber(SIM_ShipModuleType::STANDARD, SIM_ShipHull::STANDARD));
+
 } // namespace
 
 SIM_ShipDesign::SIM_ShipDesign()
@@ -93,8 +104,8 @@ bool SIM_ShipDesign::Read(const std::string& fileName)
 
     GIniFile modules;
     modules.Load("modules", fileName.c_str());
-    int unknown = 0;
-    std::string firstUnknown;
+    int unknown = 0, unfit = 0;
+    std::string firstUnknown, firstUnfit;
     for (int i = 0; i < m_hull->GetSlotCount(); ++i) {
         const std::string typeName = FirstField(modules.GetString(std::to_string(i).c_str()));
         if (typeName.empty())
@@ -105,11 +116,22 @@ bool SIM_ShipDesign::Read(const std::string& fileName)
                 firstUnknown = typeName;
             continue;
         }
+        // Only what the designer could have fitted there: a cruiser's gun on
+        // a frigate, or a turret in a standard slot, is no design it makes.
+        if (!type->FitsHullClass(m_hull->GetClass()) || !type->FitsSlotType(m_hull->GetSlot(i)->slotType)) {
+            if (unfit++ == 0)
+                firstUnfit = StrFormat("%d = %s", i, typeName.substr(0, 40).c_str());
+            continue;
+        }
         AddModule(type, i);
     }
     if (unknown > 0)
         LOG_ERROR(StrFormat("Ship design %s: %d modules not known (the first [%s]), their slots left empty",
                             fileName.c_str(), unknown, firstUnknown.c_str()));
+    if (unfit > 0)
+        LOG_ERROR(StrFormat("Ship design %s: %d modules their slots cannot take (another hull size's, or a turret "
+                            "in a standard slot; the first: %s), their slots left empty",
+                            fileName.c_str(), unfit, firstUnfit.c_str()));
     // Slots the hull does not have, or keys that are no slot.
     modules.TellUnknownKeys();
     // Every line the game writes ends with its line end: a design without

@@ -57,8 +57,10 @@ const ContentKey kHullKeys[] = {
     TextKey("classname"), TextKey("racename"),
     // Cells of the 4 x 4 hulk sheet, the end one past the last.
     WholeKey("hulkUVstart", 0, 16), WholeKey("hulkUVend", 0, 16),
-    // The picture's size in world units.
-    NumberKey("width", 0, kPicture), NumberKey("height", 0, kPicture), NumberKey("cost", 0, kMax),
+    // The picture's size in world units: a ship narrower or shorter than a
+    // pixel at zoom 1 is drawn as nothing, and no shot finds it.
+    NumberKey("width", SIM_ShipHull::kMinSize, kPicture), NumberKey("height", SIM_ShipHull::kMinSize, kPicture),
+    NumberKey("cost", 0, kMax),
     NumberKey("powerproduced", 0, kMax), FlagKey("lockable"), WholeKey("unlockcost", 0, kMax),
 };
 
@@ -348,14 +350,15 @@ void SIM_ShipHull::ReadConfig(const GIniFile& ini)
     m_hulkUVEnd = ini.GetInt("hulkUVend");
     m_unlockable->SetLockable(ini.GetInt("lockable") != 0);
     m_unlockable->SetUnlockCost(ini.GetInt("unlockcost"));
-    m_height = ini.GetFloat("height", 0.0f);
-    m_width = ini.GetFloat("width", 0.0f);
+    // Without its size (told below) a hull is the smallest a ship can be.
+    m_height = ini.GetFloat("height", kMinSize);
+    m_width = ini.GetFloat("width", kMinSize);
     cost = ini.GetFloat("cost", 0.0f);
     m_powerProduced = ini.GetFloat("powerproduced", 0.0f);
 
     // One line for all that is missing: a damaged file names itself once.
     std::string missing;
-    for (const char* key : {"name", "guiname", "sprite", "damagetexture", "racename", "classname"})
+    for (const char* key : {"name", "guiname", "sprite", "damagetexture", "racename", "classname", "width", "height"})
         if (ini.GetString(key)[0] == '\0')
             missing += std::string(missing.empty() ? "" : ", ") + key;
     if (!missing.empty())

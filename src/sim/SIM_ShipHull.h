@@ -42,6 +42,10 @@ public:
     // explosions, hulks, bonuses) holds at most this many lines: each is a
     // module place or an effect drawn for every ship every frame.
     static constexpr size_t kMaxHullLines = 64;
+    // The least width and height of a hull's picture, in world units: a pixel
+    // at zoom 1. A ship of size 0 is drawn as nothing, its shield has no
+    // room, and its aim points all lie on one point: shots do not find it.
+    static constexpr float kMinSize = 1.0f;
 
     struct Point {
         float x = 0.0f;

@@ -226,6 +226,7 @@ void SIM_ShipModuleType::Read(const std::string& fileName)
                             slotType.substr(0, 40).c_str()));
 
     m_size = SizeFromText(m_config.GetString("size"));
+    m_sizeNamed = m_size != FIGHTER || std::string(m_config.GetString("size")) == "FIGHTER";
     if (m_config.HasKey("uisortpos"))
         m_uiSortPos = m_config.GetInt("uisortpos");
 

@@ -79,6 +79,13 @@ public:
     int GetCrewRequired() const { return m_crewRequired; }
     int GetCategory() const { return m_category; }
     int GetSize() const { return m_size; }
+    // What the designer lets the player fit, and so what a design file may
+    // hold: a module of a hull's own size (a cruiser module on a cruiser,
+    // size numbered as the hull classes), and a turret module only in a
+    // turret slot (a standard one sits in any slot). A type whose file names
+    // no size (damaged, told at its load) is refused nowhere.
+    bool FitsHullClass(int hullClass) const { return !m_sizeNamed || m_size == hullClass; }
+    bool FitsSlotType(int slotType) const { return m_slotType != TURRET || slotType == TURRET; }
     float GetStackEffectiveness() const { return m_stackEffectiveness; }
     int GetUiSortPos() const { return m_uiSortPos; }
     SIM_Unlockable* GetUnlockable() const { return m_unlockable.get(); }
@@ -105,6 +112,7 @@ private:
     int m_crewRequired = 0;
     int m_category = OTHER;
     int m_size = FIGHTER;
+    bool m_sizeNamed = false;
     unsigned char m_visible = 1;
     float m_stackEffectiveness = 1.0f;
     int m_uiSortPos = 99999;

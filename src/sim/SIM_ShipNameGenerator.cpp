@@ -5,11 +5,14 @@
 #include "engine/GRandom.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
+#include "sim/SIM_ChallengeFile.h"
 #include "sim/SIM_ContentFiles.h"
 #include "sim/SIM_Race.h"
 #include "sim/SIM_ShipHull.h"
 
 #include <algorithm>
+
+static_assert(SIM_ShipNameGenerator::kMaxNames == SIM_ChallengeFile::kMaxShips);
 
 SIM_ShipNameGenerator& SIM_ShipNameGenerator::GetInstance()
 {
@@ -39,16 +42,22 @@ void SIM_ShipNameGenerator::LoadFile(const std::string& fileName)
         LOG_ERROR("Failed to read ship names: " + fileName);
         return;
     }
-    GIniFile ini;
-    ini.LoadFromText("names", text);
+    size_t leftOut = 0;
+    const std::vector<GIniFile> sections = GIniFile::ParseWantedSections(
+        text, [](const std::string& section) { return section == "names"; }, 1, kMaxNames, &leftOut);
+    const GIniFile none;
+    const GIniFile& ini = sections.empty() ? none : sections.front();
     NameList list;
     list.name = ListNameFromFile(fileName);
     for (size_t i = 0; i < ini.GetEntryCount(); ++i)
         list.names.push_back(ini.GetKeyAt(i)); // comment lines ("/...") never become entries
+    if (leftOut > 0)
+        LOG_ERROR_ONCE(StrFormat("%s [names]: %zu names past the %zu a list keeps, left out", fileName.c_str(),
+                                 leftOut, kMaxNames));
     // The lists are read again for every fleet: a damaged one is told once.
     if (list.names.empty())
         LOG_ERROR_ONCE(fileName + " [names]: no names (empty or damaged), ships are given numbered names");
-    else if (ini.IsCutOff())
+    else if (!text.empty() && text.back() != '\n')
         LOG_ERROR_ONCE(fileName + ": cut off inside its last line, its last name read as it stands");
     std::string firstOutside;
     if (const size_t outside = list.names.empty() ? 0 : GIniFile::CountLinesOutside(

@@ -16,6 +16,12 @@ public:
 
     static SIM_ShipNameGenerator& GetInstance();
 
+    // A fleet the game posts or keeps in a campaign holds at most this many
+    // ships (SIM_ChallengeFile::kMaxShips), each taking one name from its
+    // race's list: a list keeps no more, and the lists are read again for
+    // every fleet. More are left out, told once.
+    static constexpr size_t kMaxNames = 1000;
+
     void LoadAll();
     void LoadFile(const std::string& fileName);
     void Clear() { m_lists.clear(); }

@@ -12,6 +12,7 @@
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_Ship.h"
 #include "engine/RandomTables.h"
+#include "sim/SIM_ContentFiles.h"
 
 #include <algorithm>
 
@@ -178,31 +179,80 @@ float SIM_ShipOrders::GetAttackPriorityForClass(int hullClass) const
     return order ? order->float1 : 0.0f;
 }
 
-void SIM_ShipOrders::Load(const GIniFile& ini)
+void SIM_ShipOrders::Load(const GIniFile& ini, ContentHold* told)
 {
     Clear();
+    // Without a file's own line, the section's: told once when it is read.
+    ContentHold own(ini.GetFileName() + " [" + ini.GetSection() + "]", kNamedListValues,
+                    "order lines not read as written");
+    ContentHold& hold = told ? *told : own;
+    const std::string section = told ? "[" + ini.GetSection() + "] " : std::string();
     for (size_t i = 0; i < ini.GetEntryCount(); ++i) {
-        if (ini.GetKeyAt(i).find("behaviour") == std::string::npos)
+        const std::string& key = ini.GetKeyAt(i);
+        if (key.find("behaviour") == std::string::npos)
             continue;
-        GTokenizer tok(ini.GetValueAt(i), ',');
-        tok.source = ini.GetFileName() + " [" + ini.GetSection() + "] " + ini.GetKeyAt(i);
-        std::string behaviour = tok.NextString();
-        int shipId = tok.NextInt();
-        float float1 = tok.NextFloat();
-        float float2 = tok.NextFloat();
+        const std::string& line = ini.GetValueAt(i);
+        auto tell = [&](const std::string& what) { hold.Note(section + key, line, what); };
+        GTokenizer tok(line, ',');
+        const std::string behaviour = tok.NextString();
+        const std::string idText = tok.NextString();
+        const std::string text1 = tok.NextString();
+        const std::string text2 = tok.NextString();
+        // The file names the behaviour, not the table that lacks it.
+        const SIM_BehaviourType* type = SIM_BehaviourType::Find(behaviour, false);
+        if (!type) {
+            tell("no such behaviour, the order left out");
+            continue;
+        }
+        int shipId = -1;
+        if (!ParseWholeInt(idText, shipId)) {
+            tell("its ship id is missing or not a whole number, no ship used");
+            shipId = -1;
+        } else if (shipId != -1 && !type->shipLinked) {
+            // Resolved at battle start, an id the order has no use for would
+            // drop the order when no ship has it.
+            tell("an order that takes no ship, its ship id left out");
+            shipId = -1;
+        }
         if (shipId == -1 && NeedsTarget(behaviour))
             continue;
-        if (HasOrder(behaviour))
-            continue; // the first line of a behaviour wins
+        if (HasOrder(behaviour)) {
+            tell("the behaviour given again after its first, which alone is read");
+            continue;
+        }
+        // Name, ship id and two numbers: a decimal comma ("0,50") makes more
+        // fields, and which of them are the numbers is then a guess.
+        float float1 = type->default1, float2 = type->default2;
+        if (!tok.AtEnd()) {
+            tell("more than the four fields of an order (a decimal comma?), its numbers not read, the "
+                 "behaviour's defaults used");
+        } else {
+            auto number = [&tell](const std::string& text, const char* which, float& out) {
+                float value = 0.0f;
+                if (ParseWholeFloat(text, value))
+                    out = value;
+                else
+                    tell(StrFormat("its %s number is %s, the behaviour's default used", which,
+                                   text.empty() ? "missing" : "not a number a float holds"));
+            };
+            number(text1, "first", float1);
+            number(text2, "second", float2);
+        }
         std::unique_ptr<SIM_ShipOrder> order = SIM_ShipOrder::Create(behaviour);
         if (!order)
-            continue; // unknown behaviour: reported by the lookup
+            continue;
         order->shipId = shipId;
         order->float1 = float1;
         order->float2 = float2;
         order->Clamp();
+        if (order->float1 != float1 || order->float2 != float2)
+            tell(StrFormat("numbers outside %g..%g and %g..%g, held to them", static_cast<double>(type->min1),
+                           static_cast<double>(type->max1), static_cast<double>(type->min2),
+                           static_cast<double>(type->max2)));
         AppendOrder(std::move(order));
     }
+    if (!told)
+        own.Tell();
 }
 
 std::string SIM_ShipOrders::SaveToText()

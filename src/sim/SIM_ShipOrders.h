@@ -5,6 +5,7 @@
 
 #include "sim/SIM_ShipOrder.h"
 
+class ContentHold;
 class GIniFile;
 class GSafeFile;
 class SIM_DeployedShip;
@@ -53,7 +54,13 @@ public:
     // level and places an escorting fighter beside the ship it escorts.
     void ApplyTacticalChecks(SIM_Ship* owner);
 
-    void Load(const GIniFile& ini);
+    // Each order line is "behaviour, ship id, number, number". What is not
+    // read as written (a behaviour the table lacks, a ship id on an order
+    // that takes none, a number a float cannot hold, more fields than four,
+    // numbers past the behaviour's range, a behaviour given again) is noted
+    // in `told`, the file's one line, named by section and key; without it
+    // the section tells its own line.
+    void Load(const GIniFile& ini, ContentHold* told = nullptr);
     // The "behaviour_N" lines, after dropping untargeted ship-linked orders.
     std::string SaveToText();
     void Save(GSafeFile& file);

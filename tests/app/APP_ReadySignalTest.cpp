@@ -1,8 +1,12 @@
 #include "app/APP_ReadySignal.h"
+#include "platform/QuitSignals.h"
+#include "support/ErrorLog.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -80,4 +84,30 @@ TEST(ReadySignal, OneNameForEachOfTheGamesScreens)
     EXPECT_STREQ(APP_ReadySignal::ScreenName(5), "battle");
     EXPECT_STREQ(APP_ReadySignal::ScreenName(16), "battle");
     EXPECT_STREQ(APP_ReadySignal::ScreenName(15), "main menu");
+}
+
+// The driver gone (its end of the pipe closed), a ready line is a write that
+// fails, not the end of the game: the game ignores SIGPIPE as it starts, the
+// failure is told once, and no more lines are tried.
+TEST(ReadySignal, AClosedPipeIsToldOnceAndTheGameGoesOnWithout)
+{
+    QuitSignals::IgnoreWriteSignals();
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    FILE* out = fdopen(ends[1], "w");
+    ASSERT_NE(out, nullptr);
+    ScopedErrorLog log;
+    APP_ReadySignal signal;
+    signal.SetStream(out);
+    signal.OnScreenChanged();
+    signal.AfterPresent(15, true, 0);
+    EXPECT_FALSE(signal.IsOn());
+    signal.OnInput();
+    signal.AfterPresent(15, true, 0);
+    EXPECT_EQ(log.Count("Ready lines cannot be written any more (Broken pipe): no more are written this run"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
+    std::fclose(out);
+    QuitSignals::RestoreWriteSignals();
 }

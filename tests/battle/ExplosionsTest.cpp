@@ -220,3 +220,23 @@ TEST_F(ExplosionTest, ADamagedExplosionFileIsNamedWithWhatWasWrong)
     EXPECT_EQ(log.Count("Failed to find exp_other (explosion files left out at load: 4, the first: "), 1) << log.Text();
     ClearExplosionConfigs();
 }
+
+// A particle config no file has is told with the explosion file whose line
+// named it, so that a modder knows where to look; once per name and file.
+TEST_F(ExplosionTest, AParticleConfigNoFileHasIsToldWithTheExplosionFileThatNamedIt)
+{
+    TempDir folder;
+    ScopedChdir cwd(folder.Path());
+    folder.Write("data/explosions/exp_named.txt",
+                 "[config]\nConfigName = exp_named\n[emmiters]\n0 = no_such_particles\n");
+    LoadExplosionConfigs();
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(CreateExplosionEffect("exp_named", 10.0f, 20.0f, 0.0f, 0.0f), nullptr);
+    EXPECT_EQ(log.Count("Particle config not found: no_such_particles (named in data/explosions/exp_named.txt "
+                        "[emmiters])"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count("Particle config not found"), 1) << log.Text();
+    DeleteAllEmmiterGroups();
+    ClearExplosionConfigs();
+}

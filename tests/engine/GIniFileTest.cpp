@@ -241,8 +241,10 @@ TEST(GIniFile, ListSectionsNamesEveryHeader)
 TEST(GIniFile, ASplitFileLoadsEverySectionAsLoadingItFromTheFileWould)
 {
     TempDir dir;
-    // Repeated sections gather every block, lines before the first header and
-    // a NUL-cut header belong to nothing, CR line ends and quotes stay as Load reads them.
+    // A section is a record: one given again after its first is left out
+    // and counted, not gathered. Lines before the first header and a
+    // NUL-cut header belong to nothing, CR line ends and quotes stay as Load
+    // reads them.
     const std::string text = std::string("stray = 0\n[ship0]\r\nname = \"A b\"  \r\npos = 1,2\n[config]\nfleetname = F\n") +
                              "[ship1]\nname = B\n[ship0]\nquantity = 3\n[sh" + std::string(1, '\0') +
                              "ip1]\nhidden = 1\n[open\nx = 1\n[]\ny = 2\n";
@@ -251,8 +253,14 @@ TEST(GIniFile, ASplitFileLoadsEverySectionAsLoadingItFromTheFileWould)
     ASSERT_TRUE(GIniFile::SplitSections(path.c_str(), split));
     std::vector<std::string> names;
     GIniFile::ListSections(names, path.c_str());
-    EXPECT_EQ(split.names, names);
-    for (const std::string& name : names) {
+    EXPECT_EQ(names, (std::vector<std::string>{"ship0", "config", "ship1", "ship0", std::string("sh\0ip1", 6), "ope", ""}));
+    // Each name once, in the order of its first block.
+    EXPECT_EQ(split.names, (std::vector<std::string>{"ship0", "config", "ship1", std::string("sh\0ip1", 6), "ope", ""}));
+    EXPECT_EQ(split.repeated.count, 1u);
+    EXPECT_EQ(split.repeated.first, "ship0");
+    for (const std::string& name : split.names) {
+        if (name == "ship0")
+            continue;
         GIniFile fromFile, fromSplit;
         fromFile.Load(name.c_str(), path.c_str());
         fromSplit.LoadFromSections(name.c_str(), split);
@@ -261,7 +269,7 @@ TEST(GIniFile, ASplitFileLoadsEverySectionAsLoadingItFromTheFileWould)
     GIniFile ship0;
     ship0.LoadFromSections("ship0", split);
     EXPECT_STREQ(ship0.GetString("name"), "A b");
-    EXPECT_STREQ(ship0.GetString("quantity"), "3");
+    EXPECT_FALSE(ship0.HasKey("quantity")) << "the block given again is no part of the first";
     GIniFile missing;
     missing.LoadFromSections("nosuch", split);
     EXPECT_EQ(missing.GetEntryCount(), 0u);
@@ -336,6 +344,56 @@ TEST(GIniFile, NumbersThatAreNotFiniteReadAsMissingAndNameTheirFileAndKey)
     EXPECT_FLOAT_EQ(ParseLeadingFloat("12.5x", &nonFinite), 12.5f);
     EXPECT_FALSE(nonFinite);
     EXPECT_EQ(log.Lines(), 4);
+}
+
+// A float holds no number below its least normal one but 0: 1e-320 would
+// read as a 0 nobody wrote (or, a little larger, a subnormal that slows every
+// sum it enters), so it is told as a number a float does not hold. The least
+// normal float itself is a number.
+TEST(GIniFile, NumbersTooSmallForAFloatAreNotNumbersAFloatHolds)
+{
+    bool unheld = false;
+    EXPECT_FLOAT_EQ(ParseLeadingFloat("1e-320", &unheld), 0.0f);
+    EXPECT_TRUE(unheld);
+    EXPECT_FLOAT_EQ(ParseLeadingFloat("-1e-39", &unheld), 0.0f);
+    EXPECT_TRUE(unheld) << "a subnormal";
+    EXPECT_GT(ParseLeadingFloat("1.17549435e-38", &unheld), 0.0f);
+    EXPECT_FALSE(unheld) << "the least normal float";
+    EXPECT_FLOAT_EQ(ParseLeadingFloat("0.0e-400", &unheld), 0.0f);
+    EXPECT_FALSE(unheld) << "0 written small is 0";
+    float value = 1.0f;
+    EXPECT_FALSE(ParseWholeFloat("1e-320", value));
+    EXPECT_TRUE(ParseWholeFloat("0.25", value));
+    EXPECT_FLOAT_EQ(value, 0.25f);
+}
+
+// Whole numbers written as the game writes them, and nothing else: an id of
+// "1e-320" or "2,5" is no id 1 or 2.
+TEST(GIniFile, AWholeNumberIsDigitsAloneWithinTheIntRange)
+{
+    int value = 0;
+    for (const char* whole : {"12", "-1", " 7", "0", "2147483647", "-2147483648", "12  "}) {
+        EXPECT_TRUE(ParseWholeInt(whole, value)) << whole;
+    }
+    EXPECT_TRUE(ParseWholeInt("-1", value));
+    EXPECT_EQ(value, -1);
+    for (const char* other : {"1e-320", "2,5", "12.00", "12.5", "0x10", "12abc", "", "nan", "2147483648", "1e3"})
+        EXPECT_FALSE(ParseWholeInt(other, value)) << other;
+}
+
+// A decimal comma is digits, one comma and digits, nothing more: "0,30" is
+// 0.3; "0,3,0", "1,", ",5", "1.5" and words are not decimal-comma numbers.
+TEST(GIniFile, ADecimalCommaIsDigitsACommaAndDigits)
+{
+    float value = 0.0f;
+    EXPECT_TRUE(ParseDecimalComma("0,30", value));
+    EXPECT_FLOAT_EQ(value, 0.3f);
+    EXPECT_TRUE(ParseDecimalComma(" -1,5 ", value));
+    EXPECT_FLOAT_EQ(value, -1.5f);
+    EXPECT_TRUE(ParseDecimalComma("+2,25", value));
+    EXPECT_FLOAT_EQ(value, 2.25f);
+    for (const char* other : {"0,3,0", "1,", ",5", "1.5", "loud", "", "1,5e3", "-,5", "1 ,5"})
+        EXPECT_FALSE(ParseDecimalComma(other, value)) << other;
 }
 
 TEST(GIniFile, AValueThatIsNotANumberIsNamedWithItsFileSectionAndKeyOnce)
@@ -444,8 +502,10 @@ TEST(GIniFile, AllSectionsInOnePassReadAsEachSectionAlone)
 }
 
 // What a reader did not ask for is told in one line, whatever its count;
-// what it asked for (or walked past) never is, nor a second entry of a key
-// it read. A key or value cut to its most is told too, one at its most is not.
+// what it asked for (or walked past) never is. A second entry of a key it
+// read, which no lookup reaches, is told in one more line, in the words the
+// content files use. A key or value cut to its most is told too, one at its
+// most is not.
 TEST(GIniFile, KeysNoLookupAskedForAndEntriesCutAreToldOnceWithFileAndSection)
 {
     TempDir dir;
@@ -463,7 +523,11 @@ TEST(GIniFile, KeysNoLookupAskedForAndEntriesCutAreToldOnceWithFileAndSection)
         EXPECT_EQ(ini.TellUnknownKeys([](const std::string& key) { return key == "hers"; }), 200000u);
         EXPECT_EQ(log.Count(path + " [prefs]: 200000 keys the game does not know, left out (the first: \"junk0\")"), 1)
             << log.Text();
-        EXPECT_EQ(log.Lines(), 1) << log.Text();
+        EXPECT_EQ(log.Count(path + " [prefs]: 1 keys not read, left out: 1 given again after their first, which "
+                                   "alone is read (the first: \"width\")"),
+                  1)
+            << log.Text();
+        EXPECT_EQ(log.Lines(), 2) << log.Text();
     }
     {
         ScopedErrorLog log;

@@ -245,3 +245,25 @@ TEST(GSafeFile, ALogIsOpenedOnlyAsTheFolderOwnRegularFileAndEmptiedOnlyThen)
     EXPECT_FALSE(refused);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
+
+// A UTF-8 byte-order mark before a text is no part of it for any reader of
+// text; a file read byte for byte keeps it. Only one, and only first.
+TEST(GSafeFile, ATextReadLeavesOutAByteOrderMarkAndABytesReadKeepsIt)
+{
+    TempDir dir;
+    const std::string marked = dir.Write("marked.ini", "\xEF\xBB\xBF[ship0]\nname = A\n");
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(marked, text));
+    EXPECT_EQ(text, "[ship0]\nname = A\n");
+    ASSERT_TRUE(ReadFileBytes(marked, text));
+    EXPECT_EQ(text, "\xEF\xBB\xBF[ship0]\nname = A\n");
+    const std::string twice = dir.Write("twice.ini", "\xEF\xBB\xBF\xEF\xBB\xBFx");
+    ASSERT_TRUE(ReadWholeFile(twice, text));
+    EXPECT_EQ(text, "\xEF\xBB\xBFx");
+    const std::string inside = dir.Write("inside.ini", "a\xEF\xBB\xBF");
+    ASSERT_TRUE(ReadWholeFile(inside, text));
+    EXPECT_EQ(text, "a\xEF\xBB\xBF");
+    const std::string part = dir.Write("part.ini", "\xEF\xBB[x]");
+    ASSERT_TRUE(ReadWholeFile(part, text));
+    EXPECT_EQ(text, "\xEF\xBB[x]");
+}

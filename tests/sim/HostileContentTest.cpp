@@ -538,3 +538,26 @@ TEST_F(HostileContent, ALongTableLineAndACutExplosionAreToldWithTheirFile)
     EXPECT_EQ(m_log.Lines(), before + 4) << m_log.Text();
     ClearExplosionConfigs();
 }
+
+// A race whose name is a path is no race: told with its file and left out.
+// A hull that names the race then gives ships without one, told once with
+// the hull's file, and the battle that needs them is refused without the
+// assertions it made before.
+TEST_F(HostileContent, ARaceNamedByAPathIsToldWithItsFileAndItsBattleRefusedWithoutAssertions)
+{
+    Poison("data/races/korrath.txt", "name", "../../races/korrath");
+    SIM_HeadlessBattle battle(m_scores.Path());
+    EXPECT_EQ(SIM_Race::Find("../../races/korrath", false), nullptr);
+    EXPECT_EQ(m_log.Count("data/races/korrath.txt [config] name = ../../races/korrath: not a race's name (empty, a "
+                          "path or a control character), the race left out"),
+              1)
+        << m_log.Text();
+    // The scenario's AI fleet is korrath's.
+    EXPECT_FALSE(battle.Start("scenario1", kSampleFleet, 0, 1));
+    EXPECT_EQ(m_log.Count("data/hulls/korrath/kor_frigate.txt [config] racename = korrath: no race file gives that "
+                          "race, its ships have none"),
+              1)
+        << m_log.Text();
+    EXPECT_EQ(m_log.Count("Battle refused: a side has no ships or no race (scenario1)"), 1) << m_log.Text();
+    EXPECT_EQ(m_log.Count("Assertion failure"), 0) << m_log.Text();
+}

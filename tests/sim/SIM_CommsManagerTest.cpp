@@ -221,3 +221,25 @@ TEST_F(CommsTest, AnEmptyCutOrDamagedFileIsToldOnce)
     EXPECT_EQ(log.Count(cut + ": cut off inside its last line, its last line read as it stands"), 1);
     EXPECT_EQ(log.Lines(), 1);
 }
+
+// A kind keeps as many lines as battles show: 200,000 are read to the cap
+// and the rest told once; right at the cap nothing is said. A section given
+// again adds its lines once, not its first block's lines twice.
+TEST_F(CommsTest, AKindKeepsTheLinesABattleShowsAndTellsTheRestOnce)
+{
+    std::string text = "[COM_TARGETDESTROYED]\n";
+    for (int i = 0; i < 200000; ++i)
+        text += std::to_string(i) + " = Line " + std::to_string(i) + "\n";
+    text += "[COM_SHIELDSDOWN]\n";
+    for (size_t i = 0; i < SIM_CommsManager::kMaxLinesPerEvent - 1; ++i)
+        text += "a = Shields " + std::to_string(i) + "\n";
+    text += "[COM_RETREATING]\nr = Going\n[COM_SHIELDSDOWN]\nb = Shields again\n";
+    const std::string path = dir.Write("long.ini", text);
+    ScopedErrorLog log;
+    SIM_CommsManager comms(path);
+    EXPECT_EQ(comms.GetPool(SIM_CommsManager::COM_TARGETDESTROYED).size(), SIM_CommsManager::kMaxLinesPerEvent);
+    EXPECT_EQ(comms.GetPool(SIM_CommsManager::COM_SHIELDSDOWN).size(), SIM_CommsManager::kMaxLinesPerEvent);
+    EXPECT_EQ(comms.GetPool(SIM_CommsManager::COM_RETREATING).size(), 1u);
+    EXPECT_EQ(log.Count(path + ": 199000 lines past the 1000 a comms event keeps, left out"), 1) << log.Text();
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
+}

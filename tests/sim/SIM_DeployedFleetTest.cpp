@@ -475,3 +475,125 @@ TEST_F(DeployedFleets, EveryNumberAtItsExtremeIsBoundedAndUnknownKeysAreToldOnce
     EXPECT_FLOAT_EQ(moved.GetShips()[0]->angle, 1.0f);
     EXPECT_EQ(quiet.Lines(), 2) << quiet.Text();
 }
+
+// What a player's deployment holds that is not read as written is told in
+// the file's own lines, once for the file with the count: never as the
+// behaviour table's fault, never taken as more ships, and never a battle
+// changed without a word. The byte-order mark an editor puts first hides no
+// ship.
+TEST_F(DeployedFleets, SectionsGivenAgainAndOrderLinesNotAsWrittenAreToldOnceForTheFile)
+{
+    const std::string path = WriteFleet(
+        "told.txt", "\xEF\xBB\xBF[ship0]\nshipid = 1\nname = Alpha\ndesign = fedcruiser\npos = 10,20\nquantity = 1\n"
+                    "angle = 90\n"
+                    "behaviour_0 = ATTACK_FIGHTERS,-1,0.10,300.00\n"
+                    "behaviour_1 = ATTACK_FRIGATES,2,0.70,500.00\n"
+                    "behaviour_2 = ATTACK_CRUISERS,-1,0,70,400,00\n"
+                    "behaviour_3 = CAUTIOUS,-1,1e-320,0.00\n"
+                    "behaviour_4 = NO_SUCH_ORDER,-1,0.00,0.00\n"
+                    "behaviour_5 = ATTACK_FIGHTERS,-1,0.90,900.00\n"
+                    "\n[ship1]\nshipid = 2\nname = Beta\ndesign = fedcruiser\npos = 400,5,300,5\nquantity = 1\n"
+                    "angle = 0\n"
+                    "behaviour_0 = ESCORT,1e-320,0.00,0.00\n"
+                    "behaviour_1 = KEEPMOVING,-1,0.00,0.00\n"
+                    "\n[ship0]\nshipid = 3\nname = Gamma\ndesign = fedcruiser\npos = 50,50\nquantity = 1\nangle = 0\n");
+    ScopedErrorLog log;
+    SIM_DeployedFleet fleet;
+    ASSERT_TRUE(fleet.Load(path, MakeScenario(""), false));
+    ASSERT_EQ(fleet.GetShips().size(), 2u) << "the block given again is no third ship";
+    EXPECT_EQ(fleet.GetShips()[0]->name, "Alpha");
+    EXPECT_EQ(fleet.GetShips()[1]->name, "Beta");
+    EXPECT_EQ(fleet.GetTotalShips(), 2);
+
+    const SIM_ShipOrders& alpha = fleet.GetShips()[0]->orders;
+    ASSERT_EQ(alpha.Count(), 4u);
+    // As written.
+    EXPECT_FLOAT_EQ(alpha.GetOrder("ATTACK_FIGHTERS")->float1, 0.10f);
+    EXPECT_FLOAT_EQ(alpha.GetOrder("ATTACK_FIGHTERS")->float2, 300.0f);
+    // The id an attack order has no use for would drop the order at battle
+    // start when no ship has it.
+    EXPECT_EQ(alpha.GetOrder("ATTACK_FRIGATES")->shipId, -1);
+    EXPECT_FLOAT_EQ(alpha.GetOrder("ATTACK_FRIGATES")->float1, 0.70f);
+    // Decimal commas: which fields are the numbers is a guess, so the
+    // behaviour's own defaults serve, not 0 and 70.
+    EXPECT_FLOAT_EQ(alpha.GetOrder("ATTACK_CRUISERS")->float1, 0.5f);
+    EXPECT_FLOAT_EQ(alpha.GetOrder("ATTACK_CRUISERS")->float2, 500.0f);
+    EXPECT_FLOAT_EQ(alpha.GetOrder("CAUTIOUS")->float1, 0.5f);
+    const SIM_ShipOrders& beta = fleet.GetShips()[1]->orders;
+    ASSERT_EQ(beta.Count(), 1u) << "an escort of no ship is dropped, as one of id -1 always was";
+    EXPECT_TRUE(beta.HasOrder("KEEPMOVING"));
+    EXPECT_FLOAT_EQ(fleet.GetShips()[1]->x, 400.0f);
+    EXPECT_FLOAT_EQ(fleet.GetShips()[1]->y, 5.0f);
+
+    EXPECT_EQ(log.Count(path + ": 1 sections not read, left out: 1 given again after their first, which alone is "
+                               "read (the first: \"ship0\")"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count(path + ": 7 values not read as written: "
+                               "[ship0] behaviour_1 = ATTACK_FRIGATES,2,0.70,500.00 (an order that takes no ship, its "
+                               "ship id left out); "
+                               "[ship0] behaviour_2 = ATTACK_CRUISERS,-1,0,70,400,00 (more than the four fields of an "
+                               "order (a decimal comma?), its numbers not read, the behaviour's defaults used); "
+                               "[ship0] behaviour_3 = CAUTIOUS,-1,1e-320,0.00 (its first number is not a number a "
+                               "float holds, the behaviour's default used); "
+                               "[ship0] behaviour_4 = NO_SUCH_ORDER,-1,0.00,0.00 (no such behaviour, the order left "
+                               "out); "
+                               "[ship0] behaviour_5 = ATTACK_FIGHTERS,-1,0.90,900.00 (the behaviour given again after "
+                               "its first, which alone is read); "
+                               "[ship1] pos = 400,5,300,5 (more than the two numbers of a place (a decimal comma?), "
+                               "the first two read); "
+                               "[ship1] behaviour_0 = ESCORT,1e-320,0.00,0.00 (its ship id is missing or not a whole "
+                               "number, no ship used)"),
+              1)
+        << log.Text();
+    // The deployment is at fault, not the table.
+    EXPECT_EQ(log.Count("behaviors.csv"), 0) << log.Text();
+    EXPECT_EQ(log.Lines(), 2) << log.Text();
+
+    // What the screen writes back reads again without a word.
+    const std::string again = m_world.Dir().File("again.txt");
+    ASSERT_TRUE(WriteDeploymentFile(again, fleet));
+    ScopedErrorLog quiet;
+    SIM_DeployedFleet reread;
+    ASSERT_TRUE(reread.Load(again, MakeScenario(""), false));
+    EXPECT_EQ(reread.GetShips().size(), 2u);
+    EXPECT_EQ(reread.GetShips()[0]->orders.Count(), 4u);
+    EXPECT_EQ(quiet.Lines(), 0) << quiet.Text();
+}
+
+// An order's numbers past what its behaviour allows, and whole numbers
+// written otherwise, are told with the rest; right at the behaviour's
+// bounds nothing is said.
+TEST_F(DeployedFleets, OrderNumbersPastTheirBehavioursBoundsAndIdsNotWholeAreTold)
+{
+    const std::string atBounds = WriteFleet("bounds.txt", "[ship0]\nshipid = 1\nname = Alpha\ndesign = fedcruiser\n"
+                                                          "pos = 10,20\nquantity = 1\nangle = 90\n"
+                                                          "behaviour_0 = ATTACK_FIGHTERS,-1,0.00,100.00\n"
+                                                          "behaviour_1 = ATTACK_FRIGATES,-1,1.00,1500.00\n");
+    {
+        ScopedErrorLog quiet;
+        SIM_DeployedFleet fleet;
+        ASSERT_TRUE(fleet.Load(atBounds, MakeScenario(""), false));
+        EXPECT_EQ(fleet.GetShips()[0]->orders.Count(), 2u);
+        EXPECT_EQ(quiet.Lines(), 0) << quiet.Text();
+    }
+    const std::string past = WriteFleet("past.txt", "[ship0]\nshipid = 1e-320\nname = Alpha\ndesign = fedcruiser\n"
+                                                    "pos = 10,20\nquantity = 1,0\nangle = 90\n"
+                                                    "behaviour_0 = ATTACK_FIGHTERS,-1,-0.01,100.00\n"
+                                                    "behaviour_1 = ATTACK_FRIGATES,-1,1.00,1500.01\n");
+    ScopedErrorLog log;
+    SIM_DeployedFleet fleet;
+    ASSERT_TRUE(fleet.Load(past, MakeScenario(""), false));
+    const SIM_ShipOrders& orders = fleet.GetShips()[0]->orders;
+    EXPECT_FLOAT_EQ(orders.GetOrder("ATTACK_FIGHTERS")->float1, 0.0f);
+    EXPECT_FLOAT_EQ(orders.GetOrder("ATTACK_FRIGATES")->float2, 1500.0f);
+    EXPECT_EQ(log.Count(past + ": 4 values not read as written: "
+                               "[ship0] shipid = 1e-320 (not a whole number, 1 read); "
+                               "[ship0] quantity = 1,0 (not a whole number, 1 read); "
+                               "[ship0] behaviour_0 = ATTACK_FIGHTERS,-1,-0.01,100.00 (numbers outside 0..1 and "
+                               "100..1500, held to them); "
+                               "[ship0] behaviour_1 = ATTACK_FRIGATES,-1,1.00,1500.01 (numbers outside 0..1 and "
+                               "100..1500, held to them)"),
+              1)
+        << log.Text();
+}

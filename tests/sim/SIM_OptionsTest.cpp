@@ -160,13 +160,73 @@ TEST(SIM_Options, NumbersThatAreNotFiniteGetTheirDefaultAndAreNeverWrittenBack)
     EXPECT_FLOAT_EQ(options.GetValue("OPTIONS_MUSIC"), 1.0f);
     EXPECT_FLOAT_EQ(options.GetValue("OPTIONS_MOUSESPEED"), 0.5f);
     EXPECT_FLOAT_EQ(options.GetValue("OPTIONS_MINZOOM"), 0.25f);
-    for (const char* key : {"OPTIONS_SFX", "OPTIONS_MUSIC", "OPTIONS_MOUSESPEED"})
-        EXPECT_EQ(log.Count(path + ": " + key + " is not a finite number"), 1) << key;
+    // One line for the file, naming each key.
+    EXPECT_EQ(log.Count(path + " [config]: 3 values not written as plain numbers: "
+                               "OPTIONS_SFX = nan (not a finite number a float holds, the default 1 used); "
+                               "OPTIONS_MUSIC = inf (not a finite number a float holds, the default 1 used); "
+                               "OPTIONS_MOUSESPEED = 1e999 (not a finite number a float holds, the default 0.5 used)"),
+              1)
+        << log.Text();
     const std::string saved = dir.Read("config.txt");
     EXPECT_EQ(saved.find("nan"), std::string::npos);
     EXPECT_EQ(saved.find("inf"), std::string::npos);
     EXPECT_EQ(CountLines(saved, "OPTIONS_SFX = 1.00"), 1u);
-    EXPECT_EQ(log.Lines(), 3);
+    EXPECT_EQ(log.Lines(), 1);
+}
+
+// Some systems write "0,30" for 0.30: read as the player meant it, told once
+// with the file and its keys, and written back as that number, never as the
+// 0 a C reader makes of it. What no reading makes a number takes the option's
+// default rather than a misreading.
+TEST(SIM_Options, ADecimalCommaIsReadAsMeantToldOnceAndWrittenBackAsThatNumber)
+{
+    TempDir dir;
+    ScopedErrorLog log;
+    const std::string path = dir.Write("config.txt", "[config]\n"
+                                                     "OPTIONS_MUSIC = 0,30\n"
+                                                     "OPTIONS_MOUSESPEED = 0,75\n"
+                                                     "OPTIONS_SFX = 0.40\n"
+                                                     "OPTIONS_MINZOOM = 1,5\n"
+                                                     "OPTIONS_MASTERVOLUME = 1,5\n"
+                                                     "OPTIONS_INTERFACE_VOLUME = 0,3,0\n"
+                                                     "COMMS = loud\n"
+                                                     "SOMETHING_ELSE = 2,5\n"
+                                                     "OTHER_WORD = many\n"
+                                                     "\n[race]\nrace = federation\n");
+    SIM_Options options(path);
+    const std::pair<const char*, float> expected[] = {
+        {"OPTIONS_MUSIC", 0.30f}, {"OPTIONS_MOUSESPEED", 0.75f}, {"OPTIONS_SFX", 0.40f},
+        {"OPTIONS_MINZOOM", 1.5f},
+        // Read as meant, then held to its range like any other value.
+        {"OPTIONS_MASTERVOLUME", 1.0f},
+        // Two commas make no number: the default, not the 0 before the first.
+        {"OPTIONS_INTERFACE_VOLUME", 1.0f}, {"COMMS", 1.0f}, {"SOMETHING_ELSE", 2.5f}};
+    for (const auto& [key, value] : expected)
+        EXPECT_FLOAT_EQ(options.GetValue(key), value) << key;
+    EXPECT_EQ(options.Find("OTHER_WORD"), nullptr) << "a word under a name the game does not know has no value";
+    EXPECT_EQ(log.Count(path + " [config]: 8 values not written as plain numbers: OPTIONS_MUSIC = 0,30 (a decimal "
+                               "comma, read as 0.3); OPTIONS_MOUSESPEED = 0,75 (a decimal comma, read as 0.75); "
+                               "OPTIONS_MINZOOM = 1,5 (a decimal comma, read as 1.5); OPTIONS_MASTERVOLUME = 1,5 (a "
+                               "decimal comma, read as 1.5); OPTIONS_INTERFACE_VOLUME = 0,3,0 (not a number, the "
+                               "default 1 used); COMMS = loud (not a number, the default 1 used); SOMETHING_ELSE = "
+                               "2,5 (a decimal comma, read as 2.5); OTHER_WORD = many (not a number, left out)"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count(path + " [config] OPTIONS_MASTERVOLUME = 1.5: out of range 0..1, 1 used"), 1);
+    EXPECT_EQ(log.Lines(), 2) << log.Text();
+    // What the player meant is what is kept.
+    const std::string saved = dir.Read("config.txt");
+    EXPECT_EQ(CountLines(saved, "OPTIONS_MUSIC = 0.30"), 1u) << saved;
+    EXPECT_EQ(CountLines(saved, "OPTIONS_MOUSESPEED = 0.75"), 1u);
+    EXPECT_EQ(CountLines(saved, "OPTIONS_MINZOOM = 1.50"), 1u);
+    EXPECT_EQ(CountLines(saved, "OPTIONS_INTERFACE_VOLUME = 1.00"), 1u);
+    EXPECT_EQ(saved.find(","), std::string::npos);
+
+    // Read back, the file is plain numbers: nothing more is told.
+    ScopedErrorLog again;
+    SIM_Options reread(path);
+    EXPECT_FLOAT_EQ(reread.GetValue("OPTIONS_MUSIC"), 0.30f);
+    EXPECT_EQ(again.Lines(), 0) << again.Text();
 }
 
 TEST(SIM_Options, AGarbageFileIsLoggedAndAFailedSaveSaysWhy)

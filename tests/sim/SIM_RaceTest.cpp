@@ -151,6 +151,66 @@ TEST_F(RaceFolder, TurretMappingAndMessages)
     EXPECT_EQ(race->GetDefeatMessages(), "");
 }
 
+// What a race file holds that no reader takes is told once, when the race
+// is read: sections a race file does not have (a misspelt message section),
+// and list lines without a text after '=', which would be said as nothing.
+TEST_F(RaceFolder, LinesNoReaderTakesAreToldOnceAndNoEmptyMessageIsSaid)
+{
+    WriteRace("a.txt", "alpha", "",
+              "[crew]\nc = Solo\nNoText\n"
+              "[victory_messages]\nWell fought\nm = We won\nm =\n"
+              "[defeat_messages]\nm = We lost\n"
+              "[victory_mesages]\nm = Never said\n"
+              "; a note for the modder\n"
+              "[extra]\nx = 1\n");
+    WriteRace("b.txt", "bravo", "", "[crew]\nc = Pair\n[victory_messages]\nm = Done\n");
+    ScopedChdir cd(m_dir.Path());
+    ScopedErrorLog log;
+    SIM_Race* race = SIM_Race::Find("alpha");
+    ASSERT_NE(race, nullptr);
+    ASSERT_NE(SIM_Race::Find("alpha"), nullptr);
+    EXPECT_EQ(race->GetCrew(), (std::vector<std::string>{"Solo"}));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(race->GetVictoryMessages(), "We won");
+    EXPECT_EQ(race->GetDefeatMessages(), "We lost");
+    EXPECT_EQ(log.Count("data/races/a.txt: 4 lines outside the sections of a race file (the first: "
+                        "[victory_mesages]), not read"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count("data/races/a.txt [crew]: 1 lines without a text after '=', not read (the first: NoText)"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Count("data/races/a.txt [victory_messages]: 2 lines without a text after '=', not read (the "
+                        "first: Well fought)"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 3) << "the whole file b.txt says nothing: " << log.Text();
+}
+
+// A race's name is what hulls, options and saves name it by: a path or a
+// control character is none. A race so named is told with its file and
+// left out; the others stay.
+TEST_F(RaceFolder, ARaceNamedByAPathOrAControlCharacterIsLeftOutWithItsFile)
+{
+    for (const char* name : {"korrath", "Kor-rath 2", "k.r", "...", "korrath "})
+        EXPECT_TRUE(SIM_Race::IsRaceName(name)) << name;
+    for (const char* name : {"", ".", "..", "a/b", "a\\b", "../korrath", "k\x01r", "k\x1fr", "k\x7fr"})
+        EXPECT_FALSE(SIM_Race::IsRaceName(name)) << name;
+    WriteRace("a.txt", "alpha", "");
+    WriteRace("b.txt", "../bravo", "");
+    WriteRace("c.txt", "", "");
+    ScopedChdir cd(m_dir.Path());
+    ScopedErrorLog log;
+    SIM_Race::LoadAll();
+    ASSERT_EQ(SIM_Race::GetList().size(), 1u);
+    EXPECT_EQ(SIM_Race::GetList().front()->GetName(), "alpha");
+    EXPECT_EQ(log.Count("data/races/b.txt [config] name = ../bravo: not a race's name (empty, a path or a control "
+                        "character), the race left out"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count("data/races/c.txt [config] name = : not a race's name"), 1) << log.Text();
+    EXPECT_EQ(log.Lines(), 2) << log.Text();
+}
+
 TEST_F(RaceFolder, BrokenNumbersReadAsZero)
 {
     WriteRace("a.txt", "alpha", "guiid = lots\ndebrisenduv = 12abc\nescapepodid = " + std::string(200, '9') + "\n");

@@ -254,6 +254,55 @@ TEST_F(ShipDesignTest, ADamagedDesignIsSkippedWithOneLineNamingItsFileAndHull)
     GSafeFile::ForgetRefusedFiles();
 }
 
+// A design holds only what the designer could have fitted: a module of
+// another hull size, or a turret in a standard slot, leaves its slot empty,
+// and a slot given twice reads its first line. Each told once with the file.
+TEST_F(ShipDesignTest, ModulesTheSlotCannotTakeAndASlotGivenAgainAreToldWithTheFile)
+{
+    dir.Write("data/modules/cruiser_engine.txt",
+              Module("cruiser_engine", "SIM_EngineModule", "size = CRUISER\nweight = 10\nthrust = 100\n"));
+    dir.Write("data/modules/frigate_engine.txt",
+              Module("frigate_engine", "SIM_EngineModule", "size = FRIGATE\nweight = 10\nthrust = 100\n"));
+    dir.Write("data/modules/fighter_engine.txt",
+              Module("fighter_engine", "SIM_EngineModule", "size = FIGHTER\nweight = 10\nthrust = 100\n"));
+    dir.Write("data/modules/cruiser_gun.txt",
+              Module("cruiser_gun", "SIM_BulletWeaponModule", "size = CRUISER\nweight = 5\n", "TURRET"));
+    SIM_ShipModuleType::LoadAll();
+    ScopedErrorLog log;
+    const std::string path = dir.Write("user/ships/mixed.txt", "[config]\nname = mixed\nguiname = Mixed\n"
+                                                               "hull = testhull\n[modules]\n"
+                                                               "0 = cruiser_engine,\n"
+                                                               "1 = frigate_engine,\n"
+                                                               "2 = cruiser_gun,\n"
+                                                               "3 = fighter_engine,\n"
+                                                               "4 = cruiser_gun,\n"
+                                                               "0 = reactor,\n");
+    auto* d = new SIM_ShipDesign();
+    ASSERT_TRUE(d->Read(path));
+    // The cruiser's own engine in its standard slot, its gun in the turret slot.
+    std::vector<std::pair<int, std::string>> fitted;
+    for (const SIM_ShipDesign::FittedModule& m : d->GetModules())
+        fitted.emplace_back(m.slotIndex, m.typeName);
+    EXPECT_EQ(fitted, (std::vector<std::pair<int, std::string>>{{0, "cruiser_engine"}, {4, "cruiser_gun"}}));
+    EXPECT_EQ(log.Count("Ship design " + path + ": 3 modules their slots cannot take (another hull size's, or a "
+                        "turret in a standard slot; the first: 1 = frigate_engine), their slots left empty"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count(path + " [modules]: 1 keys not read, left out: 1 given again after their first, which alone "
+                               "is read (the first: \"0\")"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 2) << log.Text();
+
+    // The designer's own file of what it read says nothing.
+    ASSERT_TRUE(d->Write(dir.File("user/ships/again.txt")));
+    ScopedErrorLog quiet;
+    auto* again = new SIM_ShipDesign();
+    ASSERT_TRUE(again->Read(dir.File("user/ships/again.txt")));
+    EXPECT_EQ(again->GetModules().size(), 2u);
+    EXPECT_EQ(quiet.Lines(), 0) << quiet.Text();
+}
+
 TEST_F(ShipDesignTest, DeleteRefusesDesignsInUse)
 {
     const std::string path = dir.Write("data/ships/a.txt", "[config]\nname=a\nhull=testhull\n[modules]\n0=engine\n");

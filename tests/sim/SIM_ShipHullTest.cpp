@@ -232,6 +232,41 @@ TEST_F(ShipHullTest, AGarbageHullIsReportedInOneLineNamingFileAndKeys)
     EXPECT_EQ(log.Lines(), 2);
 }
 
+// A hull is at least a pixel wide and high at zoom 1: a size of 0 is drawn
+// as nothing, gives its shield no room and puts every aim point on one
+// point. 0 is held to 1 and told; 1 itself says nothing; a hull without its
+// size is told and takes the least.
+TEST_F(ShipHullTest, AHullIsAtLeastOneUnitWideAndHigh)
+{
+    const std::string base = "[config]\nname = h\nguiname = HULL_H\nsprite = h.dds\ndamagetexture = hd.dds\n"
+                             "racename = federation\nclassname = frigate\ncost = 300\n";
+    const std::string path = dir.File("hull.txt");
+    {
+        ScopedErrorLog log;
+        SIM_ShipHull* h = ReadHull(base + "width = 0\nheight = 0\n");
+        EXPECT_FLOAT_EQ(h->GetWidth(), SIM_ShipHull::kMinSize);
+        EXPECT_FLOAT_EQ(h->GetHeight(), SIM_ShipHull::kMinSize);
+        EXPECT_EQ(log.Count(path + " [config]: 2 values outside what they mean, held to it: width = 0 (out of range "
+                                   "1..16384, 1 used); height = 0 (out of range 1..16384, 1 used)"),
+                  1)
+            << log.Text();
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+    }
+    {
+        ScopedErrorLog log;
+        SIM_ShipHull* h = ReadHull(base + "width = 1\nheight = 1\n");
+        EXPECT_FLOAT_EQ(h->GetWidth(), 1.0f);
+        EXPECT_EQ(log.Lines(), 0) << log.Text();
+    }
+    {
+        ScopedErrorLog log;
+        SIM_ShipHull* h = ReadHull(base);
+        EXPECT_FLOAT_EQ(h->GetWidth(), SIM_ShipHull::kMinSize);
+        EXPECT_FLOAT_EQ(h->GetHeight(), SIM_ShipHull::kMinSize);
+        EXPECT_EQ(log.Count(path + " [config]: no width, height"), 1) << log.Text();
+    }
+}
+
 // A slot and its turret points lie on the hull's 0..256 grid: 0 and 256 are
 // its edges and stay, a hair past either is held to the edge and told in
 // one line naming the file and the slot.

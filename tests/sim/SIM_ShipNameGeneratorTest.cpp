@@ -1,6 +1,7 @@
 #include "sim/SIM_ShipNameGenerator.h"
 
 #include "engine/GRandom.h"
+#include "support/ErrorLog.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -89,4 +90,30 @@ TEST(SIM_ShipNameContent, ShippedListsHaveEnoughUniqueNames)
         EXPECT_GE(names->names.size(), 15u) << list;
     }
     gen.Clear();
+}
+
+// A list keeps the names a fleet can take, however long its file: 200,000
+// lines are read to the cap, and what is left out is told once, not again
+// at each of the reads every fleet makes. Right at the cap nothing is said.
+TEST_F(ShipNames, AListKeepsAsManyNamesAsAFleetTakesAndTellsTheRestOnce)
+{
+    std::string many = "[names]\n";
+    for (int i = 0; i < 200000; ++i)
+        many += "Name" + std::to_string(i) + "\n";
+    std::string exact = "[names]\n";
+    for (size_t i = 0; i < SIM_ShipNameGenerator::kMaxNames; ++i)
+        exact += "Exact" + std::to_string(i) + "\n";
+    m_dir.Write("data/shipnames/many.txt", many);
+    m_dir.Write("data/shipnames/exact.txt", exact);
+    ScopedChdir cd(m_dir.Path());
+    ScopedErrorLog log;
+    Gen().LoadAll();
+    Gen().LoadAll();
+    ASSERT_NE(Gen().FindList("many"), nullptr);
+    EXPECT_EQ(Gen().FindList("many")->names.size(), SIM_ShipNameGenerator::kMaxNames);
+    EXPECT_EQ(Gen().FindList("many")->names.front(), "Name0");
+    EXPECT_EQ(Gen().FindList("exact")->names.size(), SIM_ShipNameGenerator::kMaxNames);
+    EXPECT_EQ(log.Count("data/shipnames/many.txt [names]: 199000 names past the 1000 a list keeps, left out"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
 }

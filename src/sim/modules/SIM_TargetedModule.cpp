@@ -137,8 +137,8 @@ void SIM_TargetedModule::CreateTurretSprite()
     // A module without turrets (a fixed emitter) has nothing to map.
     if (!*type->GetConfigString("turret_sprite"))
         return;
-    const SIM_Race* race = SIM_Race::Find(hull->GetRaceName());
-    QLM_ASSERT(race != nullptr);
+    // A ship without its race was told when it was built.
+    const SIM_Race* race = SIM_Race::Find(hull->GetRaceName(), false);
     if (!race)
         return;
     turretSprite = race->GetTurretMapping(type->GetConfigString("turret_sprite"));
