@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -686,8 +687,15 @@ bool SIM_CampaignProgress::Save()
         writer.Add(f->GetFilePath(), f->SaveText());
         written.insert(f->GetFilePath());
         for (const SIM_CampaignShip* s : f->GetShips()) {
-            writer.Add(s->log->GetPath(), s->log->SaveText());
-            written.insert(s->log->GetPath());
+            // Every ship the game makes has its history from its first day:
+            // one without (its log gone) makes no empty log for the next load
+            // to take for an emptied one. Whatever lies in its log's place is
+            // replaced all the same (set aside when it cannot be read).
+            const std::string log = s->log->GetPath();
+            std::error_code ec;
+            if (!s->log->GetEntries().empty() || std::filesystem::exists(std::filesystem::symlink_status(log, ec)))
+                writer.Add(log, s->log->SaveText());
+            written.insert(log);
         }
     }
     for (const std::string& path : m_ownFiles)

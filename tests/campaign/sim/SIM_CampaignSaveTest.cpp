@@ -298,8 +298,11 @@ TEST_F(CampaignSave, FilesAreWrittenAsExpectedAndReadBackIdentically)
 
 TEST_F(CampaignSave, AFailedSaveKeepsTheOldOneWholeAndAGoneFleetLeavesNoFile)
 {
-    MakeFleet(world.Planet("Aldra"), "Iron Vigil");
+    SIM_CampaignFleet* first = MakeFleet(world.Planet("Aldra"), "Iron Vigil");
     SIM_CampaignFleet* second = MakeFleet(world.Planet("Aldra"), "Silent Tide");
+    // Built, so each ship's log is among the files staged.
+    for (SIM_CampaignFleet* f : {first, second})
+        f->GetShips()[0]->log->AddConstructionEntry(world.Planet("Aldra"));
     ASSERT_TRUE(progress.Save());
     const std::string folder = progress.GetSaveFolder();
     const auto before = FolderContents(folder);
@@ -333,7 +336,10 @@ TEST_F(CampaignSave, AFailedSaveKeepsTheOldOneWholeAndAGoneFleetLeavesNoFile)
 TEST_F(CampaignSave, ACrashAmongTheRenamesIsFinishedAsAWholeSaveOnLoad)
 {
     SIM_CampaignFleet* first = MakeFleet(world.Planet("Aldra"), "Iron Vigil");
-    MakeFleet(world.Planet("Aldra"), "Silent Tide");
+    SIM_CampaignFleet* second = MakeFleet(world.Planet("Aldra"), "Silent Tide");
+    // Built, so each ship's log is among the files renamed.
+    for (SIM_CampaignFleet* f : {first, second})
+        f->GetShips()[0]->log->AddConstructionEntry(world.Planet("Aldra"));
     ASSERT_TRUE(progress.Save());
     const std::string folder = progress.GetSaveFolder();
     const std::string record = folder + "/" + SIM_CampaignSaveWriter::kRecordName;
