@@ -1,5 +1,6 @@
 // Entry point: finds the install folder, then starts the game.
 #include "app/APP_SaveNotice.h"
+#include "app/GameArguments.h"
 #include "app/Game.h"
 #include "battle/BattleLauncher.h"
 #include "battle/GUI_BattleGUI.h"
@@ -18,54 +19,11 @@
 #include "sim/SIM_Scenario.h"
 
 #include <SDL2/SDL.h>
-#include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
-
-namespace {
-void PrintUsage()
-{
-    printf("Usage: quillomar [--user-dir DIR] [--data-dir DIR] [--frames N] [--screenshot-at FRAME] [--headless] [-editor]\n"
-           "                 [--battle SCENARIO[:easy|medium|hard]] [--fleet FILE] [--frame-ms MS]\n"
-           "                 [--deploy SCENARIO] [-editor --edit-ai-fleet SCENARIO] [--seed N] [--ready-signal] [--version]\n");
-}
-
-bool ParseInt(const char* text, int& out)
-{
-    char* end = nullptr;
-    long v = strtol(text, &end, 10);
-    if (!end || *end || v < 0 || v > 100000000)
-        return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-// A seed above 0; 0 is the game's "seed from the clock".
-bool ParseSeed(const char* text, uint64_t& out)
-{
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long v = strtoull(text, &end, 10);
-    if (!end || end == text || *end || *text == '-' || errno == ERANGE || v == 0)
-        return false;
-    out = static_cast<uint64_t>(v);
-    return true;
-}
-
-bool ParseFrameMs(const char* text, float& out)
-{
-    char* end = nullptr;
-    double v = strtod(text, &end);
-    if (!end || *end || !(v > 0.0) || v > 1000.0)
-        return false;
-    out = static_cast<float>(v);
-    return true;
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -75,70 +33,25 @@ int main(int argc, char** argv)
     HeapTrim::HoldThresholds();
     // The player folder is found before its log opens: lines about it wait.
     GDebugLog::GetInstance().HoldEarlyLines();
-    GameStartOptions options;
-    std::string dataDir;
-    int frames = 0;
-    int screenshotFrame = -1;
-    std::string battle;
-    std::string fleet;
-    float frameMs = -1.0f;
-    std::string deploy;
-    bool editAIFleet = false;
-    bool readySignal = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--user-dir" && i + 1 < argc) {
-            options.userDir = argv[++i];
-        } else if (a == "--data-dir" && i + 1 < argc) {
-            dataDir = argv[++i];
-        } else if (a == "--frames" && i + 1 < argc) {
-            if (!ParseInt(argv[++i], frames)) {
-                fprintf(stderr, "--frames needs a whole number\n");
-                return 2;
-            }
-        } else if (a == "--screenshot-at" && i + 1 < argc) {
-            if (!ParseInt(argv[++i], screenshotFrame)) {
-                fprintf(stderr, "--screenshot-at needs a whole number\n");
-                return 2;
-            }
-        } else if (a == "--battle" && i + 1 < argc) {
-            battle = argv[++i];
-        } else if (a == "--deploy" && i + 1 < argc) {
-            deploy = argv[++i];
-        } else if (a == "--edit-ai-fleet" && i + 1 < argc) {
-            deploy = argv[++i];
-            editAIFleet = true;
-        } else if (a == "--fleet" && i + 1 < argc) {
-            fleet = argv[++i];
-        } else if (a == "--frame-ms" && i + 1 < argc) {
-            if (!ParseFrameMs(argv[++i], frameMs)) {
-                fprintf(stderr, "--frame-ms needs milliseconds above 0\n");
-                return 2;
-            }
-        } else if (a == "--seed" && i + 1 < argc) {
-            if (!ParseSeed(argv[++i], options.seed)) {
-                fprintf(stderr, "--seed needs a whole number above 0\n");
-                return 2;
-            }
-        } else if (a == "--ready-signal") {
-            readySignal = true;
-        } else if (a == "--headless") {
-            options.headless = true;
-        } else if (a == "-editor") {
-            options.editor = true;
-        } else if (a == "--version") {
-            // The version the main menu shows.
-            printf("Quillomar %s\n", Game::kVersionText);
-            return 0;
-        } else if (a == "--help" || a == "-h") {
-            PrintUsage();
-            return 0;
-        } else {
-            fprintf(stderr, "Unknown option: %s\n", a.c_str());
-            PrintUsage();
-            return 2;
-        }
+    GameArguments args;
+    std::string wrong;
+    switch (args.Parse(argc, argv, &wrong)) {
+    case GameArguments::Outcome::WRONG:
+        fprintf(stderr, "%s\n%s", wrong.c_str(), GameArguments::Usage().c_str());
+        return GameArguments::kUsageStatus;
+    case GameArguments::Outcome::VERSION:
+        // The version the main menu shows.
+        printf("Quillomar %s\n", Game::kVersionText);
+        return 0;
+    case GameArguments::Outcome::HELP:
+        fputs(GameArguments::Usage().c_str(), stdout);
+        return 0;
+    case GameArguments::Outcome::RUN:
+        break;
     }
+    GameStartOptions& options = args.start;
+    std::string& fleet = args.fleet;
+    const std::string& battle = args.battle;
 
     // The game moves to its install folder below: a relative --user-dir,
     // QLM_USER_DIR or --fleet names a place seen from where it was started.
@@ -152,10 +65,10 @@ int main(int argc, char** argv)
         if (path->empty() && !given.empty()) {
             fprintf(stderr, "%s is a relative path and the folder the game was started in is gone\n",
                     given.c_str());
-            return 2;
+            return GameArguments::kUsageStatus;
         }
     }
-    std::string install = APP_UserFolders::ResolveInstallFolder(dataDir, argv[0]);
+    std::string install = APP_UserFolders::ResolveInstallFolder(args.dataDir, argv[0]);
     if (install.empty() || chdir(install.c_str()) != 0) {
         ShowErrorMessage("Quillomar", "Quillomar cannot find its data folder. Start it with ./play, or give "
                                       "--data-dir with the folder that holds data/.");
@@ -174,18 +87,13 @@ int main(int argc, char** argv)
     }
     // A line on stdout each time a screen settles, for the scripts that
     // drive the window (APP_ReadySignal).
-    if (readySignal)
+    if (args.readySignal)
         game.GetReadySignal().SetStream(stdout);
-    BattleLaunchRequest request;
-    if (!battle.empty() && !BattleLauncher::ParseRequest(battle, request)) {
-        fprintf(stderr, "--battle needs SCENARIO[:easy|medium|hard]\n");
-        game.Shutdown();
-        return 2;
-    }
+    BattleLaunchRequest& request = args.battleRequest;
     request.seed = options.seed;
     // Fixed frame times make a run replay exactly (screenshots, checks).
-    if (frameMs > 0.0f)
-        GUI_BattleGUI::GetInstance().SetInjectedFrameTime(frameMs);
+    if (args.frameMs > 0.0f)
+        GUI_BattleGUI::GetInstance().SetInjectedFrameTime(args.frameMs);
     std::string launchError;
     if (!battle.empty() && !BattleLauncher::Launch(request, fleet, &launchError)) {
         fprintf(stderr, "%s\n", launchError.c_str());
@@ -199,24 +107,26 @@ int main(int argc, char** argv)
         GUI_DeploymentGUI::PrepareAfterBattle(SIM_Scenario::FindByName(request.scenario),
                                               fleet.empty() ? std::string(BattleLauncher::kDefaultFleet) : fleet,
                                               3);
-    if (!deploy.empty()) {
-        SIM_Scenario* scenario = SIM_Scenario::FindByName(deploy);
+    if (!args.deploy.empty()) {
+        SIM_Scenario* scenario = SIM_Scenario::FindByName(args.deploy);
         if (!scenario) {
-            fprintf(stderr, "No such scenario to deploy for: %s\n", deploy.c_str());
+            fprintf(stderr, "No such scenario to deploy for: %s\n", args.deploy.c_str());
             game.Shutdown();
-            return 2;
+            return GameArguments::kUsageStatus;
         }
-        if (editAIFleet && !game.IsEditorEnabled()) {
+        if (args.editAIFleet && !game.IsEditorEnabled()) {
             fprintf(stderr, "--edit-ai-fleet needs -editor\n");
             game.Shutdown();
-            return 2;
+            return GameArguments::kUsageStatus;
         }
-        GUI_DeploymentGUI::Open(scenario, editAIFleet, 15);
+        GUI_DeploymentGUI::Open(scenario, args.editAIFleet, 15);
     }
     // A headless battle has nobody to close its report: at the battle's end
     // it prints how the battle went, as qlm_battlerun does, and the game ends.
     // A battle stopped by --frames says how it stands at its last frame.
     const bool reportBattle = options.headless && !battle.empty();
+    const int screenshotFrame = args.screenshotFrame;
+    const int frames = args.frames;
     if (screenshotFrame >= 0 || reportBattle) {
         game.SetFrameHook([screenshotFrame, reportBattle, frames, &game](int frame) {
             if (frame == screenshotFrame) {

@@ -442,15 +442,8 @@ bool OnlyBlanksFrom(const char* p)
     return *p == '\0';
 }
 
-// How a value reads as a whole number.
-enum class WholeRead { WHOLE, NOT_WHOLE, OUT_OF_RANGE };
+} // namespace
 
-// A value read as a whole number: its decimal integer; a decimal number with
-// a fraction or an exponent ("12.5", "1e3") cut to its integer part; anything
-// else its leading integer, 0 when it has none. A number beyond the int range
-// ("99999999999", "1e20") is held to it and read as OUT_OF_RANGE: an id or a
-// count taken at the top of int would wrap at its next use. NOT_WHOLE when
-// the text is not one decimal integer (a fraction, "nan", "0x10", "12abc").
 WholeRead ReadWholeNumber(const std::string& text, int& value)
 {
     const char* start = text.c_str();
@@ -481,6 +474,7 @@ WholeRead ReadWholeNumber(const std::string& text, int& value)
     return WholeRead::NOT_WHOLE;
 }
 
+namespace {
 // A value read as a float: the longest valid leading number (0 when there is
 // none or it is not finite). False when that is not the whole text.
 bool ReadNumber(const std::string& text, float& value)

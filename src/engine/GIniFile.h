@@ -195,7 +195,18 @@ bool ParseWholeFloat(const std::string& text, float& value);
 // separator ("1,000") may read it so.
 bool ParseDecimalComma(const std::string& text, float& value);
 int ParseLeadingInt(const char* text);
+// How a value reads as a whole number.
+enum class WholeRead { WHOLE, NOT_WHOLE, OUT_OF_RANGE };
+// A value read as a whole number, as GetInt reads it: its decimal integer; a
+// decimal number with a fraction or an exponent ("12.5", "1e3") cut to its
+// integer part; anything else its leading integer, 0 when it has none. A
+// number beyond the int range ("99999999999", "1e20") is held to it and read
+// as OUT_OF_RANGE: an id or a count taken at the top of int would wrap at
+// its next use. NOT_WHOLE when the text is not one decimal integer (a
+// fraction, "nan", "0x10", "12abc").
+WholeRead ReadWholeNumber(const std::string& text, int& value);
 // True when the whole text (blanks after it aside) is one decimal integer
 // within the int range ("12", "-1"; not "12.5", "1e-320", "0x10" or "2,5");
-// value is then that number, else what GetInt would read.
+// value is then that number, else what GetInt would read (ReadWholeNumber's
+// WHOLE, with no point or exponent written).
 bool ParseWholeInt(const std::string& text, int& value);

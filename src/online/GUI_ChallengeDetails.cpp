@@ -204,7 +204,8 @@ bool GUI_ChallengeDetails::Fight()
     if (m_job)
         return false;
     if (!m_fileOnDisk) {
-        m_job = GUI_PleaseWait::StartJob([id](SIM_Server& server, std::string&) { return server.DownloadChallenge(id); });
+        m_job = GUI_PleaseWait::StartJob(
+            [id](SIM_Server& server, std::string& why) { return server.DownloadChallenge(id, &why); });
         Poll();
         return false;
     }
@@ -234,10 +235,13 @@ void GUI_ChallengeDetails::Poll()
     if (!GUI_PleaseWait::FinishJob(m_job, ok, text, cancelled))
         return;
     if (!ok) {
+        // The challenge by its id and file, and why: the player's message
+        // says only that it failed.
+        const std::string which = m_record.id + " (" + SIM_ChallengeFile::ChallengePath(m_record.id) + ")";
         if (unanswered)
-            LOG_DEBUG("Failed to download Challenge File: the game server did not answer");
+            LOG_DEBUG("Failed to download Challenge File " + which + ": the game server did not answer");
         else if (!cancelled)
-            LOG_ERROR("Failed to download Challenge File");
+            LOG_ERROR("Failed to download Challenge File " + which + ": " + (text.empty() ? "no reason given" : text));
         SetStatus(cancelled                             ? "ONLINE_CANCELLED"
                   : SIM_Server::GetInstance().IsOnline() ? "CHALLENGE_DOWNLOAD_FAILED"
                                                          : "ONLINE_NO_SERVER");

@@ -134,7 +134,7 @@ void GUI_ChallengeListClientWindow::Reload(bool download)
             if (!temp.empty())
                 std::remove(temp.c_str());
             if (ok)
-                *incoming = SIM_ChallengeDatabase::ParseRecords(text);
+                *incoming = SIM_ChallengeDatabase::ParseRecords(text, SIM_Server::kChallengeListPath);
             return ok;
         });
         m_incoming = incoming;

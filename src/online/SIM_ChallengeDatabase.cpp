@@ -40,18 +40,26 @@ void SIM_ChallengeDatabase::Clear()
     m_loaded = false;
 }
 
-SIM_ChallengeDatabase::Records SIM_ChallengeDatabase::ParseRecords(const std::string& text)
+SIM_ChallengeDatabase::Records SIM_ChallengeDatabase::ParseRecords(const std::string& text, const std::string& source)
 {
     Records out;
     size_t refused = 0;
-    ForEachMarkedLine(text, kMaxLine, [&out, &refused](const std::string& line) {
-        if (SIM_ChallengeRecord::IsWellFormed(line))
-            out.push_back(std::make_unique<SIM_ChallengeRecord>(line));
-        else
-            ++refused;
-    });
+    std::string first;
+    ForEachMarkedLine(
+        text, kMaxLine,
+        [&](const std::string& line) {
+            std::string wrong = SIM_ChallengeRecord::WhatIsWrong(line);
+            if (wrong.empty())
+                out.push_back(std::make_unique<SIM_ChallengeRecord>(line));
+            else if (refused++ == 0)
+                first = std::move(wrong);
+        },
+        &refused);
+    // Once for the list however many: a hostile list must not flood the log.
     if (refused > 0)
-        LOG_DEBUG(StrFormat("Challenge list: %zu malformed lines skipped", refused));
+        LOG_ERROR(StrFormat("%s: %zu challenge lines are no challenge, left out (the first has %s)", source.c_str(),
+                            refused,
+                            first.empty() ? StrFormat("more than %zu bytes", kMaxLine).c_str() : first.c_str()));
     if (out.size() > kMaxRecords)
         out.erase(out.begin(), out.end() - static_cast<long>(kMaxRecords));
     return out;
@@ -94,7 +102,7 @@ void SIM_ChallengeDatabase::ReadFile()
     std::string text;
     if (m_folder.empty() || !ReadListFile(GetPath(), text))
         return;
-    for (auto& r : ParseRecords(text))
+    for (auto& r : ParseRecords(text, GetPath()))
         Append(std::move(r));
 }
 
@@ -128,9 +136,9 @@ SIM_ChallengeRecord* SIM_ChallengeDatabase::Find(const std::string& id) const
     return nullptr;
 }
 
-void SIM_ChallengeDatabase::MergeText(const std::string& text)
+void SIM_ChallengeDatabase::MergeText(const std::string& text, const std::string& source)
 {
-    MergeRecords(ParseRecords(text));
+    MergeRecords(ParseRecords(text, source));
 }
 
 void SIM_ChallengeDatabase::MergeRecords(Records incoming)
@@ -158,7 +166,8 @@ void SIM_ChallengeDatabase::MergeFile(const std::string& downloaded)
 {
     std::string text;
     ReadListFile(downloaded, text);
-    MergeText(text);
+    // The server's answer, whatever local file it came through.
+    MergeText(text, SIM_Server::kChallengeListPath);
 }
 
 bool SIM_ChallengeDatabase::DownloadAndMerge(SIM_Server& server)

@@ -46,7 +46,8 @@ public:
     // take the server's counters and ratings, new ids are appended in the
     // server's order, records the server no longer has stay.
     void MergeFile(const std::string& downloaded);
-    void MergeText(const std::string& text);
+    // The text's records as ParseRecords reads them, told as source's.
+    void MergeText(const std::string& text, const std::string& source);
     void MergeRecords(Records incoming);
 
     // Asks the server to delete a challenge, then drops it here; false when
@@ -60,8 +61,10 @@ public:
     bool IsLocal(SIM_ChallengeRecord& record) const { return record.IsLocal(m_folder); }
 
     // The well-formed "##" lines of a text, in order, at most kMaxRecords
-    // (the last ones).
-    static Records ParseRecords(const std::string& text);
+    // (the last ones). The "##" lines that are no challenge (SIM_ChallengeRecord::
+    // WhatIsWrong, or longer than kMaxLine) are left out and told in one line
+    // naming source (the list file, the server's list) with their count.
+    static Records ParseRecords(const std::string& text, const std::string& source);
     // Reads a list file; false (and the file deleted) when it is larger
     // than the biggest list the server may send.
     static bool ReadListFile(const std::string& path, std::string& text);

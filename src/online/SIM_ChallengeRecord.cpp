@@ -47,16 +47,6 @@ bool IsDigits(const std::string& text, size_t maxDigits)
     return true;
 }
 
-bool IsText(const std::string& text, size_t minSize, size_t maxSize)
-{
-    if (text.size() < minSize || text.size() > maxSize)
-        return false;
-    for (unsigned char c : text)
-        if (c < 0x20 || c == 0x7F)
-            return false;
-    return true;
-}
-
 bool IsStars(const std::string& text)
 {
     if (text.empty() || text.size() > 16 || text.find_first_not_of("0123456789.") != std::string::npos)
@@ -77,21 +67,49 @@ bool IsDate(const std::string& text)
 }
 } // namespace
 
-bool SIM_ChallengeRecord::IsWellFormed(const std::string& line)
+std::string SIM_ChallengeRecord::WhatIsWrong(const std::string& line)
 {
     GTokenizer t(WithoutLineEnd(line), ',');
     std::string f[kFields];
     for (int i = 0; i < kFields; ++i) {
         if (t.AtEnd())
-            return false;
+            return StrFormat("%d fields, not %d", i, kFields);
         f[i] = t.NextString();
     }
-    if (!t.AtEnd() || f[0] != "##")
-        return false;
-    return SIM_ChallengeFile::IsSafeChallengeId(f[1]) && IsText(f[2], 1, kMaxName) && IsText(f[3], 1, kMaxName) &&
-           IsText(f[4], 0, kMaxTauntText) && IsDigits(f[5], 1) && IsDigits(f[6], 9) && IsDigits(f[7], 9) &&
-           IsStars(f[8]) && IsStars(f[9]) && IsText(f[10], 0, kMaxName) && IsDate(f[11]) &&
-           IsText(f[12], 0, kMaxName) && (f[13].empty() || SIM_ChallengeFile::IsSafeChallengeId(f[13]));
+    if (!t.AtEnd())
+        return StrFormat("more than %d fields", kFields);
+    if (f[0] != "##")
+        return "no \"##\" field first";
+    // A text with a control byte (an escape that would command a terminal,
+    // a NUL) is no text a player typed.
+    const auto text = [](const std::string& value, size_t minSize, size_t maxSize, const char* what) -> std::string {
+        if (value.size() < minSize)
+            return StrFormat("no %s", what);
+        if (value.size() > maxSize)
+            return StrFormat("a %s longer than %zu bytes", what, maxSize);
+        for (unsigned char c : value)
+            if (c < 0x20 || c == 0x7F)
+                return StrFormat("a control byte (%d) in its %s", c, what);
+        return std::string();
+    };
+    // In field order: the first that is wrong is told.
+    const std::string checks[] = {
+        SIM_ChallengeFile::IsSafeChallengeId(f[1]) ? "" : "an id that is no file name",
+        text(f[2], 1, kMaxName, "sender"),
+        text(f[3], 1, kMaxName, "receiver"),
+        text(f[4], 0, kMaxTauntText, "taunt"),
+        IsDigits(f[5], 1) ? "" : "a flag that is no digit",
+        IsDigits(f[6], 9) && IsDigits(f[7], 9) ? "" : "counts that are no numbers",
+        IsStars(f[8]) && IsStars(f[9]) ? "" : "ratings that are not 0 to 5 stars",
+        text(f[10], 0, kMaxName, "map"),
+        IsDate(f[11]) ? "" : "a date that is no date",
+        text(f[12], 0, kMaxName, "race"),
+        f[13].empty() || SIM_ChallengeFile::IsSafeChallengeId(f[13]) ? "" : "a parent id that is no file name",
+    };
+    for (const std::string& wrong : checks)
+        if (!wrong.empty())
+            return wrong;
+    return std::string();
 }
 
 SIM_ChallengeRecord::SIM_ChallengeRecord(const std::string& line)

@@ -20,7 +20,10 @@ public:
     // fourteen fields, a safe id, names, counts that are numbers, ratings of
     // 0 to 5 stars, a date or none, texts of bounded length. Anything else
     // (an error page, garbage after "##") is no challenge.
-    static bool IsWellFormed(const std::string& line);
+    static bool IsWellFormed(const std::string& line) { return WhatIsWrong(line).empty(); }
+    // What keeps a line from being a challenge ("a control byte (27) in its
+    // taunt"), the first wrong field in order; empty for a challenge.
+    static std::string WhatIsWrong(const std::string& line);
     static constexpr int kFields = 14;
     static constexpr size_t kMaxName = 128;
     static constexpr size_t kMaxTauntText = 1024;

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <unistd.h>
 #include "engine/APP_UserFolders.h"
@@ -237,36 +239,60 @@ bool SIM_Server::GetCampaignOpponentList(const std::string& race, int minCost, i
     return ok;
 }
 
-bool SIM_Server::DownloadChallenge(const std::string& challengeId)
+bool SIM_Server::DownloadChallenge(const std::string& challengeId, std::string* why)
 {
     // Where the reader looks, unless a test gave a folder of its own.
     const std::string target = m_userFolder.empty() ? SIM_ChallengeFile::ChallengePath(challengeId)
                                                     : ChallengePathIn(m_userFolder, challengeId);
-    if (target.empty())
+    if (target.empty()) {
+        if (why)
+            *why = "its id is no file name";
         return false;
+    }
     EnsureDirectoryExists(target.substr(0, target.rfind('/')));
     GHttpClient& client = Client();
     if (!client.OpenDirect()) {
         LOG_DEBUG("SIM_SERVER: Internet Connect Failed");
+        if (why)
+            *why = "no connection to the server";
         return false;
     }
     // Into a file of its own first: only a whole answer whose header reads
     // becomes the challenge the game treats as on disk.
     const std::string part = target + ".download";
+    const std::string path = "/quillomar/server/challenges/" + challengeId + ".qlm";
     long answered = 0;
-    bool ok = client.DownloadToFile(part, "/quillomar/server/challenges/" + challengeId + ".qlm",
-                                    GHttpClient::Kind::CHALLENGE, &answered);
+    std::string reason;
+    const bool downloaded = client.DownloadToFile(part, path, GHttpClient::Kind::CHALLENGE, &answered);
     client.CloseLink();
     std::string bytes;
     std::vector<std::string> packages;
-    ok = ok && ReadFileBytes(part, bytes) && SIM_ChallengeFile::ReadPackages(bytes, packages) &&
-         GSafeFile::ReasonNotToReplace(target).empty() && std::rename(part.c_str(), target.c_str()) == 0;
+    std::string broken;
+    if (!downloaded)
+        // The client has told why (too large, not written) where it knew.
+        reason = answered == 200 ? "the server's answer was not taken whole"
+                                 : StrFormat("the server answered %ld", answered);
+    else if (!ReadFileBytes(part, bytes, SIM_ChallengeFile::kMaxFileBytes))
+        reason = "the downloaded file cannot be read";
+    else if (!SIM_ChallengeFile::ReadPackages(bytes, packages, &broken))
+        reason = StrFormat("it is no challenge file (%zu bytes; its %s)", bytes.size(), broken.c_str());
+    else if (std::string kept = GSafeFile::ReasonNotToReplace(target); !kept.empty())
+        reason = "the file there is not replaced, " + kept;
+    else if (std::rename(part.c_str(), target.c_str()) != 0)
+        reason = std::string("it cannot be put in place, ") + std::strerror(errno);
     std::remove(part.c_str());
-    if (!ok && answered == 0)
+    if (reason.empty())
+        return true;
+    if (answered == 0) {
         LOG_DEBUG("SIM_SERVER: Download QLM file failed, no answer");
-    else if (!ok)
-        LOG_ERROR("SIM_SERVER: Download QLM file failed");
-    return ok;
+        reason = "the server did not answer";
+    } else if (!why) {
+        LOG_ERROR(StrFormat("SIM_SERVER: Download QLM file failed, %s into %s: %s", path.c_str(), target.c_str(),
+                            reason.c_str()));
+    }
+    if (why)
+        *why = reason;
+    return false;
 }
 
 std::string SIM_Server::ChallengePathIn(const std::string& userFolder, const std::string& challengeId)
@@ -397,7 +423,7 @@ bool SIM_Server::GetChallengeList(const std::string& target)
 {
     if (!Client().IsOnline())
         return false;
-    return DownloadReplacing(Client(), target, "/quillomar/server/getmychaldemo.php", GHttpClient::Kind::LIST);
+    return DownloadReplacing(Client(), target, kChallengeListPath, GHttpClient::Kind::LIST);
 }
 
 bool SIM_Server::GetChallengeHistory(const std::string& challengeId, std::string& text)

@@ -53,8 +53,11 @@ public:
     // replaces it). False when the server could not be asked or answered.
     bool GetCampaignOpponentList(const std::string& race, int minCost, int maxCost);
     // Downloads "web/challenges/<id>.qlm"; false for an unusable id or any
-    // failure, with the previous file (if any) kept.
-    bool DownloadChallenge(const std::string& challengeId);
+    // failure, with the previous file (if any) kept. A failure the server
+    // answered is told in the error log, naming the file and why, unless the
+    // caller takes the why to tell it in its own line; one it did not answer
+    // goes to the debug log only.
+    bool DownloadChallenge(const std::string& challengeId, std::string* why = nullptr);
     // A new id for a campaign challenge; false on any failure, a non-200 or
     // empty answer, an answer of "false" or an id unfit for a file name.
     bool GetNewCampaignChallengeId(std::string& id);
@@ -73,6 +76,8 @@ public:
     // response value of exactly "true".
     static constexpr const char* kScriptPath = "/quillomar/server/";
     // The server's challenge list, saved to target only when all of it came.
+    // The server's list of challenges, "##" lines (SIM_ChallengeRecord).
+    static constexpr const char* kChallengeListPath = "/quillomar/server/getmychaldemo.php";
     bool GetChallengeList(const std::string& target);
     // The history text of a challenge into text (the caller's own buffer).
     bool GetChallengeHistory(const std::string& challengeId, std::string& text);

@@ -525,12 +525,14 @@ bool SIM_ChallengeFile::ReadFromBytes(const std::string& bytes, SIM_Scenario& sc
     return true;
 }
 
-bool SIM_ChallengeFile::ReadPackages(const std::string& bytes, std::vector<std::string>& packages)
+bool SIM_ChallengeFile::ReadPackages(const std::string& bytes, std::vector<std::string>& packages, std::string* why)
 {
     ByteReader r(bytes);
     const int n = r.Count("package count", kMaxPackages);
     for (int i = 0; i < n && r.Ok(); ++i)
         packages.push_back(r.String("package name"));
+    if (why)
+        *why = r.error;
     return r.Ok();
 }
 

@@ -63,8 +63,10 @@ public:
     // Where a challenge id's downloaded file lies; empty for an unsafe id.
     static std::string ChallengePath(const std::string& challengeId);
     static bool IsSafeChallengeId(const std::string& id);
-    // Package names of a file's header; false when the header is broken.
-    static bool ReadPackages(const std::string& bytes, std::vector<std::string>& packages);
+    // Package names of a file's header; false when the header is broken,
+    // *why then saying how ("package count is out of range").
+    static bool ReadPackages(const std::string& bytes, std::vector<std::string>& packages,
+                             std::string* why = nullptr);
 
 private:
     std::string m_filePath;

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 6) {
     case 0:
-        for (const auto& r : SIM_ChallengeDatabase::ParseRecords(text))
+        for (const auto& r : SIM_ChallengeDatabase::ParseRecords(text, "fuzz"))
             if (!r)
                 abort();
         break;

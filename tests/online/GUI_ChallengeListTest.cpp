@@ -24,6 +24,7 @@
 #include "online/GUI_PleaseWait.h"
 #include "engine/APP_ContentPackage.h"
 #include "engine/LibText.h"
+#include "engine/StrFormat.h"
 #include "engine/TextHelpers.h"
 #include "gui/GUI_TextEditWindow.h"
 #include "gui/GUI_Tooltip.h"
@@ -39,6 +40,7 @@
 #include "sim/SIM_ChallengeFile.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_Scenario.h"
+#include "support/ErrorLog.h"
 #include "support/LocalChallengeServer.h"
 
 #include <algorithm>
@@ -555,6 +557,65 @@ TEST_F(ChallengeScreens, ARefreshShowsNewestFirstAndFightMeetsTheMirroredFleet)
     EXPECT_FLOAT_EQ(enemy.y, 400.0f);
     EXPECT_FLOAT_EQ(enemy.angle, 270.0f);
     EXPECT_FALSE(GUI_ChallengeDetails::GetOpen()) << "leaving the list closed the details";
+}
+
+// A downloaded file whose header fails its size checks is not kept: the
+// player reads that the download failed, the error log which challenge, which
+// file and why, in one line.
+TEST_F(ChallengeScreens, ADownloadedChallengeThatFailsItsSizeChecksIsToldWithItsFileAndWhy)
+{
+    LocalChallengeServer local;
+    ASSERT_TRUE(local.Start());
+    GetInternet().SetServerUrl(local.Url());
+    const auto int32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    };
+    struct Case {
+        std::string bytes;
+        const char* why;
+    };
+    // The header's bounds, each just past: 64 packages at most, a text
+    // shorter than 2048 bytes, nothing past the file's end.
+    const Case cases[] = {
+        {int32(SIM_ChallengeFile::kMaxPackages + 1), "package count is out of range"},
+        {int32(1) + int32(SIM_ChallengeFile::kMaxString) + std::string(2048, 'a'), "package name has a bad length"},
+        {int32(1) + int32(10) + "abc", "package name runs past the end of the file"},
+        {int32(0xFFFFFFFFu), "package count is out of range"},
+    };
+    const std::string target = SIM_ChallengeFile::ChallengePath("1");
+    WriteList(Line("1", "Bob", "all", 9));
+    GUI_ChallengeListClientWindow* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->GetRows().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(WriteFileAtomically(local.DataFile("challenges/1.qlm"), c.bytes));
+        GUI_ChallengeDetails* details = GUI_ChallengeDetails::Open(list->GetRows()[0]->GetRecord());
+        ASSERT_NE(details, nullptr);
+        ScopedErrorLog log;
+        EXPECT_FALSE(details->Fight());
+        EXPECT_TRUE(details->IsDownloading());
+        EXPECT_TRUE(GUI_PleaseWait::IsOpen()) << "the player waits behind the box";
+        for (int i = 0; i < 1000 && details->IsDownloading(); ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(GUI_ChallengeDetails::GetOpen(), details);
+        EXPECT_FALSE(GUI_PleaseWait::IsOpen());
+        EXPECT_EQ(details->GetStatusKey(), "CHALLENGE_DOWNLOAD_FAILED");
+        EXPECT_EQ(log.Count(StrFormat("Failed to download Challenge File 1 (%s): it is no challenge file (%zu bytes; "
+                                      "its %s)",
+                                      target.c_str(), c.bytes.size(), c.why)),
+                  1)
+            << log.Text();
+        EXPECT_EQ(log.Lines(), 1) << "one failure, one line: " << log.Text();
+        EXPECT_FALSE(FileExists(target)) << "what failed is not kept";
+        EXPECT_FALSE(FileExists(target + ".download"));
+        EXPECT_EQ(Game::GetInstance().GetModeId(), GUI_ChallengeList::kModeId);
+        GUI_ChallengeDetails::Close();
+        Frames(1);
+    }
 }
 
 TEST_F(ChallengeScreens, DeleteFromTheDetailsClosesThemAndDropsTheRowAfterTheClick)

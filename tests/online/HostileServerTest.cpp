@@ -229,8 +229,14 @@ TEST_F(HostileServer, AFloodStopsAtItsCapWithOneMessageAndLeavesNothingBehind)
         // Told its length, a 300 MB thumbnail is refused before anything is written.
         EXPECT_FALSE(srv.DownloadThumbnail("big"));
         EXPECT_EQ(log.Count("answer larger than 524288 bytes refused"), 1) << log.Text();
-        // A whole answer that is no challenge is not kept either.
+        // A whole answer that is no challenge is not kept either, and says
+        // which and why.
         EXPECT_FALSE(srv.DownloadChallenge("junk"));
+        EXPECT_EQ(log.Count("SIM_SERVER: Download QLM file failed, /quillomar/server/challenges/junk.qlm into " + user +
+                            "/web/challenges/junk.qlm: it is no challenge file (30 bytes; its package count is out "
+                            "of range)"),
+                  1)
+            << log.Text();
     }
     EXPECT_FALSE(std::filesystem::exists(user + "/web/challengedata/big.jpg"));
     EXPECT_FALSE(std::filesystem::exists(user + "/web/challenges/junk.qlm"));

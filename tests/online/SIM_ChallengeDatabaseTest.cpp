@@ -3,6 +3,7 @@
 #include "engine/GHttpClient.h"
 #include "online/SIM_ChallengeDatabase.h"
 #include "online/SIM_Server.h"
+#include "support/ErrorLog.h"
 #include "support/LocalChallengeServer.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,8 @@ TEST(SIM_ChallengeDatabase, TheMergeTakesCountsForKnownIdsAndAppendsNewOnes)
     // and lines that are no records (an error page).
     db.MergeText("<html><body>oops</body></html>\n" + Line("8", "Dan", 0, 1, "2011-2-2") +
                  "##,2,Zed,Zed,\"changed\",1,9,30,4.00,5.00,\"Other\",2012-12-12,\"\",\n" + "\n" +
-                 Line("8", "Dan", 2, 7, "2011-2-2"));
+                 Line("8", "Dan", 2, 7, "2011-2-2"),
+                 "server list");
     const auto& records = db.GetRecords();
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0]->id, "2");
@@ -167,4 +169,79 @@ TEST(SIM_ChallengeRecord, BeingOnDiskIsLookedAtOnceAndOnlyForPlainIds)
     SIM_ChallengeRecord odd;
     odd.id = "../" + dir.Path().substr(dir.Path().rfind('/') + 1) + "/x";
     EXPECT_FALSE(odd.IsLocal(dir.Path()));
+}
+
+// What keeps a "##" line from being a challenge, field by field at each
+// bound: the first wrong field is named.
+TEST(SIM_ChallengeRecord, ALineThatIsNoChallengeSaysWhy)
+{
+    const auto with = [](const std::string& taunt, const std::string& sender = "Ann") {
+        return "##,4," + sender + ",all,\"" + taunt + "\",0,1,2,1.00,5.00,\"Arena\",2009-1-1,\"federation\",\n";
+    };
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong(with("hello")), "");
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong(with("")), "") << "a taunt may be empty";
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong(with("go \x1b[2J away")), "a control byte (27) in its taunt");
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong(with("\x1f")), "a control byte (31) in its taunt");
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong(with("\x7f")), "a control byte (127) in its taunt");
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong(with(" ~")), "") << "blank and tilde are text";
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong(with(std::string(SIM_ChallengeRecord::kMaxTauntText, 'a'))), "");
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong(with(std::string(SIM_ChallengeRecord::kMaxTauntText + 1, 'a'))),
+              "a taunt longer than 1024 bytes");
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong(with("hi", "")), "no sender");
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong(with("hi", "A\tB")), "a control byte (9) in its sender");
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong("##,4,Ann,all,\"t\",0,1,2,1.00,5.00,\"Arena\",2009-1-1,\"r\"\n"),
+              "13 fields, not 14");
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong("##,4,Ann,all,\"t\",0,1,2,1.00,5.00,\"Arena\",2009-1-1,\"r\",,x\n"),
+              "more than 14 fields");
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong("##,4,Ann,all,\"t\",0,1,2,1.00,5.01,\"Arena\",2009-1-1,\"r\",\n"),
+              "ratings that are not 0 to 5 stars");
+    EXPECT_TRUE(SIM_ChallengeRecord::IsWellFormed(with("hello")));
+    EXPECT_FALSE(SIM_ChallengeRecord::IsWellFormed(with("\x1b")));
+}
+
+// A list whose lines are no challenges (an escape in a taunt, a line past
+// the longest) keeps its good records and says once, naming the list, how
+// many it left out and why the first.
+TEST(SIM_ChallengeDatabase, LinesThatAreNoChallengesAreLeftOutAndToldOncePerList)
+{
+    TempDir dir;
+    std::string text = Line("1", "Ann", 0, 0, "2009-1-1");
+    for (int i = 0; i < 1000; ++i)
+        text += "##,x" + std::to_string(i) + ",Bob,all,\"owned \x1b]0;title\x07\",0,0,0,1.00,1.00,\"m\",2009-1-1,\"r\",\n";
+    text += "##," + std::string(SIM_ChallengeDatabase::kMaxLine, 'a') + "\n";
+    text += Line("2", "Cid", 0, 0, "2009-1-2");
+    dir.Write("challengelist.txt", text);
+    SIM_ChallengeDatabase db;
+    db.SetFolder(dir.Path());
+    {
+        ScopedErrorLog log;
+        db.Load();
+        ASSERT_EQ(db.GetRecords().size(), 2u);
+        EXPECT_EQ(db.GetRecords()[1]->id, "2");
+        EXPECT_EQ(log.Count(dir.File("challengelist.txt") +
+                            ": 1001 challenge lines are no challenge, left out (the first has a control byte (27) in "
+                            "its taunt)"),
+                  1)
+            << log.Text();
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+        EXPECT_EQ(log.Text().find('\x1b'), std::string::npos);
+    }
+    // The server's list is named as the server's; a line too long first is told so.
+    {
+        ScopedErrorLog log;
+        db.MergeText("##," + std::string(SIM_ChallengeDatabase::kMaxLine, 'a') + "\n" + text, "the server's list");
+        EXPECT_EQ(db.GetRecords().size(), 2u);
+        EXPECT_EQ(log.Count("the server's list: 1002 challenge lines are no challenge, left out (the first has more "
+                            "than 8192 bytes)"),
+                  1)
+            << log.Text();
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+    }
+    // What the merge saved reads back without a line.
+    ScopedErrorLog log;
+    SIM_ChallengeDatabase reread;
+    reread.SetFolder(dir.Path());
+    reread.Load();
+    EXPECT_EQ(reread.GetRecords().size(), 2u);
+    EXPECT_EQ(log.Lines(), 0) << log.Text();
 }

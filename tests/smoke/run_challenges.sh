@@ -66,6 +66,34 @@ fresh "$bob/web/challenges/1.qlm" && cmp -s "$work/srv/challenges/1.qlm" "$bob/w
 fresh "$bob/config.txt" && grep -q "CHALLENGES_SHOWPOSTED = 1" "$bob/config.txt" ||
     fail "the filter was not kept: $(grep CHALLENGES "$bob/config.txt")"
 fresh "$bob/um.ini" && grep -q "= depscreenactivated,1," "$bob/um.ini" || fail "the deployment screen was not reached"
+
+step "2b. Bob's list holds a line with an escape byte, and the challenge arrives damaged"
+printf '##,9,Eve,all,"owned \033[2J",0,0,0,1.00,1.00,"m",2009-1-1,"r",\n' >>"$bob/web/challenges/challengelist.txt"
+# A header past its bound: 65 content packages, where a challenge names 64 at most.
+printf '\101\000\000\000' >"$work/srv/challenges/1.qlm"
+rm -f "$bob/web/challenges/1.qlm"
+start_game Bob "$bob" "main menu"
+click 572 742 "challenges"
+click 928 128            # DETAILS of the first row, Ann's
+read_geometry
+# The status beside Download, where the window says what went wrong.
+status="340x24+$((x + 262))+$((y + 400))"
+red() { /usr/bin/convert "$work/$1.png" -crop "$status" -fx "r > 0.75 && g < 0.55 && b < 0.55" -format "%[fx:mean]" info:; }
+shot before
+click 719 411            # Download
+wait_for "challenges/1.qlm"
+errors="$bob/debug/errors.txt"
+wait_until "the failed download in the error log" "grep -q 'Failed to download Challenge File 1 ' '$errors'"
+[ "$(grep -cF "Failed to download Challenge File 1 ($bob/web/challenges/1.qlm): it is no challenge file (4 bytes; its package count is out of range)" "$errors")" = 1 ] ||
+    fail "the failed download was not told once with its file and why: $(grep -a 'Challenge File' "$errors")"
+[ "$(grep -cF "challengelist.txt: 1 challenge lines are no challenge, left out (the first has a control byte (27) in its taunt)" "$errors")" = 1 ] ||
+    fail "the list's bad line was not told once: $(grep -a 'no challenge' "$errors")"
+grep -q $'\033' "$errors" && fail "the escape byte reached the error log"
+[ ! -e "$bob/web/challenges/1.qlm" ] || fail "the damaged challenge was kept"
+wait_until "the download's failure shown beside Download" "shot after && awk -v v=\"\$(red after)\" 'BEGIN { exit !(v > 0.01) }'"
+echo "red in the status beside Download: $(red before) before, $(red after) after"
+awk -v v="$(red before)" 'BEGIN { exit !(v < 0.001) }' || fail "the status showed red before the download"
+stop_game
 stop_server
 
 step "3. Bob quits while a slow history downloads"

@@ -66,7 +66,8 @@ ChallengeServer::~ChallengeServer() = default;
 
 void ChallengeServer::LoadList()
 {
-    m_records = SIM_ChallengeDatabase::ParseRecords(ReadText(m_folder + "/challengelist.txt"));
+    m_records = SIM_ChallengeDatabase::ParseRecords(ReadText(m_folder + "/challengelist.txt"),
+                                                    m_folder + "/challengelist.txt");
     for (const auto& r : m_records)
         m_nextId = std::max(m_nextId, std::atoi(r->id.c_str()) + 1);
     std::istringstream in(ReadText(m_folder + "/ratings.txt"));

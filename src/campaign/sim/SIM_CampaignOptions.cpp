@@ -4,9 +4,11 @@
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
 #include "engine/GIniFile.h"
+#include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 std::string& DataFolder()
@@ -77,11 +79,54 @@ GIniFile& GetCampaignOptions()
     static GIniFile options;
     if (!g_optionsLoaded) {
         g_optionsLoaded = true;
-        options.Clear();
-        options.Load("config", CampaignDataPath("campaign_opt.ini").c_str());
+        const std::string path = CampaignDataPath("campaign_opt.ini");
+        std::string text;
+        const FileRead read = ReadWholeFile(path, text, GIniFile::kMaxFileBytes);
+        options.LoadFromText("config", read ? text : std::string());
+        options.SetFileName(path);
+        // A refused file was told as it was refused.
+        if (!read.IsRefused())
+            TellMissingCampaignOptions(options, read ? &text : nullptr);
         BoundCampaignOptions(options);
     }
     return options;
+}
+
+size_t TellMissingCampaignOptions(const GIniFile& options, const std::string* text)
+{
+    size_t missing = 0;
+    const char* first = "";
+    for (const OptionRange& range : kOptionRanges)
+        if (!options.HasKey(range.key) && missing++ == 0)
+            first = range.key;
+    // What is wrong with the file, when it shows: every option it lacks reads
+    // 0, and a campaign started on those is not the one the file meant.
+    std::string damage;
+    if (!text)
+        damage = "not found";
+    else if (!GIniFile::HasContent(*text))
+        damage = "empty";
+    else {
+        std::vector<std::string> signs;
+        // UTF-16 text holds one in every other byte.
+        if (text->find('\0') != std::string::npos)
+            signs.push_back("holds NUL bytes");
+        if (!GIniFile::FindSection(GIniFile::ParseSections(*text), "config"))
+            signs.push_back("has no [config] section");
+        else if (options.IsCutOff())
+            signs.push_back("is cut off inside its last line");
+        for (size_t i = 0; i < signs.size(); ++i)
+            damage += (i == 0 ? "" : i + 1 == signs.size() ? " and " : ", ") + signs[i];
+    }
+    if (!damage.empty())
+        LOG_ERROR(StrFormat("%s: %s%s, %zu of the %zu options the campaign reads are missing, read as 0%s",
+                            options.GetFileName().c_str(), damage.c_str(), text ? " (damaged)" : "", missing,
+                            std::size(kOptionRanges), missing > 0 ? StrFormat(" (the first: %s)", first).c_str() : ""));
+    else if (missing > 0)
+        LOG_ERROR(StrFormat("%s [config]: %zu of the %zu options the campaign reads are missing, read as 0 (the "
+                            "first: %s)",
+                            options.GetFileName().c_str(), missing, std::size(kOptionRanges), first));
+    return missing;
 }
 
 size_t BoundCampaignOptions(GIniFile& options)

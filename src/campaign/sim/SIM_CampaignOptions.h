@@ -13,6 +13,12 @@ GIniFile& GetCampaignOptions();
 // tells in one line, as the file's, the count of values moved and the first;
 // keys the campaign does not read are told too. The count moved.
 size_t BoundCampaignOptions(GIniFile& options);
+// Tells in one line, as the file's, the options the campaign reads that
+// options lacks (they read 0) and what is wrong with the file when it shows
+// (not found: text null; empty, NUL bytes, no [config] section, cut off):
+// a damaged file must not start a campaign on zeros without a word. The
+// count missing.
+size_t TellMissingCampaignOptions(const GIniFile& options, const std::string* text);
 float CampaignOption(const char* key);
 // Options used as whole numbers are truncated toward zero.
 int CampaignOptionInt(const char* key);

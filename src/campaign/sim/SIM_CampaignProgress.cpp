@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -241,6 +242,34 @@ void SIM_CampaignProgress::AddCrew(int amount)
 }
 
 namespace {
+// The save writes [end] as its last line: what stands after it was added by
+// hand or another program and is no part of the save. Cuts text after that
+// line (a header as the ini reader takes it) and returns the count of lines
+// with something on them that went, *first the first (40 characters).
+size_t CutAfterEnd(std::string& text, std::string* first)
+{
+    size_t pos = 0;
+    size_t end = std::string::npos;
+    while (pos < text.size() && end == std::string::npos) {
+        const size_t eol = text.find('\n', pos);
+        const size_t next = eol == std::string::npos ? text.size() : eol + 1;
+        if (text.compare(pos, 5, "[end]") == 0 && !GIniFile::HasContent(text.substr(pos + 5, next - pos - 5)))
+            end = next;
+        pos = next;
+    }
+    if (end == std::string::npos)
+        return 0;
+    size_t count = 0;
+    for (const std::string& line : SplitTextLines(text.substr(end))) {
+        if (!GIniFile::HasContent(line))
+            continue;
+        if (count++ == 0 && first)
+            *first = line.substr(0, 40);
+    }
+    text.resize(end);
+    return count;
+}
+
 // The number a save file's name starts with after prefix ("fleet12.txt",
 // "12_log.ini"); 0 when there is none.
 int IdInName(const std::string& path, const std::string& prefix)
@@ -337,6 +366,10 @@ bool SIM_CampaignProgress::Load(const std::string& name)
     std::string progressText;
     if (!ReadWholeFile(pending, progressText, kMaxSaveFileBytes) || !ReadsAsCampaign(progressText))
         return Refuse("it does not read as a campaign", pending);
+    std::string afterEnd;
+    if (const size_t cut = CutAfterEnd(progressText, &afterEnd))
+        LOG_ERROR(StrFormat("%s: %zu lines after [end], the save's last line, not read (the first: %s)",
+                            pending.c_str(), cut, afterEnd.c_str()));
     // One pass over the progress text, whatever the number of its sections.
     std::vector<GIniFile> sections = GIniFile::ParseSections(progressText);
     if (!IsWhole(sections))
@@ -397,6 +430,8 @@ bool SIM_CampaignProgress::Load(const std::string& name)
     // line ends at the next save, so said once here.
     if (progressText.find("\r\n") != std::string::npos)
         LOG_ERROR(progressPath + ": its lines end in CR LF (edited elsewhere), read as plain line ends");
+    // First: the ships' logs read below hold their entries to the turn now.
+    turn = section("config").GetIntInRange("turn", 0, kMaxTurn);
     std::unordered_set<int> waitingIds;
     // Ships of fleets out of play keep their ids, and their logs.
     std::unordered_set<int> waitingShipIds;
@@ -473,7 +508,6 @@ bool SIM_CampaignProgress::Load(const std::string& name)
                             SIM_Options::GetInstance().GetRaceName().c_str()));
         race = SIM_Options::GetInstance().GetRaceName();
     }
-    turn = config.GetIntInRange("turn", 0, kMaxTurn);
     cash = config.GetIntInRange("cash", 0, kMaxCash);
     crew = config.GetIntInRange("crew", 0, kMaxCash);
     size_t unknownKeys = 0;
@@ -653,8 +687,15 @@ bool SIM_CampaignProgress::Save()
         writer.Add(f->GetFilePath(), f->SaveText());
         written.insert(f->GetFilePath());
         for (const SIM_CampaignShip* s : f->GetShips()) {
-            writer.Add(s->log->GetPath(), s->log->SaveText());
-            written.insert(s->log->GetPath());
+            // Every ship the game makes has its history from its first day:
+            // one without (its log gone) makes no empty log for the next load
+            // to take for an emptied one. Whatever lies in its log's place is
+            // replaced all the same (set aside when it cannot be read).
+            const std::string log = s->log->GetPath();
+            std::error_code ec;
+            if (!s->log->GetEntries().empty() || std::filesystem::exists(std::filesystem::symlink_status(log, ec)))
+                writer.Add(log, s->log->SaveText());
+            written.insert(log);
         }
     }
     for (const std::string& path : m_ownFiles)

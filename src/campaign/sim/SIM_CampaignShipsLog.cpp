@@ -6,11 +6,13 @@
 #include "campaign/sim/SIM_CampaignShip.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
+#include "engine/GIniFile.h"
 #include "engine/GSafeFile.h"
 #include "engine/GTokenizer.h"
 #include "engine/StrFormat.h"
 #include "engine/TextHelpers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -67,7 +69,15 @@ void SIM_CampaignShipsLog::LoadFromText(const std::string& text)
     // become a million error lines and a long freeze.
     size_t unknown = 0;
     std::string firstUnknown;
-    for (const std::string& line : SplitTextLines(text)) {
+    // An entry happened on a turn of this campaign: 0 up to the turn now.
+    const int now = SIM_CampaignProgress::GetInstance().turn;
+    size_t heldTurns = 0;
+    std::string firstHeld;
+    // The last line of a log cut inside it lost its end to the cut, told below.
+    const bool cutOff = !text.empty() && text.back() != '\n';
+    const std::vector<std::string> lines = SplitTextLines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         if (line.size() <= 1)
             continue;
         GTokenizer t(line, ',');
@@ -84,14 +94,32 @@ void SIM_CampaignShipsLog::LoadFromText(const std::string& text)
                 firstUnknown = kindName.substr(0, 40);
             continue;
         }
+        // The entry stays (its text is the ship's history); a turn it cannot
+        // have happened on is held to the nearest it can, as written next.
+        int turn = 0;
+        const WholeRead read = ReadWholeNumber(entry.turnText, turn);
+        const int held = std::clamp(turn, 0, now);
+        const bool cut = cutOff && i + 1 == lines.size();
+        if ((read != WholeRead::WHOLE || held != turn) && !cut && heldTurns++ == 0)
+            firstHeld = StrFormat("%s, read as %d", entry.turnText.substr(0, 40).c_str(), held);
+        entry.turnText = StrFormat("%d", held);
         m_entries.push_back(std::move(entry));
     }
     if (unknown > 0)
         LOG_ERROR(StrFormat("%s: %zu entries of no known kind left out (the first: %s)", GetPath().c_str(), unknown,
                             firstUnknown.c_str()));
+    if (heldTurns > 0)
+        LOG_ERROR(StrFormat("%s: %zu entries' turns not whole numbers within 0..%d (the turn now), held to it (the "
+                            "first: %s)",
+                            GetPath().c_str(), heldTurns, now, firstHeld.c_str()));
+    // Every ship the game makes has its history from its first day (built,
+    // captured): a log without an entry was emptied, and is told at each
+    // load until the ship's history has a line again.
+    if (m_entries.empty() && unknown == 0)
+        LOG_ERROR(GetPath() + ": empty (damaged), the ship's history is lost");
     // Both read the same, and the next save writes the game's own lines, so
-    // each is said once here. (An empty log is a ship without history.)
-    if (!text.empty() && text.back() != '\n')
+    // each is said once here.
+    if (cutOff)
         LOG_ERROR(GetPath() + ": cut off inside its last line, its last entry read as it stands");
     if (text.find("\r\n") != std::string::npos)
         LOG_ERROR(GetPath() + ": its lines end in CR LF (edited elsewhere), read as plain line ends");

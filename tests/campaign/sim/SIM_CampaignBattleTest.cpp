@@ -123,6 +123,8 @@ TEST_F(CampaignBattle, LossesRemoveDestroyedShipsAndKeepUnmatchedOnes)
     SIM_CampaignShip* lost = f->GetShips()[1];
     SIM_CampaignShip* kept = f->GetShips()[2];
     const int lostId = lost->id;
+    // Built, so its log is on disk for the loss to remove.
+    lost->log->AddConstructionEntry(world.Planet("Aldra"));
     ASSERT_TRUE(progress.Save());
     const std::string lostLog = lost->log->GetPath();
     ASSERT_TRUE(FileExists(lostLog));
@@ -541,12 +543,17 @@ TEST_F(CampaignBattle, AGameClosedAtATurnsEndOffersItsBattlesAgainOnLoad)
 
     // Damaged lines are passed over, with one log line for them all.
     const int errors = GDebugLog::GetInstance().GetErrorCount();
+    // Where the save writes it: before its [end].
+    const size_t end = text.rfind("\n[end]\n");
+    ASSERT_NE(end, std::string::npos);
     ASSERT_TRUE(WriteFileAtomically(progress.GetSaveFolder() + "/progress.txt",
-                                    text + StrFormat("\n[turnend]\nopen = 1\nfought = 1\nbattle0 = 1,%d,%d\nbattle1 = 0,%d,%d\n"
-                                                     "battle2 = 1,%d,%d\nbattle3 = 1,-5,%d\n",
-                                                     caelum->encounterId, fennix->encounterId, caelum->encounterId,
-                                                     fennix->encounterId, fennix->encounterId, fennix->encounterId,
-                                                     fennix->encounterId)));
+                                    text.substr(0, end) +
+                                        StrFormat("\n[turnend]\nopen = 1\nfought = 1\nbattle0 = 1,%d,%d\nbattle1 = 0,%d,%d\n"
+                                                  "battle2 = 1,%d,%d\nbattle3 = 1,-5,%d\n",
+                                                  caelum->encounterId, fennix->encounterId, caelum->encounterId,
+                                                  fennix->encounterId, fennix->encounterId, fennix->encounterId,
+                                                  fennix->encounterId) +
+                                        text.substr(end)));
     ASSERT_TRUE(progress.Load("war"));
     EXPECT_TRUE(bm.IsTurnEndOpen());
     ASSERT_EQ(bm.GetPending().size(), 1u);

@@ -18,6 +18,7 @@
 #include "engine/GFileHelpers.h"
 #include "engine/GFileList.h"
 #include "engine/GHashTable.h"
+#include "engine/GRandom.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 #include "sim/SIM_ShipDesign.h"
@@ -25,6 +26,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -139,6 +141,85 @@ TEST_F(CampaignSave, DamagedCampaignOptionsAreHeldAndToldAsTheirFile)
     SetCampaignDataFolder(shipped);
 }
 
+// A damaged campaign_opt.ini (empty, cut, random bytes, NUL bytes, UTF-16,
+// gone) would start a campaign on zeros: each is told once as the file's,
+// with what is wrong and how many of the options the campaign reads are
+// missing. The shipped file, whole, says nothing.
+TEST_F(CampaignSave, ADamagedOptionsFileIsToldOnceWithTheCountOfOptionsItLacks)
+{
+    const std::string shipped = GetCampaignDataFolder();
+    std::string whole;
+    ASSERT_TRUE(ReadWholeFile(shipped + "/campaign_opt.ini", whole));
+    // The options after a point of the shipped file, which has all 30.
+    const auto keysFrom = [&whole](size_t at) {
+        size_t n = 0;
+        for (size_t p = whole.find(" = ", at); p != std::string::npos; p = whole.find(" = ", p + 1))
+            ++n;
+        return n;
+    };
+    ASSERT_EQ(keysFrom(0), 30u);
+    const size_t chance = whole.find("random_attack_chance = ");
+    ASSERT_NE(chance, std::string::npos);
+    const size_t chanceEnd = whole.find('\n', chance);
+    std::string nul = whole;
+    nul.replace(chance, chanceEnd - chance, chanceEnd - chance, '\0');
+    std::string utf16 = "\xFF\xFE";
+    for (char c : whole)
+        utf16 += std::string{c, '\0'};
+    GRandom random(7);
+    std::string noise;
+    for (int i = 0; i < 4096; ++i)
+        noise += static_cast<char>(0x80 + random.NextU32() % 0x80);
+
+    struct Case {
+        const char* what;
+        std::optional<std::string> text; // none: no file
+        std::string told;                // after the file's name
+        const char* zero;                // an option that now reads 0
+    };
+    const std::string all = "30 of the 30 options the campaign reads are missing, read as 0 (the first: "
+                            "newgame_credits)";
+    const std::string afterChance = StrFormat("%zu of the 30 options the campaign reads are missing, read as 0 (the "
+                                              "first: ai_armsrace_fear_degrade)",
+                                              keysFrom(chanceEnd));
+    const Case cases[] = {
+        {"empty", std::string(), ": empty (damaged), " + all, "newgame_credits"},
+        {"cut inside a line", whole.substr(0, chance + 24),
+         ": is cut off inside its last line (damaged), " + afterChance, "ai_repair_low_rate"},
+        {"cut at a line end", whole.substr(0, chanceEnd + 1), " [config]: " + afterChance, "ai_repair_low_rate"},
+        {"random bytes", noise, ": has no [config] section (damaged), " + all, "newgame_crew"},
+        {"a line of NUL bytes", nul,
+         ": holds NUL bytes (damaged), 1 of the 30 options the campaign reads are missing, read as 0 (the first: "
+         "random_attack_chance)",
+         "random_attack_chance"},
+        {"UTF-16", utf16, ": holds NUL bytes and has no [config] section (damaged), " + all, "diff_game_length"},
+        {"gone", std::nullopt, ": not found, " + all, "newgame_credits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir data;
+        std::filesystem::copy(shipped, data.Path(), std::filesystem::copy_options::recursive);
+        const std::string file = data.File("campaign_opt.ini");
+        if (c.text)
+            ASSERT_TRUE(WriteFileAtomically(file, *c.text));
+        else
+            std::filesystem::remove(file);
+        SetCampaignDataFolder(data.Path());
+        ScopedErrorLog log;
+        ASSERT_TRUE(progress.CreateNew("damaged", "federation"));
+        ASSERT_TRUE(progress.Load("damaged"));
+        EXPECT_FLOAT_EQ(CampaignOption(c.zero), 0.0f);
+        EXPECT_EQ(log.Count(file + c.told), 1) << log.Text();
+        EXPECT_EQ(log.Lines(), 1) << "told once: " << log.Text();
+        SetCampaignDataFolder(shipped);
+    }
+    // The shipped file: every option, no line.
+    ScopedErrorLog log;
+    ReloadCampaignOptions();
+    EXPECT_FLOAT_EQ(CampaignOption("random_attack_chance"), 0.05f);
+    EXPECT_EQ(log.Lines(), 0) << log.Text();
+}
+
 TEST_F(CampaignSave, SaveNamesStayInsideTheCampaignFolder)
 {
     const std::string root = APP_UserFolders::GetInstance().Get(APP_UserFolders::CAMPAIGN_PROGRESS) + "/";
@@ -218,8 +299,11 @@ TEST_F(CampaignSave, FilesAreWrittenAsExpectedAndReadBackIdentically)
 
 TEST_F(CampaignSave, AFailedSaveKeepsTheOldOneWholeAndAGoneFleetLeavesNoFile)
 {
-    MakeFleet(world.Planet("Aldra"), "Iron Vigil");
+    SIM_CampaignFleet* first = MakeFleet(world.Planet("Aldra"), "Iron Vigil");
     SIM_CampaignFleet* second = MakeFleet(world.Planet("Aldra"), "Silent Tide");
+    // Built, so each ship's log is among the files staged.
+    for (SIM_CampaignFleet* f : {first, second})
+        f->GetShips()[0]->log->AddConstructionEntry(world.Planet("Aldra"));
     ASSERT_TRUE(progress.Save());
     const std::string folder = progress.GetSaveFolder();
     const auto before = FolderContents(folder);
@@ -253,7 +337,10 @@ TEST_F(CampaignSave, AFailedSaveKeepsTheOldOneWholeAndAGoneFleetLeavesNoFile)
 TEST_F(CampaignSave, ACrashAmongTheRenamesIsFinishedAsAWholeSaveOnLoad)
 {
     SIM_CampaignFleet* first = MakeFleet(world.Planet("Aldra"), "Iron Vigil");
-    MakeFleet(world.Planet("Aldra"), "Silent Tide");
+    SIM_CampaignFleet* second = MakeFleet(world.Planet("Aldra"), "Silent Tide");
+    // Built, so each ship's log is among the files renamed.
+    for (SIM_CampaignFleet* f : {first, second})
+        f->GetShips()[0]->log->AddConstructionEntry(world.Planet("Aldra"));
     ASSERT_TRUE(progress.Save());
     const std::string folder = progress.GetSaveFolder();
     const std::string record = folder + "/" + SIM_CampaignSaveWriter::kRecordName;

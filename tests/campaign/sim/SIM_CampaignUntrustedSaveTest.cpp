@@ -52,6 +52,8 @@ protected:
         ship->SetDesign(SIM_ShipDesign::Find("fed_ai_escort"));
         ship->name = "Resolute";
         ship->id = SIM_CampaignShip::GetNextFreeID();
+        // Built, as every ship the game makes has its history from its first day.
+        ship->log->AddConstructionEntry(world.Planet("Aldra"));
         auto* fleet = new SIM_CampaignFleet();
         fleet->AddShip(ship);
         progress.AddFleet(fleet);
@@ -992,6 +994,8 @@ TEST_F(UntrustedSave, TheTurnsReportItKeepsIsReadWithinBoundsAndBadLinesAreTold)
 
 TEST_F(UntrustedSave, AHundredThousandUnknownShipLogLinesAreOneLineNamingTheLogWithControlBytesByName)
 {
+    progress.turn = 2;
+    ASSERT_TRUE(progress.Save());
     const SIM_CampaignShip* ship = progress.GetFleets()[0]->GetShips()[0];
     const std::string log = ship->log->GetPath();
     std::string text = "LOG_REPAIR,\"kept\",2\n";
@@ -1027,10 +1031,12 @@ TEST_F(UntrustedSave, AHundredThousandUnknownShipLogLinesAreOneLineNamingTheLogW
 }
 
 // A ship log cut inside its last line or in CR LF reads as it stands and is
-// told once with its file; an empty one is a ship without history, as the
-// game writes it.
+// told once with its file; so is an emptied one: every ship the game makes
+// has its history from its first day.
 TEST_F(UntrustedSave, AShipLogCutOrInCrLfIsToldOnceWithItsFile)
 {
+    progress.turn = 3;
+    ASSERT_TRUE(progress.Save());
     const std::string log = progress.GetFleets()[0]->GetShips()[0]->log->GetPath();
     const std::string whole = "LOG_REPAIR,\"kept, with a comma\",2\nLOG_BATTLE,\"second\",3\n";
     struct Case {
@@ -1040,7 +1046,8 @@ TEST_F(UntrustedSave, AShipLogCutOrInCrLfIsToldOnceWithItsFile)
     };
     const Case cases[] = {
         {whole, 2, ""},
-        {"", 0, ""},
+        {"", 0, ": empty (damaged), the ship's history is lost"},
+        {"\n\n", 0, ": empty (damaged), the ship's history is lost"},
         {whole.substr(0, whole.size() - 1), 2, ": cut off inside its last line, its last entry read as it stands"},
         {whole.substr(0, whole.size() / 2), 1, ": cut off inside its last line, its last entry read as it stands"},
         {"LOG_REPAIR,\"kept, with a comma\",2\r\nLOG_BATTLE,\"second\",3\r\n", 2,
@@ -1061,6 +1068,84 @@ TEST_F(UntrustedSave, AShipLogCutOrInCrLfIsToldOnceWithItsFile)
         EXPECT_EQ(errors.Count(log + c.told), c.told.empty() ? 0 : 1) << errors.Text();
         EXPECT_EQ(errors.Lines(), c.told.empty() ? 0 : 1) << errors.Text();
         progress.Close();
+    }
+}
+
+// An entry happened on a turn of the campaign, 0 up to the turn now: any
+// other turn is held to the nearest, told once for the log with the count,
+// and written back as held, so the next load reads it without a line.
+TEST_F(UntrustedSave, AShipLogTurnOutsideTheCampaignIsHeldToItAndToldOnce)
+{
+    progress.turn = 7;
+    ASSERT_TRUE(progress.Save());
+    const std::string log = progress.GetFleets()[0]->GetShips()[0]->log->GetPath();
+    // Turn as written, turn as read.
+    const std::pair<const char*, const char*> turns[] = {
+        {"0", "0"},          {"7", "7"},   {"-1", "0"},   {"8", "7"},   {"2147483648", "7"}, {"-2147483648", "0"},
+        {"nan", "0"},        {"inf", "0"}, {"1e30", "7"}, {"3.5", "3"}, {"", "0"},          {"3", "3"},
+    };
+    std::string text;
+    for (const auto& [written, read] : turns)
+        text += std::string("LOG_REPAIR,\"at [") + written + "]\"," + written + "\n";
+    ASSERT_TRUE(WriteFileAtomically(log, text));
+    {
+        ScopedErrorLog errors;
+        ASSERT_TRUE(progress.Load("first"));
+        const auto& entries = progress.GetFleets()[0]->GetShips()[0]->log->GetEntries();
+        ASSERT_EQ(entries.size(), std::size(turns));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].text, std::string("at [") + turns[i].first + "]") << "the history stays";
+            EXPECT_EQ(entries[i].turnText, turns[i].second) << turns[i].first;
+        }
+        EXPECT_EQ(errors.Count(log + ": 9 entries' turns not whole numbers within 0..7 (the turn now), held to it "
+                                     "(the first: -1, read as 0)"),
+                  1)
+            << errors.Text();
+        EXPECT_EQ(errors.Lines(), 1) << errors.Text();
+        ASSERT_TRUE(progress.Save());
+    }
+    ScopedErrorLog errors;
+    ASSERT_TRUE(progress.Load("first"));
+    EXPECT_EQ(progress.GetFleets()[0]->GetShips()[0]->log->GetEntries().size(), std::size(turns));
+    EXPECT_EQ(errors.Lines(), 0) << "written back as held: " << errors.Text();
+}
+
+// The save ends with [end]: keys and sections after it were put there by
+// hand or another program, are not read, and are told once with their count.
+TEST_F(UntrustedSave, LinesAfterTheEndOfAProgressAreNotReadAndToldOnce)
+{
+    const std::string progressPath = folder + "/progress.txt";
+    std::string saved;
+    ASSERT_TRUE(ReadWholeFile(progressPath, saved));
+    ASSERT_EQ(saved.substr(saved.size() - 7), "\n[end]\n");
+    const int cash = progress.cash;
+    {
+        ScopedErrorLog errors;
+        ASSERT_TRUE(WriteFileAtomically(progressPath, saved + "cash = 99999\n\n[stats]\n0 = ships_built,5,0.00\n"));
+        ASSERT_TRUE(progress.Load("first"));
+        EXPECT_EQ(errors.Count(progressPath + ": 3 lines after [end], the save's last line, not read (the first: "
+                                              "cash = 99999)"),
+                  1)
+            << errors.Text();
+        EXPECT_EQ(errors.Lines(), 1) << errors.Text();
+        EXPECT_EQ(progress.cash, cash);
+        EXPECT_TRUE(progress.GetStats().GetEntries().empty()) << "a section after the end is not read";
+        EXPECT_EQ(progress.GetFleets().size(), 1u);
+    }
+    // One key, and blank lines after the end: only the key counts.
+    for (const std::string& after : {std::string("junk\n"), std::string("\n\n  \njunk = 1")}) {
+        ScopedErrorLog errors;
+        ASSERT_TRUE(WriteFileAtomically(progressPath, saved + after));
+        ASSERT_TRUE(progress.Load("first"));
+        EXPECT_EQ(errors.Count(progressPath + ": 1 lines after [end]"), 1) << errors.Text();
+        EXPECT_EQ(errors.Lines(), 1) << errors.Text();
+    }
+    // The save as the game writes it, and with blank lines after: no line.
+    for (const std::string& after : {std::string(), std::string("\n\n")}) {
+        ScopedErrorLog errors;
+        ASSERT_TRUE(WriteFileAtomically(progressPath, saved + after));
+        ASSERT_TRUE(progress.Load("first"));
+        EXPECT_EQ(errors.Lines(), 0) << errors.Text();
     }
 }
 
