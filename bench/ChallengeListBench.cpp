@@ -28,9 +28,9 @@ static void BM_ChallengeMerge(benchmark::State& state)
         state.PauseTiming();
         SIM_ChallengeDatabase db;
         db.SetFolder(folder);
-        db.MergeText(local);
+        db.MergeText(local, "local list");
         state.ResumeTiming();
-        db.MergeText(server);
+        db.MergeText(server, "server answer");
         benchmark::DoNotOptimize(db.GetRecords().size());
     }
     std::filesystem::remove_all(folder);

@@ -161,8 +161,17 @@ void GUI_TutorialHighlighter::Draw()
     engine.SetNormalBlend();
     engine.SetTexture(0);
     const int b = kBarThickness;
+    // A window holding the input (a question) covers what lies outside it:
+    // a frame there would be drawn across the question, round a control no
+    // click reaches until it is answered. Lessons themselves stay on top.
+    const GUI_WindowBase* holder = GUI_WindowManager::GetInstance().GetTopModal();
+    if (holder && holder->StaysOnTop())
+        holder = nullptr;
     for (const Frame& frame : m_frames) {
         const GRect& r = frame.rect;
+        if (holder && (r.left < holder->left || r.top < holder->top || r.right > holder->right ||
+                       r.bottom > holder->bottom))
+            continue;
         // Top and bottom bars span the whole width; the sides fit between them.
         engine.FillRect(GRect{r.left, r.top, r.right, r.top + b}, colour);
         engine.FillRect(GRect{r.left, r.bottom - b, r.right, r.bottom}, colour);

@@ -580,6 +580,30 @@ TEST_F(TutorialTest, AFrameGoesWhenWhatItFramesGoes)
     EXPECT_EQ((std::vector<std::string>{"PLAIN"}), names());
     manager.DeleteQueuedWindows();
     EXPECT_EQ((std::vector<std::string>{"PLAIN"}), names());
+
+    // A question holding the input over the framed control: its frame is
+    // not drawn across the question; a frame inside the question is.
+    auto* question = new GUI_WindowBase();
+    question->SetRect(555.0f, 90.0f, 650.0f, 150.0f);
+    manager.AddWindow(question);
+    manager.AddModal(question);
+    ASSERT_EQ(manager.GetTopModal(), question);
+    Target asked("ASKED", 560, 100, 640, 140);
+    highlighter.Highlight("ASKED");
+    m_device->ClearDraws();
+    highlighter.Draw();
+    EXPECT_EQ(4u, m_device->GetDraws().size()) << "only the frame inside the question";
+    // One pixel outside the question is outside it.
+    question->SetRect(561.0f, 90.0f, 650.0f, 150.0f);
+    m_device->ClearDraws();
+    highlighter.Draw();
+    EXPECT_EQ(0u, m_device->GetDraws().size());
+    manager.RemoveModal(question);
+    m_device->ClearDraws();
+    highlighter.Draw();
+    EXPECT_EQ(8u, m_device->GetDraws().size()) << "the question answered, both frames again";
+    manager.QueueDelete(question);
+    manager.DeleteQueuedWindows();
     highlighter.CancelHighlight();
     highlighter.SetArea("AREA", nullptr);
 }
