@@ -49,7 +49,7 @@ void GUI_TutorialHighlighter::Highlight(const std::string& name)
         // A button whose skin and label stand taller than its rectangle is
         // framed around what is drawn, not through its label.
         if (const auto* button = dynamic_cast<const GUI_ButtonBase*>(element))
-            AddHighlight(name, button->GetTextBox());
+            AddHighlight(name, button->GetSkinBox());
         else
             AddHighlight(name, GRect{element->left, element->top, element->right, element->bottom});
     }
