@@ -6,6 +6,7 @@
 #include "engine/GHashTable.h"
 #include "engine/TextHelpers.h"
 #include "engine/StrFormat.h"
+#include "gui/GUI_ButtonBase.h"
 #include "platform/KeyCodes.h"
 #include "sim/SIM_ShipHull.h"
 
@@ -55,8 +56,11 @@ void GUI_ModuleEditor::Draw()
     if (!visible)
         return;
     GUI_EditorBase::Draw();
+    // Under the last button's skin, which reaches below its rectangle: at
+    // T + 90 the caption ran over that button's end caps.
+    const float below = static_cast<float>(GetButtons().back()->GetSkinBox().bottom) + 3.0f;
     DrawLabel(m_mode == 0 ? "Editing Modules" : "Editing Hardpoints", static_cast<float>(left) + 10.0f,
-              static_cast<float>(top) + 90.0f);
+              std::max(static_cast<float>(top) + 90.0f, below));
 }
 
 int GUI_ModuleEditor::HitSlot(float x, float y) const

@@ -48,41 +48,26 @@ struct HullShape {
     int height;
 };
 
-// The hull's file as an author's might stand: an item of every section, a
-// hulk entry of a tag the game does not read, each at a place the reader
-// takes on any hull.
+// The editor tests' hull in that shape, under a name of its own, with a
+// hulk entry of a tag the game does not read: an item of every section,
+// each at a place the reader takes on any hull.
 std::string HullText(const HullShape& shape)
 {
-    return "[config]\n"
-           "name = round_trip_hull\n"
-           "guiname = HULL_FED_CRUISER\n"
-           "classname = cruiser\n"
-           "racename = federation\n"
-           "sprite = fed_cruiser.dds\n"
-           "damagetexture = fed_cruiser_damage.dds\n"
-           "hulktexture = fed_cruiser_hulk.dds\n"
-           "width = " + std::to_string(shape.width) + "\n"
-           "height = " + std::to_string(shape.height) + "\n"
-           "\n"
-           "[engineglows]\n"
-           "0 = 108.00,240.00,14.00,40.00,imperialengineglow.dds,,1,1.00\n"
-           "\n"
-           "[runninglights]\n"
-           "0 = 30.00,128.00,1200.00,6.00,1\n"
-           "\n"
-           "[targets]\n"
-           "0 = 128.00,128.00,1,1,64.00,64.00,128.00,128.00,SHIP_EMMITER_SMALL,(damage_sprite_sparks-128.00-128.00),\n"
-           "\n"
-           "[slots]\n"
-           "0 = 128.00,40.00,STANDARD,\n"
-           "1 = 128.00,128.00,TURRET,(138.00-128.00),\n"
-           "\n"
-           "[explosions]\n"
-           "0 = 1200.00,128.00,128.00,EXP_STARTBREAKUP\n"
-           "\n"
-           "[hulks]\n"
-           "0 = 100,150,300,250,(emit-200-200-hulk_smoke_emmiter),(glow-100-300-engine_glow_blue),\n"
-           "\n";
+    std::string text = kEditorHullText;
+    auto replace = [&text](const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+    };
+    replace("name = editor_test_hull\n", "name = round_trip_hull\n");
+    replace("width = 140\n", "width = " + std::to_string(shape.width) + "\n");
+    replace("height = 100\n", "height = " + std::to_string(shape.height) + "\n");
+    replace("(emit-200-200-hulk_smoke_emmiter),\n", "(emit-200-200-hulk_smoke_emmiter),(glow-100-300-engine_glow_blue),\n");
+    // Keys no hull has are told at every read: this file holds none.
+    replace("empty =\n", "");
+    replace("quoted = \"a, b\"\n", "");
+    return text;
 }
 
 // The values of a section's lines, without their "N = ".
@@ -238,10 +223,11 @@ void EditorSaves::WorkEveryHullSubEditor()
         {"targets",
          [&](GUI_EditorBase& panel) {
              auto& damage = static_cast<GUI_DamageEditor&>(panel);
+             const size_t had = damage.GetPoints().size();
              Press(panel, "New Damage");
              Drag(600, 450, kPastX, kPastY);
-             ASSERT_EQ(damage.GetPoints().size(), 2u);
-             const auto& made = damage.GetPoints()[1];
+             ASSERT_EQ(damage.GetPoints().size(), had + 1);
+             const auto& made = damage.GetPoints().back();
              EXPECT_EQ(std::make_tuple(made.right, made.bottom), std::make_tuple(1.0f, 1.0f));
              Press(panel, "Place Emmiters");
              ClickAt(kViewLeft + 505, kViewTop + 505);
