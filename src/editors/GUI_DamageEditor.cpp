@@ -4,9 +4,11 @@
 #include "engine/D3DEngine.h"
 #include "engine/GIniFile.h"
 #include "engine/StrFormat.h"
+#include "gui/GUI_ButtonBase.h"
 #include "platform/KeyCodes.h"
 #include "sim/SIM_ShipHull.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,9 +33,14 @@ GUI_DamageEditor::GUI_DamageEditor()
     AddPanelButton("Place Emmiters", [](std::intptr_t a) { Self(a)->SetMode(EMITTERS); }, 0, 30, 150, 50);
     AddPanelButton("Move Offsets", [](std::intptr_t a) { Self(a)->SetMode(MOVE); }, 0, 50, 150, 70);
     AddPanelButton("Select Damage", [](std::intptr_t a) { Self(a)->SetMode(SELECT); }, 0, 70, 150, 90);
-    AddPanelButton("Sparks", [](std::intptr_t a) { Self(a)->SetConfig("damage_sprite_sparks"); }, 160, 10, 280, 30);
-    AddPanelButton("Smoke", [](std::intptr_t a) { Self(a)->SetConfig("damage_sprite_smoke"); }, 160, 40, 280, 60);
-    AddPanelButton("TempName", [](std::intptr_t a) { Self(a)->CycleType(); }, 160, 70, 280, 90);
+    EvenColumn(0);
+    // The second column stands 10 pixels right of the first, however far
+    // the first grew for its labels.
+    const float l = static_cast<float>(GetButtons().front()->right - left) + 10.0f;
+    AddPanelButton("Sparks", [](std::intptr_t a) { Self(a)->SetConfig("damage_sprite_sparks"); }, l, 10, l + 120, 30);
+    AddPanelButton("Smoke", [](std::intptr_t a) { Self(a)->SetConfig("damage_sprite_smoke"); }, l, 40, l + 120, 60);
+    AddPanelButton("TempName", [](std::intptr_t a) { Self(a)->CycleType(); }, l, 70, l + 120, 90);
+    EvenColumn(4);
 }
 
 void GUI_DamageEditor::SetMode(int mode)
@@ -68,6 +75,32 @@ float GUI_DamageEditor::ViewY(float worldY) const
     return worldY / m_height * 512.0f + 256.0f;
 }
 
+void GUI_DamageEditor::PlaceAt(float viewX, float viewY, float& worldX, float& worldY) const
+{
+    // Where it is drawn, on both axes: the line scales y by the width, so on
+    // a hull taller than wide it reaches past 256, as far as the reader takes.
+    worldX = WorldUnits(Hold(FileUnits(m_width * (viewX / kPictureSize - 0.5f)), SIM_ShipHull::kPictureSpan));
+    worldY = WorldUnits(Hold(FileUnits(m_height * (viewY / kPictureSize - 0.5f)),
+                             SIM_ShipHull::TargetYSpan(m_width, m_height)));
+}
+
+void GUI_DamageEditor::ListPlaces(std::vector<Place>& out) const
+{
+    const SIM_ShipHull::Span down = SIM_ShipHull::TargetYSpan(m_width, m_height);
+    for (size_t i = 0; i < m_points.size(); ++i) {
+        const Point& p = m_points[i];
+        const std::string name = ItemName("HULLEDITOR_ITEM_DAMAGE", i);
+        out.push_back({name, FileUnits(p.x), FileUnits(p.y), SIM_ShipHull::kPictureSpan, down});
+        if (p.hasRect) {
+            out.push_back({name, p.left * 256.0f, p.top * 256.0f});
+            out.push_back({name, p.right * 256.0f, p.bottom * 256.0f});
+        }
+        for (size_t k = 0; k < p.emitters.size(); ++k)
+            out.push_back({name + ", " + ItemName("HULLEDITOR_ITEM_EMITTER", k), FileUnits(p.emitters[k].x),
+                           FileUnits(p.emitters[k].y), SIM_ShipHull::kPictureSpan, down});
+    }
+}
+
 GRect GUI_DamageEditor::ViewRect(const Point& p) const
 {
     return GRect{static_cast<int>(p.left * 512.0f + kViewLeft), static_cast<int>(p.top * 512.0f + kViewTop),
@@ -83,8 +116,13 @@ bool GUI_DamageEditor::OnViewLeftClick(float x, float y)
         for (Point& p : m_points) {
             if (!p.hasRect || !Inside(ViewRect(p), x, y))
                 continue;
+            // At the pixel pair clicked (the halved offset), drawn where it
+            // was put whatever the hull's proportions.
             const int px = static_cast<int>(x - kViewLeft) / 2, py = static_cast<int>(y - kViewTop) / 2;
-            p.emitters.push_back({(px - 128.0f) / 256.0f * m_width, (py - 128.0f) / 256.0f * m_width, m_config});
+            Emitter e;
+            e.config = m_config;
+            PlaceAt(2.0f * static_cast<float>(px), 2.0f * static_cast<float>(py), e.x, e.y);
+            p.emitters.push_back(std::move(e));
         }
         break;
     case SELECT:
@@ -106,8 +144,7 @@ bool GUI_DamageEditor::OnViewLeftClick(float x, float y)
     case MOVE:
         for (Point& p : m_points) {
             if (p.hasRect && Inside(ViewRect(p), x, y)) {
-                p.x = m_width * ((x - kViewLeft) / 512.0f - 0.5f);
-                p.y = m_height * ((y - kViewTop) / 512.0f - 0.5f);
+                PlaceAt(x - kViewLeft, y - kViewTop, p.x, p.y);
                 break;
             }
         }
@@ -161,7 +198,10 @@ void GUI_DamageEditor::StepDrag(float mouseX, float mouseY, bool leftDown)
     if (!m_dragging || m_mode != NEW_DAMAGE || leftDown)
         return;
     m_dragging = false;
-    const float ex = mouseX - kViewLeft, ey = mouseY - kViewTop;
+    // Released past the picture, the rectangle stops at its edge: the
+    // damage texture ends there.
+    const float ex = 2.0f * Hold((mouseX - kViewLeft) / 2.0f, SIM_ShipHull::kPictureSpan);
+    const float ey = 2.0f * Hold((mouseY - kViewTop) / 2.0f, SIM_ShipHull::kPictureSpan);
     if (!(ex > m_dragX && ey > m_dragY))
         return;
     Point p;
@@ -170,8 +210,7 @@ void GUI_DamageEditor::StepDrag(float mouseX, float mouseY, bool leftDown)
     p.top = m_dragY / 512.0f;
     p.right = ex / 512.0f;
     p.bottom = ey / 512.0f;
-    p.x = m_width * ((p.left + p.right) / 2.0f - 0.5f);
-    p.y = m_height * ((p.top + p.bottom) / 2.0f - 0.5f);
+    PlaceAt((m_dragX + ex) / 2.0f, (m_dragY + ey) / 2.0f, p.x, p.y);
     m_points.push_back(std::move(p));
 }
 
@@ -227,8 +266,10 @@ void GUI_DamageEditor::Draw()
         DrawLabel("Dragging", x, t + 130.0f);
     DrawLabel(m_config, x, t + 150.0f);
     DrawLabel("Temporary:", x, t + 170.0f);
+    // On a line of its own: "SHIP_EMMITER_SMALL" beside the label would run
+    // past the panel.
     if (m_selected >= 0 && m_points[m_selected].hasType)
-        DrawLabel(m_points[m_selected].type, static_cast<float>(left) + 130.0f, t + 170.0f);
+        DrawLabel(m_points[m_selected].type, x, t + 190.0f);
 }
 
 void GUI_DamageEditor::ReadSection(const SIM_ShipHull& hull)
@@ -280,7 +321,7 @@ void GUI_DamageEditor::ReadValues(const std::vector<std::string>& values, float 
 void GUI_DamageEditor::WriteSection(std::string& out) const
 {
     out += "[targets]\n";
-    auto X = [this](float v) { return v / m_width * 256.0f + 128.0f; };
+    auto X = [this](float v) { return FileUnits(v); };
     for (size_t i = 0; i < m_points.size(); ++i) {
         const Point& p = m_points[i];
         out += StrFormat("%d = %.2f,%.2f,%d,%d,", static_cast<int>(i), X(p.x), X(p.y), p.hasType ? 1 : 0,

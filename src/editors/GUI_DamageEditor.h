@@ -35,6 +35,7 @@ public:
     bool OnViewLeftClick(float x, float y) override;
     bool OnViewRightClick(float x, float y) override;
     void OnEditorKey(int key) override;
+    void ListPlaces(std::vector<Place>& out) const override;
 
     void ReadValues(const std::vector<std::string>& values, float width, float height);
     void StepDrag(float mouseX, float mouseY, bool leftDown);
@@ -51,6 +52,13 @@ private:
     GRect ViewRect(const Point& p) const;
     float ViewX(float worldX) const;
     float ViewY(float worldY) const;
+    // A place as the line gives it (picture units, both offsets scaled by
+    // the width) and back to world units.
+    float FileUnits(float world) const { return world / m_width * 256.0f + 128.0f; }
+    float WorldUnits(float file) const { return (file - 128.0f) / 256.0f * m_width; }
+    // A place on the view (pixels from its corner) in world units, held to
+    // what the hull reader takes.
+    void PlaceAt(float viewX, float viewY, float& worldX, float& worldY) const;
 
     float m_width = 1.0f;
     float m_height = 1.0f;

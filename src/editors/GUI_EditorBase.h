@@ -2,6 +2,7 @@
 #include "engine/GRect.h"
 #include "gui/GUI_Callback.h"
 #include "gui/GUI_WindowBase.h"
+#include "sim/SIM_ShipHull.h"
 
 #include <string>
 #include <vector>
@@ -34,9 +35,30 @@ public:
     virtual void ReadSection(const SIM_ShipHull& hull) = 0;
     virtual const char* SectionName() const = 0;
     virtual bool HasItems() const = 0;
+    // A place one of the section's lines gives, in that line's own units,
+    // with the spans the hull reader takes on each axis.
+    struct Place {
+        std::string what; // as the author reads it: "Engine glow 2"
+        float x = 0.0f;
+        float y = 0.0f;
+        SIM_ShipHull::Span across = SIM_ShipHull::kPictureSpan;
+        SIM_ShipHull::Span down = SIM_ShipHull::kPictureSpan;
+        bool Taken() const { return across.Holds(x) && down.Holds(y); }
+    };
+    // Every place the section would be written with (each item's, its
+    // rectangle's corners, its emitters' or hardpoints').
+    virtual void ListPlaces(std::vector<Place>& out) const { (void)out; }
     // What the author should hear of the section a save writes (items it
-    // keeps where the game will not show them); empty when nothing.
-    virtual std::string SaveNotes() const { return std::string(); }
+    // keeps where the game will not take or show them); empty when nothing.
+    // Every editor keeps what it places, drags or moves where the reader
+    // takes it, so a place outside was read so from the file and not moved
+    // since: it is saved as it was, and named.
+    virtual std::string SaveNotes() const { return OffHullNotes(); }
+    std::string OffHullNotes() const;
+    // A value kept inside what the reader takes.
+    static float Hold(float value, SIM_ShipHull::Span span);
+    // "Engine glow 2": an item's kind from the string table and its number.
+    static std::string ItemName(const char* key, size_t index);
 
     // Clicks and keys on the hull view that no window took.
     virtual bool OnViewLeftClick(float x, float y);
@@ -53,7 +75,12 @@ public:
     static bool InView(float x, float y);
 
 protected:
+    // A button at (l, t, r, b) from the panel's corner, grown to the right
+    // as far as its label needs to keep clear of the skin's end caps.
     GUI_ButtonText* AddPanelButton(const char* key, GUI_Callback callback, float l, float t, float r, float b);
+    // The panel's buttons from index `first` on made as wide as the widest
+    // of them, so that a column reads as one.
+    void EvenColumn(size_t first);
     void DrawLabel(const std::string& text, float x, float y, float size = 16.0f) const;
     void SetHull(const SIM_ShipHull& hull) { m_hull = &hull; }
 

@@ -7,6 +7,7 @@
 #include "frontend/GUI_OptionsSlider.h"
 #include "sim/SIM_ShipHull.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,6 +33,7 @@ GUI_EngineEditor::GUI_EngineEditor()
 {
     AddPanelButton("New Engine Glow", [](std::intptr_t a) { Self(a)->AddGlow(); }, 0, 10, 150, 30);
     AddPanelButton("Change Type", [](std::intptr_t a) { Self(a)->ChangeType(); }, 0, 40, 150, 60);
+    EvenColumn(0);
     const auto self = reinterpret_cast<std::intptr_t>(this);
     m_width = new GUI_OptionsSlider("Width", 0.0f, [](std::intptr_t a) { Self(a)->FollowSliders(); }, self);
     m_height = new GUI_OptionsSlider("Height", 0.0f, [](std::intptr_t a) { Self(a)->FollowSliders(); }, self);
@@ -56,6 +58,18 @@ int GUI_EngineEditor::HitGlow(float x, float y) const
             return static_cast<int>(i);
     }
     return -1;
+}
+
+void GUI_EngineEditor::HoldOnHull(Glow& g)
+{
+    g.x = Hold(g.x, SIM_ShipHull::kPictureSpan);
+    g.y = Hold(g.y, SIM_ShipHull::kPictureSpan);
+}
+
+void GUI_EngineEditor::ListPlaces(std::vector<Place>& out) const
+{
+    for (size_t i = 0; i < m_glows.size(); ++i)
+        out.push_back({ItemName("HULLEDITOR_ITEM_GLOW", i), m_glows[i].x, m_glows[i].y});
 }
 
 void GUI_EngineEditor::SetSlidersFrom(const Glow& g)
@@ -107,12 +121,20 @@ bool GUI_EngineEditor::OnViewRightClick(float x, float y)
 void GUI_EngineEditor::AddGlow()
 {
     Glow g;
-    g.x = 250.0f;
-    g.y = 250.0f;
     g.texture = kTypes[0].texture;
     g.debris = kTypes[0].debris;
     g.viewWidth = m_defaultWidth * 0.5f * 512.0f / m_hullWidth;
     g.viewHeight = m_defaultHeight * 0.5f * 512.0f / m_hullWidth;
+    // Near the picture's bottom right corner, as far in as its size needs to
+    // show whole (at the centre when it is larger than the picture).
+    const float side = SIM_ShipHull::kPictureSpan.high;
+    auto inward = [side](float at, float viewSize) {
+        const float half = viewSize / 4.0f; // half its size, in picture units
+        return half * 2.0f >= side ? side / 2.0f : std::clamp(at, half, side - half);
+    };
+    g.x = inward(250.0f, g.viewWidth);
+    g.y = inward(250.0f, g.viewHeight);
+    HoldOnHull(g);
     g.sprite = std::make_shared<CTexturedSprite>();
     g.sprite->SetTexture(g.texture);
     m_glows.push_back(std::move(g));
@@ -142,8 +164,11 @@ void GUI_EngineEditor::StepDrag(float mouseX, float mouseY, bool leftDown)
     }
     if (!m_dragging || m_selected < 0)
         return;
-    m_glows[m_selected].x = ((mouseX - kViewLeft) - m_grabX) / 2.0f;
-    m_glows[m_selected].y = ((mouseY - kViewTop) - m_grabY) / 2.0f;
+    Glow& g = m_glows[m_selected];
+    g.x = ((mouseX - kViewLeft) - m_grabX) / 2.0f;
+    g.y = ((mouseY - kViewTop) - m_grabY) / 2.0f;
+    // Dragged past the picture, it stops at the edge the game reads it to.
+    HoldOnHull(g);
 }
 
 void GUI_EngineEditor::DrawItems()

@@ -35,6 +35,7 @@ public:
     bool OnViewRightClick(float x, float y) override;
     // Any key works the panel button under the mouse, as a click would.
     void OnEditorKey(int key) override;
+    void ListPlaces(std::vector<Place>& out) const override;
 
     void ReadValues(const std::vector<std::string>& values, float hullWidth);
     void StepDrag(float mouseX, float mouseY, bool leftDown);
@@ -47,6 +48,8 @@ public:
 
 private:
     int HitGlow(float x, float y) const;
+    // A glow's centre kept where the hull reader takes it.
+    static void HoldOnHull(Glow& g);
     void SetSlidersFrom(const Glow& g);
 
     float m_hullWidth = 1.0f;

@@ -51,8 +51,14 @@ void GUI_ExplosionEditor::StepDrag(float mouseX, float mouseY, bool leftDown)
         return;
     }
     Point& p = m_points[m_selected];
-    p.x = std::clamp(((mouseX - kViewLeft) - m_grabX) / 2.0f, 0.0f, 256.0f);
-    p.y = std::clamp(((mouseY - kViewTop) - m_grabY) / 2.0f, 0.0f, 256.0f);
+    p.x = Hold(((mouseX - kViewLeft) - m_grabX) / 2.0f, SIM_ShipHull::kPictureSpan);
+    p.y = Hold(((mouseY - kViewTop) - m_grabY) / 2.0f, SIM_ShipHull::kPictureSpan);
+}
+
+void GUI_ExplosionEditor::ListPlaces(std::vector<Place>& out) const
+{
+    for (size_t i = 0; i < m_points.size(); ++i)
+        out.push_back({ItemName("HULLEDITOR_ITEM_EXPLOSION", i), m_points[i].x, m_points[i].y});
 }
 
 void GUI_ExplosionEditor::DrawItems()

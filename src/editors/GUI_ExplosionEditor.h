@@ -25,6 +25,7 @@ public:
     bool HasItems() const override { return !m_points.empty(); }
     bool OnViewLeftClick(float x, float y) override;
     bool OnLeftClick(float x, float y) override;
+    void ListPlaces(std::vector<Place>& out) const override;
 
     void ReadValues(const std::vector<std::string>& values);
     void StepDrag(float mouseX, float mouseY, bool leftDown);

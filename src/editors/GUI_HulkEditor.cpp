@@ -27,6 +27,7 @@ GUI_HulkEditor::GUI_HulkEditor()
     AddPanelButton("HULLEDITOR_HULKEMMITER_BLUESPARKS", [](std::intptr_t a) { Self(a)->SetMode(BLUE_SPARKS); }, 0, 100,
                    180, 120);
     AddPanelButton("HULLEDITOR_HULKEMMITER_HULKS", [](std::intptr_t a) { Self(a)->SetMode(BOXES); }, 0, 130, 180, 150);
+    EvenColumn(0);
 }
 
 bool GUI_HulkEditor::OnViewLeftClick(float x, float y)
@@ -68,13 +69,32 @@ void GUI_HulkEditor::StepDrag(float mouseX, float mouseY, bool leftDown)
     if (!m_dragging || leftDown)
         return;
     m_dragging = false;
-    if (mouseX - m_startX > kMinBoxSide && mouseY - m_startY > kMinBoxSide) {
+    // Released past the picture, the box stops at its edge: a wreck piece
+    // is cut from the hulk picture.
+    const float right = Hold(mouseX - kViewLeft, SIM_ShipHull::kFineSpan);
+    const float bottom = Hold(mouseY - kViewTop, SIM_ShipHull::kFineSpan);
+    const float left = m_startX - kViewLeft, top = m_startY - kViewTop;
+    if (right - left > kMinBoxSide && bottom - top > kMinBoxSide) {
         Box box;
-        box.left = m_startX - kViewLeft;
-        box.right = mouseX - kViewLeft;
-        box.top = m_startY - kViewTop;
-        box.bottom = mouseY - kViewTop;
+        box.left = left;
+        box.right = right;
+        box.top = top;
+        box.bottom = bottom;
         m_boxes.push_back(std::move(box));
+    }
+}
+
+void GUI_HulkEditor::ListPlaces(std::vector<Place>& out) const
+{
+    constexpr SIM_ShipHull::Span fine = SIM_ShipHull::kFineSpan;
+    for (size_t i = 0; i < m_boxes.size(); ++i) {
+        const Box& b = m_boxes[i];
+        const std::string name = ItemName("HULLEDITOR_ITEM_HULK", i);
+        out.push_back({name, b.left, b.top, fine, fine});
+        out.push_back({name, b.right, b.bottom, fine, fine});
+        for (size_t k = 0; k < b.emitters.size(); ++k)
+            out.push_back({name + ", " + ItemName("HULLEDITOR_ITEM_EMITTER", k), b.emitters[k].x, b.emitters[k].y,
+                           fine, fine});
     }
 }
 

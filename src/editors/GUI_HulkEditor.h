@@ -21,6 +21,7 @@ public:
     bool HasItems() const override { return !m_boxes.empty(); }
     bool OnViewLeftClick(float x, float y) override;
     bool OnViewRightClick(float x, float y) override;
+    void ListPlaces(std::vector<Place>& out) const override;
 
     void ReadValues(const std::vector<std::string>& values);
     void StepDrag(float mouseX, float mouseY, bool leftDown);

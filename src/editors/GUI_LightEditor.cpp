@@ -128,9 +128,17 @@ void GUI_LightEditor::StepDrag(float mouseX, float mouseY, bool leftDown)
             l.dragging = false;
             continue;
         }
-        l.x = mouseX - kViewLeft;
-        l.y = mouseY - kViewTop;
+        // The centre jumps to the pointer, and stops at the picture's edge:
+        // the game reads a light no further.
+        l.x = 2.0f * Hold((mouseX - kViewLeft) / 2.0f, SIM_ShipHull::kPictureSpan);
+        l.y = 2.0f * Hold((mouseY - kViewTop) / 2.0f, SIM_ShipHull::kPictureSpan);
     }
+}
+
+void GUI_LightEditor::ListPlaces(std::vector<Place>& out) const
+{
+    for (size_t i = 0; i < m_lights.size(); ++i)
+        out.push_back({ItemName("HULLEDITOR_ITEM_LIGHT", i), m_lights[i].x / 2.0f, m_lights[i].y / 2.0f});
 }
 
 void GUI_LightEditor::DrawItems()

@@ -6,6 +6,7 @@
 #include "engine/GHashTable.h"
 #include "engine/TextHelpers.h"
 #include "engine/StrFormat.h"
+#include "gui/GUI_ButtonBase.h"
 #include "platform/KeyCodes.h"
 #include "sim/SIM_ShipHull.h"
 
@@ -13,8 +14,6 @@
 #include <cmath>
 
 namespace {
-// The buttons are as wide as their longest label ("Slots / hardpoints") needs.
-constexpr float kButtonRight = 190.0f;
 
 GUI_ModuleEditor* Self(std::intptr_t arg)
 {
@@ -40,9 +39,10 @@ bool ParsePointField(const std::string& field, float& a, float& b)
 
 GUI_ModuleEditor::GUI_ModuleEditor()
 {
-    AddPanelButton("HULLEDITOR_TOGGLESLOT", [](std::intptr_t a) { Self(a)->ToggleSelectedType(); }, 10, 10, kButtonRight, 30);
-    AddPanelButton("HULLEDITOR_CREATESLOT", [](std::intptr_t a) { Self(a)->CreateSlot(); }, 10, 40, kButtonRight, 60);
-    AddPanelButton("HULLEDITOR_EDITMODE", [](std::intptr_t a) { Self(a)->ToggleMode(); }, 10, 70, kButtonRight, 90);
+    AddPanelButton("HULLEDITOR_TOGGLESLOT", [](std::intptr_t a) { Self(a)->ToggleSelectedType(); }, 10, 10, 150, 30);
+    AddPanelButton("HULLEDITOR_CREATESLOT", [](std::intptr_t a) { Self(a)->CreateSlot(); }, 10, 40, 150, 60);
+    AddPanelButton("HULLEDITOR_EDITMODE", [](std::intptr_t a) { Self(a)->ToggleMode(); }, 10, 70, 150, 90);
+    EvenColumn(0);
     m_square.SetTexture("square_box.dds");
     m_hex.SetTexture("hex_box.dds");
     for (CTexturedSprite* s : {&m_square, &m_hex}) {
@@ -56,8 +56,11 @@ void GUI_ModuleEditor::Draw()
     if (!visible)
         return;
     GUI_EditorBase::Draw();
+    // Under the last button's skin, which reaches below its rectangle: at
+    // T + 90 the caption ran over that button's end caps.
+    const float below = static_cast<float>(GetButtons().back()->GetSkinBox().bottom) + 3.0f;
     DrawLabel(m_mode == 0 ? "Editing Modules" : "Editing Hardpoints", static_cast<float>(left) + 10.0f,
-              static_cast<float>(top) + 90.0f);
+              std::max(static_cast<float>(top) + 90.0f, below));
 }
 
 int GUI_ModuleEditor::HitSlot(float x, float y) const
@@ -193,7 +196,16 @@ std::string GUI_ModuleEditor::SaveNotes() const
         ReplaceSubstring(line, "<PLACE>", StrFormat("%.2f,%.2f", s.x / 2.0f, s.y / 2.0f));
         notes += (notes.empty() ? "" : " ") + line;
     }
-    return notes;
+    const std::string off = OffHullNotes();
+    return notes.empty() || off.empty() ? notes + off : notes + " " + off;
+}
+
+void GUI_ModuleEditor::ListPlaces(std::vector<Place>& out) const
+{
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        for (size_t k = 0; k < m_slots[i].hardpoints.size(); ++k)
+            out.push_back({ItemName("HULLEDITOR_ITEM_SLOT", i) + ", " + ItemName("HULLEDITOR_ITEM_HARDPOINT", k),
+                           m_slots[i].hardpoints[k].x / 2.0f, m_slots[i].hardpoints[k].y / 2.0f});
 }
 
 void GUI_ModuleEditor::ToggleSelectedType()

@@ -35,6 +35,9 @@ public:
     const char* SectionName() const override { return "slots"; }
     bool HasItems() const override { return !m_slots.empty(); }
     std::string SaveNotes() const override;
+    // The hardpoints: a slot's own place is told by the stricter rule that
+    // its whole square lie on the picture (IsOnPicture).
+    void ListPlaces(std::vector<Place>& out) const override;
     // Whether a slot's centre keeps the whole slot on the hull picture.
     static bool IsOnPicture(const Slot& slot);
     bool OnViewLeftClick(float x, float y) override;

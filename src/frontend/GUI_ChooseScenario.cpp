@@ -68,7 +68,9 @@ void GUI_ChooseScenario::LayOut()
     m_raceTitle.SetRect(static_cast<float>(m_raceStrip.left + 20), static_cast<float>(m_raceStrip.top),
                         static_cast<float>(m_raceStrip.left + 400), static_cast<float>(m_raceStrip.bottom));
     const int mid = (m_raceStrip.top + m_raceStrip.bottom) / 2;
-    m_changeRace->SetRect(static_cast<float>(m_raceStrip.right - 120), static_cast<float>(mid - 10),
+    // At the strip's right end, as wide as its label needs clear of the caps.
+    const int raceWidth = m_changeRace->WidthToFit(110);
+    m_changeRace->SetRect(static_cast<float>(m_raceStrip.right - 10 - raceWidth), static_cast<float>(mid - 10),
                           static_cast<float>(m_raceStrip.right - 10), static_cast<float>(mid + 10));
     m_list = GRect{m_panel.left + 20, m_panel.top + 50, m_panel.right - 470, m_panel.bottom - 20};
     GUI_MenuChrome::PlaceBackButton(*m_mainMenu, h);

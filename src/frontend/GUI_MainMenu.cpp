@@ -76,31 +76,56 @@ GUI_MainMenu::GUI_MainMenu()
     CheckForNewOnlineMessages();
 }
 
-std::vector<GUI_MainMenu::Slot> GUI_MainMenu::LayOutRow(int left, int right, int height,
-                                                        const std::vector<int>& labelWidths)
+namespace {
+// One row of the buttons whose labels are that wide, its top at `top`; false
+// (and nothing laid out) when even the screen's width leaves a label less
+// than its padding, unless the row may run past the screen's edges.
+bool LayOutOneRow(int left, int right, float top, const std::vector<int>& labelWidths,
+                  std::vector<GUI_MainMenu::Slot>& slots, bool pastTheEdges = false)
 {
     const size_t count = labelWidths.size();
     const float centre = static_cast<float>(left + right) * 0.5f;
-    const float top = static_cast<float>(height - 32);
+    constexpr float gap = 10.0f;
+    constexpr float pad = static_cast<float>(GUI_ButtonText::kLabelPad);
     // The thousand pixels from centre - 490 to centre + 510, shared by the
-    // labels; wider only when a label would keep less than its least padding
-    // and the screen has the room.
-    float span = kRowSpan - 10.0f;
-    std::vector<float> widths = GUI_ButtonText::ShareRow(labelWidths, span, 10.0f, GUI_ButtonText::kLabelPad);
+    // labels; wider only when a label would keep less than its padding and
+    // the screen has the room.
+    float span = GUI_MainMenu::kRowSpan - 10.0f;
     float labels = 0.0f;
     for (int w : labelWidths)
         labels += static_cast<float>(w);
-    const float tight = labels + 10.0f * static_cast<float>(count - 1) + 2.0f * kMinLabelPad * static_cast<float>(count);
+    const float tight = labels + gap * static_cast<float>(count - 1) + 2.0f * pad * static_cast<float>(count);
     if (count > 0 && tight > span) {
-        span = std::max(span, std::min(static_cast<float>(right - left - 40), tight));
-        widths = GUI_ButtonText::ShareRow(labelWidths, span, 10.0f, GUI_ButtonText::kLabelPad);
+        const float room = static_cast<float>(right - left - 40);
+        if (tight > room && !pastTheEdges)
+            return false;
+        span = tight;
     }
-    std::vector<Slot> slots;
+    const std::vector<float> widths = GUI_ButtonText::ShareRow(labelWidths, span, gap, pad);
     float x = centre + 10.0f - span * 0.5f;
     for (float w : widths) {
         slots.push_back({x, top, x + w, top + 20.0f});
-        x += w + 10.0f;
+        x += w + gap;
     }
+    return true;
+}
+} // namespace
+
+std::vector<GUI_MainMenu::Slot> GUI_MainMenu::LayOutRow(int left, int right, int height,
+                                                        const std::vector<int>& labelWidths)
+{
+    const float top = static_cast<float>(height - 32);
+    std::vector<Slot> slots;
+    if (LayOutOneRow(left, right, top, labelWidths, slots))
+        return slots;
+    // Two rows, the first half above: labels drawn over the skins' end caps
+    // read as run together.
+    const auto half = labelWidths.begin() + static_cast<long>((labelWidths.size() + 1) / 2);
+    // A screen narrower than half the labels (none the game opens on) lets
+    // the rows run past its edges rather than over the caps.
+    slots.clear();
+    LayOutOneRow(left, right, top - kRowStep, std::vector<int>(labelWidths.begin(), half), slots, true);
+    LayOutOneRow(left, right, top, std::vector<int>(half, labelWidths.end()), slots, true);
     return slots;
 }
 
@@ -126,7 +151,9 @@ void GUI_MainMenu::LayOut()
     const std::vector<Slot> slots = LayOutRow(left, right, h, labels);
     for (size_t i = 0; i < m_row.size(); ++i)
         m_row[i]->SetRect(slots[i].left, slots[i].top, slots[i].right, slots[i].bottom);
-    m_chrome.LayOut(w, h);
+    // The bar grows a row's height for a second row.
+    m_rowCount = !slots.empty() && slots.front().top < slots.back().top ? 2 : 1;
+    m_chrome.LayOut(w, h, GUI_MenuChrome::kBarHeight + kRowStep * static_cast<float>(m_rowCount - 1));
 }
 
 void GUI_MainMenu::Leave()

@@ -50,11 +50,15 @@ public:
     // spanning left..right and height pixels high: the row spans kRowSpan
     // less a gap around the centre, in equal shares when every label fits
     // its share with GUI_ButtonText::kLabelPad on each side, else each button its label's
-    // width and an equal share of the rest. Only when that leaves a label
-    // less than kMinLabelPad a side does the row widen, as far as the screen
-    // allows.
+    // width and an equal share of the rest. When that leaves a label less
+    // than kLabelPad a side (over the skin's end caps) the row widens, as
+    // far as the screen allows; where the screen is too narrow even so, the
+    // buttons stand in two rows, the first half kRowStep above the rest,
+    // each row laid out alike.
     static std::vector<Slot> LayOutRow(int left, int right, int height, const std::vector<int>& labelWidths);
-    static constexpr int kMinLabelPad = 3;
+    static constexpr float kRowStep = 30.0f;
+    // The rows the buttons stand in as last laid out (1 or 2).
+    int GetRowCount() const { return m_rowCount; }
 
     static void AskToQuit();
     static constexpr const char* kManualFile = "QLM Manual.pdf";
@@ -82,6 +86,7 @@ private:
 
     GUI_MenuChrome m_chrome;
     int m_laidOutW = 0, m_laidOutH = 0;
+    int m_rowCount = 1;
     std::vector<GUI_ButtonText*> m_row;
     GUI_ButtonText* m_battle = nullptr;
     GUI_ButtonText* m_campaign = nullptr;

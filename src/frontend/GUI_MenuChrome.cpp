@@ -20,12 +20,14 @@ GUI_MenuChrome::GUI_MenuChrome(float backdropV)
     m_bar.SetUV(0.0f, 0.0f, 1.0f, kBarV);
 }
 
-void GUI_MenuChrome::LayOut(int w, int h)
+void GUI_MenuChrome::LayOut(int w, int h, float barHeight)
 {
     m_backdrop.SetSize(static_cast<float>(w), static_cast<float>(h));
     m_backdrop.PlaceCentred(static_cast<float>(w / 2), static_cast<float>(h / 2));
-    m_bar.SetSize(static_cast<float>(w), kBarHeight);
-    m_bar.PlaceCentred(static_cast<float>(w) * 0.5f, static_cast<float>(h - 22));
+    m_bar.SetSize(static_cast<float>(w), barHeight);
+    m_bar.SetUV(0.0f, 0.0f, 1.0f, barHeight / 1024.0f);
+    // Its bottom edge half a pixel past the screen's, as ever.
+    m_bar.PlaceCentred(static_cast<float>(w) * 0.5f, static_cast<float>(h) + 0.5f - barHeight * 0.5f);
 }
 
 void GUI_MenuChrome::DrawPanel(CTexturedSprite& boxSprite, const GRect& r)

@@ -25,8 +25,8 @@ public:
     // backdropV: how much of the backdrop picture, from its top, is shown.
     explicit GUI_MenuChrome(float backdropV = 1.0f);
 
-    // For a screen of w x h pixels.
-    void LayOut(int w, int h);
+    // For a screen of w x h pixels, with a bottom bar that high.
+    void LayOut(int w, int h, float barHeight = kBarHeight);
     void DrawBackdrop() { m_backdrop.Draw(); }
     void DrawBottomBar() { m_bar.Draw(); }
 

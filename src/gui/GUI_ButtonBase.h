@@ -36,9 +36,11 @@ public:
     // Click sounds asked for by buttons since start-up.
     static int GetClickSoundCount();
 
-    // Where the control's texts may go: its rectangle, or what it draws
-    // beyond it.
-    virtual GRect GetTextBox() const { return GRect{left, top, right, bottom}; }
+    // What the control draws: its rectangle, or a skin beyond it.
+    virtual GRect GetSkinBox() const { return GRect{left, top, right, bottom}; }
+    // Where the control's texts may go: what it draws, less any ornament
+    // of its edges that a text must keep clear of.
+    virtual GRect GetTextBox() const { return GetSkinBox(); }
 
     GUI_WindowBase* GetOwner() const { return m_owner; }
     // The pointer is on the button and its window may answer it (the window

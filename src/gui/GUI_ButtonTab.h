@@ -7,8 +7,12 @@ public:
     GUI_ButtonTab(const char* textKey, GUI_Callback callback, std::intptr_t argument);
 
     bool selected = false;
+    // A tab's skin has no end caps: its label keeps clear of the rounded
+    // corners only.
+    static constexpr int kTabLabelPad = 8;
 
 protected:
+    int LabelPad() const override { return kTabLabelPad; }
     CTexturedSprite& PickSkin() override;
     // The tab shown has nothing more to show: its tooltip, but no hand.
     bool AnswersPointer() const override { return enabled && !selected; }

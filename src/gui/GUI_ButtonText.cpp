@@ -80,11 +80,19 @@ void GUI_ButtonText::Draw()
     QueueTooltip();
 }
 
-GRect GUI_ButtonText::GetTextBox() const
+GRect GUI_ButtonText::GetSkinBox() const
 {
     const int centre2 = top + bottom;
     const int half = static_cast<int>(kSkinHeight) / 2;
     return GRect{left, std::min(top, centre2 / 2 - half), right, std::max(bottom, (centre2 + 1) / 2 + half)};
+}
+
+GRect GUI_ButtonText::GetTextBox() const
+{
+    GRect box = GetSkinBox();
+    box.left += LabelPad();
+    box.right -= LabelPad();
+    return box;
 }
 
 void GUI_ButtonText::DrawSkin(CTexturedSprite& skin, uint32_t colour)

@@ -18,6 +18,9 @@ public:
 
     void Draw() override;
     // The skin, as tall as kSkinHeight around the rectangle's middle.
+    GRect GetSkinBox() const override;
+    // The skin less LabelPad() at each end: a label's ink stays clear of the
+    // end caps' marks, and a button too narrow for it grows (WidthToFit).
     GRect GetTextBox() const override;
 
     // The room a label keeps at each side inside its skin.
@@ -43,6 +46,8 @@ public:
     const std::string& GetText() const { return m_text; }
 
 protected:
+    // The room this skin keeps at each end of its label.
+    virtual int LabelPad() const { return kLabelPad; }
     // The skin the current state draws with; tabs add their selected skin.
     virtual CTexturedSprite& PickSkin();
     void DrawSkin(CTexturedSprite& skin, uint32_t colour);

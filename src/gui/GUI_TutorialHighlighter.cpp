@@ -56,7 +56,7 @@ GRect GUI_TutorialHighlighter::FrameRect(const GUI_BaseElement& element)
     // A button whose skin and label stand taller than its rectangle is
     // framed around what is drawn, not through its label.
     if (const auto* button = dynamic_cast<const GUI_ButtonBase*>(&element))
-        return button->GetTextBox();
+        return button->GetSkinBox();
     return GRect{element.left, element.top, element.right, element.bottom};
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "gui/GUI_ButtonTab.h"
 #include "gui/GUI_Dialog.h"
 #include "gui/GUI_Interlace.h"
 
@@ -22,7 +23,7 @@ public:
     static constexpr int kRows = 5;
     static constexpr int kCell = 62;
     // The least room a tab keeps on each side of its label.
-    static constexpr float kTabLabelPad = 8.0f;
+    static constexpr float kTabLabelPad = GUI_ButtonTab::kTabLabelPad;
     enum Tab { WEAPONS = 0, DEFENSES = 1, ENGINES = 2, OTHER = 3, ALL = 4, TAB_COUNT = 5 };
 
     static GUI_ModulePicker* GetOpen();

@@ -5,6 +5,7 @@
 #include "engine/GFileHelpers.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
+#include "engine/TextHelpers.h"
 #include "sim/SIM_ContentFiles.h"
 #include "sim/SIM_DeployedFleet.h"
 
@@ -15,9 +16,11 @@ std::string FormatDeployedShipRecord(int index, SIM_DeployedShip& ship)
     text += StrFormat("shipid = %d\n", ship.shipId);
     text += StrFormat("name = %s\n", OneLine(ship.name).c_str());
     text += StrFormat("design = %s\n", OneLine(ship.design).c_str());
-    text += StrFormat("pos = %d,%d\n", TruncateToInt(ship.x), TruncateToInt(ship.y));
+    // The nearest whole unit: a place that came back from the screen as
+    // 1879.9998 for 1880 would move a unit at every save if cut.
+    text += StrFormat("pos = %d,%d\n", RoundToInt(ship.x), RoundToInt(ship.y));
     text += StrFormat("quantity = %d\n", ship.quantity);
-    text += StrFormat("angle = %d\n", TruncateToInt(ship.angle));
+    text += StrFormat("angle = %d\n", RoundToInt(ship.angle));
     text += ship.orders.SaveToText();
     text += "\n";
     return text;

@@ -1,5 +1,7 @@
 #include "sim/SIM_HulkLine.h"
 
+#include <cstdint>
+
 #include "engine/GIniFile.h"
 #include "engine/StrFormat.h"
 #include "engine/TextHelpers.h"
@@ -21,11 +23,15 @@ bool SIM_HulkLine::Parse(const std::string& value, SIM_HulkLine& out)
             i += 3;
             continue;
         }
-        if (f[i].size() < 2)
+        if (f[i].empty())
             continue;
-        const std::vector<std::string> parts = SplitTrimmedFields(f[i].substr(1, f[i].size() - 2), '-');
-        if (parts.size() < 4 || parts[0] != "emit")
+        const bool wrapped = f[i].size() >= 2 && f[i].front() == '(' && f[i].back() == ')';
+        const std::vector<std::string> parts =
+            wrapped ? SplitTrimmedFields(f[i].substr(1, f[i].size() - 2), '-') : std::vector<std::string>();
+        if (parts.size() < 4 || parts[0] != "emit") {
+            out.kept.push_back({out.emitters.size(), f[i]});
             continue;
+        }
         // A config name may hold '-' itself: all after the position is the name.
         std::string config = parts[3];
         for (size_t p = 4; p < parts.size(); ++p)
@@ -38,7 +44,15 @@ bool SIM_HulkLine::Parse(const std::string& value, SIM_HulkLine& out)
 std::string SIM_HulkLine::Format() const
 {
     std::string out = StrFormat("%.0f,%.0f,%.0f,%.0f,", left, top, right, bottom);
-    for (const Emitter& e : emitters)
-        out += StrFormat("(emit-%.0f-%.0f-", e.x, e.y) + e.config + "),";
+    size_t next = 0;
+    auto keptBefore = [&](size_t emitter) {
+        for (; next < kept.size() && kept[next].before <= emitter; ++next)
+            out += kept[next].text + ",";
+    };
+    for (size_t i = 0; i < emitters.size(); ++i) {
+        keptBefore(i);
+        out += StrFormat("(emit-%.0f-%.0f-", emitters[i].x, emitters[i].y) + emitters[i].config + "),";
+    }
+    keptBefore(SIZE_MAX);
     return out;
 }

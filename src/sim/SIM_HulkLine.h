@@ -13,16 +13,26 @@ struct SIM_HulkLine {
         std::string config;
     };
 
+    // An entry the game does not read (another tag, such as a glow), kept
+    // as written and written back where it stood: before the emitter of
+    // index `before` (after the last when it is their count).
+    struct Kept {
+        size_t before = 0;
+        std::string text;
+    };
+
     float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
     std::vector<Emitter> emitters;
+    std::vector<Kept> kept;
 
     bool Contains(float x, float y) const { return left < x && x < right && top < y && y < bottom; }
 
     // False for a value of fewer than four fields. Entries of another tag
-    // are skipped; hull files of older builds that spell an emitter as the
+    // are kept as they are (a modder's, or a later build's), so that a save
+    // loses none; hull files of older builds that spell an emitter as the
     // four fields emit,x,y,config are read too.
     static bool Parse(const std::string& value, SIM_HulkLine& out);
-    // The value as the hull file holds it, numbers without decimals and a
-    // comma after every field.
+    // The value as the hull file holds it, numbers without decimals, the
+    // kept entries where they stood and a comma after every field.
     std::string Format() const;
 };

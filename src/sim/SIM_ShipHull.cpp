@@ -48,9 +48,9 @@ std::string NextTrimmed(GTokenizer& tok)
 
 constexpr double kMax = kMaxContentNumber;
 constexpr double kPicture = kMaxPictureSize;
-constexpr double kGrid = kHullGrid;
+constexpr double kGrid = SIM_ShipHull::kPictureSpan.high;
 // Hulks and structural bands are placed on a grid twice as fine.
-constexpr double kFineGrid = 2.0 * kHullGrid;
+constexpr double kFineGrid = SIM_ShipHull::kFineSpan.high;
 
 const ContentKey kHullKeys[] = {
     TextKey("name"), TextKey("guiname"), TextKey("sprite"), TextKey("damagetexture"), TextKey("hulktexture"),
@@ -280,6 +280,15 @@ uint64_t HashName(const std::string& name)
 }
 } // namespace
 
+SIM_ShipHull::Span SIM_ShipHull::TargetYSpan(float width, float height)
+{
+    // A hull without a size has no proportions to go by.
+    if (!(width > 0.0f) || !(height > 0.0f))
+        return kPictureSpan;
+    const float reach = 0.5f * kHullGrid * height / width;
+    return {0.5f * kHullGrid - reach, 0.5f * kHullGrid + reach};
+}
+
 float SIM_ShipHull::ToHullX(float fileValue) const
 {
     return (fileValue - 128.0f) / 256.0f * m_width;
@@ -371,21 +380,23 @@ void SIM_ShipHull::ReadTargets(const GIniFile& ini)
 {
     // Every place of a target lies on the picture.
     ContentHold hold(ini.GetFileName() + " [" + ini.GetSection() + "]", kNamedListValues);
+    const Span down = TargetYSpan();
     for (const auto& entry : ReadListLines(ini)) {
         // Named, not bound: a lambda below takes the key.
         const std::string& key = entry.first;
         const std::string& line = entry.second;
         GTokenizer tok(line, ',');
         tok.source = ini.GetFileName() + " [" + ini.GetSection() + "] " + key;
-        auto place = [&](const char* what) {
+        auto place = [&](const char* what, Span span = kPictureSpan) {
             float value = tok.NextFloat();
-            hold.Hold(key + " " + what, value, 0, kGrid);
+            hold.Hold(key + " " + what, value, span.low, span.high);
             return value;
         };
         Target t;
-        // Both offsets scale by the width, as the hull files have always been laid out.
+        // Both offsets scale by the width, as the hull files have always been
+        // laid out, so y reaches as far down the picture as the hull is high.
         t.x = ToHullX(place("x"));
-        t.y = ToHullX(place("y"));
+        t.y = ToHullX(place("y", down));
         t.named = tok.NextInt() != 0 ? 1 : 0;
         t.hasRect = tok.NextInt() != 0 ? 1 : 0;
         if (t.hasRect) {
@@ -405,7 +416,7 @@ void SIM_ShipHull::ReadTargets(const GIniFile& ini)
             std::string config;
             if (ParseEmitterField(field, config, a, b)) {
                 hold.Hold(key + " point x", a, 0, kGrid);
-                hold.Hold(key + " point y", b, 0, kGrid);
+                hold.Hold(key + " point y", b, down.low, down.high);
                 t.extraPoints.push_back({ToHullX(a), ToHullX(b)});
             }
         }

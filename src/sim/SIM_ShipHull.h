@@ -52,6 +52,24 @@ public:
         float y = 0.0f;
     };
 
+    // What the reader takes for a place on the picture, in the units of the
+    // section's lines: a place outside is moved to the nearest end, with an
+    // error line. The hull editor keeps its items inside the same spans.
+    struct Span {
+        float low = 0.0f;
+        float high = 0.0f;
+        bool Holds(float v) const { return v >= low && v <= high; }
+    };
+    // Across and down the picture on the 0..256 grid (128 = centre).
+    static constexpr Span kPictureSpan{0.0f, kHullGrid};
+    // The same on the hulk sheet's and the bands' grid, twice as fine.
+    static constexpr Span kFineSpan{0.0f, 2.0f * kHullGrid};
+    // An aim point's y and its emitters': the lines scale both offsets by
+    // the width, so they reach down the picture as far as the hull is
+    // high, 128 +- 128 x height / width (0..256 on a square hull).
+    static Span TargetYSpan(float width, float height);
+    Span TargetYSpan() const { return TargetYSpan(m_width, m_height); }
+
     struct Slot {
         float x = 0.0f;
         float y = 0.0f;

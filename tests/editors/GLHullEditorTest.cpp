@@ -2,6 +2,7 @@
 // over the hull picture, and a slot moved with the mouse and saved.
 #include "HullEditorFixture.h"
 
+#include "editors/GUI_DamageEditor.h"
 #include "editors/GUI_EngineEditor.h"
 #include "editors/GUI_LightEditor.h"
 #include "editors/GUI_ModuleEditor.h"
@@ -15,6 +16,8 @@
 #include "gui/GUI_Tutorial.h"
 #include "gui/GUI_TutorialWindow.h"
 #include "prep/GUI_HullPicker.h"
+#include "frontend/GUI_MainMenu.h"
+#include "support/ButtonPixels.h"
 #include "support/ContentSaveTold.h"
 #include "support/ImageCompare.h"
 
@@ -66,9 +69,70 @@ protected:
             SavePng(std::string(out) + "/hulleditor_" + name + ".png", pic.width, pic.height, pic.rgba);
         return pic;
     }
+
+    // How many label pixels stand over the end caps of these buttons.
+    static int LabelInkOverCaps(const Picture& shot, const std::vector<GUI_ButtonBase*>& buttons, std::string& which)
+    {
+        const PixelReader pixel = [&shot](int x, int y, int& r, int& g, int& b) {
+            const uint8_t* p = shot.At(std::clamp(x, 0, shot.width - 1), std::clamp(y, 0, shot.height - 1));
+            r = p[0];
+            g = p[1];
+            b = p[2];
+        };
+        int ink = 0;
+        for (const GUI_ButtonBase* button : buttons) {
+            const auto* text = dynamic_cast<const GUI_ButtonText*>(button);
+            if (!text || !text->visible)
+                continue;
+            const int over = LabelInkOverEndCaps(pixel, text->GetSkinBox());
+            if (over > 0)
+                which += " \"" + text->GetText() + "\"";
+            ink += over;
+        }
+        return ink;
+    }
 };
 
 } // namespace
+
+// No label stands over its button's end caps: the main menu's row with the
+// hull editor's button too, on the narrowest screen, the editor's own
+// buttons and every sub-editor's panel, each with an item chosen, as the
+// player sees them.
+TEST_F(GLHullEditor, NoLabelStandsOverItsButtonsEndCaps)
+{
+    std::string which;
+    GUI_MainMenu& menu = GUI_MainMenu::GetInstance();
+    ASSERT_NE(menu.GetHullEditorButton(), nullptr);
+    const Picture title = Capture("main_menu");
+    const std::vector<GUI_ButtonBase*> row(menu.GetRow().begin(), menu.GetRow().end());
+    EXPECT_EQ(LabelInkOverCaps(title, row, which), 0) << "main menu:" << which;
+    // Some label was looked at: the row's white ink is there.
+    int lit = 0;
+    for (const GUI_ButtonBase* b : row)
+        for (int x = b->left; x < b->right; ++x)
+            lit += title.At(x, (b->top + b->bottom) / 2)[0] > 160;
+    EXPECT_GT(lit, 50);
+
+    OpenEditor();
+    GUI_HullEditor& editor = GUI_HullEditor::GetInstance();
+    const Picture own = Capture("buttons");
+    which.clear();
+    EXPECT_EQ(LabelInkOverCaps(own, editor.GetButtons().GetButtons(), which), 0) << which;
+    for (int i = 0; i < GUI_HullEditor::kSubEditorCount; ++i) {
+        ClickAt(95, 360 + 30 * i);
+        GUI_EditorBase& panel = *editor.GetSubEditor(i);
+        // The damage points' type shows once one is chosen: it is drawn too.
+        if (auto* damage = dynamic_cast<GUI_DamageEditor*>(&panel)) {
+            damage->SetMode(GUI_DamageEditor::SELECT);
+            ClickAt(200 + 256 - 32, 100 + 256 - 32);
+            EXPECT_GE(damage->GetSelected(), 0);
+        }
+        which.clear();
+        const Picture shot = Capture(std::string("panel_") + panel.SectionName());
+        EXPECT_EQ(LabelInkOverCaps(shot, panel.GetButtons(), which), 0) << panel.SectionName() << ":" << which;
+    }
+}
 
 TEST_F(GLHullEditor, EverySubEditorOverTheHullAndASlotMovedAndSaved)
 {

@@ -134,12 +134,16 @@ TEST_F(HullEditorGame, EngineGlows)
     engines->ChangeType();
     engines->ChangeType();
     EXPECT_EQ(engines->GetGlows()[0].type, 0); // wraps after 5
-    // A new glow: half the default 20 in world units, at 250, 250.
+    // A new glow: half the default 20 in world units, at 250, 250 or as
+    // far in from there as it needs to show whole.
     engines->AddGlow();
     EXPECT_EQ(engines->GetSelected(), 1);
-    EXPECT_FLOAT_EQ(engines->GetGlows()[1].viewWidth, 10.0f * 512.0f / 140.0f);
-    EXPECT_FLOAT_EQ(engines->GetGlows()[1].x, 250.0f);
-    EXPECT_TRUE(engines->OnViewRightClick(200.0f + 500.0f, 100.0f + 500.0f));
+    const float side = 10.0f * 512.0f / 140.0f;
+    EXPECT_FLOAT_EQ(engines->GetGlows()[1].viewWidth, side);
+    EXPECT_FLOAT_EQ(engines->GetGlows()[1].x, 256.0f - side / 4.0f);
+    EXPECT_FLOAT_EQ(engines->GetGlows()[1].y, 256.0f - side / 4.0f);
+    EXPECT_TRUE(engines->OnViewRightClick(200.0f + 2.0f * engines->GetGlows()[1].x,
+                                          100.0f + 2.0f * engines->GetGlows()[1].y));
     EXPECT_EQ(engines->GetSelected(), -1);
 
     // Any key with the mouse on "New Engine Glow" (the panel's 724 + 0..150,
@@ -206,10 +210,11 @@ TEST_F(HullEditorGame, HulkBoxes)
 {
     OpenEditor();
     auto* hulks = Sub<GUI_HulkEditor>(GUI_HullEditor::HULKS);
-    // The older four-field emitters read as well.
+    // The older four-field emitters read as well; entries of another tag
+    // are written back as they stood.
     hulks->ReadValues({"0,0,256,256,emit,128,128,hulk_smoke", "100,150,300,250,(emit-200-200-hulk_smoke_emmiter),(x-1-2-y)"});
     EXPECT_EQ(Written(hulks), "[hulks]\n0 = 0,0,256,256,(emit-128-128-hulk_smoke),\n"
-                              "1 = 100,150,300,250,(emit-200-200-hulk_smoke_emmiter),\n\n");
+                              "1 = 100,150,300,250,(emit-200-200-hulk_smoke_emmiter),(x-1-2-y),\n\n");
     hulks->SetMode(GUI_HulkEditor::BOXES);
     hulks->OnViewLeftClick(300.0f, 300.0f);
     hulks->StepDrag(310.0f, 400.0f, false); // 10 wide: too small
@@ -319,4 +324,85 @@ TEST_F(HullEditorGame, TheShippedHullsOpenWithoutErrorLines)
     EXPECT_EQ(log.GetRepeatCount("Particle config not found: "), missing);
     EXPECT_EQ(log.GetErrorCount(), errors);
     ASSERT_TRUE(editor.SetHull(m_hull.get()));
+}
+
+// A glow is kept where the game reads glows, its centre on the picture's
+// 0..256, however it is dragged; one that a file put off the picture stays
+// there until it is moved, and Save names it.
+TEST_F(HullEditorGame, EngineGlowsStayWhereTheGameReadsThem)
+{
+    OpenEditor();
+    auto* engines = Sub<GUI_EngineEditor>(GUI_HullEditor::ENGINES);
+    const std::string tail = ",14.00,40.00,engineglow.dds,engine_debris,0,1.00";
+    engines->ReadValues({"128.00,262.50" + tail, "128.00,256.00" + tail}, 140.0f);
+    std::string notes = engines->SaveNotes();
+    EXPECT_NE(notes.find("Engine glow 0 "), std::string::npos) << notes;
+    EXPECT_NE(notes.find("(128.00,262.50)"), std::string::npos) << notes;
+    EXPECT_EQ(notes.find("Engine glow 1 "), std::string::npos) << "on the edge is on the picture: " << notes;
+    EXPECT_NE(Written(engines).find("0 = 128.00,262.50,"), std::string::npos) << "a save moves nothing by itself";
+
+    // Pressed on: the first frame of the drag brings it onto the picture;
+    // past each edge it stops on it.
+    ASSERT_TRUE(engines->OnViewLeftClick(456.0f, 625.0f));
+    ASSERT_EQ(engines->GetSelected(), 0);
+    const auto& glow = engines->GetGlows()[0];
+    engines->StepDrag(456.0f, 625.0f, true);
+    EXPECT_EQ(std::make_pair(glow.x, glow.y), std::make_pair(128.0f, 256.0f));
+    engines->StepDrag(-100.0f, -100.0f, true);
+    EXPECT_EQ(std::make_pair(glow.x, glow.y), std::make_pair(0.0f, 0.0f));
+    engines->StepDrag(2000.0f, 2000.0f, true);
+    EXPECT_EQ(std::make_pair(glow.x, glow.y), std::make_pair(256.0f, 256.0f));
+    engines->StepDrag(2000.0f, 2000.0f, false);
+    EXPECT_EQ(engines->SaveNotes(), "");
+}
+
+// On a hull twice as high as wide a point low on the picture is written
+// past 256 (the lines scale y by the width) and read back there, without a
+// line; an emitter lands where it is clicked and drawn.
+TEST_F(HullEditorGame, DamagePointsOfATallHullReadBackWhereTheyWerePut)
+{
+    OpenEditor();
+    auto* damage = Sub<GUI_DamageEditor>(GUI_HullEditor::DAMAGE);
+    damage->ReadValues({}, 70.0f, 140.0f);
+    // Drawn from view (100, 400) to past the picture: it ends at its edge.
+    damage->SetMode(GUI_DamageEditor::NEW_DAMAGE);
+    damage->OnViewLeftClick(300.0f, 500.0f);
+    damage->StepDrag(1000.0f, 800.0f, false);
+    ASSERT_EQ(damage->GetPoints().size(), 1u);
+    EXPECT_EQ(std::make_pair(damage->GetPoints()[0].right, damage->GetPoints()[0].bottom), std::make_pair(1.0f, 1.0f));
+    damage->SetMode(GUI_DamageEditor::EMITTERS);
+    damage->OnViewLeftClick(700.0f, 600.0f);
+    EXPECT_EQ(Written(damage), "[targets]\n0 = 153.00,328.00,0,1,50.00,200.00,256.00,256.00,"
+                               "(damage_sprite_sparks-250.00-372.00),\n\n");
+    // Moved to the picture's last pixel: 383, inside the 128 +- 256 the game takes.
+    damage->SetMode(GUI_DamageEditor::MOVE);
+    damage->OnViewLeftClick(711.0f, 611.0f);
+    std::string section = Written(damage);
+    EXPECT_NE(section.find("0 = 255.50,383.00,"), std::string::npos) << section;
+    std::vector<GUI_EditorBase::Place> places;
+    damage->ListPlaces(places);
+    for (const auto& place : places)
+        EXPECT_TRUE(place.Taken()) << place.what;
+
+    TempDir folder;
+    const std::string path =
+        folder.Write("tall.txt", "[config]\nname = tall\nguiname = HULL_FED_CRUISER\nclassname = cruiser\n"
+                                 "racename = federation\nsprite = fed_cruiser.dds\n"
+                                 "damagetexture = fed_cruiser_damage.dds\nwidth = 70\nheight = 140\n\n" +
+                                     section);
+    const int errors = GDebugLog::GetInstance().GetErrorCount();
+    auto tall = std::make_unique<SIM_ShipHull>();
+    ASSERT_TRUE(tall->Read(path));
+    EXPECT_EQ(GDebugLog::GetInstance().GetErrorCount(), errors);
+    ASSERT_EQ(tall->GetTargets().size(), 1u);
+    const auto& read = tall->GetTargets()[0];
+    EXPECT_NEAR(read.x, damage->GetPoints()[0].x, 0.01f);
+    EXPECT_NEAR(read.y, damage->GetPoints()[0].y, 0.01f);
+    ASSERT_EQ(read.extraPoints.size(), 1u);
+    EXPECT_NEAR(read.extraPoints[0].y, damage->GetPoints()[0].emitters[0].y, 0.01f);
+    // A file's point past the hull's height stays, and is named at Save.
+    damage->ReadValues({"128,384.01,0,0", "128,-128,0,0"}, 70.0f, 140.0f);
+    const std::string notes = damage->SaveNotes();
+    EXPECT_NE(notes.find("Damage point 0 "), std::string::npos) << notes;
+    EXPECT_EQ(notes.find("Damage point 1 "), std::string::npos) << notes;
 }

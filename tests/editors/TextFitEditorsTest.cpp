@@ -3,6 +3,9 @@
 // the scenario editor with its anomaly picker and file dialogs.
 #include "editors/GUI_AnomalyEditor.h"
 #include "editors/GUI_AnomalyPicker.h"
+#include "editors/GUI_DamageEditor.h"
+#include "editors/GUI_EngineEditor.h"
+#include "editors/GUI_LightEditor.h"
 #include "editors/GUI_HullEditor.h"
 #include "editors/GUI_ScenarioEditor.h"
 #include "editors/GUI_ScenarioEditorWindow.h"
@@ -18,6 +21,36 @@ namespace {
 class TextFitEditors : public TextFitGame {
 protected:
     TextFitEditors() { m_editor = true; }
+
+    // The panel's first item chosen as the player chooses it; false for a
+    // panel that has no choosing (or no item).
+    static bool SelectFirstItem(GUI_EditorBase& panel)
+    {
+        constexpr float left = GUI_EditorBase::kViewLeft, top = GUI_EditorBase::kViewTop;
+        if (auto* glows = dynamic_cast<GUI_EngineEditor*>(&panel); glows && !glows->GetGlows().empty()) {
+            glows->OnViewLeftClick(left + 2.0f * glows->GetGlows()[0].x, top + 2.0f * glows->GetGlows()[0].y);
+            glows->StepDrag(0.0f, 0.0f, false);
+            return glows->GetSelected() == 0;
+        }
+        if (auto* lights = dynamic_cast<GUI_LightEditor*>(&panel); lights && !lights->GetLights().empty()) {
+            lights->OnViewLeftClick(left + lights->GetLights()[0].x, top + lights->GetLights()[0].y);
+            lights->StepDrag(0.0f, 0.0f, false);
+            return lights->GetSelected() == 0;
+        }
+        if (auto* damage = dynamic_cast<GUI_DamageEditor*>(&panel)) {
+            for (auto& p : damage->GetPoints()) {
+                if (!p.hasRect)
+                    continue;
+                damage->SetMode(GUI_DamageEditor::SELECT);
+                damage->OnViewLeftClick(left + (p.left + p.right) * 256.0f, top + (p.top + p.bottom) * 256.0f);
+                // Its type's name shows beside "Temporary:".
+                while (damage->GetSelected() >= 0 && !damage->GetPoints()[damage->GetSelected()].hasType)
+                    damage->CycleType();
+                return damage->GetSelected() >= 0;
+            }
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -38,7 +71,13 @@ TEST_P(TextFitEditors, HullEditor)
         for (int panel = 0; panel < GUI_HullEditor::kSubEditorCount; ++panel) {
             editor.SelectSubEditor(panel);
             Frames(1);
-            ExpectFits("hull editor on " + hull->GetName() + ", panel " + std::to_string(panel));
+            const std::string where = "hull editor on " + hull->GetName() + ", panel " + std::to_string(panel);
+            ExpectFits(where);
+            // With an item chosen a panel shows more: sliders and values.
+            if (SelectFirstItem(*editor.GetSubEditor(panel))) {
+                RestMouse();
+                ExpectFits(where + " with an item chosen");
+            }
         }
     }
 }
@@ -56,6 +95,12 @@ TEST_P(TextFitEditors, ScenarioEditor)
     ASSERT_NE(GUI_AnomalyPicker::GetOpen(), nullptr);
     RestMouse();
     ExpectFits("anomaly picker");
+    // Added, an anomaly shows in the list with its delete button.
+    Click(*GUI_AnomalyPicker::GetOpen()->GetStrips().front()->GetAddButton());
+    Frames(1);
+    ASSERT_FALSE(window->GetAnomalyEditor()->GetStrips().empty());
+    RestMouse();
+    ExpectFits("scenario editor with an anomaly");
     CloseModals();
     Click(*window->GetSaveButton());
     RestMouse();

@@ -67,15 +67,41 @@ TEST(MainMenuRow, ALabelTooWideForItsShareGivesEachButtonItsLabelsWidth)
     EXPECT_FLOAT_EQ(row[0].left, 150.0f);
     EXPECT_FLOAT_EQ(row[9].right, 1150.0f);
 
-    // Labels that leave less than 3 a side widen the row as far as the
-    // screen allows, around the same middle; a narrow screen cannot.
-    const std::vector<int> wide(10, 100);
+    // Labels that would keep less than 12 a side (over the skin's end caps)
+    // widen the row as far as the screen allows, around the same middle:
+    // ten of 91 on 1280 take its 1240 pixels, 12 a side each.
+    const std::vector<int> wide(10, 91);
     auto roomy = GUI_MainMenu::LayOutRow(0, 1280, 800, wide);
-    EXPECT_FLOAT_EQ(roomy[0].right - roomy[0].left, 106.0f);
-    EXPECT_FLOAT_EQ(roomy[0].left, 650.0f - 1150.0f / 2.0f);
-    auto narrow = GUI_MainMenu::LayOutRow(0, 1024, 768, wide);
-    EXPECT_FLOAT_EQ(narrow[0].right - narrow[0].left, 91.0f);
-    EXPECT_FLOAT_EQ(narrow[0].left, 22.0f);
+    ASSERT_EQ(roomy.size(), 10u);
+    EXPECT_FLOAT_EQ(roomy[0].right - roomy[0].left, 91.0f + 24.0f);
+    EXPECT_FLOAT_EQ(roomy[0].left, 650.0f - 1240.0f / 2.0f);
+    EXPECT_FLOAT_EQ(roomy[9].top, 768.0f);
+    EXPECT_FLOAT_EQ(roomy[0].top, 768.0f);
+    // A pixel more than the screen holds: two rows, the first five a row
+    // higher, each keeping its thousand pixels.
+    std::vector<int> wider = wide;
+    wider[9] = 92;
+    auto rows = GUI_MainMenu::LayOutRow(0, 1280, 800, wider);
+    ASSERT_EQ(rows.size(), 10u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_FLOAT_EQ(rows[i].top, i < 5 ? 768.0f - GUI_MainMenu::kRowStep : 768.0f) << i;
+        EXPECT_GE(rows[i].right - rows[i].left, static_cast<float>(wider[i]) + 24.0f) << i;
+    }
+    EXPECT_FLOAT_EQ(rows[0].left, 150.0f);
+    EXPECT_FLOAT_EQ(rows[5].left, 150.0f);
+    EXPECT_FLOAT_EQ(rows[9].right, 1150.0f);
+    // Eleven labels (the hull editor's too) on the narrowest screen: six
+    // above, five below, none over its caps.
+    const std::vector<int> eleven(11, 90);
+    auto narrow = GUI_MainMenu::LayOutRow(0, 1024, 768, eleven);
+    ASSERT_EQ(narrow.size(), 11u);
+    EXPECT_FLOAT_EQ(narrow[5].top, 736.0f - GUI_MainMenu::kRowStep);
+    EXPECT_FLOAT_EQ(narrow[6].top, 736.0f);
+    for (const auto& slot : narrow) {
+        EXPECT_GE(slot.right - slot.left, 90.0f + 24.0f);
+        EXPECT_GE(slot.left, 0.0f);
+        EXPECT_LE(slot.right, 1024.0f);
+    }
 }
 
 TEST_F(MainMenu, ButtonsSitInOneRowOnTheScreenWithTheirTooltips)

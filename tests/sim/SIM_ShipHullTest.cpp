@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,17 +116,65 @@ TEST_F(ShipHullTest, TargetsWithAndWithoutRectangles)
     EXPECT_FLOAT_EQ(t.extraPoints[0].x, -25.0f);
     EXPECT_FLOAT_EQ(t.extraPoints[0].y, 25.0f);
 
-    SIM_ShipHull* r = ReadHull(std::string(kConfig) + "[targets]\n0 = 0,256,0,1,0,64,128,192\n");
+    SIM_ShipHull* r = ReadHull(std::string(kConfig) + "[targets]\n0 = 0,192,0,1,0,64,128,192\n");
     ASSERT_EQ(r->GetTargets().size(), 1u);
     const auto& rt = r->GetTargets()[0];
     EXPECT_FLOAT_EQ(rt.x, -50.0f);
-    EXPECT_FLOAT_EQ(rt.y, 50.0f);
+    EXPECT_FLOAT_EQ(rt.y, 25.0f); // (192 - 128) / 256 x the width: the hull's bottom edge
     EXPECT_FLOAT_EQ(rt.left, 0.0f);
     EXPECT_FLOAT_EQ(rt.bottom, 0.75f);
     EXPECT_FLOAT_EQ(rt.rectCentreX, -25.0f);  // ((0 + 0.5) * 0.5 - 0.5) * 100
     EXPECT_FLOAT_EQ(rt.rectCentreY, 0.0f);
     EXPECT_FLOAT_EQ(rt.rectWidth, 50.0f);
     EXPECT_FLOAT_EQ(rt.rectHeight, 25.0f);
+}
+
+// An aim point's y and its emitters' are scaled by the width, as x is, so
+// they reach down the picture as far as the hull is high: 128 +- 128 x
+// height / width. At the ends they are read as written; a hundredth past,
+// held to the end with one line. x keeps to 0..256 on every hull.
+TEST_F(ShipHullTest, AimPointsReachDownAsFarAsTheHullIsHigh)
+{
+    struct Shape {
+        int width, height;
+        const char *low, *high, *below, *above;
+    };
+    for (const Shape& s : {Shape{100, 100, "0.00", "256.00", "-0.01", "256.01"},
+                           Shape{70, 140, "-128.00", "384.00", "-128.01", "384.01"},
+                           Shape{100, 50, "64.00", "192.00", "63.99", "192.01"}}) {
+        SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+        const std::string config = "[config]\nname = h\nguiname = HULL_H\nsprite = h.dds\ndamagetexture = hd.dds\n"
+                                   "racename = federation\nclassname = frigate\nwidth = " +
+                                   std::to_string(s.width) + "\nheight = " + std::to_string(s.height) + "\n";
+        auto lines = [](const char* top, const char* bottom) {
+            return std::string("[targets]\n0 = 0,") + top + ",0,0,(s-256-" + top + ")\n1 = 256," + bottom +
+                   ",0,0,(s-0-" + bottom + ")\n";
+        };
+        const SIM_ShipHull::Span span = SIM_ShipHull::TargetYSpan(static_cast<float>(s.width),
+                                                                  static_cast<float>(s.height));
+        const float w = static_cast<float>(s.width);
+        const float top = (span.low - 128.0f) / 256.0f * w, bottom = (span.high - 128.0f) / 256.0f * w;
+        EXPECT_FLOAT_EQ(top, -s.height / 2.0f);
+        EXPECT_FLOAT_EQ(bottom, s.height / 2.0f);
+        for (bool past : {false, true}) {
+            const int before = Errors();
+            // A minus sign is a hyphen of its own in an emitter's field: "(s-256--128.00)".
+            const std::string text = lines(past ? s.below : s.low, past ? s.above : s.high);
+            const SIM_ShipHull* h = ReadHull(config + text);
+            EXPECT_EQ(Errors(), before + (past ? 1 : 0)) << text;
+            float least = 1e9f, most = -1e9f;
+            for (const auto& t : h->GetTargets()) {
+                least = std::min(least, t.y);
+                most = std::max(most, t.y);
+                ASSERT_EQ(t.extraPoints.size(), 1u);
+                EXPECT_FLOAT_EQ(t.extraPoints[0].y, t.y);
+                EXPECT_GE(t.x, -w / 2.0f);
+                EXPECT_LE(t.x, w / 2.0f);
+            }
+            EXPECT_FLOAT_EQ(least, top);
+            EXPECT_FLOAT_EQ(most, bottom);
+        }
+    }
 }
 
 TEST_F(ShipHullTest, HullWithoutTargetsGetsOneAtItsCentre)

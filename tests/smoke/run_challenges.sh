@@ -44,7 +44,7 @@ game_requests | grep -q "^POST /quillomar/server/postthumbnail.php 1 " || fail "
 step "2. Bob fights it"
 bob="$work/bob"
 start_game Bob "$bob" "main menu"
-click 572 742 "challenges"
+click 118 746 "challenges"
 key Return               # the first visit's lesson, read: Escape is for the windows below
 click 307 702            # Posted by me
 click 120 691            # Refresh
@@ -100,7 +100,7 @@ step "3. Bob quits while a slow history downloads"
 start_server 2000
 rm -f "$bob/web/challengedata/1.jpg"
 start_game Bob "$bob" "main menu"
-click 572 742 "challenges"
+click 118 746 "challenges"
 # DETAILS: the window opens and asks for the history and the picture,
 # which the server holds back two seconds; the game is told to quit meanwhile.
 click 928 128

@@ -18,6 +18,14 @@ void GUI_GraphKeyButton::Press()
     PlayClick();
 }
 
+GRect GUI_GraphKeyButton::GetTextBox() const
+{
+    GRect box = GetSkinBox();
+    box.left = left + 20;
+    box.right = right - 2;
+    return box;
+}
+
 void GUI_GraphKeyButton::Draw()
 {
     if (line)

@@ -14,6 +14,8 @@ public:
 
     void Draw() override;
     void Press() override;
+    // Right of the colour swatch, inside the frame.
+    GRect GetTextBox() const override;
 
     uint32_t GetColour() const { return m_argb; }
     bool on = true;

@@ -77,14 +77,17 @@ void GUI_CampaignControlPanelBttm::CreateButtons()
     const float ty = static_cast<float>(top + 15);
     m_nextTurn = new GUI_ButtonText("CAMPAIGN_NEXTTURN", OnNextTurnButton, 0);
     m_nextTurn->SetTooltip("CAMPAIGN_NEXTTURN_TOOLTIP");
-    m_nextTurn->SetRect(x, ty, x + 100, ty + 20);
-    AddButton(m_nextTurn);
-    x += 110;
     m_quit = new GUI_ButtonText("CAMPAIGN_QUIT", OnQuitButton, 0);
     m_quit->SetTooltip("CAMPAIGN_QUIT_TOOLTIP");
-    m_quit->SetRect(x, ty, x + 100, ty + 20);
+    // The two share 200 pixels by their labels, each clear of its end caps.
+    const float turnWidth = static_cast<float>(m_nextTurn->WidthToFit(100));
+    const float quitWidth = static_cast<float>(m_quit->WidthToFit(static_cast<int>(200.0f - turnWidth)));
+    m_nextTurn->SetRect(x, ty, x + turnWidth, ty + 20);
+    AddButton(m_nextTurn);
+    x += turnWidth + 10;
+    m_quit->SetRect(x, ty, x + quitWidth, ty + 20);
     AddButton(m_quit);
-    x += 110;
+    x += quitWidth + 10;
     const GUI_Callback openers[3] = {GUI_CampaignFleetManager::Open, GUI_IncomeManager::Open,
                                      GUI_RecruitmentManager::Open};
     const char* const managerTips[3] = {"CAMPAIGN_SHIP_MANAGER_BUTTON_TOOLTIP", "CAMPAIGN_INCOME_MANAGER_BUTTON_TOOLTIP",
