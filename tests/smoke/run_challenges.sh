@@ -73,7 +73,7 @@ printf '##,9,Eve,all,"owned \033[2J",0,0,0,1.00,1.00,"m",2009-1-1,"r",\n' >>"$bo
 printf '\101\000\000\000' >"$work/srv/challenges/1.qlm"
 rm -f "$bob/web/challenges/1.qlm"
 start_game Bob "$bob" "main menu"
-click 572 742 "challenges"
+click 118 746 "challenges"
 click 928 128            # DETAILS of the first row, Ann's
 read_geometry
 # The status beside Download, where the window says what went wrong.
