@@ -18,7 +18,6 @@
 #include "engine/GSafeFile.h"
 #include "frontend/GUI_ChooseScenario.h"
 #include "frontend/GUI_LoadingScreen.h"
-#include "frontend/GUI_MainMenu.h"
 #include "frontend/GUI_Scenario.h"
 #include "gui/GUI_BaseElement.h"
 #include "gui/GUI_LessonPlacement.h"
@@ -445,12 +444,6 @@ void PlayOrderWaitingForItsShip(const std::string& orderName, int width, int hei
     Game& game = Game::GetInstance();
     SettleScreens();
     ASSERT_EQ(D3DEngine::GetInstance().GetScreenWidth(), width);
-    // A player's start makes the menu, which welcomes; a game started after
-    // another in this process finds the menu made: it enters it as new.
-    if (Lesson().empty()) {
-        GUI_MainMenu::GetInstance().Enter();
-        SettleScreens();
-    }
 
     // Title, scenario choice and details, each lesson's highlighted control.
     ASSERT_EQ(Lesson(), "WELCOME");
