@@ -814,13 +814,17 @@ protected:
         EXPECT_TRUE(std::find(lessons.begin(), lessons.end(), lesson) != lessons.end())
             << name << ": Escape closed the lesson behind the window";
         if (std::find(lessons.begin(), lessons.end(), lesson) != lessons.end()) {
-            // The lesson is drawn as before; where the window was and the
-            // lesson is not, the screen behind shows.
+            // The lesson is drawn as before, where it stood or where it went
+            // once the window no longer asks it to keep clear; where the
+            // window was and the lesson is not, the screen behind shows.
+            const GRect lessonNow = Clip(RectOf(*lesson));
+            EXPECT_EQ(lessonNow.Width(), lessonPlace.Width()) << name << ": the lesson changed its size";
+            EXPECT_EQ(lessonNow.Height(), lessonPlace.Height()) << name << ": the lesson changed its size";
             Shot a, b;
             Crop(shown, lessonPlace, a);
-            Crop(after, lessonPlace, b);
+            Crop(after, lessonNow, b);
             const int total = Counted(lessonPlace, nullptr);
-            const int changed = Changed(a, b);
+            const int changed = a.rgba.size() == b.rgba.size() ? Changed(a, b) : total;
             if (changed * 2 > total)
                 Keep(name + " lesson not drawn");
             EXPECT_LE(changed * 2, total) << name << ": the lesson is no longer drawn after Escape (" << changed
