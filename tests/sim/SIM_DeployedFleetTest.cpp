@@ -135,7 +135,8 @@ TEST_F(DeployedFleets, WritingWhatWasReadGivesTheSameBytes)
     EXPECT_EQ(again.GetShips().size(), 3u);
 }
 
-TEST_F(DeployedFleets, PositionsAndAnglesAreTruncatedAndUntargetedOrdersDropped)
+// To the nearest whole unit: a place the screen gives as 1879.9998 stays 1880.
+TEST_F(DeployedFleets, PositionsAndAnglesAreRoundedAndUntargetedOrdersDropped)
 {
     SIM_DeployedShip ship;
     ship.shipId = 3;
@@ -147,10 +148,13 @@ TEST_F(DeployedFleets, PositionsAndAnglesAreTruncatedAndUntargetedOrdersDropped)
     ship.orders.AddOrder("ESCORT", 0, 0);
     ship.orders.AddOrder("VULTURE", 0, 0);
     EXPECT_EQ(FormatDeployedShipRecord(4, ship), "[ship4]\nshipid = 3\nname = Odd Name\ndesign = fedcruiser\n"
-                                                 "pos = 10,-3\nquantity = 1\nangle = 359\n"
+                                                 "pos = 11,-4\nquantity = 1\nangle = 360\n"
                                                  "behaviour_0 = VULTURE,-1,0.00,0.00\n\n");
+    ship.x = 1879.9998f;
+    ship.y = 10.49f;
+    EXPECT_NE(FormatDeployedShipRecord(0, ship).find("pos = 1880,10\n"), std::string::npos);
     ship.x = 1e30f;
-    EXPECT_NE(FormatDeployedShipRecord(0, ship).find("pos = 2147483647,-3"), std::string::npos);
+    EXPECT_NE(FormatDeployedShipRecord(0, ship).find("pos = 2147483647,10\n"), std::string::npos);
 }
 
 TEST_F(DeployedFleets, CopiesShareRecordsSafely)
