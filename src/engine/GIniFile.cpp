@@ -248,6 +248,7 @@ std::vector<GIniFile> GIniFile::ParseSections(const std::string& text, Repeats* 
             } else if (repeated && !name.empty()) {
                 if (repeated->count++ == 0)
                     repeated->first = name;
+                repeated->names.insert(name);
             }
             current = &sections[it->second];
             return line.size() >= 2 && line.back() == ']';

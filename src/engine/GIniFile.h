@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <unordered_map>
 #include <vector>
 
@@ -99,6 +100,8 @@ public:
     struct Repeats {
         size_t count = 0;
         std::string first; // the first repeated name
+        // Every name given more than once (ParseSections fills it).
+        std::unordered_set<std::string> names;
     };
     // Every section of the text in one pass, in order of first appearance; a
     // repeated section gathers the entries of all its blocks, as Load would,

@@ -249,7 +249,9 @@ void SIM_HighScores::LoadScores(const std::string& text)
         }
         record->bestSurvivalScore = std::max(0, ReadInt(ini, kBestSurvivalKey));
         // A record cut short is told below; its last key may be part of one.
-        if (incomplete == incompleteBefore)
+        // A repeated section is told above: its later blocks' keys are not
+        // told again as keys given twice.
+        if (incomplete == incompleteBefore && !repeated.names.count(ini.GetSection()))
             ini.TellUnknownKeys();
         m_records.push_back(std::move(record));
     }

@@ -126,7 +126,8 @@ TEST_F(DeploymentTest, EnterShowsTheLastFightThenTheSavedFleetAndTheAIFleetWhenE
     ASSERT_EQ(Game::GetInstance().GetModeId(), 2);
     EXPECT_TRUE(screen.GetPlayerFleet()->GetShips().empty());
     EXPECT_FALSE(screen.GetFightButton()->enabled);
-    EXPECT_EQ(screen.GetFightTooltipKey(), "GUI_DEPLOYMENT_FIGHT_TOOLTIP");
+    // The grey FIGHT says why.
+    EXPECT_EQ(screen.GetFightTooltipKey(), "GUI_DEPLOYMENT_FIGHT_NOSHIPS");
     // One folder for every deployment of a scenario.
     EXPECT_EQ(screen.GetDeployedPath(), DeploymentFolder() + "/deployed.txt");
     EXPECT_EQ(screen.GetTempDeploymentPath(), DeploymentFolder() + "/_temp_deployment.txt");
@@ -322,13 +323,13 @@ TEST_F(DeploymentTest, SavedDeploymentsAreWrittenExactlyAndLoadBackAndNamesStayI
     GUI_DeploymentGUI& screen = Screen();
     GUI_DeploymentIcon* icon = Place(frigate, 288.9f, 384.0f);
     ASSERT_NE(icon, nullptr);
-    icon->SetMapPosition(300.9f, 390.2f); // written truncated
+    icon->SetMapPosition(300.9f, 390.2f); // written to the nearest whole unit
     const std::string name = icon->GetShip()->name;
     ASSERT_TRUE(screen.SaveDeploymentAs("mine"));
     EXPECT_FALSE(GUI_DeploymentTools::GetInstance().fleetChanged);
     const std::string text = Read(DeploymentFolder() + "/mine.txt");
     const std::string head = "[ship0]\nshipid = 1\nname = " + name +
-                             "\ndesign = fed_sample_frigate\npos = 300,390\nquantity = 1\nangle = 90\nbehaviour_0 = ";
+                             "\ndesign = fed_sample_frigate\npos = 301,390\nquantity = 1\nangle = 90\nbehaviour_0 = ";
     EXPECT_EQ(text.substr(0, head.size()), head);
     EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
     EXPECT_EQ(text.find("[config]"), std::string::npos);
@@ -338,7 +339,7 @@ TEST_F(DeploymentTest, SavedDeploymentsAreWrittenExactlyAndLoadBackAndNamesStayI
     screen.LoadDeploymentFile(DeploymentFolder() + "/mine.txt");
     ASSERT_EQ(screen.GetPlayerFleet()->GetShips().size(), 1u);
     EXPECT_EQ(screen.GetPlayerFleet()->GetShips().front()->name, name);
-    EXPECT_FLOAT_EQ(GetDeploymentIcons().front()->mapX, 300.0f);
+    EXPECT_FLOAT_EQ(GetDeploymentIcons().front()->mapX, 301.0f);
     EXPECT_FALSE(GUI_DeploymentTools::GetInstance().fleetChanged);
 
     // A name that would leave the folder, or a write that fails: told, and

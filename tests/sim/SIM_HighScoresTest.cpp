@@ -832,7 +832,14 @@ TEST(SIM_HighScores, AHundredThousandBadSectionsAreToldInAFewLinesNamingTheFile)
                         " more such lines left out of the log (the first: \"[b0] survival = nan: not a whole number"),
               1)
         << log.Text();
-    EXPECT_EQ(log.Lines(), static_cast<int>(shown + 2)) << log.Text();
-    EXPECT_EQ(log.Count(path), static_cast<int>(shown + 2)) << log.Text();
+    // Each bad section gives survival twice: that is told the same way.
+    EXPECT_EQ(log.Count(path + " [b0]: 1 keys not read, left out: 1 given again after their first"), 1) << log.Text();
+    EXPECT_EQ(log.Count(path + ": " + std::to_string(50000 - shown) + " more such lines left out of the log (the "
+                                      "first: \"[b0]: 1 keys not read"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count(path + " [kept]"), 0) << "the repeated section is told once, above: " << log.Text();
+    EXPECT_EQ(log.Lines(), static_cast<int>(2 * shown + 3)) << log.Text();
+    EXPECT_EQ(log.Count(path), static_cast<int>(2 * shown + 3)) << log.Text();
     EXPECT_LT(log.Text().size(), 2048u);
 }
