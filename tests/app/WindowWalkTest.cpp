@@ -818,17 +818,33 @@ protected:
             // once the window no longer asks it to keep clear; where the
             // window was and the lesson is not, the screen behind shows.
             const GRect lessonNow = Clip(RectOf(*lesson));
-            EXPECT_EQ(lessonNow.Width(), lessonPlace.Width()) << name << ": the lesson changed its size";
-            EXPECT_EQ(lessonNow.Height(), lessonPlace.Height()) << name << ": the lesson changed its size";
             Shot a, b;
-            Crop(shown, lessonPlace, a);
-            Crop(after, lessonNow, b);
-            const int total = Counted(lessonPlace, nullptr);
-            const int changed = a.rgba.size() == b.rgba.size() ? Changed(a, b) : total;
-            if (changed * 2 > total)
-                Keep(name + " lesson not drawn");
-            EXPECT_LE(changed * 2, total) << name << ": the lesson is no longer drawn after Escape (" << changed
-                                          << " of " << total << " pixels changed)";
+            if (lessonNow.Width() == lessonPlace.Width() && lessonNow.Height() == lessonPlace.Height()) {
+                Crop(shown, lessonPlace, a);
+                Crop(after, lessonNow, b);
+                const int total = Counted(lessonPlace, nullptr);
+                const int changed = Changed(a, b);
+                if (changed * 2 > total)
+                    Keep(name + " lesson not drawn");
+                EXPECT_LE(changed * 2, total) << name << ": the lesson is no longer drawn after Escape (" << changed
+                                              << " of " << total << " pixels changed)";
+            } else {
+                // It took back a wider or narrower shape once the window no
+                // longer asked for room: drawn where it stands now, as the
+                // same screen without it shows.
+                lesson->visible = false;
+                const Shot bare = Screenful();
+                lesson->visible = true;
+                Frames(1);
+                Crop(after, lessonNow, a);
+                Crop(bare, lessonNow, b);
+                const int total = Counted(lessonNow, nullptr);
+                const int drawn = Changed(a, b);
+                if (drawn * 2 < total)
+                    Keep(name + " lesson not drawn");
+                EXPECT_GE(drawn * 2, total) << name << ": the lesson is no longer drawn after Escape (" << drawn
+                                            << " of " << total << " of its pixels differ from the screen without it)";
+            }
             Crop(shown, gone, a);
             Crop(after, gone, b);
             const int around = Counted(gone, &lessonPlace);
