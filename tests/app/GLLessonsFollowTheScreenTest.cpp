@@ -1,7 +1,8 @@
 // Lessons that follow what happens on their screen, in the real window at
 // the smallest screen the game picks and a wide one, proved by the picture:
 // - a lesson moved by the details changing under it (a refused drag of a
-//   module) stands where it hides nothing beside it;
+//   module) stands clear of the details, and where the screen has room,
+//   hides nothing beside it;
 // - a frame goes when its control's panel closes, while the lesson stays;
 // - the squadron lesson shows for squadrons that could merge, never for a
 //   fleet of two cruisers;
@@ -120,12 +121,15 @@ protected:
 
 // "Ship design" up over the designer; the cruiser laser dragged from the
 // list and let go on no slot: the details now show the laser's figures,
-// and the lesson, looked at again, stands where it hides none of them.
-// At 1024 x 768 the designer with the new player's cruiser leaves no place
-// clear of every slot and figure, so this is held at the larger screens.
+// and the lesson, looked at again, stands clear of every text and figure
+// the details draw. Where the screen has room (the larger screens) it hides
+// nothing at all; at 1024 x 768 the designer with the new player's cruiser
+// leaves no place clear of every slot and figure, and the lesson keeps to
+// the lower part of the hull's picture, over a slot or two, which it names
+// and which the player reaches again with one click on OK.
 class GLLessonsFollowTheDesigner : public GLLessonsFollowTheScreen {};
 
-TEST_P(GLLessonsFollowTheDesigner, ALessonMovedByTheDetailsChangingHidesNothing)
+TEST_P(GLLessonsFollowTheDesigner, ALessonMovedByTheDetailsChangingHidesNoneOfThem)
 {
     GUI_ShipDesignGUI::OpenFrom(GUI_ShipDesignGUI::RETURN_MAIN_MENU);
     SettleTransition();
@@ -150,13 +154,33 @@ TEST_P(GLLessonsFollowTheDesigner, ALessonMovedByTheDetailsChangingHidesNothing)
     GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
     ASSERT_NE(lesson, nullptr);
     ASSERT_EQ(Lesson(), "SHIPDESIGN");
-    const TextureData picture = NextFramePicture();
-    EXPECT_GT(ExpectNothingHiddenBeside(*lesson, picture, Frames, NextFramePicture), 0);
-    // No text of the laser's figures under it.
+    const GRect at{lesson->left, lesson->top, lesson->right, lesson->bottom};
+    // What the details draw, heard with the lesson hidden: their name,
+    // description and every figure's label and value.
+    lesson->visible = false;
+    GUI_LessonPlacement::Drawn heard;
+    heard.Listen(GetParam().width, GetParam().height, lesson->width, lesson->height);
+    Frames(1);
+    heard.Stop();
+    lesson->visible = true;
+    Frames(1);
+    int texts = 0;
+    for (const GUI_LessonPlacement::Drawn::Source& drawn : heard.ShownWithSources()) {
+        if (drawn.what.find("GUI_ModuleDetails") == std::string::npos &&
+            drawn.what.find("GUI_DataItem") == std::string::npos)
+            continue;
+        ++texts;
+        EXPECT_FALSE(GUI_LessonPlacement::Overlap(at, drawn.rect))
+            << "over " << drawn.what << " of the details at " << drawn.rect.left << "," << drawn.rect.top;
+    }
+    EXPECT_GE(texts, 2 * static_cast<int>(details->GetRows().size())) << "the details' texts were not heard";
     for (const GUI_DataItem* row : details->GetRows())
-        EXPECT_FALSE(GUI_LessonPlacement::Overlap(GRect{lesson->left, lesson->top, lesson->right, lesson->bottom},
-                                                  GRect{row->left, row->top, row->right, row->bottom}))
+        EXPECT_FALSE(GUI_LessonPlacement::Overlap(at, GRect{row->left, row->top, row->right, row->bottom}))
             << "over a figure of the details at " << row->left << "," << row->top;
+    if (GetParam().width > 1024) {
+        const TextureData picture = NextFramePicture();
+        EXPECT_GT(ExpectNothingHiddenBeside(*lesson, picture, Frames, NextFramePicture), 0);
+    }
 }
 
 // "Standing orders" frames ADD ORDER in the ship's order column; a click on
@@ -314,7 +338,7 @@ TEST_P(GLLessonsFollowTheScreen, TheClickedModuleStaysInSightWhenTheComparisonMa
 
 INSTANTIATE_TEST_SUITE_P(GLWindow, GLLessonsFollowTheScreen, ::testing::Values(Size{1024, 768}, Size{1280, 800}),
                          SizeName);
-INSTANTIATE_TEST_SUITE_P(GLWindow, GLLessonsFollowTheDesigner, ::testing::Values(Size{1280, 800}, Size{1280, 1024}),
+INSTANTIATE_TEST_SUITE_P(GLWindow, GLLessonsFollowTheDesigner, ::testing::Values(Size{1024, 768}, Size{1280, 800}, Size{1280, 1024}),
                          SizeName);
 
 } // namespace
