@@ -6,6 +6,7 @@
 #include "campaign/sim/SIM_CampaignShip.h"
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
+#include "engine/TextLayoutRecorder.h"
 #include "engine/GDebugLog.h"
 #include "engine/GInstanceList.h"
 #include "gui/GUI_Cursor.h"
@@ -376,6 +377,9 @@ bool GUI_DeploymentIcon::IsCircleLit(const RangeCircle& circle) const
 void GUI_DeploymentIcon::DrawRangeCircles()
 {
     const GRect& clip = GUI_DeploymentMap::GetInstance().GetRect();
+    // Faint guides on the map around the ship, not figures: a lesson may
+    // stand across them.
+    const TextLayoutRecorder::Ground guides;
     for (const auto& circle : m_circles) {
         circle->sprite.SetColour(IsCircleLit(*circle) ? 0x80FFFFFFu : 0x10FFFFFFu);
         circle->sprite.SetSize(2.0f * circle->radius, 2.0f * circle->radius);

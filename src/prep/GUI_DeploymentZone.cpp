@@ -1,6 +1,7 @@
 #include "prep/GUI_DeploymentZone.h"
 
 #include "engine/D3DEngine.h"
+#include "engine/TextLayoutRecorder.h"
 #include "prep/GUI_DeploymentMap.h"
 #include "sim/SIM_Scenario.h"
 
@@ -31,6 +32,9 @@ void GUI_DeploymentZone::MapToScreen()
 void GUI_DeploymentZone::Draw() const
 {
     D3DEngine& engine = D3DEngine::GetInstance();
+    // The shade is map the ships stand on, not a figure: a lesson may
+    // stand on its empty part (the ships drawn on it stay figures).
+    const TextLayoutRecorder::Ground shade;
     engine.FillRect(m_screen, 0x40C8C8C8u);
     engine.DrawRectFrame(m_screen, 0x90E68080u);
 }

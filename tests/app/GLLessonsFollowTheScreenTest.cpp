@@ -183,8 +183,9 @@ TEST_P(GLLessonsFollowTheDesigner, ALessonMovedByTheDetailsChangingHidesNoneOfTh
     }
 }
 
-// "Standing orders" frames ADD ORDER in the ship's order column; a click on
-// the empty map closes the column: the frame goes with it, the lesson stays.
+// "Standing orders" frames ADD ORDER in the ship's order column and stands
+// beside it; a click on the empty map closes the column: the frame goes
+// with it, the lesson stays.
 TEST_P(GLLessonsFollowTheScreen, AFrameGoesWithThePanelOfItsControl)
 {
     GUI_DeploymentGUI::Open(SIM_Scenario::FindByName("scenario1"), false, 15);
@@ -212,6 +213,15 @@ TEST_P(GLLessonsFollowTheScreen, AFrameGoesWithThePanelOfItsControl)
     const auto& frames = GUI_TutorialHighlighter::GetInstance().GetFrames();
     ASSERT_EQ(frames.size(), 1u);
     const GRect framed = frames.front().rect;
+    // Beside ADD ORDER: the zone's shade and the ship's range rings are map,
+    // not figures, so nothing shown keeps it further off than its own height.
+    {
+        const GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+        const int gapX = std::max({0, framed.left - lesson->right, lesson->left - framed.right});
+        const int gapY = std::max({0, framed.top - lesson->bottom, lesson->top - framed.bottom});
+        EXPECT_LT(std::hypot(gapX, gapY), static_cast<double>(lesson->height))
+            << "the lesson stands " << gapX << "," << gapY << " px from ADD ORDER";
+    }
     const GRect topBar{framed.left, framed.top, framed.right, framed.top + GUI_TutorialHighlighter::kBarThickness};
     // The frame shows while its control does: hiding the lesson takes it away.
     auto [with, without] = WithAndWithoutTheLesson();
