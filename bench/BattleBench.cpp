@@ -34,6 +34,7 @@
 #endif
 
 #include "AllocationCounter.h"
+#include "ProcStatus.h"
 #include "app/Game.h"
 #include "battle/GUI_BattleGUI.h"
 #include "battle/GUI_DebrisPool.h"
@@ -574,28 +575,10 @@ private:
     int m_start = 0;
 };
 
-// Counting fill costs a tenth of a frame's CPU, which the game never pays:
-// the timed frames go without it (unless QLM_BENCH_DRAWS asks for it per
-// step) and these untimed frames after them count it.
-// A line of the process's status in kB (0 where /proc cannot tell).
-double StatusKb(const char* format)
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0.0;
-    char line[256];
-    double kb = 0.0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, format, &kb) == 1)
-            break;
-    std::fclose(f);
-    return kb;
-}
-
 // The process's resident memory now, in MiB.
 double ResidentMb()
 {
-    return StatusKb("VmRSS: %lf kB") / 1024.0;
+    return ProcStatusKb("VmRSS: %lf kB") / 1024.0;
 }
 
 // The most the process has had resident since it started (the kernel's
@@ -603,7 +586,7 @@ double ResidentMb()
 // of the memory goals.
 double PeakMegabytes()
 {
-    return StatusKb("VmHWM: %lf kB") * 1024.0 / 1e6;
+    return ProcStatusKb("VmHWM: %lf kB") * 1024.0 / 1e6;
 }
 
 // The main heap's large chunks: size, in use or free, and how much of each
@@ -689,6 +672,9 @@ void DumpMemoryMap()
     std::fclose(out);
 }
 
+// Counting fill costs a tenth of a frame's CPU, which the game never pays:
+// the timed frames go without it (unless QLM_BENCH_DRAWS asks for it per
+// step) and these untimed frames after them count it.
 void CountFill(benchmark::State& state)
 {
     IGraphicsDevice* device = D3DEngine::GetInstance().GetDevice();

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ProcStatus.h"
 #include "app/Game.h"
 #include "engine/D3DEngine.h"
 #include "gui/GUI_TutorialWindow.h"
@@ -21,21 +22,6 @@
 void ShutDownBenchGame();
 
 namespace {
-
-// A line of the process's status in kB (0 where /proc cannot tell).
-double StatusKb(const char* format)
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0.0;
-    char line[256];
-    double kb = 0.0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, format, &kb) == 1)
-            break;
-    std::fclose(f);
-    return kb;
-}
 
 // The kernel's high-water mark of resident memory starts again from what is
 // resident now, so that the next peak read is this start's own.
@@ -89,8 +75,8 @@ void BM_StartToMenu(benchmark::State& state)
         state.ResumeTiming();
         const bool started = StartToMenu(user);
         state.PauseTiming();
-        state.counters["peak_MB"] = StatusKb("VmHWM: %lf kB") * 1024.0 / 1e6;
-        state.counters["menu_MB"] = StatusKb("VmRSS: %lf kB") * 1024.0 / 1e6;
+        state.counters["peak_MB"] = ProcStatusKb("VmHWM: %lf kB") * 1024.0 / 1e6;
+        state.counters["menu_MB"] = ProcStatusKb("VmRSS: %lf kB") * 1024.0 / 1e6;
         state.counters["lessons"] = static_cast<double>(GUI_TutorialWindow::GetOpenWindows().size());
         if (auto* device = dynamic_cast<HeadlessGraphicsDevice*>(D3DEngine::GetInstance().GetDevice()))
             device->ClearDraws();

@@ -31,14 +31,6 @@ std::string TrimRight(std::string s)
     return s;
 }
 
-std::string TrimLeft(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size() && IsBlank(s[i]))
-        ++i;
-    return s.substr(i);
-}
-
 std::string_view TrimRightView(std::string_view s)
 {
     while (!s.empty() && IsBlank(s.back()))

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // One [section] of key = value lines of a text file. Entries keep file order;
