@@ -13,6 +13,7 @@
 #include "gui/GUI_RCMenuBase.h"
 #include "gui/GUI_Tooltip.h"
 #include "gui/GUI_Tutorial.h"
+#include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowManager.h"
 #include "platform/KeyCodes.h"
 #include "prep/GUI_BehaviourEditor.h"
@@ -650,6 +651,10 @@ void SortDeploymentIcons()
 
 void DropDraggedDeploymentIcons()
 {
+    // A held ship is drawn over every window and lands beneath them from
+    // the next frame: the lessons look again there, where it now shows.
+    if (g_current)
+        GUI_TutorialWindow::NoteInput();
     g_current = nullptr;
     const std::vector<GUI_DeploymentIcon*> all = g_icons.Items();
     for (GUI_DeploymentIcon* icon : all)

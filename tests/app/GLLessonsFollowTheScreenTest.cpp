@@ -183,9 +183,10 @@ TEST_P(GLLessonsFollowTheDesigner, ALessonMovedByTheDetailsChangingHidesNoneOfTh
     }
 }
 
-// "Standing orders" frames ADD ORDER in the ship's order column and stands
-// beside it; a click on the empty map closes the column: the frame goes
-// with it, the lesson stays.
+// "Standing orders", opened by the click on a ship placed high in the zone,
+// frames ADD ORDER in the ship's order column and stands beside it, off the
+// ship; a click on the empty map closes the column: the frame goes with it,
+// the lesson stays.
 TEST_P(GLLessonsFollowTheScreen, AFrameGoesWithThePanelOfItsControl)
 {
     GUI_DeploymentGUI::Open(SIM_Scenario::FindByName("scenario1"), false, 15);
@@ -196,16 +197,17 @@ TEST_P(GLLessonsFollowTheScreen, AFrameGoesWithThePanelOfItsControl)
     GUI_DeploymentGUI& deployment = GUI_DeploymentGUI::GetInstance();
     const GRect zone = GUI_DeploymentZone::GetInstance().GetScreenRect();
     deployment.PlaceShip(SIM_ShipDesign::Find("fed_sample_frigate"), static_cast<float>(zone.left + zone.right) / 2.0f,
-                         static_cast<float>(zone.top + zone.bottom) / 2.0f);
+                         static_cast<float>(zone.top + (zone.bottom - zone.top) / 4));
     DropDraggedDeploymentIcons();
     ProcessPendingIconDeletions();
     Frames(1);
     ASSERT_FALSE(GetDeploymentIcons().empty());
     const GUI_DeploymentIcon* icon = GetDeploymentIcons().back();
+    // As the tutorial has it: the lesson comes with the click on the ship.
+    tutorial.SetWaitFor("SELECTSHIP");
     ClickAt((icon->left + icon->right) / 2, (icon->top + icon->bottom) / 2);
     Frames(1);
     ASSERT_TRUE(GUI_DeploymentDetails::IsOpen());
-    ASSERT_TRUE(tutorial.LaunchTutorial("SHIPDETAILS"));
     Frames(2);
     m_pulse.Advance(250.0);
     Frames(1);
@@ -221,6 +223,11 @@ TEST_P(GLLessonsFollowTheScreen, AFrameGoesWithThePanelOfItsControl)
         const int gapY = std::max({0, framed.top - lesson->bottom, lesson->top - framed.bottom});
         EXPECT_LT(std::hypot(gapX, gapY), static_cast<double>(lesson->height))
             << "the lesson stands " << gapX << "," << gapY << " px from ADD ORDER";
+        // The ship, held over every window as it was clicked, shows beneath
+        // them once let go: the lesson keeps off it there.
+        EXPECT_FALSE(GUI_LessonPlacement::Overlap(GRect{lesson->left, lesson->top, lesson->right, lesson->bottom},
+                                                  GRect{icon->left, icon->top, icon->right, icon->bottom}))
+            << "the lesson hides the ship it speaks of at " << icon->left << "," << icon->top;
     }
     const GRect topBar{framed.left, framed.top, framed.right, framed.top + GUI_TutorialHighlighter::kBarThickness};
     // The frame shows while its control does: hiding the lesson takes it away.
