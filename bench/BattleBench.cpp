@@ -586,7 +586,7 @@ double ResidentMb()
 // of the memory goals.
 double PeakMegabytes()
 {
-    return ProcStatusKb("VmHWM: %lf kB") * 1024.0 / 1e6;
+    return ProcStatusMegabytes("VmHWM: %lf kB");
 }
 
 // The main heap's large chunks: size, in use or free, and how much of each

@@ -16,3 +16,9 @@ inline double ProcStatusKb(const char* format)
     std::fclose(f);
     return kb;
 }
+
+// The same in MB of 10^6 bytes, the unit of the memory goals.
+inline double ProcStatusMegabytes(const char* format)
+{
+    return ProcStatusKb(format) * 1024.0 / 1e6;
+}

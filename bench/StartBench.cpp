@@ -75,8 +75,8 @@ void BM_StartToMenu(benchmark::State& state)
         state.ResumeTiming();
         const bool started = StartToMenu(user);
         state.PauseTiming();
-        state.counters["peak_MB"] = ProcStatusKb("VmHWM: %lf kB") * 1024.0 / 1e6;
-        state.counters["menu_MB"] = ProcStatusKb("VmRSS: %lf kB") * 1024.0 / 1e6;
+        state.counters["peak_MB"] = ProcStatusMegabytes("VmHWM: %lf kB");
+        state.counters["menu_MB"] = ProcStatusMegabytes("VmRSS: %lf kB");
         state.counters["lessons"] = static_cast<double>(GUI_TutorialWindow::GetOpenWindows().size());
         if (auto* device = dynamic_cast<HeadlessGraphicsDevice*>(D3DEngine::GetInstance().GetDevice()))
             device->ClearDraws();
