@@ -1,8 +1,11 @@
 #include "gui/GUI_WindowManager.h"
 
+#include "app/Game.h"
 #include "engine/CInput.h"
+#include "engine/D3DEngine.h"
 #include "engine/TextLayoutRecorder.h"
 #include "gui/GUI_Cursor.h"
+#include "gui/GUI_LessonPlacement.h"
 #include "gui/GUI_WindowBase.h"
 
 #include <algorithm>
@@ -396,9 +399,34 @@ bool GUI_WindowManager::MayHover(const GUI_WindowBase* window) const
     return false;
 }
 
+void GUI_WindowManager::PlaceNotices()
+{
+    const D3DEngine& engine = D3DEngine::GetInstance();
+    const int w = engine.GetScreenWidth(), h = engine.GetScreenHeight();
+    const void* screen = Game::GetInstance().GetMode();
+    for (GUI_WindowBase* window : m_topLevel) {
+        if (!window || !window->FloatsOverScreen() || IsQueuedForDelete(window))
+            continue;
+        const GRect wanted = window->WantedRest(w, h);
+        GUI_WindowBase::Rest& rest = window->m_rest;
+        if (rest.known && rest.wanted.left == wanted.left && rest.wanted.top == wanted.top &&
+            rest.wanted.right == wanted.right && rest.wanted.bottom == wanted.bottom && rest.screenW == w &&
+            rest.screenH == h && rest.screen == screen && rest.changes == m_changes)
+            continue;
+        rest = {true, wanted, w, h, screen, m_changes};
+        // The notice with its gap all round is placed; the gap stays free.
+        const int g = kNoticeGap;
+        const GRect around = GUI_LessonPlacement::Place(wanted.left - g, wanted.top - g, wanted.Width() + 2 * g,
+                                                        wanted.Height() + 2 * g,
+                                                        GUI_LessonPlacement::ScreenNow(window), w, h);
+        window->RestAt(GRect{around.left + g, around.top + g, around.right - g, around.bottom - g});
+    }
+}
+
 void GUI_WindowManager::UpdateWindows()
 {
     FollowSubjects();
+    PlaceNotices();
     {
         BusyScope busy(*this);
         ClearMouseOver();
@@ -428,6 +456,7 @@ void GUI_WindowManager::UpdateWindows()
 void GUI_WindowManager::DrawWindows()
 {
     FollowSubjects();
+    PlaceNotices();
     BusyScope busy(*this);
     Renumber();
     const GUI_WindowBase* dragged = GUI_Cursor::GetInstance().GetDraggedWindow();

@@ -18,6 +18,26 @@ SIM_OnlineMessageManager& SIM_OnlineMessageManager::GetInstance()
 
 SIM_OnlineMessageManager::SIM_OnlineMessageManager(std::string seenPath) : m_seenPath(std::move(seenPath))
 {
+    ReadSeen();
+}
+
+void SIM_OnlineMessageManager::ResetForTests(const std::string& seenPath)
+{
+    m_all.clear();
+    m_new.clear();
+    m_seen.clear();
+    m_ids.clear();
+    m_highestId = 0;
+    m_job.reset();
+    m_parsed.reset();
+    m_downloaded = false;
+    m_lastOutcome = OnlineStatus::WAITING;
+    m_seenPath = seenPath;
+    ReadSeen();
+}
+
+void SIM_OnlineMessageManager::ReadSeen()
+{
     std::string text;
     if (!ReadWholeFile(m_seenPath, text))
         return;
