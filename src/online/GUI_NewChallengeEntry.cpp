@@ -102,7 +102,7 @@ GUI_NewChallengeEntry::GUI_NewChallengeEntry(Mode mode) : GUI_Dialog(true), m_mo
     m_receiver->SetRect(static_cast<float>(clientLeft + 100), static_cast<float>(clientTop + 12),
                         static_cast<float>(clientLeft + 400), static_cast<float>(clientTop + 32));
     AddChild(m_receiver);
-    m_taunt = new GUI_TextEditWindow(GetString("CHALLENGE_DEFAULT_TAUNT"), 256);
+    m_taunt = new GUI_TextEditWindow(GetString("CHALLENGE_DEFAULT_TAUNT"), kMaxTaunt);
     m_taunt->SetRect(static_cast<float>(clientLeft + 100), static_cast<float>(clientTop + 46),
                      static_cast<float>(clientLeft + 560), static_cast<float>(clientTop + 126));
     AddChild(m_taunt);

@@ -458,6 +458,70 @@ TEST_F(ChallengeScreens, DetailsOfferDeleteToSenderAndReceiverAndReplaceEachOthe
     EXPECT_EQ(detailsOpen, 1u);
 }
 
+// A taunt takes the lines between the other rows and the ratings, and no
+// more: one that fills them shows whole; a word more, or the longest taunt
+// the post window takes, is cut with "..." into them and shows whole in its
+// tooltip while the pointer rests on it. Every row then stays inside the
+// panel, above the ratings' labels and stars.
+TEST_F(ChallengeScreens, ALongTauntKeepsTheDetailsRowsInsideThePanelAndOffTheRatings)
+{
+    WriteList(Line("1", "Bob", "all", 9));
+    ASSERT_NE(OpenList(), nullptr);
+    SIM_ChallengeRecord record = *SIM_ChallengeDatabase::GetInstance().GetRecords()[0];
+    GUI_ChallengeDetails* details = GUI_ChallengeDetails::Open(&record);
+    const GUI_ChallengeDetailsData* panel = details->GetDataPanel();
+    const int lines = GUI_ChallengeDetailsData::TauntLinesFor(panel->bottom - panel->top);
+    ASSERT_GE(lines, 2);
+    // Words that fill exactly that many lines of the value column.
+    LibText& text = LibText::GetInstance();
+    text.SetFont("zekton16.dds", 16.0f);
+    const int width = panel->right - 10 - (panel->left + 160);
+    std::string filling;
+    for (int i = 0;; ++i) {
+        const std::string longer = filling + (filling.empty() ? "" : " ") + "word" + std::to_string(i);
+        if (text.GetWrappedTextHeight(longer, width) > lines * GUI_ChallengeDetailsData::kRowHeight)
+            break;
+        filling = longer;
+    }
+    std::string longest;
+    while (longest.size() < static_cast<size_t>(GUI_NewChallengeEntry::kMaxTaunt))
+        longest += "WMmwWMmw ";
+    longest.resize(static_cast<size_t>(GUI_NewChallengeEntry::kMaxTaunt));
+    const struct {
+        std::string taunt;
+        bool whole;
+    } cases[] = {{"", true}, {"come on", true}, {filling, true}, {filling + " more", false},
+                 {std::string(120, 'W'), false}, {longest, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taunt.substr(0, 40) + " (" + std::to_string(c.taunt.size()) + " characters)");
+        record.taunt = c.taunt;
+        details = GUI_ChallengeDetails::Open(&record);
+        panel = details->GetDataPanel();
+        Frames(1);
+        const std::string& shown = panel->GetValue(GUI_ChallengeDetailsData::kTauntRow);
+        EXPECT_LE(std::count(shown.begin(), shown.end(), '\n'), lines - 1) << shown;
+        if (c.whole) {
+            EXPECT_EQ(panel->GetTauntTooltip(), nullptr);
+            EXPECT_EQ(shown, text.GetWrappedText(c.taunt, width));
+        } else {
+            EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+            ASSERT_NE(panel->GetTauntTooltip(), nullptr);
+            EXPECT_EQ(panel->GetTauntTooltip()->GetLines(), std::vector<std::string>{c.taunt});
+        }
+        const GRect& last = panel->GetRowRect(GUI_ChallengeDetailsData::kRows - 1);
+        EXPECT_GT(last.top, panel->GetRowRect(0).top);
+        EXPECT_LE(last.bottom, panel->bottom - GUI_ChallengeDetailsData::kEnjoymentLabel) << "above the ratings' labels";
+        EXPECT_LE(last.bottom, panel->GetEnjoyment()->top) << "and their stars";
+        EXPECT_LT(panel->GetEnjoyment()->bottom, panel->GetDifficulty()->top);
+        EXPECT_LE(panel->GetDifficulty()->bottom, panel->bottom);
+    }
+    // Resting on the taunt shows the whole of it, once its delay is over.
+    const GRect& row = panel->GetRowRect(GUI_ChallengeDetailsData::kTauntRow);
+    MoveMouse((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+    Frames(panel->GetTauntTooltip()->GetDelay() + 3);
+    EXPECT_GT(panel->GetTauntTooltip()->visibility, 0.0f);
+}
+
 TEST_F(ChallengeScreens, ClosingWindowsWhileTheirDownloadRunsIsSafe)
 {
     LoopbackHttpServer server;
