@@ -6,6 +6,7 @@
 #include "engine/TextLayoutRecorder.h"
 #include "gui/GUI_Cursor.h"
 #include "gui/GUI_LessonPlacement.h"
+#include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowBase.h"
 
 #include <algorithm>
@@ -414,11 +415,20 @@ void GUI_WindowManager::PlaceNotices()
             rest.screenH == h && rest.screen == screen && rest.changes == m_changes)
             continue;
         rest = {true, wanted, w, h, screen, m_changes};
+        GUI_LessonPlacement::Screen now = GUI_LessonPlacement::ScreenNow(window);
+        // A lesson's frames draw it to what they frame; a notice only keeps
+        // off them, and off the lessons up, which the search leaves out.
+        now.controls.insert(now.controls.end(), now.framed.begin(), now.framed.end());
+        now.framed.clear();
+        for (const std::vector<GUI_WindowBase*>* list : {&m_topLevel, &m_modal})
+            for (const GUI_WindowBase* other : *list)
+                if (other && other != window && other->visible && !IsQueuedForDelete(other) &&
+                    dynamic_cast<const GUI_TutorialWindow*>(other))
+                    now.controls.push_back(GRect{other->left, other->top, other->right, other->bottom});
         // The notice with its gap all round is placed; the gap stays free.
         const int g = kNoticeGap;
         const GRect around = GUI_LessonPlacement::Place(wanted.left - g, wanted.top - g, wanted.Width() + 2 * g,
-                                                        wanted.Height() + 2 * g,
-                                                        GUI_LessonPlacement::ScreenNow(window), w, h);
+                                                        wanted.Height() + 2 * g, now, w, h);
         window->RestAt(GRect{around.left + g, around.top + g, around.right - g, around.bottom - g});
     }
 }

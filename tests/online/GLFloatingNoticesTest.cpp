@@ -1,11 +1,13 @@
 // What floats over a screen, part of no screen's layout (every window that
 // says so, GUI_WindowBase::FloatsOverScreen, found in the window manager's
-// lists, not named here), covers no control of the screen beneath: in the
-// real window at the smallest screen the game picks (where the main menu
-// lays its buttons in two rows), a wide low one and a tall one, the main
-// menu with three messages waiting shows the new-messages envelope risen,
-// and not one pixel inside any of the menu's buttons changes for it. A
-// click on Options, at the point of it nearest the envelope, opens Options.
+// lists, not named here), covers no control of the screen beneath nor of a
+// window over it, and shows: in the real window at the smallest screen the
+// game picks (where the main menu lays its buttons in two rows), a wide low
+// one and a tall one, the main menu with three messages waiting shows the
+// new-messages envelope risen, for a settled player and for a new one whose
+// first lesson is up; a third of each notice's pixels at least change for
+// it, and not one inside any button. A click on Options, at the point of it
+// nearest the envelope, opens Options.
 #include "app/Game.h"
 #include "engine/D3DEngine.h"
 #include "engine/GFileHelpers.h"
@@ -15,12 +17,16 @@
 #include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_Transition.h"
+#include "gui/GUI_Tutorial.h"
+#include "gui/GUI_TutorialHighlighter.h"
+#include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowBase.h"
 #include "gui/GUI_WindowManager.h"
 #include "online/GUI_OnlineMessagePopup.h"
 #include "online/OnlineJob.h"
 #include "online/OnlineMessageCheck.h"
 #include "online/SIM_OnlineMessageManager.h"
+#include "platform/IClock.h"
 #include "support/LocalChallengeServer.h"
 #include "support/WindowInput.h"
 #include "support/WindowedGame.h"
@@ -42,22 +48,27 @@ struct Size {
     int height;
 };
 
-void PrintTo(const Size& size, std::ostream* out)
+struct Case {
+    Size size;
+    bool lessons; // a new player's: the main menu's first lesson is up
+};
+
+void PrintTo(const Case& c, std::ostream* out)
 {
-    *out << size.width << "x" << size.height;
+    *out << c.size.width << "x" << c.size.height << (c.lessons ? " with lessons" : "");
 }
 
-class GLFloatingNotices : public ::testing::TestWithParam<Size> {
+class GLFloatingNotices : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
-        const Size size = GetParam();
+        const Size size = GetParam().size;
         m_game = std::make_unique<WindowedGame>(WindowedGameSetup{.seed = 3,
                                                                   .windowWidth = size.width,
                                                                   .windowHeight = size.height,
                                                                   .desktopWidth = size.width,
                                                                   .desktopHeight = size.height,
-                                                                  .noLessons = true});
+                                                                  .noLessons = !GetParam().lessons});
         ASSERT_TRUE(m_game->Started());
         ASSERT_EQ(D3DEngine::GetInstance().GetScreenWidth(), size.width);
         ASSERT_EQ(D3DEngine::GetInstance().GetScreenHeight(), size.height);
@@ -68,6 +79,7 @@ protected:
     }
     void TearDown() override
     {
+        GUI_TutorialHighlighter::GetInstance().SetClock(nullptr);
         OnlineJob::JoinAll();
         GetInternet().SetServerUrl("");
         m_game.reset();
@@ -92,13 +104,29 @@ protected:
         return notices;
     }
 
-    // What the screen beneath the windows answers clicks with: its buttons.
-    static std::vector<const GUI_ButtonBase*> ScreenControls()
+    // What answers clicks beneath the notices: the screen's buttons and
+    // those of every other window (a lesson's among them).
+    static std::vector<const GUI_ButtonBase*> Controls()
     {
         std::vector<const GUI_ButtonBase*> controls;
-        for (const GUI_ButtonBase* b : GUI_MainMenu::GetInstance().GetButtons())
-            if (b && b->visible)
-                controls.push_back(b);
+        auto add = [&](const GUIButtonList& list) {
+            for (const GUI_ButtonBase* b : list.GetButtons())
+                if (b && b->visible)
+                    controls.push_back(b);
+        };
+        add(GUI_MainMenu::GetInstance());
+        std::vector<const GUI_WindowBase*> windows;
+        for (const auto* list : {&GUI_WindowManager::GetInstance().GetTopLevelWindows(),
+                                 &GUI_WindowManager::GetInstance().GetModalWindows()})
+            for (const GUI_WindowBase* w : *list)
+                if (w && w->visible && !w->FloatsOverScreen())
+                    windows.push_back(w);
+        for (size_t i = 0; i < windows.size(); ++i) {
+            add(*windows[i]);
+            for (const GUI_WindowBase* child : windows[i]->GetChildren())
+                if (child && child->visible)
+                    windows.push_back(child);
+        }
         return controls;
     }
 
@@ -125,9 +153,20 @@ int ChangedIn(const TextureData& a, const TextureData& b, int left, int top, int
 
 TEST_P(GLFloatingNotices, NothingFloatingOverTheMainMenuCoversItsButtons)
 {
-    const Size size = GetParam();
+    const Size size = GetParam().size;
     Game& game = Game::GetInstance();
     ASSERT_EQ(game.GetModeId(), 15);
+    // A lesson's frames pulse with its clock: held still, two pictures differ
+    // only by what they show.
+    ManualClock still(1000.0);
+    GUI_TutorialHighlighter::GetInstance().SetClock(&still);
+    if (GetParam().lessons) {
+        // The main menu is made once a process and welcomes a new player as
+        // it is made: a later start finds it made, so the welcome comes here.
+        GUI_Tutorial::GetInstance().LaunchTutorial("WELCOME");
+        RunGameFrames(1);
+        ASSERT_NE(GUI_TutorialWindow::GetFirst(), nullptr) << "the main menu's first lesson is up";
+    }
     ThreeMessagesWaiting();
     CheckForNewOnlineMessages();
     // The answer, then the frame that takes it in and raises the envelope.
@@ -157,9 +196,11 @@ TEST_P(GLFloatingNotices, NothingFloatingOverTheMainMenuCoversItsButtons)
         w->visible = true;
     ASSERT_EQ(shown.width, size.width);
     ASSERT_EQ(hidden.height, size.height);
-    // The notices are seen, and nothing of them falls inside a button.
-    EXPECT_GT(ChangedIn(shown, hidden, 0, 0, size.width, size.height), 200);
-    const std::vector<const GUI_ButtonBase*> controls = ScreenControls();
+    // Each notice is seen, and nothing of them falls inside a button.
+    for (const GUI_WindowBase* w : notices)
+        EXPECT_GT(ChangedIn(shown, hidden, w->left, w->top, w->right, w->bottom), w->width * w->height / 3)
+            << "[" << w->left << "," << w->top << " - " << w->right << "," << w->bottom << "] hidden";
+    const std::vector<const GUI_ButtonBase*> controls = Controls();
     ASSERT_FALSE(controls.empty());
     for (const GUI_ButtonBase* b : controls)
         EXPECT_EQ(ChangedIn(shown, hidden, b->left, b->top, b->right, b->bottom), 0)
@@ -180,7 +221,11 @@ TEST_P(GLFloatingNotices, NothingFloatingOverTheMainMenuCoversItsButtons)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GLFloatingNotices,
-                         ::testing::Values(Size{1024, 768}, Size{1280, 800}, Size{1280, 1024}),
-                         [](const ::testing::TestParamInfo<Size>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         ::testing::Values(Case{{1024, 768}, false}, Case{{1280, 800}, false},
+                                           Case{{1280, 1024}, false}, Case{{1024, 768}, true},
+                                           Case{{1280, 800}, true}, Case{{1280, 1024}, true}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::to_string(info.param.size.width) + "x" +
+                                    std::to_string(info.param.size.height) +
+                                    (info.param.lessons ? "_FirstLesson" : "");
                          });
