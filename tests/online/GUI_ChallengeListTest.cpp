@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -79,6 +80,14 @@ protected:
         Frames(1);
         OnlineJob::JoinAll();
         GetInternet().SetServerUrl("");
+        // The suite shares one player folder: a challenge downloaded here
+        // would be on disk for the next test, whose Fight then needs no
+        // download.
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(SIM_ChallengeDatabase::GetInstance().GetFolder(), ec))
+            if (entry.path().extension() == ".qlm")
+                std::filesystem::remove(entry.path(), ec);
     }
     static void SetOptions(bool local, bool personal, bool posted, bool all)
     {
