@@ -47,7 +47,7 @@ public:
     // screen's layout (the new-messages envelope). It asks where it would
     // rest on a screen of that size (WantedRest) and the window manager
     // tells it where it rests (RestAt): there, or the nearest place that
-    // covers no control of the screen or of another window
+    // covers no control of the screen, of another window or a lesson
     // (GUI_WindowManager::PlaceNotices).
     virtual bool FloatsOverScreen() const { return false; }
     virtual GRect WantedRest(int /*screenW*/, int /*screenH*/) const { return GRect{left, top, right, bottom}; }
