@@ -3,9 +3,9 @@
 // news, the messages screen, the wait for the server and the count of new
 // messages; offline, the challenge list with a challenge on every shipped
 // map and race (one with the longest id), a challenge's details and
-// history, and a new challenge. Players are named as long as the game takes
-// their names, and taunt as long as the post window lets them, in wide
-// letters.
+// history, and a new challenge (its taunt typed as long as the field takes
+// it, too). Players are named as long as the game takes their names, and
+// taunt as long as the post window lets them, in wide letters.
 #include "engine/GHttpClient.h"
 #include "engine/GSafeFile.h"
 #include "online/GUI_ChallengeDetails.h"
@@ -192,6 +192,7 @@ TEST_P(TextFitOnline, ChallengesTheirDetailsAndANewOne)
     Settle();
     RestMouse();
     ExpectFits("new challenge");
+    EXPECT_EQ(m_check.FieldsFilled(), 1) << "the taunt was not checked full";
     CloseModals();
 }
 
