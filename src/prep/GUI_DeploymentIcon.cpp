@@ -229,11 +229,7 @@ bool GUI_DeploymentIcon::OnLeftClick(float x, float y)
         return true;
     }
     PlayGui(0);
-    GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
-    if (tutorial.IsWaitingFor("SELECTSHIP")) {
-        tutorial.LaunchTutorial("SHIPDETAILS");
-        tutorial.SetWaitFor("");
-    }
+    GUI_Tutorial::GetInstance().ReportEvent("SELECTSHIP", "SHIPDETAILS");
     bool deselected = false;
     if (!selected) {
         GUI_DeploymentDetails::Open(m_ship.get());
@@ -319,16 +315,12 @@ void GUI_DeploymentIcon::Drop()
     if (newlyPlaced && owner == DEPLOYMENT_SCREEN) {
         PlayGui(4);
         GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
-        if (tutorial.IsWaitingFor("DRAGSHIP")) {
-            tutorial.SetWaitFor("");
-            tutorial.LaunchTutorial("ADDED_NEW_SHIP");
-        } else if (APP_UsageMetrics::GetInstance().GetEventCount("depscreenactivated") == 2) {
+        if (tutorial.IsWaitingFor("DRAGSHIP"))
+            tutorial.ReportEvent("DRAGSHIP", "ADDED_NEW_SHIP");
+        else if (APP_UsageMetrics::GetInstance().GetEventCount("depscreenactivated") == 2)
             tutorial.LaunchTutorial("DEPICON_RCMENU");
-        }
-        if (tutorial.IsWaitingFor("HITBUDGET") && !AnyShipIconAvailable()) {
-            tutorial.SetWaitFor("");
-            tutorial.LaunchTutorial("BUDGET_REACHED");
-        }
+        if (tutorial.IsWaitingFor("HITBUDGET") && !AnyShipIconAvailable())
+            tutorial.ReportEvent("HITBUDGET", "BUDGET_REACHED");
     }
     newlyPlaced = false;
 }
