@@ -513,22 +513,16 @@ TEST_F(DeploymentOrdersTest, OnlyARealChangeMarksTheFleetChanged)
     ASSERT_NO_FATAL_FAILURE(saved());
 
     // The escort's ship picked again, the same ship: no change; another: a change.
-    Select({a});
-    Hold(SDL_SCANCODE_LSHIFT, true);
-    Screen().OnKeyDown(KEY_E);
-    Hold(SDL_SCANCODE_LSHIFT, false);
-    ASSERT_TRUE(tools.IsPicking());
-    clickOn(*b);
-    EXPECT_EQ(escort->shipId, b->GetShip()->shipId);
-    EXPECT_FALSE(tools.fleetChanged) << "the same charge picked again";
-    Select({a});
-    Hold(SDL_SCANCODE_LSHIFT, true);
-    Screen().OnKeyDown(KEY_E);
-    Hold(SDL_SCANCODE_LSHIFT, false);
-    ASSERT_TRUE(tools.IsPicking());
-    clickOn(*c);
-    EXPECT_EQ(escort->shipId, c->GetShip()->shipId);
-    EXPECT_TRUE(tools.fleetChanged) << "a new charge";
+    for (GUI_DeploymentIcon* charge : {b, c}) {
+        Select({a});
+        Hold(SDL_SCANCODE_LSHIFT, true);
+        Screen().OnKeyDown(KEY_E);
+        Hold(SDL_SCANCODE_LSHIFT, false);
+        ASSERT_TRUE(tools.IsPicking());
+        clickOn(*charge);
+        EXPECT_EQ(escort->shipId, charge->GetShip()->shipId);
+        EXPECT_EQ(tools.fleetChanged, charge == c) << "the same charge picked again, then a new one";
+    }
     ASSERT_NO_FATAL_FAILURE(saved());
 
     // The naming and squadron dialogs opened from the ship's menu change
