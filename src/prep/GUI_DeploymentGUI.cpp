@@ -712,8 +712,7 @@ void GUI_DeploymentGUI::PlaceShip(const SIM_ShipDesign* design, float x, float y
     SelectDeploymentIcon(icon, input.GetMouseX(), input.GetMouseY());
     icon->newlyPlaced = true;
     SortDeploymentIcons();
-    GUI_DeploymentTools::GetInstance().fleetChanged = true;
-    RefreshAfterFleetChange();
+    GUI_DeploymentTools::GetInstance().MarkFleetChanged();
 }
 
 void GUI_DeploymentGUI::BeginPlacingGhost(const SIM_ShipDesign* design)
@@ -731,25 +730,33 @@ void GUI_DeploymentGUI::BeginPlacingGhost(const SIM_ShipDesign* design)
 
 void GUI_DeploymentGUI::RotateSelectedShips(float delta)
 {
+    bool turned = false;
     for (GUI_DeploymentIcon* icon : GetSelectedDeploymentIcons()) {
         SIM_DeployedShip* ship = icon->GetShip();
-        if (!ship)
+        if (!ship || delta == 0.0f)
             continue;
         ship->angle += delta;
         if (ship->angle < 0.0f)
             ship->angle += 360.0f;
         if (ship->angle > 360.0f)
             ship->angle -= 360.0f;
+        turned = true;
     }
-    GUI_DeploymentTools::GetInstance().fleetChanged = true;
+    if (turned)
+        GUI_DeploymentTools::GetInstance().MarkFleetChanged();
 }
 
 void GUI_DeploymentGUI::RemoveOrderFromSelected(const std::string& orderName)
 {
-    for (GUI_DeploymentIcon* icon : GetSelectedDeploymentIcons())
-        if (icon->GetShip())
-            icon->GetShip()->orders.RemoveOrder(orderName);
-    GUI_DeploymentTools::GetInstance().fleetChanged = true;
+    bool removed = false;
+    for (GUI_DeploymentIcon* icon : GetSelectedDeploymentIcons()) {
+        if (!icon->GetShip() || !icon->GetShip()->orders.HasOrder(orderName))
+            continue;
+        icon->GetShip()->orders.RemoveOrder(orderName);
+        removed = true;
+    }
+    if (removed)
+        GUI_DeploymentTools::GetInstance().MarkFleetChanged();
     GUI_DeploymentDetails::Refresh();
 }
 

@@ -3,8 +3,10 @@
 // text names and those the player is to press next; clear of every control
 // of its screen and of every text and figure the frame draws beneath it (as
 // the drawing itself reports them); and clear of the windows and panels too
-// wherever some shape of it finds room. No lesson is let off. Checked at the
-// smallest screen the game picks, two wide ones and a tall one.
+// wherever some shape of it finds room. No lesson is let off. A lesson that
+// frames controls goes once they are all hidden, and stays while one shows.
+// Checked at the smallest screen the game picks, two wide ones and a tall
+// one.
 #include "campaign/gui/CampaignScreenGame.h"
 
 #include "battle/BattleLauncher.h"
@@ -969,6 +971,49 @@ protected:
         m_overPanels += roomOverPanels ? 1 : 0;
         m_free += roomSomewhere ? 1 : 0;
         ++m_checked;
+        ExpectGoesWithWhatItFrames(where);
+    }
+
+    // A lesson speaks of what it frames: with every control it frames
+    // hidden it steps back; while something it frames stays on screen (an
+    // area such as the zone, a placed ship), so does the lesson.
+    void ExpectGoesWithWhatItFrames(const std::string& where)
+    {
+        const GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+        if (!lesson || !lesson->IsFraming())
+            return;
+        ++m_framing;
+        std::vector<GUI_ButtonBase*> buttons;
+        std::vector<GUI_WindowBase*> windows;
+        bool allHidden = true;
+        for (const GUI_TutorialHighlighter::Frame& frame : GUI_TutorialHighlighter::GetInstance().GetFrames()) {
+            GUI_BaseElement* element = nullptr;
+            for (GUI_BaseElement* named : GUI_BaseElement::GetNamedElements())
+                if (named == frame.element)
+                    element = named;
+            if (auto* button = dynamic_cast<GUI_ButtonBase*>(element); button && button->visible)
+                buttons.push_back(button);
+            else if (auto* window = dynamic_cast<GUI_WindowBase*>(element); window && window->visible)
+                windows.push_back(window);
+            else
+                allHidden = false;
+        }
+        for (GUI_ButtonBase* button : buttons)
+            button->visible = false;
+        for (GUI_WindowBase* window : windows)
+            window->visible = false;
+        Frames(2);
+        const auto& open = GUI_TutorialWindow::GetOpenWindows();
+        const bool stays = std::find(open.begin(), open.end(), lesson) != open.end();
+        if (allHidden)
+            EXPECT_FALSE(stays) << where << ": stays with nothing it frames on screen";
+        else
+            EXPECT_TRUE(stays) << where << ": went while something it frames is on screen";
+        for (GUI_ButtonBase* button : buttons)
+            button->visible = true;
+        for (GUI_WindowBase* window : windows)
+            window->visible = true;
+        Frames(1);
     }
 
     std::unique_ptr<TempDir> m_user;
@@ -976,6 +1021,7 @@ protected:
     int m_checked = 0; // lessons checked, and those with room left free
     int m_free = 0;
     int m_overPanels = 0;
+    int m_framing = 0; // lessons that frame something
     SIM_CampaignFleet* m_fleet = nullptr;
 };
 
@@ -1027,6 +1073,8 @@ void LessonPlaces::WalkEveryLesson()
     EXPECT_GT(m_free * 2, m_checked) << m_free << " of " << m_checked << " lessons had room";
     EXPECT_GT(m_overPanels * 2, m_checked) << m_overPanels << " of " << m_checked
                                                << " lessons had room over the panels";
+    // The lessons that frame a control were held to going with it.
+    EXPECT_GE(m_framing, 8) << "only " << m_framing << " lessons frame something";
 }
 
 TEST_P(LessonPlaces, EveryLessonLeavesWhatItTeachesFree)
