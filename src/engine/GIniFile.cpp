@@ -420,15 +420,17 @@ size_t GIniFile::TellUnknownKeys(const std::function<bool(const std::string& key
     const size_t whole = m_cutOff && !m_entries.empty() ? m_entries.size() - 1 : m_entries.size();
     for (size_t i = 0; i < whole; ++i) {
         const Entry& e = m_entries[i];
+        if (asked.count(e.key)) {
+            // A lookup found the key's first entry and stopped there, even
+            // for a key the reader also takes its own way.
+            if (!e.asked && repeated++ == 0)
+                firstRepeated = &e;
+            continue;
+        }
         if (alsoRead && alsoRead(e.key))
             continue;
-        if (!asked.count(e.key)) {
-            if (count++ == 0)
-                first = &e;
-        } else if (!e.asked && repeated++ == 0) {
-            // A lookup found the key's first entry and stopped there.
-            firstRepeated = &e;
-        }
+        if (count++ == 0)
+            first = &e;
     }
     if (count > 0)
         LOG_ERROR(StrFormat("%s [%s]: %zu keys the game does not know, left out (the first: \"%s\")",

@@ -384,7 +384,10 @@ TEST_F(KeptPlayerFiles, EveryReaderTellsABadEntryOnceAndWritesNothingBackDoubled
     const size_t angle = fleet.find("angle = 90\n");
     ASSERT_NE(angle, std::string::npos);
     fleet.replace(angle, 11, "angle = 90" + std::string(1, '\0') + "junk\njunk = 1\n");
-    user.Write("fleet.txt", fleet);
+    const size_t second = fleet.find("[ship1]\n");
+    ASSERT_NE(second, std::string::npos);
+    fleet.insert(second + 8, "shipid = 7\n");
+    user.Write("fleet.txt", fleet + "\n[ship0]\nshipid = 9\nname = Again\n");
     {
         ScopedChdir cwd(QLM_GAME_DIR);
         ASSERT_TRUE(StartGame(user));
@@ -421,7 +424,11 @@ TEST_F(KeptPlayerFiles, EveryReaderTellsABadEntryOnceAndWritesNothingBackDoubled
                    {" [scenario1]: 1 lines hold a NUL byte, each read up to it (the first: \"beaten_easy\")"});
     ExpectToldOnce(log, user.File("fleet.txt"),
                    {" [ship0]: 1 keys the game does not know, left out (the first: \"junk\")",
-                    " [ship0]: 1 lines hold a NUL byte, each read up to it (the first: \"angle\")"});
+                    " [ship0]: 1 lines hold a NUL byte, each read up to it (the first: \"angle\")",
+                    " [ship1]: 1" + again + "1 given again after their first, which alone is read (the first: "
+                                            "\"shipid\")",
+                    ": 1 sections not read, left out: 1 given again after their first, which alone is read (the "
+                    "first: \"ship0\")"});
 
     // What was written back: each key once, as read and told.
     const std::string config = user.Read("config.txt");
