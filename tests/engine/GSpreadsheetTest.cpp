@@ -111,7 +111,8 @@ TEST(GSpreadsheet, RowsGivenAgainOrPastTheMostAreLeftOutAndToldOnce)
     for (const std::string& line :
          {path + ": 6 rows not read, left out: 6 given again after their first, which alone is read (the first: "
                  "\"first\")",
-          path + ": 5 rows past the first 1000 left out (damaged)", path + ": 1 rows hold a NUL byte, each read up to it"}) {
+          path + ": 5 rows past the first 1000 left out (damaged)",
+          path + ": 1 rows hold a NUL byte, each read up to it"}) {
         size_t told = 0;
         for (size_t at = errors.find(line); at != std::string::npos; at = errors.find(line, at + 1))
             ++told;
