@@ -31,6 +31,7 @@ public:
         size_t tooLong = 0; // longer than kMaxLine, left out
         size_t badIds = 0;  // with no id the server gives (see FromLine), left out
         size_t beyond = 0;  // older messages past kMaxStored, left out
+        size_t controlled = 0; // holding control bytes (a NUL, an escape), read without them
     };
     // The message lines of a text as records, at most kMaxStored (the last).
     static Records ParseLines(const std::string& text, LineCounts* counts = nullptr);

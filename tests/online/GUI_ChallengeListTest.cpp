@@ -775,6 +775,8 @@ TEST_F(ChallengeScreens, ADownloadedChallengeThatFailsItsSizeChecksIsToldWithIts
         {int32(0xFFFFFFFFu), "package count is out of range"},
     };
     const std::string target = SIM_ChallengeFile::ChallengePath("1");
+    // Each case downloads: no copy an earlier test fetched stands in for it.
+    std::filesystem::remove(target);
     WriteList(Line("1", "Bob", "all", 9));
     GUI_ChallengeListClientWindow* list = OpenList();
     ASSERT_NE(list, nullptr);

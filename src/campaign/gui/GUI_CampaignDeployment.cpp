@@ -289,9 +289,11 @@ int GUI_CampaignDeployment::LoadLastDeployment()
                 continue; // lost, scrapped, renamed or in another battle
             const std::string pos = ini.GetString("pos");
             const size_t comma = pos.find(',');
-            float x = static_cast<float>(atof(pos.c_str()));
-            float y = comma == std::string::npos ? 0.0f : static_cast<float>(atof(pos.c_str() + comma + 1));
-            if (!std::isfinite(x) || !std::isfinite(y))
+            // As every reader of a float reads it: one too small for a float is 0.
+            bool xNotFinite = false, yNotFinite = false;
+            float x = ParseLeadingFloat(pos.c_str(), &xNotFinite);
+            float y = comma == std::string::npos ? 0.0f : ParseLeadingFloat(pos.c_str() + comma + 1, &yNotFinite);
+            if (xNotFinite || yNotFinite)
                 continue;
             // A layout from a differently sized map comes back inside the zone,
             // on a cell of its own; with none free the ship waits in the picker.

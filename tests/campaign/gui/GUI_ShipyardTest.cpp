@@ -57,6 +57,7 @@
 #include "engine/APP_UserFolders.h"
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_ShipModuleType.h"
+#include "support/ErrorLog.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -503,6 +504,27 @@ TEST_F(Shipyard, ScrappingPaysAQuarterByIntegrityAndClosesItsWindows)
     const SIM_CampaignStats::Entry* scrapped = SIM_CampaignProgress::GetInstance().GetStats().Find("ships_scrapped");
     ASSERT_NE(scrapped, nullptr);
     EXPECT_EQ(scrapped->count, 1);
+}
+
+// A wreck (integrity 0) is worth 0 CR: it is scrapped all the same, without
+// a payment and without an assertion report, which is for broken invariants.
+TEST_F(Shipyard, AWreckIsScrappedForNothingAndNoFaultIsReported)
+{
+    SIM_CampaignFleet* fleet = AddFleet(home);
+    SIM_CampaignShip* wreck = AddShip(fleet, "fed_sample_frigate", 1);
+    wreck->integrity = 0.0f;
+    const size_t ships = fleet->GetShips().size();
+    ScopedErrorLog log;
+    const int cash = SIM_CampaignProgress::GetInstance().cash;
+    GUI_ScrapShip::Open(wreck);
+    GUI_ScrapShip* scrap = GUI_ScrapShip::GetOpen();
+    ASSERT_NE(scrap, nullptr);
+    EXPECT_EQ(scrap->GetScrapValue(), 0);
+    Click(*scrap->GetOkButton());
+    Frames(1);
+    EXPECT_EQ(fleet->GetShips().size(), ships - 1);
+    EXPECT_EQ(SIM_CampaignProgress::GetInstance().cash, cash);
+    EXPECT_EQ(log.Count("Assertion failure"), 0) << log.Text();
 }
 
 TEST_F(Shipyard, ShipDetailsLogAndMenusHaveTheirSizes)
