@@ -199,6 +199,11 @@ float GUI_CampaignMap::ToScreenY(float mapY) const
     return (mapY - focusY) * zoom + (viewTop + viewBottom) * 0.5f;
 }
 
+int GUI_CampaignMap::GetZoomerState() const
+{
+    return m_zoomer ? m_zoomer->state : GUI_MapZoomer::IDLE;
+}
+
 void GUI_CampaignMap::ClampFocus()
 {
     if (!m_campaign || zoom <= 0.0f)

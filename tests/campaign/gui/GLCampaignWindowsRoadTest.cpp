@@ -18,6 +18,7 @@
 #include "engine/LibText.h"
 #include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_IconButton.h"
+#include "support/DrawnOver.h"
 
 #include <algorithm>
 
@@ -295,3 +296,58 @@ TEST(GLCampaignWindowsRoad, AFleetRenamedWhileTheManagerIsOpenShowsItsNewNameWit
     GUI_Campaign::QuitCampaignToMenu();
     Settle();
 }
+
+// At 1024 x 768 a fleet's row in the fleet manager zooms the map onto its
+// planet and opens the fleet's window; the planet's window opens as the zoom
+// ends. The fleet's window stands beside it, not under it, and stays in
+// front of it wherever the two meet: moved over the planet's window, it is
+// seen whole and its Build button takes the click there.
+TEST(GLCampaignWindowsRoad, AFleetsRowOpensItsWindowBesideItsPlanetsWindowAndInFrontOfIt)
+{
+    CampaignWindowGame play(16);
+    ASSERT_TRUE(play.Started());
+    ASSERT_EQ(D3DEngine::GetInstance().GetScreenWidth(), 1024);
+    GUI_CampaignMap* map = CreateCampaignFromTitle("apart");
+    ASSERT_NE(map, nullptr);
+    SIM_CampaignEncounter* home = map->GetCampaign()->GetHomeworldEncounter();
+    ASSERT_NE(home, nullptr);
+    SIM_CampaignFleet* fleet = MakeTestFleet(home);
+    RunGameFrames(2);
+    ClickCentre(map->GetBottomPanel()->GetManagerButton(0));
+    GUI_CampaignFleetManager* manager = GUI_CampaignFleetManager::GetOpen();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->GetStrips().size(), 1u);
+    ClickCentre(manager->GetStrips()[0].get());
+    ASSERT_TRUE(FramesUntil([] { return GUI_EncounterDetails::GetOpen() != nullptr; }, 600));
+    RunGameFrames(2);
+    GUI_CampaignFleetDetails* details = GUI_CampaignFleetDetails::FindForFleet(fleet);
+    ASSERT_NE(details, nullptr);
+    const GUI_EncounterDetails* planet = GUI_EncounterDetails::GetOpen();
+    ASSERT_EQ(planet->GetEncounter(), home);
+
+    // Side by side, on the screen.
+    EXPECT_LE(details->right + GUI_CampaignFleetDetails::kColumnGap, planet->left)
+        << "the fleet's window reaches to " << details->right << ", the planet's starts at " << planet->left;
+    EXPECT_GE(details->left, 0);
+    EXPECT_LE(planet->right, 1024);
+    EXPECT_LE(PixelsDrawnOver(*details), 4) << "something is drawn over the fleet's window";
+
+    // Moved over the planet's window (as the game moves it, raising nothing),
+    // its Build button over the planet's rows: still seen whole, and Build
+    // opens the yard.
+    GUI_ButtonText* build = details->GetBuildButton();
+    ASSERT_TRUE(build->enabled) << "no shipyard at the homeworld";
+    const int dx = (planet->left + planet->right) / 2 - (build->left + build->right) / 2;
+    details->MoveTo(static_cast<float>(details->left + dx), static_cast<float>(details->top));
+    RunGameFrames(1);
+    ASSERT_TRUE(build->left > planet->left && build->right < planet->right && build->top > planet->top &&
+                build->bottom < planet->bottom)
+        << "Build does not lie over the planet's window";
+    EXPECT_LE(PixelsDrawnOver(*details), 4) << "the planet's window is drawn over the fleet's";
+    ClickCentre(build);
+    ASSERT_NE(GUI_Shipyard::GetOpen(), nullptr) << "the planet's window took the click on Build";
+    EXPECT_EQ(GUI_Shipyard::GetOpen()->GetFleet(), fleet);
+    GUI_Campaign::QuitCampaignToMenu();
+    Settle();
+}
+
