@@ -18,6 +18,10 @@
 #include "engine/LibText.h"
 #include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_IconButton.h"
+#include "gui/GUI_IconHoldButton.h"
+#include "gui/GUI_Tooltip.h"
+#include "engine/GHashTable.h"
+#include "support/LessonPixels.h"
 #include "support/DrawnOver.h"
 
 #include <algorithm>
@@ -351,3 +355,64 @@ TEST(GLCampaignWindowsRoad, AFleetsRowOpensItsWindowBesideItsPlanetsWindowAndInF
     Settle();
 }
 
+// At 1024 x 768 and the widest zoom: Zoom out is greyed and its tooltip
+// says why, lit again once the map is nearer. A fleet's neighbour out of
+// sight above it is reached in one drag: carried up to where the map meets
+// the top bar, the fleet takes the map along until the neighbour shows, and
+// is dropped on it there.
+TEST(GLCampaignWindowsRoad, AtTheWidestZoomZoomOutIsGreyedAndACarriedFleetTakesTheMapAlong)
+{
+    CampaignWindowGame play(17);
+    ASSERT_TRUE(play.Started());
+    GUI_CampaignMap* map = CreateCampaignFromTitle("carried");
+    ASSERT_NE(map, nullptr);
+    SIM_CampaignEncounter* home = map->GetCampaign()->GetHomeworldEncounter();
+    SIM_CampaignFleet* fleet = MakeTestFleet(home);
+    RunGameFrames(2);
+    ASSERT_FLOAT_EQ(map->zoom, map->minZoom);
+
+    GUI_IconHoldButton* zoomOut = map->GetBottomPanel()->GetZoomOutButton();
+    const auto linesOf = [](const char* key) { return GUI_Tooltip(GetString(key), 60).GetLines(); };
+    MoveMouse(map->width / 2, map->height / 2);
+    const TextureData widest = NextFramePicture();
+    EXPECT_FALSE(zoomOut->enabled);
+    ASSERT_NE(zoomOut->GetTooltip(), nullptr);
+    EXPECT_EQ(zoomOut->GetTooltip()->GetLines(), linesOf("CAMPAIGN_CPL_ZOOMOUT_LIMIT"));
+    WheelIn(map->width / 2, map->height / 2, 1);
+    RunGameFrames(1);
+    const TextureData nearer = NextFramePicture();
+    EXPECT_TRUE(zoomOut->enabled);
+    EXPECT_EQ(zoomOut->GetTooltip()->GetLines(), linesOf("CAMPAIGN_CPL_ZOOMOUT"));
+    const int cx = (zoomOut->left + zoomOut->right) / 2, cy = (zoomOut->top + zoomOut->bottom) / 2;
+    EXPECT_GT(Brightness(nearer, cx, cy, 12), Brightness(widest, cx, cy, 12) + 10.0)
+        << "Zoom out does not look greyed at the widest zoom";
+    map->ZoomOutBy(1.0f);
+    RunGameFrames(2);
+
+    // A neighbour above the top bar, out of sight.
+    SIM_CampaignEncounter* above = nullptr;
+    for (SIM_CampaignEncounter* n : home->neighbours)
+        if (map->FindView(n)->CentreY() < 0.0f)
+            above = n;
+    ASSERT_NE(above, nullptr) << "no neighbour of the homeworld out of sight above it";
+    GUI_PlayerFleetIcon* icon = FleetIconOf(fleet);
+    ASSERT_NE(icon, nullptr);
+    const int fromX = (icon->left + icon->right) / 2, fromY = (icon->top + icon->bottom) / 2;
+    const int topY = map->FreeTop() + 4 + (icon->bottom - icon->top) / 2;
+    MoveMouse(fromX, fromY);
+    SetMouseButton(fromX, fromY, true);
+    for (int i = 1; i <= 8; ++i)
+        MoveMouse(fromX, fromY + (topY - fromY) * i / 8);
+    const GUI_Encounter* target = map->FindView(above);
+    EXPECT_TRUE(FramesUntil([&] { return target->CentreY() > map->FreeTop() + 60.0f; }, 3000))
+        << "the map did not follow the carried fleet";
+    RunGameFrames(1);
+    const int toX = static_cast<int>(target->CentreX()), toY = static_cast<int>(target->CentreY());
+    for (int i = 1; i <= 8; ++i)
+        MoveMouse(fromX + (toX - fromX) * i / 8, topY + (toY - topY) * i / 8);
+    SetMouseButton(toX, static_cast<int>(target->CentreY()), false);
+    RunGameFrames(2);
+    EXPECT_EQ(fleet->location, above) << "the fleet did not go to the neighbour it was dropped on";
+    GUI_Campaign::QuitCampaignToMenu();
+    Settle();
+}
