@@ -1,7 +1,6 @@
 #include "support/DrawnOver.h"
 
 #include "engine/D3DEngine.h"
-#include "gui/GUI_Cursor.h"
 #include "gui/GUI_WindowBase.h"
 #include "support/LessonPixels.h"
 #include "support/WindowInput.h"
@@ -9,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 // A pixel changed when its channels together moved by more than this: far
@@ -27,17 +28,41 @@ bool Differ(const TextureData& a, const TextureData& b, int x, int y)
     PixelAt(b, x, y, r2, g2, b2);
     return std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2) > kChangeLevel;
 }
+
+// The next frame with the window left out of its turn and drawn at the very
+// end, after all the frame draws (whatever a screen draws after its windows
+// too), just before the picture is read and shown.
+TextureData FrameWithTheWindowLast(GUI_WindowBase& window)
+{
+    D3DEngine& engine = D3DEngine::GetInstance();
+    const int w = engine.GetScreenWidth(), h = engine.GetScreenHeight();
+    std::vector<uint8_t> rgba;
+    window.visible = false;
+    engine.SetBeforePresent([&] {
+        window.visible = true;
+        window.Draw();
+        engine.GetDevice()->ReadPixels(0, 0, 0, w, h, rgba);
+    });
+    RunGameFrames(1);
+    engine.SetBeforePresent(nullptr);
+    window.visible = true;
+    TextureData picture;
+    if (rgba.size() != static_cast<size_t>(w) * h * 4)
+        return picture;
+    picture.width = w;
+    picture.height = h;
+    // BGRA, as NextFramePicture reads it.
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        std::swap(rgba[i], rgba[i + 2]);
+    picture.levels.push_back(std::move(rgba));
+    return picture;
+}
 } // namespace
 
 int PixelsDrawnOver(GUI_WindowBase& window, const std::vector<GRect>& mayCover)
 {
     const TextureData drawn = NextFramePicture();
-    // The cursor draws the window it carries after every other window and
-    // tooltip, and lets it go at once with no button held.
-    GUI_Cursor::GetInstance().SetDraggedWindow(&window);
-    const TextureData last = NextFramePicture();
-    if (GUI_Cursor::GetInstance().GetDraggedWindow() == &window)
-        GUI_Cursor::GetInstance().ClearDraggedWindow();
+    const TextureData last = FrameWithTheWindowLast(window);
     const TextureData again = NextFramePicture();
     if (drawn.levels.empty() || last.levels.empty() || again.levels.empty())
         return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Whether anything is drawn over a window, by the pixels that reach the
 // screen: the window as the frame draws it against the window drawn last of
-// all, over everything, as the cursor draws a window it carries.
+// all, after everything the frame draws.
 #include "engine/GRect.h"
 
 #include <vector>
