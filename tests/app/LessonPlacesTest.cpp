@@ -758,12 +758,7 @@ protected:
         case Screen::SCRAP: GUI_ScrapShip::Open(ship); break;
         case Screen::CAPTURE: GUI_CampaignCaptureManager::Open(); break;
         case Screen::END_TURN:
-            SendTestAttack(m_fleet, EnemyNeighbour(Homeworld()));
-            Frames(2);
-            Click(*GUI_CampaignMap::Get()->GetBottomPanel()->GetNextTurnButton());
-            SettleTransition();
-            for (int i = 0; i < 600 && !GUI_EndTurn::GetOpen(); ++i)
-                Frames(1);
+            AttackAndEndTheTurn();
             ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
             // A turn that moved some planets' loyalty: the report's right
             // half lists them, as after most turns of a campaign.
@@ -784,14 +779,8 @@ protected:
         case Screen::CAMPAIGN_DEPLOYMENT: {
             // The turn's battle resolved from its report (the attack's turn
             // ended already, or ends now).
-            if (!GUI_EndTurn::GetOpen()) {
-                SendTestAttack(m_fleet, EnemyNeighbour(Homeworld()));
-                Frames(2);
-                Click(*GUI_CampaignMap::Get()->GetBottomPanel()->GetNextTurnButton());
-                SettleTransition();
-                for (int i = 0; i < 600 && !GUI_EndTurn::GetOpen(); ++i)
-                    Frames(1);
-            }
+            if (!GUI_EndTurn::GetOpen())
+                AttackAndEndTheTurn();
             ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
             ASSERT_FALSE(GUI_EndTurn::GetOpen()->GetBattles()->GetStrips().empty());
             Click(*GUI_EndTurn::GetOpen()->GetBattles()->GetStrips().front()->GetResolveButton());
@@ -821,6 +810,18 @@ protected:
         default: break;
         }
         Frames(2);
+    }
+
+    // The fleet sent against an enemy neighbour, then Next Turn: the turn's
+    // report opens with the battle.
+    void AttackAndEndTheTurn()
+    {
+        SendTestAttack(m_fleet, EnemyNeighbour(Homeworld()));
+        Frames(2);
+        Click(*GUI_CampaignMap::Get()->GetBottomPanel()->GetNextTurnButton());
+        SettleTransition();
+        for (int i = 0; i < 600 && !GUI_EndTurn::GetOpen(); ++i)
+            Frames(1);
     }
 
     // Press at one point, move in steps to another, let go there.

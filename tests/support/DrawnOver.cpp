@@ -1,6 +1,5 @@
 #include "support/DrawnOver.h"
 
-#include "engine/D3DEngine.h"
 #include "gui/GUI_WindowBase.h"
 #include "support/LessonPixels.h"
 #include "support/WindowInput.h"
@@ -8,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -34,27 +32,12 @@ bool Differ(const TextureData& a, const TextureData& b, int x, int y)
 // too), just before the picture is read and shown.
 TextureData FrameWithTheWindowLast(GUI_WindowBase& window)
 {
-    D3DEngine& engine = D3DEngine::GetInstance();
-    const int w = engine.GetScreenWidth(), h = engine.GetScreenHeight();
-    std::vector<uint8_t> rgba;
     window.visible = false;
-    engine.SetBeforePresent([&] {
+    TextureData picture = NextFramePicture([&window] {
         window.visible = true;
         window.Draw();
-        engine.GetDevice()->ReadPixels(0, 0, 0, w, h, rgba);
     });
-    RunGameFrames(1);
-    engine.SetBeforePresent(nullptr);
     window.visible = true;
-    TextureData picture;
-    if (rgba.size() != static_cast<size_t>(w) * h * 4)
-        return picture;
-    picture.width = w;
-    picture.height = h;
-    // BGRA, as NextFramePicture reads it.
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-        std::swap(rgba[i], rgba[i + 2]);
-    picture.levels.push_back(std::move(rgba));
     return picture;
 }
 } // namespace
