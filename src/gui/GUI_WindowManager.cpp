@@ -470,19 +470,18 @@ void GUI_WindowManager::DrawWindows()
     BusyScope busy(*this);
     Renumber();
     const GUI_WindowBase* dragged = GUI_Cursor::GetInstance().GetDraggedWindow();
-    const std::vector<GUI_WindowBase*> windows = m_topLevel;
-    // Plain windows first, then dialogs and menus, then what stays on top of
-    // both, each sweep in z-order.
-    for (int sweep = 0; sweep < 3; ++sweep) {
-        for (GUI_WindowBase* window : windows) {
-            if (!IsLive(m_topLevel, window) || !window->visible || window == dragged)
-                continue;
-            const int windowSweep = window->StaysOnTop() ? 2 : window->IsModal() ? 1 : 0;
-            if (windowSweep == sweep) {
-                const TextLayoutRecorder::Scope layer(*window, true);
-                window->Draw();
-            }
-        }
+    // In the order the clicks and the hover take them, the one in front
+    // last: plain windows (and the screen's bars on them), then dialogs and
+    // menus, then the windows holding the input, then what stays on top,
+    // each in z-order. So a dialog is never drawn under a plain window or a
+    // bar, nor a window holding the input under a dialog raised after it,
+    // and the window a click reaches is the one the player sees there.
+    const std::vector<GUI_WindowBase*> windows = m_frontOrder;
+    for (GUI_WindowBase* window : windows) {
+        if (!IsLive(m_topLevel, window) || !window->visible || window == dragged)
+            continue;
+        const TextLayoutRecorder::Scope layer(*window, true);
+        window->Draw();
     }
 }
 

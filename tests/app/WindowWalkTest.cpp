@@ -18,6 +18,9 @@
 // - a window that holds the input, opened over a lesson, takes the first
 //   Escape: it leaves the screen and the lesson stays drawn; the second
 //   Escape puts the lesson away.
+// - a modal window is seen whole: nothing of a plain window or of a screen's
+//   bar is drawn over it (it looks the same drawn last of all), only what
+//   stands in front of it by the rule (a modal window opened after it).
 #include "campaign/gui/CampaignScreenGame.h"
 
 #include "app/GUI_Sounds.h"
@@ -53,6 +56,7 @@
 #include "prep/GUI_ShipDesignSummary.h"
 #include "sim/SIM_Options.h"
 #include "sim/SIM_Scenario.h"
+#include "support/DrawnOver.h"
 #include "support/ImageCompare.h"
 #include "support/WindowedGame.h"
 
@@ -397,7 +401,11 @@ protected:
             GUI_CampaignMap::Get()->GetZoomer().SetClock(&m_leapingZoom);
             DropAllLessons();
             SIM_CampaignFleet* fleet = AddFleet(Homeworld());
-            AddTestShip(fleet, "fed_sample_fighter", "Wasp");
+            // Damaged, so that its fleet's window opens the repair yard.
+            SIM_CampaignShip* wasp = AddTestShip(fleet, "fed_sample_fighter", "Wasp");
+            for (const auto& module : wasp->modules)
+                module->damage.push_back({"", 0.5f, 100});
+            wasp->RecalculateIntegrity();
             Frames(2);
             if (screen == Screen::CAMPAIGN_PLANET) {
                 GUI_CampaignMap* map = GUI_CampaignMap::Get();
@@ -943,6 +951,30 @@ protected:
                       << " pixels while the window holds the input";
     }
 
+    // A modal window, as opened with the pointer at rest, looks the same
+    // drawn last of all: no plain window, bar or panel of its screen stands
+    // over it. Only a modal window in front of it (opened after it) or a
+    // lesson may.
+    void CheckSeenWhole(GUI_WindowBase& window, const std::string& name)
+    {
+        Rest();
+        Frames(1);
+        const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+        const int rank = manager.FrontRank(&window);
+        std::vector<GRect> mayCover;
+        for (const GUI_WindowBase* w : manager.GetTopLevelWindows())
+            if (w != &window && w->visible && manager.FrontRank(w) > rank &&
+                (w->IsModal() || w->IsInModalList() || w->StaysOnTop()))
+                mayCover.push_back(RectOf(*w));
+        const int over = PixelsDrawnOver(window, mayCover);
+        ++m_wholes;
+        if (over > kLitPixels)
+            Keep(name + " drawn over");
+        EXPECT_LE(over, kLitPixels) << name << ": " << over << " of its pixels at (" << window.left << ","
+                                    << window.top << ")-(" << window.right << "," << window.bottom
+                                    << ") are covered by something drawn after it";
+    }
+
     // The rules for the window just opened over `beneath` (the controls
     // that answered the pointer before it opened).
     void Check(GUI_WindowBase* window, const std::vector<Point>& beneath, const std::string& where)
@@ -952,6 +984,8 @@ protected:
         ++m_windows;
         std::cout << name << (window->IsInModalList() ? " (holds the input)" : "") << std::endl;
         GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+        if (window->IsModal() || window->IsInModalList())
+            CheckSeenWhole(*window, name);
         // Held input: nothing beneath answers, wherever the pointer is (a
         // window that holds the input too is reached by clicks, and may).
         if (window->IsInModalList()) {
@@ -1162,7 +1196,8 @@ protected:
         RecordProperty("windows", m_windows);
         std::cout << where << ": " << m_windows << " windows, " << m_lit << " controls lit, " << m_slides
                   << " steps across buttons, " << m_probes << " covered controls, " << m_rests << " rests on rows, "
-                  << m_escapes << " Escapes, " << Game::GetInstance().GetFrameCount() - firstFrame << " frames, "
+                  << m_escapes << " Escapes, " << m_wholes << " modal windows seen whole, "
+                  << Game::GetInstance().GetFrameCount() - firstFrame << " frames, "
                   << m_overLessonEscapes << " windows holding the input opened over a lesson (" << m_answerFrames
                   << " finding what answers, " << m_coverFrames << " under windows, " << m_escapeFrames
                   << " for Escape); part of the screen:";
@@ -1269,6 +1304,7 @@ protected:
     int m_probes = 0;
     int m_slides = 0;
     int m_escapes = 0;
+    int m_wholes = 0;
     int m_rests = 0;
     int m_answerFrames = 0;
     int m_coverFrames = 0;

@@ -980,16 +980,23 @@ TEST_F(DeploymentOrdersTest, ACampaignShipsDetailsShowItsOwnModulesWhereTheCampa
     EXPECT_EQ(box->GetIcons()[5]->GetModuleState(), ship.modules[5].get());
     EXPECT_EQ(box->GetIcons()[5]->GetSlot(), nullptr);
 
-    // Elsewhere it stands in the corner the campaign deployment gives.
+    // Elsewhere it stands at the foot of the column in the room the
+    // campaign deployment gives.
     Game::GetInstance().SetMode(15);
-    GUI_DeploymentDetails::SetShipDetailsCorner(120, 700);
+    GUI_DeploymentDetails::Room room;
+    room.area = {100, 100, 900, 720};
+    room.left = 104;
+    room.top = 110;
+    room.height = 590;
+    GUI_DeploymentDetails::SetOuterRoom(room);
+    const GRect column = GUI_DeploymentDetails::PlaceInRoom(room);
     GUI_DeploymentDetails::OpenShipDetails(&ship);
     box = GUI_DeploymentShipDetails::GetOpen();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->left, 120);
-    EXPECT_EQ(box->bottom, 700);
+    EXPECT_EQ(box->left, column.left + 16);
+    EXPECT_EQ(box->bottom, column.bottom);
     GUI_DeploymentDetails::CloseShipDetails();
-    GUI_DeploymentDetails::SetShipDetailsCorner(0, 0);
+    GUI_DeploymentDetails::SetOuterRoom({});
     ship.SetDesign(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "campaign/gui/GUI_CampaignShipIcon.h"
 #include "campaign/gui/GUI_CampaignWindows.h"
 #include "campaign/gui/GUI_Encounter.h"
+#include "campaign/gui/GUI_EncounterDetails.h"
 #include "campaign/gui/GUI_FleetRename.h"
 #include "campaign/gui/GUI_PlayerFleetIcon.h"
 #include "campaign/gui/GUI_Shipyard.h"
@@ -185,6 +186,13 @@ GUI_CampaignFleetDetails::GUI_CampaignFleetDetails(SIM_CampaignFleet* fleet) : G
         const GUI_CampaignFleetDetails* last = g_windows.back();
         SetRect(static_cast<float>(last->left + kCascade), static_cast<float>(last->top + kCascade),
                 static_cast<float>(last->left + kCascade + kWidth), static_cast<float>(last->top + kCascade + h));
+    }
+    // Beside a planet's window, not over it (a fleet's row zooms the map
+    // onto its planet, and the planet's window opens as the zoom ends).
+    if (int column = 0; GUI_EncounterDetails::ColumnInUse(column) && right > column - kColumnGap) {
+        const int x = std::max(0, column - kColumnGap - kWidth);
+        SetRect(static_cast<float>(x), static_cast<float>(top), static_cast<float>(x + kWidth),
+                static_cast<float>(bottom));
     }
     SetClientRect();
     const int w = (clientRight - clientLeft) / 3;
