@@ -40,6 +40,7 @@ public:
     // even while it is disabled, so that it reads as chosen rather than as
     // unavailable.
     bool chosen = false;
+    bool IsGrey() const override { return !enabled && !chosen; }
 
     void SetTextKey(const char* key);
     void SetTextString(const std::string& text) { m_text = text; }

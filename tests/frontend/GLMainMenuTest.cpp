@@ -16,6 +16,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -107,11 +108,21 @@ TEST_F(GLMainMenu, RestingOnAButtonShowsItsTooltipText)
     EXPECT_GT(changedInside, inside / 3);
     EXPECT_GT(whiteInside, 20);
     EXPECT_EQ(changedOutside, 0);
-    // It sits beside the mouse, moved up only as far as the screen's edge needs.
-    EXPECT_NEAR(tooltip->left, mx + 30, 1);
-    EXPECT_LE(tooltip->bottom, after.height);
-    EXPECT_LE(tooltip->top, my);
-    EXPECT_GE(tooltip->bottom, my);
+    // It stands beside the button, its frame (8 pixels round it) clear of
+    // the button and of the buttons around it, on the screen.
+    const int frameL = tooltip->left - 8, frameT = tooltip->top - 8;
+    const int frameR = tooltip->right + 8, frameB = tooltip->bottom + 8;
+    EXPECT_GE(frameL, 0);
+    EXPECT_GE(frameT, 0);
+    EXPECT_LE(frameR, after.width);
+    EXPECT_LE(frameB, after.height);
+    for (const GUI_ButtonBase* b : GUI_MainMenu::GetInstance().GetButtons())
+        if (b->visible)
+            EXPECT_FALSE(frameL < b->right && b->left < frameR && frameT < b->bottom && b->top < frameB)
+                << "its tooltip stands over a button at " << b->left << "," << b->top;
+    const int apart = std::max({play->top - frameB, frameT - play->bottom, play->left - frameR, frameL - play->right});
+    EXPECT_GE(apart, 4);
+    EXPECT_LE(apart, 48) << "beside the button";
 }
 
 namespace {

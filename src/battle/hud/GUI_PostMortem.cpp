@@ -128,10 +128,14 @@ void GUI_PostMortem::OnRetaliationPosted(bool succeeded)
 
 void GUI_PostMortem::UpdateChallengeButtons()
 {
-    if (m_rate && m_rate->visible)
+    if (m_rate && m_rate->visible) {
         m_rate->enabled = !m_rated && !m_rateJob;
-    if (m_retaliate)
+        m_rate->SetDisabledReason(m_rated ? "POSTMORTEM_RATED_TOOLTIP" : "POSTMORTEM_RATING_TOOLTIP");
+    }
+    if (m_retaliate) {
         m_retaliate->enabled = !m_retaliated && m_victory;
+        m_retaliate->SetDisabledReason(m_victory ? "POSTMORTEM_RETALIATED_TOOLTIP" : "POSTMORTEM_RETALIATE_LOST_TOOLTIP");
+    }
 }
 
 void GUI_PostMortem::Draw()

@@ -25,9 +25,9 @@ std::string GUI_CampaignCounter::ValueText(Kind kind)
 {
     const SIM_CampaignProgress& progress = SIM_CampaignProgress::GetInstance();
     switch (kind) {
-    case CASH: return FormatThousands(progress.cash);
+    case CASH: return FormatMoney(progress.cash);
     case CREW: return StrFormat("%d", progress.crew);
-    case INCOME: return FormatThousands(static_cast<long long>(GetCampaignIncomePerTurn()));
+    case INCOME: return FormatMoney(static_cast<long long>(GetCampaignIncomePerTurn()));
     case RECRUITMENT: return FormatThousands(GetCampaignCrewPerTurn());
     case TURN: return StrFormat("%d", progress.turn);
     default: return std::string();
@@ -54,7 +54,7 @@ void GUI_CampaignCounter::UpdateText()
 void GUI_CampaignCounter::Update()
 {
     if (m_tooltip && HasPointer())
-        m_tooltip->CheckShowTime();
+        m_tooltip->CheckShowTime(*this);
     GUI_WindowBase::Update();
 }
 

@@ -258,7 +258,7 @@ void GUI_Encounter::Update()
         // over all of it, not only over the disc.
         GUI_Cursor::GetInstance().SetHand();
         if (m_tooltip)
-            m_tooltip->CheckShowTime();
+            m_tooltip->CheckShowTime(*this);
     }
     for (size_t i = 0; i < m_childWindows.size(); ++i)
         m_childWindows[i]->Update();
