@@ -109,7 +109,7 @@ void GUI_Scenario::Update()
     if (inside) {
         const CInput& input = CInput::GetInstance();
         if (m_iconBox.Contains(input.GetMouseX(), input.GetMouseY()))
-            m_typeTooltip->CheckShowTime(m_iconBox);
+            m_typeTooltip->CheckShowTime(*this);
         m_tooltip->CheckShowTime(*this);
     }
     GUI_WindowBase::Update();
@@ -128,7 +128,7 @@ void GUI_Scenario::DrawRow(float fraction)
         m_typeIcon.SetColour(255, 255, 255, 255);
         m_typeIcon.PlaceCentred(l + 16.0f, cy);
         m_typeIcon.Draw();
-        // Under the icon, its tooltip before the row's (the first shown is drawn).
+        // The icon's tooltip before the row's (the first shown is drawn), beside the row.
         m_typeTooltip->Draw();
     }
     const uint32_t colour = m_available ? 0xFFFFFFFFu : kFadedColour;

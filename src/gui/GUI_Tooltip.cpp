@@ -119,16 +119,25 @@ void GUI_Tooltip::Layout()
     m_placed = false;
 }
 
+GRect GUI_Tooltip::OwnerNow() const
+{
+    if (m_hasOwner)
+        return m_owner;
+    // A tooltip that names no control speaks of the point under the pointer.
+    const CInput& input = CInput::GetInstance();
+    const int mx = static_cast<int>(input.GetMouseX()), my = static_cast<int>(input.GetMouseY());
+    return GRect{mx, my, mx + 1, my + 1};
+}
+
 void GUI_Tooltip::Place()
 {
     const CInput& input = CInput::GetInstance();
     const D3DEngine& engine = D3DEngine::GetInstance();
     const int mx = static_cast<int>(input.GetMouseX()), my = static_cast<int>(input.GetMouseY());
-    // A tooltip that names no control speaks of the point under the pointer.
-    const GRect owner = m_hasOwner ? m_owner : GRect{mx, my, mx + 1, my + 1};
+    const GRect owner = OwnerNow();
     static GUI_TooltipPlacement::Controls controls;
     GUI_TooltipPlacement::ControlsNow(owner, controls);
-    const GRect r = GUI_TooltipPlacement::Place(controls.own, width, height, controls, engine.GetScreenWidth(),
+    const GRect r = GUI_TooltipPlacement::Place(owner, width, height, controls, engine.GetScreenWidth(),
                                                 engine.GetScreenHeight(), mx, my);
     MoveTo(static_cast<float>(r.left), static_cast<float>(r.top));
     m_placedFor = owner;
@@ -142,8 +151,9 @@ bool GUI_Tooltip::DrawIfShown()
     if (shown) {
         if (!m_laidOut)
             Layout();
-        // Placed as it comes up, and again only when its control moves.
-        if (!m_placed || (m_hasOwner && !SameRect(m_owner, m_placedFor)))
+        // Placed as it comes up, and again only when its control moves (a
+        // tooltip of no control follows the pointer).
+        if (!m_placed || !SameRect(OwnerNow(), m_placedFor))
             Place();
         // The frame texture leaves the inside open; a dark fill keeps the
         // text readable over busy screens.

@@ -51,6 +51,7 @@ public:
     float alpha = 0.0f;
 
 private:
+    GRect OwnerNow() const;
     void Place();
 
     std::vector<std::string> m_lines;

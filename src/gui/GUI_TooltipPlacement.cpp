@@ -50,7 +50,9 @@ struct Gatherer {
     }
     void Window(const GUI_WindowBase& window)
     {
-        if (!window.visible)
+        // What moves with a world view (a planet) holds no place a tooltip
+        // could keep free: the view slides under it.
+        if (!window.visible || window.MovesWithItsView())
             return;
         if (dynamic_cast<const GUI_TutorialWindow*>(&window)) {
             Buttons(window, out.lessons);
@@ -163,19 +165,12 @@ void GUI_TooltipPlacement::ControlsNow(const GRect& owner, Controls& out)
     for (const GUI_WindowBase* window : GUI_WindowManager::GetInstance().GetTopLevelWindows())
         if (window)
             gather.Window(*window);
-    // The part of a control speaks for the whole of it.
-    out.own = owner;
-    bool found = false;
-    for (const GRect& r : out.others)
-        if (Contains(r, owner) && (!found || static_cast<long long>(r.Width()) * r.Height() <
-                                                 static_cast<long long>(out.own.Width()) * out.own.Height())) {
-            out.own = r;
-            found = true;
-        }
-    const GRect own = out.own;
+    // The owner, and what holds it (the zone a ship stands in), are no
+    // neighbours of its tooltip.
     for (std::vector<GRect>* list : {&out.lessons, &out.others})
-        list->erase(std::remove_if(list->begin(), list->end(), [&own](const GRect& r) { return Contains(r, own); }),
-                    list->end());
+        list->erase(
+            std::remove_if(list->begin(), list->end(), [&owner](const GRect& r) { return Contains(r, owner); }),
+            list->end());
 }
 
 GRect GUI_TooltipPlacement::Place(const GRect& owner, int w, int h, const Controls& controls, int screenW,

@@ -15,24 +15,22 @@
 // gets its tooltip at the pointer, over it.
 class GUI_TooltipPlacement {
 public:
-    // The frame drawn round a tooltip's text box reaches this far out.
-    static constexpr int kFrame = 8;
+    // The frame drawn round a tooltip's text box reaches this far out: its
+    // 8 pixels and the pixel its edge blends into.
+    static constexpr int kFrame = 9;
     // Room between the frame and the control, least and most.
     static constexpr int kNear = 4;
     static constexpr int kFar = 48;
 
     struct Controls {
-        GRect own;                  // the control the tooltip speaks of
         std::vector<GRect> lessons; // the buttons of open lessons
         std::vector<GRect> others;  // every other control shown
     };
     // The controls on screen now: every shown button of the screen and its
     // windows (as far as its skin reaches), and every shown pane that holds no control of its own (a
-    // row, an icon, a strip, a planet), but for one that spans most of the
-    // screen (a map). The tooltip's own control is the smallest of them
-    // that holds `owner` (a row for the tooltip of one of its columns), or
-    // `owner` itself; it and what holds it are no neighbours. `out` is
-    // emptied first; its room is kept.
+    // row, an icon, a strip), but for one that spans most of the screen (a
+    // map) and what moves with a world view (a planet); but for `owner`, the tooltip's own control, and what
+    // holds it. `out` is emptied first; its room is kept.
     static void ControlsNow(const GRect& owner, Controls& out);
 
     // The text box (w x h, without its frame) for a tooltip of `owner` on a

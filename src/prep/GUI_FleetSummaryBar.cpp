@@ -46,7 +46,8 @@ std::string GUI_FleetCostBar::Text() const
 {
     const SIM_DeployedFleet* fleet = Fleet();
     const long long cost = fleet ? static_cast<long long>(fleet->GetTotalCost()) : 0;
-    return StrFormat("%s %s", label.c_str(), FormatMoney(cost).c_str());
+    // The bar has room for its label and the figure alone.
+    return StrFormat("%s %s", label.c_str(), FormatThousands(cost).c_str());
 }
 
 void GUI_FleetCostBar::Draw()

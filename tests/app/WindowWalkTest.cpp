@@ -42,6 +42,7 @@
 #include "gui/GUI_ScrollingWindow.h"
 #include "gui/GUI_Tutorial.h"
 #include "gui/GUI_Tooltip.h"
+#include "gui/GUI_TooltipPlacement.h"
 #include "gui/GUI_TutorialWindow.h"
 #include "gui/TutorialDefinition.h"
 #include "gui/GUI_WindowBase.h"
@@ -659,22 +660,25 @@ protected:
         const GUI_BaseElement* element;
         int rank;
         bool lesson;
-        bool held; // in a window that holds the input
+        bool held;  // in a window that holds the input
+        bool moves; // moves with a world view (a planet): no neighbour to keep clear of
     };
-    void CollectControls(const GUI_WindowBase& w, bool lesson, bool held, std::vector<Control>& out) const
+    void CollectControls(const GUI_WindowBase& w, bool lesson, bool held, bool moves, std::vector<Control>& out) const
     {
         if (!w.visible)
             return;
+        moves = moves || w.MovesWithItsView();
         const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
         for (const GUI_ButtonBase* b : w.GetButtons())
             if (b->visible)
-                out.push_back({b->GetSkinBox(), b, manager.FrontRank(&w), lesson, held});
+                out.push_back({b->GetSkinBox(), b, manager.FrontRank(&w), lesson, held, moves});
         for (const GUI_WindowBase* child : w.GetChildren()) {
             if (child->visible &&
                 ((child->GetChildren().empty() && child->GetButtons().empty()) || child->IsOneControl() ||
                  dynamic_cast<const GUI_ScrollingWindow*>(child)))
-                out.push_back({RectOf(*child), child, manager.FrontRank(child), lesson, held});
-            CollectControls(*child, lesson, held, out);
+                out.push_back({RectOf(*child), child, manager.FrontRank(child), lesson, held,
+                               moves || child->MovesWithItsView()});
+            CollectControls(*child, lesson, held, moves, out);
         }
     }
     std::vector<Control> ControlsShown() const
@@ -683,13 +687,13 @@ protected:
         GUI_GameModeBase* mode = Game::GetInstance().GetMode();
         const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
         if (auto* window = dynamic_cast<GUI_WindowBase*>(mode))
-            CollectControls(*window, false, false, all);
+            CollectControls(*window, false, false, false, all);
         else if (auto* list = dynamic_cast<GUIButtonList*>(mode))
             for (const GUI_ButtonBase* b : list->GetButtons())
                 if (b->visible)
-                    all.push_back({b->GetSkinBox(), b, manager.FrontRank(nullptr), false, false});
+                    all.push_back({b->GetSkinBox(), b, manager.FrontRank(nullptr), false, false, false});
         for (GUI_WindowBase* w : manager.GetTopLevelWindows())
-            CollectControls(*w, IsLesson(w), w->IsInModalList(), all);
+            CollectControls(*w, IsLesson(w), w->IsInModalList(), false, all);
         std::vector<Control> out;
         for (const Control& c : all) {
             const GRect& r = c.rect;
@@ -739,7 +743,7 @@ protected:
 
     // The pointer rested on each control of the window (of the screen when
     // null) that has not been met before: where a tooltip comes up, its
-    // frame (8 pixels round its box) leaves the control's pixels as they
+    // frame (as far round its box as it draws) leaves the control's pixels as they
     // were and keeps off the control, and off the controls around it and
     // the lessons' buttons wherever a clear place beside it exists; a grey
     // button's tooltip is its reason.
@@ -754,17 +758,17 @@ protected:
         for (const Control& c : shown) {
             if (c.lesson || (window && c.rank != rank) || (modalUp && !c.held))
                 continue;
-            const GRect own = Clip(c.rect);
-            const int x = (own.left + own.right) / 2, y = (own.top + own.bottom) / 2;
-            if (own.Width() <= 0 || own.Height() <= 0 || (x == RestX() && y == kRestY))
+            const GRect ownAtRest = Clip(c.rect);
+            const int x = (ownAtRest.left + ownAtRest.right) / 2, y = (ownAtRest.top + ownAtRest.bottom) / 2;
+            if (ownAtRest.Width() <= 0 || ownAtRest.Height() <= 0 || (x == RestX() && y == kRestY))
                 continue;
             // What stands in front of it there takes the pointer.
             bool covered = false;
             for (const GUI_WindowBase* w : Windows())
                 covered = covered || (w->visible && manager.FrontRank(w) > c.rank && Inside(*w, x, y));
-            if (covered || !m_tipped.insert(KindOf(c.element) + "@" + std::to_string(own.left) + "," +
-                                            std::to_string(own.top) + "," + std::to_string(own.right) + "," +
-                                            std::to_string(own.bottom))
+            if (covered || !m_tipped.insert(KindOf(c.element) + "@" + std::to_string(ownAtRest.left) + "," +
+                                            std::to_string(ownAtRest.top) + "," + std::to_string(ownAtRest.right) +
+                                            "," + std::to_string(ownAtRest.bottom))
                                 .second)
                 continue;
             const auto* button = dynamic_cast<const GUI_ButtonBase*>(c.element);
@@ -789,11 +793,19 @@ protected:
             if (!its)
                 continue;
             ++m_tooltipsShown;
-            const GRect frame{tip->left - 8, tip->top - 8, tip->right + 8, tip->bottom + 8};
+            constexpr int kFrame = GUI_TooltipPlacement::kFrame;
+            const GRect frame{tip->left - kFrame, tip->top - kFrame, tip->right + kFrame, tip->bottom + kFrame};
+            // The controls where they stand now (a map may have scrolled
+            // while the pointer rested at its edge).
+            const std::vector<Control> now = ControlsShown();
+            GRect own = ownAtRest;
+            for (const Control& n : now)
+                if (n.element == c.element)
+                    own = Clip(n.rect);
             std::vector<GRect> others;
             std::vector<std::string> kinds;
-            for (const Control& n : shown)
-                if (!Holds(n.rect, c.rect) && !Holds(c.rect, n.rect)) {
+            for (const Control& n : now)
+                if (!n.moves && !Holds(n.rect, own) && !Holds(own, n.rect)) {
                     others.push_back(n.rect);
                     kinds.push_back(KindOf(n.element));
                 }
@@ -804,12 +816,14 @@ protected:
                               << "," << frame.bottom << ") stands over it";
             }
             // Its pixels stay as the pointer left them, but for what moves
-            // there by itself.
+            // there by itself (a control that moved is read by its place).
             Shot a, b;
             Crop(before, own, a);
             Crop(after, own, b);
+            const bool stayed = own.left == ownAtRest.left && own.top == ownAtRest.top &&
+                                own.right == ownAtRest.right && own.bottom == ownAtRest.bottom;
             const int changed = Changed(a, b);
-            if (changed >= kLitPixels) {
+            if (stayed && changed >= kLitPixels) {
                 Shot again;
                 Crop(FrameReading({0, 0, Width(), Height()}), own, again);
                 const bool moves = Changed(b, again) >= kLitPixels;

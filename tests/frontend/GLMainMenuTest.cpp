@@ -9,6 +9,9 @@
 #include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_Tooltip.h"
+#include "gui/GUI_TooltipPlacement.h"
+#include "gui/GUI_TutorialWindow.h"
+#include "gui/TutorialDefinition.h"
 #include "platform/DdsImage.h"
 #include "support/WindowInput.h"
 #include "support/WindowedGame.h"
@@ -108,10 +111,11 @@ TEST_F(GLMainMenu, RestingOnAButtonShowsItsTooltipText)
     EXPECT_GT(changedInside, inside / 3);
     EXPECT_GT(whiteInside, 20);
     EXPECT_EQ(changedOutside, 0);
-    // It stands beside the button, its frame (8 pixels round it) clear of
-    // the button and of the buttons around it, on the screen.
-    const int frameL = tooltip->left - 8, frameT = tooltip->top - 8;
-    const int frameR = tooltip->right + 8, frameB = tooltip->bottom + 8;
+    // It stands beside the button, its frame clear of the button and of the
+    // buttons around it, on the screen.
+    const int f = GUI_TooltipPlacement::kFrame;
+    const int frameL = tooltip->left - f, frameT = tooltip->top - f;
+    const int frameR = tooltip->right + f, frameB = tooltip->bottom + f;
     EXPECT_GE(frameL, 0);
     EXPECT_GE(frameT, 0);
     EXPECT_LE(frameR, after.width);
@@ -123,6 +127,63 @@ TEST_F(GLMainMenu, RestingOnAButtonShowsItsTooltipText)
     const int apart = std::max({play->top - frameB, frameT - play->bottom, play->left - frameR, frameL - play->right});
     EXPECT_GE(apart, 4);
     EXPECT_LE(apart, 48) << "beside the button";
+}
+
+// A lesson whose OK stands right above a menu button, where that button's
+// tooltip would go: the tooltip keeps off the OK the player must press to
+// go on, and off the button, standing over a neighbour rather; the OK's
+// pixels stay as they were.
+TEST_F(GLMainMenu, ATooltipKeepsOffALessonsOk)
+{
+    Game& game = Game::GetInstance();
+    MoveMouse(2, 2);
+    game.Frame();
+    GUI_ButtonBase* play = GUI_MainMenu::GetInstance().GetBattleButton();
+    static TutorialDefinition definition{"TOOLTIP_LESSON", "A lesson", -1.0f, -1.0f, true, false, "", "",
+                                         "A lesson the player has not put away yet.", false};
+    GUI_TutorialWindow* lesson = GUI_TutorialWindow::Open(&definition);
+    ASSERT_NE(lesson, nullptr);
+    game.Frame();
+    const GUI_ButtonBase* ok = lesson->GetOkButton();
+    ASSERT_NE(ok, nullptr);
+    const GRect skin = play->GetSkinBox();
+    // The OK's skin ends 10 pixels above the button's, centred over it.
+    const GRect okSkin = ok->GetSkinBox();
+    lesson->MoveTo(static_cast<float>(lesson->left + (skin.left + skin.right) / 2 - (okSkin.left + okSkin.right) / 2),
+                   static_cast<float>(lesson->top + skin.top - 10 - okSkin.bottom));
+    game.Frame();
+    const GRect okNow = ok->GetSkinBox();
+    ASSERT_EQ(okNow.bottom, skin.top - 10);
+
+    const int mx = (play->left + play->right) / 2, my = (play->top + play->bottom) / 2;
+    MoveMouse(mx, my);
+    const TextureData before = Shot();
+    for (int frame = 0; frame <= GUI_ButtonBase::kTooltipDelay; ++frame)
+        game.Frame();
+    const TextureData after = Shot();
+    const GUI_Tooltip* tooltip = play->GetTooltip();
+    ASSERT_NE(tooltip, nullptr);
+    ASSERT_EQ(GUI_Tooltip::GetLastShown(), tooltip);
+    const GRect okAfter = ok->GetSkinBox();
+    ASSERT_TRUE(okAfter.left == okNow.left && okAfter.top == okNow.top)
+        << "the lesson moved from " << okNow.left << "," << okNow.top << " to " << okAfter.left << "," << okAfter.top;
+    constexpr int kFrame = GUI_TooltipPlacement::kFrame;
+    const GRect frame{tooltip->left - kFrame, tooltip->top - kFrame, tooltip->right + kFrame, tooltip->bottom + kFrame};
+    auto overlaps = [&frame](const GRect& r) {
+        return frame.left < r.right && r.left < frame.right && frame.top < r.bottom && r.top < frame.bottom;
+    };
+    EXPECT_FALSE(overlaps(okNow)) << "the tooltip stands over the lesson's OK";
+    EXPECT_FALSE(overlaps(skin)) << "the tooltip stands over its button";
+    int changed = 0;
+    for (int y = std::max(0, okNow.top); y < std::min(after.height, okNow.bottom); ++y)
+        for (int x = std::max(0, okNow.left); x < std::min(after.width, okNow.right); ++x) {
+            const size_t i = (size_t(y) * after.width + x) * 4;
+            const uint8_t* a = &before.levels[0][i];
+            const uint8_t* b = &after.levels[0][i];
+            changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+        }
+    EXPECT_LT(changed, 4) << "the lesson's OK changed as the tooltip came up";
+    GUI_TutorialWindow::CloseAll();
 }
 
 namespace {

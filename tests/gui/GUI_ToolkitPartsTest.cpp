@@ -341,7 +341,7 @@ TEST_F(TooltipTest, WideTextWraps)
     EXPECT_GT(tip.height, LibText::GetInstance().GetWrappedTextHeight("m", 240) + 4);
 }
 
-// Where a tooltip stands, by the rule's own numbers: its frame reaches 8
+// Where a tooltip stands, by the rule's own numbers: its frame reaches 9
 // past the text box and keeps 4 to 48 pixels off its control, below it,
 // else above, right, left; on each side nearest the middle; clear of every
 // control where it can be, else of the lessons' buttons, else of its own
@@ -350,7 +350,8 @@ TEST_F(TooltipTest, ATooltipStandsBesideItsControlClearOfTheOthers)
 {
     using P = GUI_TooltipPlacement;
     const GRect button{100, 100, 200, 120};
-    const int w = 80, h = 20; // its frame 96 x 36
+    const int w = 80, h = 20;
+    const int fw = w + 2 * P::kFrame, fh = h + 2 * P::kFrame; // its frame
     P::Controls none;
     // Below, centred, its frame 4 pixels under the button.
     GRect r = P::Place(button, w, h, none, 1024, 768, 150, 110);
@@ -363,7 +364,7 @@ TEST_F(TooltipTest, ATooltipStandsBesideItsControlClearOfTheOthers)
     below.others = {GRect{120, 124, 180, 140}};
     r = P::Place(button, w, h, below, 1024, 768, 150, 110);
     EXPECT_EQ(r.top, 120 + P::kNear + P::kFrame);
-    EXPECT_EQ(r.left - P::kFrame + 96, 120) << "its frame ends where the neighbour starts";
+    EXPECT_EQ(r.left - P::kFrame + fw, 120) << "its frame ends where the neighbour starts";
     // A row of neighbours the button's width and more below: above.
     P::Controls row;
     row.others = {GRect{0, 121, 204, 200}};
@@ -392,13 +393,13 @@ TEST_F(TooltipTest, ATooltipStandsBesideItsControlClearOfTheOthers)
     crowded.lessons.push_back(GRect{0, 0, 99, 768});
     r = P::Place(button, w, h, crowded, 1024, 768, 150, 110);
     EXPECT_EQ(r.top - P::kFrame, 120 + P::kNear);
-    // A neighbour as far below as the frame needs (4 + 36) leaves it room;
-    // one a pixel nearer, none.
+    // A neighbour as far below as the frame needs (4 and its height) leaves
+    // it room; one a pixel nearer, none.
     P::Controls far;
-    far.others = {GRect{0, 120 + P::kNear + 36, 1024, 768}};
+    far.others = {GRect{0, 120 + P::kNear + fh, 1024, 768}};
     r = P::Place(button, w, h, far, 1024, 768, 150, 110);
     EXPECT_EQ(r.top, 120 + P::kNear + P::kFrame);
-    far.others = {GRect{0, 120 + P::kNear + 35, 1024, 768}};
+    far.others = {GRect{0, 120 + P::kNear + fh - 1, 1024, 768}};
     r = P::Place(button, w, h, far, 1024, 768, 150, 110);
     EXPECT_LT(r.bottom, 100);
     // A control that leaves no room beside it on the screen: at the pointer.

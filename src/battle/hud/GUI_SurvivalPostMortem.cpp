@@ -17,23 +17,20 @@
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_SurvivalMode.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 constexpr float kFontSize = 16.0f;
 constexpr int kBodyTop = 50;
 constexpr float kLineStep = 20.0f;
+constexpr int kWidth = 500;
 constexpr int kRowMargin = 20;
 constexpr float kRowGap = 10.0f;
 } // namespace
 
 GUI_SurvivalPostMortem::GUI_SurvivalPostMortem() : GUI_Dialog(false)
 {
-    SetSize(500.0f, 200.0f);
-    Centre();
-    sideMargin = topMargin = bottomMargin = 0.0f;
-    SetClientRect();
-    drawButtons = false;
     m_viewStats = new GUI_ButtonText("POSTMORTEM_VIEWSTATS", OnViewStats, 0);
     m_postOnline = new GUI_ButtonText("SURVIVAL_POSTONLINE", OnPostOnline, 0);
     // The online table is kept by name: without one there is nothing to post as.
@@ -46,8 +43,17 @@ GUI_SurvivalPostMortem::GUI_SurvivalPostMortem() : GUI_Dialog(false)
     m_mainMenu->SetTooltip("STATS_MAINMENU_TOOLTIP");
     const std::vector<GUI_ButtonText*> row{m_viewStats, m_postOnline, m_mainMenu};
     std::vector<int> labels;
-    for (const GUI_ButtonText* button : row)
+    // The report widens as far as its row of buttons needs.
+    int needed = 2 * kRowMargin + static_cast<int>(kRowGap) * static_cast<int>(row.size() - 1);
+    for (const GUI_ButtonText* button : row) {
         labels.push_back(button->GetLabelWidth());
+        needed += button->WidthToFit(0);
+    }
+    SetSize(static_cast<float>(std::max(kWidth, needed)), 200.0f);
+    Centre();
+    sideMargin = topMargin = bottomMargin = 0.0f;
+    SetClientRect();
+    drawButtons = false;
     const std::vector<float> widths = GUI_ButtonText::ShareRow(labels, static_cast<float>(width - 2 * kRowMargin),
                                                                kRowGap, static_cast<float>(GUI_ButtonText::kLabelPad));
     float x = static_cast<float>(left + kRowMargin);

@@ -25,9 +25,10 @@ std::string GUI_CampaignCounter::ValueText(Kind kind)
 {
     const SIM_CampaignProgress& progress = SIM_CampaignProgress::GetInstance();
     switch (kind) {
-    case CASH: return FormatMoney(progress.cash);
+    // The counters' labels name the credits; their boxes hold the figure alone.
+    case CASH: return FormatThousands(progress.cash);
     case CREW: return StrFormat("%d", progress.crew);
-    case INCOME: return FormatMoney(static_cast<long long>(GetCampaignIncomePerTurn()));
+    case INCOME: return FormatThousands(static_cast<long long>(GetCampaignIncomePerTurn()));
     case RECRUITMENT: return FormatThousands(GetCampaignCrewPerTurn());
     case TURN: return StrFormat("%d", progress.turn);
     default: return std::string();

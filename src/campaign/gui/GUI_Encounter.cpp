@@ -221,8 +221,8 @@ void GUI_Encounter::RefreshTooltip()
         return;
     m_tooltip = std::make_unique<GUI_Tooltip>(GetString(m_encounter->guiname.c_str()), 30);
     if (IsPlayerOwned()) {
-        m_tooltip->AddLine(StrFormat("%s : %.2f%%", m_loyaltyLabel.c_str(), m_encounter->loyalty.value * 100.0f));
-        m_tooltip->AddLine(StrFormat("%s : %.2f%%", m_threatLabel.c_str(), Threat(m_encounter) * 100.0f));
+        m_tooltip->AddLine(StrFormat("%s: %.2f%%", m_loyaltyLabel.c_str(), m_encounter->loyalty.value * 100.0f));
+        m_tooltip->AddLine(StrFormat("%s: %.2f%%", m_threatLabel.c_str(), Threat(m_encounter) * 100.0f));
     }
     for (GUI_EncounterIcon* icon : m_facilityIcons)
         icon->RefreshTooltip();
