@@ -6,6 +6,8 @@
 #include "frontend/GUI_ChooseScenario.h"
 #include "frontend/GUI_MainMenu.h"
 #include "gui/GUI_Transition.h"
+#include "gui/GUI_WindowBase.h"
+#include "gui/GUI_WindowManager.h"
 #include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_Tooltip.h"
@@ -184,6 +186,52 @@ TEST_F(GLMainMenu, ATooltipKeepsOffALessonsOk)
         }
     EXPECT_LT(changed, 4) << "the lesson's OK changed as the tooltip came up";
     GUI_TutorialWindow::CloseAll();
+}
+
+// A button as narrow as its label allows: between the end caps' marks and
+// the label's ink stands a clear margin on both sides, in the pixels shown
+// ("Standard emitter" and "To deployment" read as touching their caps).
+TEST_F(GLMainMenu, AButtonLabelKeepsClearOfItsEndCaps)
+{
+    Game& game = Game::GetInstance();
+    MoveMouse(2, 2);
+    auto* window = new GUI_WindowBase();
+    window->SetRect(300.0f, 300.0f, 700.0f, 360.0f);
+    auto* button = new GUI_ButtonText("MAINMENU_SCENARIO_EDITOR", nullptr, 0);
+    const int w = button->GetLabelWidth() + 24;
+    button->SetRect(320.0f, 320.0f, static_cast<float>(320 + w), 340.0f);
+    window->AddButton(button);
+    GUI_WindowManager::GetInstance().AddWindow(window);
+    game.Frame();
+    const TextureData shot = Shot();
+    const int cy = (button->top + button->bottom) / 2;
+    // Marks: the caps' upright bluish strokes; ink: the label's white.
+    int leftMark = -1, rightMark = -1, firstInk = -1, lastInk = -1;
+    for (int x = button->left; x < button->right; ++x) {
+        bool mark = false, ink = false;
+        for (int y = cy - 5; y <= cy + 4; ++y) {
+            const uint8_t* p = &shot.levels[0][(size_t(y) * shot.width + x) * 4];
+            const int b = p[0], g = p[1], r = p[2];
+            ink = ink || (r > 200 && g > 200 && b > 200);
+            mark = mark || (b > 110 && b > r + 50 && g > r + 30 && !(r > 200));
+        }
+        if (mark && x < (button->left + button->right) / 2)
+            leftMark = x;
+        if (mark && x >= (button->left + button->right) / 2 && rightMark < 0)
+            rightMark = x;
+        if (ink) {
+            if (firstInk < 0)
+                firstInk = x;
+            lastInk = x;
+        }
+    }
+    GUI_WindowManager::GetInstance().CloseWindow(window);
+    game.Frame();
+    ASSERT_GE(leftMark, 0);
+    ASSERT_GE(rightMark, 0);
+    ASSERT_GE(firstInk, 0);
+    EXPECT_GE(firstInk - leftMark - 1, 8) << "the label's first ink at " << firstInk << ", the left mark at " << leftMark;
+    EXPECT_GE(rightMark - lastInk - 1, 8) << "the label's last ink at " << lastInk << ", the right mark at " << rightMark;
 }
 
 namespace {
