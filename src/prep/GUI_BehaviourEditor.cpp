@@ -156,6 +156,7 @@ void GUI_BehaviourEditor::Layout()
         m_targetName = text.FitText(target->name.substr(0, 255), m_targetBox.Width() - 10, 1);
     }
     m_ok->enabled = target != nullptr;
+    m_ok->SetDisabledReason("BEHAVIOUR_OK_NO_TARGET_TOOLTIP");
 }
 
 void GUI_BehaviourEditor::Draw()

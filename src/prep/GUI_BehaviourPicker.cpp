@@ -150,8 +150,10 @@ void GUI_BehaviourPicker::Draw()
 {
     if (!visible)
         return;
-    if (m_add)
+    if (m_add) {
         m_add->enabled = m_selected != nullptr;
+        m_add->SetDisabledReason("BEHAVIOUR_ADD_NONE_TOOLTIP");
+    }
     GUI_Dialog::Draw();
     DrawPanelWithScanLines(m_listLines, m_listArea);
     DrawPanelWithScanLines(m_descriptionLines, m_descriptionArea);

@@ -260,8 +260,7 @@ void GUI_DeploymentIcon::UpdateIcon()
     if (!dragging) {
         if (!GUI_RCMenuBase::GetOpen() && GUI_WindowManager::GetInstance().MayHover(nullptr) && Contains(mx, my)) {
             if (m_tooltip) {
-                m_tooltip->SetAnchor(mx, my);
-                m_tooltip->CheckShowTime();
+                m_tooltip->CheckShowTime(*this);
             }
             GUI_Cursor::GetInstance().SetHand();
         }

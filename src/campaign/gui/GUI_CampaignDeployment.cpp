@@ -262,6 +262,7 @@ void GUI_CampaignDeployment::UpdateFightButton()
             all = all && m_player->FindShip(ship->id) != nullptr;
     }
     m_fight->enabled = all;
+    m_fight->SetDisabledReason(m_enemyReady ? "CAMPAIGN_FIGHT_UNPLACED_TOOLTIP" : "CAMPAIGN_FIGHT_ENEMY_TOOLTIP");
 }
 
 bool GUI_CampaignDeployment::SaveLastDeployment()

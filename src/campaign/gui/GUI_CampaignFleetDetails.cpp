@@ -21,6 +21,7 @@
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
+#include "engine/GHashTable.h"
 #include "engine/GInstanceList.h"
 #include "engine/LibText.h"
 #include "gui/GUI_ButtonText.h"
@@ -158,7 +159,10 @@ void GUI_CampaignFleetDetails::UpdateButtons()
     const SIM_CampaignEncounter* at = fleet ? fleet->location : nullptr;
     m_build->enabled = at && (at->HasFacilityOfType("shipyarda") || at->HasFacilityOfType("shipyardb") ||
                               at->HasFacilityOfType("shipyardc"));
-    m_repair->enabled = at && at->HasRepairFacility() && fleet->NeedsRepair();
+    m_build->SetDisabledReason("CFD_BUILD_NO_SHIPYARD_TOOLTIP");
+    const bool yard = at && at->HasRepairFacility();
+    m_repair->enabled = yard && fleet->NeedsRepair();
+    m_repair->SetDisabledReason(yard ? "CFD_REPAIR_UNDAMAGED_TOOLTIP" : "CFD_REPAIR_NO_YARD_TOOLTIP");
 }
 
 void GUI_CampaignFleetDetails::FitToFleet()

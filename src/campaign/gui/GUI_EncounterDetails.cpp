@@ -142,7 +142,7 @@ void GUI_EncounterDetails::Update()
     const float mx = input.GetMouseX(), my = input.GetMouseY();
     if (visible && mx >= static_cast<float>(summary.left) && mx < static_cast<float>(summary.right) &&
         my >= static_cast<float>(summary.top) && my < static_cast<float>(summary.bottom))
-        m_tooltip->CheckShowTime();
+        m_tooltip->CheckShowTime(summary);
     GUI_Dialog::Update();
 }
 
