@@ -87,7 +87,6 @@ void GUI_ButtonBase::Update()
     hover = IsLit() ? 1 : 0;
     if (hover == 1)
         GUI_Cursor::GetInstance().SetHand();
-    const CInput& input = CInput::GetInstance();
     GUI_Tooltip* tooltip = GetTooltip();
     if (tooltip && HasPointer())
         tooltip->CheckShowTime(GetSkinBox());

@@ -131,7 +131,7 @@ void GUI_ChallengeDetailsData::Draw()
     const float mx = input.GetMouseX(), my = input.GetMouseY();
     if (mx >= static_cast<float>(row.left) && mx < static_cast<float>(row.right) && my >= static_cast<float>(row.top) &&
         my < static_cast<float>(row.bottom)) {
-        m_tauntTooltip->CheckShowTime();
+        m_tauntTooltip->CheckShowTime(row);
         m_tauntTooltip->Draw();
     }
 }

@@ -180,7 +180,7 @@ TEST_P(GLLessonsFollowTheDesigner, ALessonMovedByTheDetailsChangingHidesNoneOfTh
             << "over a figure of the details at " << row->left << "," << row->top;
     if (GetParam().width > 1024) {
         const TextureData picture = NextFramePicture();
-        EXPECT_GT(ExpectNothingHiddenBeside(*lesson, picture, Frames, NextFramePicture), 0);
+        EXPECT_GT(ExpectNothingHiddenBeside(*lesson, picture, Frames, [] { return NextFramePicture(); }), 0);
     }
 }
 
@@ -374,7 +374,7 @@ TEST_P(GLLessonsFollowTheScreen, TheClickedModuleStaysInSightWhenTheComparisonMa
         }
     EXPECT_GT(red, 100) << "no red bar at the clicked module's row";
     // And the lesson, at the foot, hides none of the rows.
-    EXPECT_GT(ExpectNothingHiddenBeside(*GUI_TutorialWindow::GetFirst(), picture, Frames, NextFramePicture), 0);
+    EXPECT_GT(ExpectNothingHiddenBeside(*GUI_TutorialWindow::GetFirst(), picture, Frames, [] { return NextFramePicture(); }), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLWindow, GLLessonsFollowTheScreen, ::testing::Values(Size{1024, 768}, Size{1280, 800}),
