@@ -8,7 +8,7 @@
 
 #include <unordered_set>
 
-GSpreadsheet::GSpreadsheet(const std::string& fileName)
+GSpreadsheet::GSpreadsheet(const std::string& fileName, bool firstOfEachName) : firstOfEachName(firstOfEachName)
 {
     Load(fileName);
 }
@@ -71,13 +71,14 @@ void GSpreadsheet::LoadFromText(const std::string& text)
             fields.NextField(); // the '#' column
             const std::string name = fields.NextString();
             // A row without a name is its reader's to tell.
-            if (!name.empty() && names.count(name)) {
+            if (firstOfEachName && !name.empty() && names.count(name)) {
                 if (rowsGivenAgain++ == 0)
                     firstGivenAgain = name;
             } else if (rows.size() >= kMaxRows) {
                 ++rowsPastMost;
             } else {
-                names.insert(name);
+                if (firstOfEachName)
+                    names.insert(name);
                 rows.push_back(std::move(row));
             }
         }

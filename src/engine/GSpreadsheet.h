@@ -4,9 +4,10 @@
 
 // A table file whose rows are the lines that begin with '#'; every other line
 // (headings, notes, blanks) is ignored. Rows keep their '#' and line end. A
-// row is named by its first field after the '#' (a behaviour, a lesson): a
-// later row of a name already given is no new row, since every reader takes
-// a name's first.
+// row is named by its first field after the '#' (a behaviour, a lesson). A
+// table whose reader takes a name's first row only (the behaviours) keeps
+// no later row of a name already given; a lesson's rows of one name are
+// shown one after the other, so the lessons keep every row.
 class GSpreadsheet {
 public:
     // The longest line a table keeps: far beyond any row of the game's
@@ -17,13 +18,15 @@ public:
     // holds no more memory than a table may need.
     static constexpr size_t kMaxRows = 1000;
 
-    explicit GSpreadsheet(const std::string& fileName);
+    explicit GSpreadsheet(const std::string& fileName, bool firstOfEachName = false);
     // Lines left out (longer than kMaxLineBytes, rows past kMaxRows or given
     // again) and lines a NUL byte cut are told by Load with the file's name,
     // one line each kind.
     void Load(const std::string& fileName);
     void LoadFromText(const std::string& text);
 
+    // Rows of a name already given are left out (set before LoadFromText).
+    bool firstOfEachName = false;
     std::vector<std::string> rows;
     // What the last load left out or cut.
     size_t longLinesLeftOut = 0;

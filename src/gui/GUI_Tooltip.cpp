@@ -137,6 +137,28 @@ void GUI_Tooltip::Place()
     const GRect owner = OwnerNow();
     static GUI_TooltipPlacement::Controls controls;
     GUI_TooltipPlacement::ControlsNow(owner, controls);
+    if (!m_hasOwner) {
+        // A tooltip of no control (a pick's prompt) stands right of the
+        // pointer, clear of its arrow, on the screen; moved as a control's
+        // is only when it would stand over a lesson's buttons.
+        int x = mx + 30;
+        if (mx + width > engine.GetScreenWidth() - 40)
+            x = mx - width;
+        int y = my;
+        if (y + height > engine.GetScreenHeight())
+            y = my - height;
+        const GRect frame{x - GUI_TooltipPlacement::kFrame, y - GUI_TooltipPlacement::kFrame,
+                          x + width + GUI_TooltipPlacement::kFrame, y + height + GUI_TooltipPlacement::kFrame};
+        const bool overLesson = std::any_of(controls.lessons.begin(), controls.lessons.end(), [&frame](const GRect& o) {
+            return o.left < frame.right && frame.left < o.right && o.top < frame.bottom && frame.top < o.bottom;
+        });
+        if (!overLesson) {
+            MoveTo(static_cast<float>(x), static_cast<float>(y));
+            m_placedFor = owner;
+            m_placed = true;
+            return;
+        }
+    }
     const GRect r = GUI_TooltipPlacement::Place(owner, width, height, controls, engine.GetScreenWidth(),
                                                 engine.GetScreenHeight(), mx, my);
     MoveTo(static_cast<float>(r.left), static_cast<float>(r.top));

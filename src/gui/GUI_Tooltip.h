@@ -8,7 +8,7 @@
 // Hover help owned by a button (or another widget): shown after the mouse has
 // rested on its owner for `delay` frames, at most one per frame. It stands
 // beside the control it speaks of, never over it (GUI_TooltipPlacement),
-// placed once as it comes up.
+// placed once as it comes up; one of no control stands right of the pointer.
 class GUI_Tooltip : public GUI_BaseElement {
 public:
     static constexpr int kMaxWidth = 240;

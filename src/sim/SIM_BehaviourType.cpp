@@ -56,7 +56,7 @@ SIM_BehaviourType::~SIM_BehaviourType()
 void SIM_BehaviourType::LoadAll()
 {
     FreeAll();
-    GSpreadsheet sheet(kFileName);
+    GSpreadsheet sheet(kFileName, true);
     // Every order a ship can be given is a row here: without one, no design
     // or fleet can read its orders. Told once, however often it is reloaded.
     if (sheet.rows.empty())

@@ -196,7 +196,9 @@ TEST_F(GameTest, MainMenuTooltipsAreTheTextsOfTheirKeys)
         ASSERT_FALSE(tooltip->GetLines().empty());
         // Every key has its text in data/strings.ini, and the text is what shows.
         EXPECT_NE(tooltip->GetLines()[0], key);
-        EXPECT_STREQ(tooltip->GetLines()[0].c_str(), GetString(key.c_str()));
+        // A grey button says why instead (Challenges, with no online name yet).
+        EXPECT_STREQ(tooltip->GetLines()[0].c_str(),
+                     GetString(button->enabled ? key.c_str() : "NEEDS_ONLINE_NAME_TOOLTIP"));
     }
 }
 

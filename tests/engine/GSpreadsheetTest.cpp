@@ -83,8 +83,8 @@ TEST(GSpreadsheet, LinesLongerThanTheBoundAreLeftOutAndToldOnce)
     EXPECT_EQ(sheet.longLinesLeftOut, 0u);
 }
 
-// A row is named by its first field after the '#': a later row of a name
-// already given is left out (every reader takes a name's first), rows past
+// A row is named by its first field after the '#': in a table read by a
+// name's first row, a later row of a name already given is left out; rows past
 // kMaxRows are left out, a row a NUL cut is read up to it; Load tells each
 // kind once with the file. Rows without a name are kept for their reader.
 TEST(GSpreadsheet, RowsGivenAgainOrPastTheMostAreLeftOutAndToldOnce)
@@ -98,7 +98,7 @@ TEST(GSpreadsheet, RowsGivenAgainOrPastTheMostAreLeftOutAndToldOnce)
     TempDir dir;
     const std::string path = dir.Write("t.csv", text);
     GDebugLog::GetInstance().Open(dir.Path());
-    GSpreadsheet sheet(path);
+    GSpreadsheet sheet(path, true);
     GDebugLog::GetInstance().Close();
     ASSERT_EQ(sheet.rows.size(), GSpreadsheet::kMaxRows);
     EXPECT_EQ(sheet.rows[0], "#,first,1\n");
@@ -118,4 +118,19 @@ TEST(GSpreadsheet, RowsGivenAgainOrPastTheMostAreLeftOutAndToldOnce)
             ++told;
         EXPECT_EQ(told, 1u) << line << "\n" << errors;
     }
+}
+
+// A table that keeps every row (the lessons: rows of one name show one
+// after the other) keeps a name given again, in its place.
+TEST(GSpreadsheet, ATableOfEveryRowKeepsANameGivenAgain)
+{
+    GSpreadsheet sheet("");
+    sheet.LoadFromText("#,twice,one\n#,other,x\n#,twice,two\n");
+    ASSERT_EQ(sheet.rows.size(), 3u);
+    EXPECT_EQ(sheet.rows[2], "#,twice,two\n");
+    EXPECT_EQ(sheet.rowsGivenAgain, 0u);
+    sheet.firstOfEachName = true;
+    sheet.LoadFromText("#,twice,one\n#,other,x\n#,twice,two\n");
+    ASSERT_EQ(sheet.rows.size(), 2u);
+    EXPECT_EQ(sheet.rowsGivenAgain, 1u);
 }

@@ -198,7 +198,7 @@ TEST_F(GLMainMenu, AButtonLabelKeepsClearOfItsEndCaps)
     auto* window = new GUI_WindowBase();
     window->SetRect(300.0f, 300.0f, 700.0f, 360.0f);
     auto* button = new GUI_ButtonText("MAINMENU_SCENARIO_EDITOR", nullptr, 0);
-    const int w = button->GetLabelWidth() + 24;
+    const int w = button->GetLabelWidth() + 2 * GUI_ButtonText::kLabelPad;
     button->SetRect(320.0f, 320.0f, static_cast<float>(320 + w), 340.0f);
     window->AddButton(button);
     GUI_WindowManager::GetInstance().AddWindow(window);

@@ -42,8 +42,10 @@ TEST(MainMenuRow, SpansTheSameThousandPixelsForEightOrTenButtons)
     EXPECT_FLOAT_EQ(eight[0].top, 768.0f);
     EXPECT_FLOAT_EQ(eight[0].bottom, 788.0f);
 
-    // Ten labels that fit their share of 91 with 12 to spare at each side.
-    auto ten = GUI_MainMenu::LayOutRow(0, 1024, 768, std::vector<int>(10, 91 - 24));
+    // Ten labels that fit their share of 91 with the label's room to spare
+    // at each side.
+    constexpr int pad = GUI_ButtonText::kLabelPad;
+    auto ten = GUI_MainMenu::LayOutRow(0, 1024, 768, std::vector<int>(10, 91 - 2 * pad));
     ASSERT_EQ(ten.size(), 10u);
     EXPECT_FLOAT_EQ(ten[0].left, 22.0f);
     EXPECT_FLOAT_EQ(ten[0].right - ten[0].left, 91.0f);
@@ -52,14 +54,15 @@ TEST(MainMenuRow, SpansTheSameThousandPixelsForEightOrTenButtons)
 
 TEST(MainMenuRow, ALabelTooWideForItsShareGivesEachButtonItsLabelsWidth)
 {
-    // One label a pixel too wide for an equal share with 12 a side: each
-    // button is its label and a tenth of what the labels leave of the row,
-    // which keeps its thousand pixels.
+    // One label a pixel too wide for an equal share with its room a side:
+    // each button is its label and a tenth of what the labels leave of the
+    // row, which keeps its thousand pixels.
+    constexpr int pad = GUI_ButtonText::kLabelPad;
     std::vector<int> labels(10, 40);
-    labels[3] = 91 - 24 + 1;
+    labels[3] = 91 - 2 * pad + 1;
     auto row = GUI_MainMenu::LayOutRow(0, 1280, 800, labels);
     ASSERT_EQ(row.size(), 10u);
-    const float extra = (910.0f - (9 * 40 + 68)) / 10.0f;
+    const float extra = (910.0f - static_cast<float>(9 * 40 + labels[3])) / 10.0f;
     for (size_t i = 0; i < row.size(); ++i)
         EXPECT_NEAR(row[i].right - row[i].left, static_cast<float>(labels[i]) + extra, 0.001f) << i;
     for (size_t i = 1; i < row.size(); ++i)
@@ -67,25 +70,26 @@ TEST(MainMenuRow, ALabelTooWideForItsShareGivesEachButtonItsLabelsWidth)
     EXPECT_FLOAT_EQ(row[0].left, 150.0f);
     EXPECT_FLOAT_EQ(row[9].right, 1150.0f);
 
-    // Labels that would keep less than 12 a side (over the skin's end caps)
-    // widen the row as far as the screen allows, around the same middle:
-    // ten of 91 on 1280 take its 1240 pixels, 12 a side each.
-    const std::vector<int> wide(10, 91);
+    // Labels that would keep less than their room a side (over the skin's
+    // end caps) widen the row as far as the screen allows, around the same
+    // middle: ten that leave nothing more on 1280 take its 1240 pixels.
+    const int fits = (1240 - 9 * 10) / 10 - 2 * pad;
+    const std::vector<int> wide(10, fits);
     auto roomy = GUI_MainMenu::LayOutRow(0, 1280, 800, wide);
     ASSERT_EQ(roomy.size(), 10u);
-    EXPECT_FLOAT_EQ(roomy[0].right - roomy[0].left, 91.0f + 24.0f);
+    EXPECT_FLOAT_EQ(roomy[0].right - roomy[0].left, static_cast<float>(fits + 2 * pad));
     EXPECT_FLOAT_EQ(roomy[0].left, 650.0f - 1240.0f / 2.0f);
     EXPECT_FLOAT_EQ(roomy[9].top, 768.0f);
     EXPECT_FLOAT_EQ(roomy[0].top, 768.0f);
     // A pixel more than the screen holds: two rows, the first five a row
     // higher, each keeping its thousand pixels.
     std::vector<int> wider = wide;
-    wider[9] = 92;
+    wider[9] = fits + 1;
     auto rows = GUI_MainMenu::LayOutRow(0, 1280, 800, wider);
     ASSERT_EQ(rows.size(), 10u);
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_FLOAT_EQ(rows[i].top, i < 5 ? 768.0f - GUI_MainMenu::kRowStep : 768.0f) << i;
-        EXPECT_GE(rows[i].right - rows[i].left, static_cast<float>(wider[i]) + 24.0f) << i;
+        EXPECT_GE(rows[i].right - rows[i].left, static_cast<float>(wider[i] + 2 * pad)) << i;
     }
     EXPECT_FLOAT_EQ(rows[0].left, 150.0f);
     EXPECT_FLOAT_EQ(rows[5].left, 150.0f);
@@ -98,7 +102,7 @@ TEST(MainMenuRow, ALabelTooWideForItsShareGivesEachButtonItsLabelsWidth)
     EXPECT_FLOAT_EQ(narrow[5].top, 736.0f - GUI_MainMenu::kRowStep);
     EXPECT_FLOAT_EQ(narrow[6].top, 736.0f);
     for (const auto& slot : narrow) {
-        EXPECT_GE(slot.right - slot.left, 90.0f + 24.0f);
+        EXPECT_GE(slot.right - slot.left, static_cast<float>(90 + 2 * pad));
         EXPECT_GE(slot.left, 0.0f);
         EXPECT_LE(slot.right, 1024.0f);
     }
@@ -129,7 +133,9 @@ TEST_F(MainMenu, ButtonsSitInOneRowOnTheScreenWithTheirTooltips)
         ASSERT_NE(b->GetTooltip(), nullptr);
         ASSERT_FALSE(b->GetTooltip()->GetLines().empty());
         EXPECT_NE(std::string(GetString(tooltips[i])), tooltips[i]) << "the table holds " << tooltips[i];
-        EXPECT_EQ(b->GetTooltip()->GetLines().front(), GetString(tooltips[i])) << tooltips[i];
+        // A grey button says why instead (Challenges, with no online name yet).
+        const char* shown = b->enabled ? tooltips[i] : "NEEDS_ONLINE_NAME_TOOLTIP";
+        EXPECT_EQ(b->GetTooltip()->GetLines().front(), GetString(shown)) << tooltips[i];
         EXPECT_EQ(b->GetTooltip()->GetDelay(), 60);
     }
     EXPECT_EQ(menu.GetBattleButton()->GetText(), "Battle");

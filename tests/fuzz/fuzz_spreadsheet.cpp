@@ -1,5 +1,5 @@
 // Any text loads; every row starts with '#', no row is longer than its line,
-// no two rows share a name and no more than kMaxRows are kept.
+// no two rows share a name (read by a name's first row) and no more than kMaxRows are kept.
 #include "engine/GSpreadsheet.h"
 #include "engine/GTokenizer.h"
 
@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
-    GSpreadsheet sheet("");
+    GSpreadsheet sheet("", true);
     sheet.LoadFromText(text);
     size_t total = 0;
     std::set<std::string> names;

@@ -19,6 +19,7 @@
 #include "gui/GUI_RCMenuBase.h"
 #include "gui/GUI_SaveFileDialog.h"
 #include "gui/GUI_TextEditWindow.h"
+#include "gui/GUI_Tooltip.h"
 #include "gui/GUI_Tutorial.h"
 #include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowManager.h"
@@ -452,9 +453,12 @@ int ChangedPixels(const TextureData& a, const TextureData& b, int left, int top,
 
 // Where a design icon's tooltip opens for a pointer at (x, y): right of the
 // pointer and of the cursor drawn there.
-int TooltipChange(const TextureData& a, const TextureData& b, int x, int y)
+// The pixels that changed inside the tooltip drawn last frame, where it
+// stands (beside its icon); 0 when none was drawn.
+int TooltipChange(const TextureData& a, const TextureData& b)
 {
-    return ChangedPixels(a, b, x + 40, y, x + 200, y + 36);
+    const GUI_Tooltip* shown = GUI_Tooltip::GetLastShown();
+    return shown ? ChangedPixels(a, b, shown->left, shown->top, shown->right, shown->bottom) : 0;
 }
 
 } // namespace
@@ -499,7 +503,8 @@ TEST(GLDeploymentDialogsWindow, DesignIconsReactOnlyWhereNothingCoversThemAndEsc
     const TextureData lit = Screenshot(play.UserDir());
     EXPECT_GT(ChangedPixels(before, lit, first->left - 4, first->top - 4, first->right + 4, first->top), 20)
         << "the lit frame";
-    EXPECT_GT(TooltipChange(before, lit, fx, fy), 200) << "the tooltip";
+    EXPECT_EQ(GUI_Tooltip::GetLastShown(), first->GetTooltip());
+    EXPECT_GT(TooltipChange(before, lit), 200) << "the tooltip";
     MoveMouse(awayX, awayY);
     RunGameFrames(2);
     EXPECT_FALSE(first->IsHovered());
@@ -531,7 +536,8 @@ TEST(GLDeploymentDialogsWindow, DesignIconsReactOnlyWhereNothingCoversThemAndEsc
     EXPECT_FALSE(covered->IsHovered());
     EXPECT_NE(cursor.GetKind(), GUI_Cursor::kHand);
     const TextureData overIcon = Screenshot(play.UserDir());
-    EXPECT_LT(TooltipChange(onSummary, overIcon, cx, cy), 20) << "a tooltip through the summary";
+    EXPECT_EQ(GUI_Tooltip::GetLastShown(), nullptr) << "a tooltip through the summary";
+    EXPECT_LT(TooltipChange(onSummary, overIcon), 20) << "a tooltip through the summary";
 
     // Escape: the summary goes, the screen and the fleet last fought with stay.
     const std::string temp = screen.GetTempDeploymentPath();

@@ -684,7 +684,7 @@ TEST_F(DeploymentTest, LimitBarsAndTheLoadingBarNeverDivideByZero)
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->GetCostBar()->DrewOverLimit());
     EXPECT_FALSE(bar->GetPilotsBar()->DrewOverLimit());
-    EXPECT_EQ(bar->GetUnlockBar()->ValueText(), "0");
+    EXPECT_EQ(bar->GetUnlockBar()->ValueText(), "0 CR");
     Place(frigate, 288, 384);
     Frames(1);
     // The over-limit bar blinks on the wall clock: a slow frame may land in

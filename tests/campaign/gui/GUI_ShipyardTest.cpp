@@ -184,7 +184,7 @@ TEST_F(Shipyard, ASquadronCostsPerFighterAndNeedsOneCrewEach)
     EXPECT_NE(summary->GetTitle(), fighter->GetName());
     EXPECT_EQ(summary->GetCrewText(), "16");
     EXPECT_EQ(summary->GetCostText(), GUI_CampaignShipSummary::CostText(fighter->GetCost(), 16, true));
-    EXPECT_EQ(GUI_CampaignShipSummary::CostText(45.0f, 16, true), "45 CR ( X 16 = 720)");
+    EXPECT_EQ(GUI_CampaignShipSummary::CostText(45.0f, 16, true), "45 CR ( X 16 = 720 CR)");
     EXPECT_EQ(GUI_CampaignShipSummary::CostText(1234.9f, 16, false), "1,234 CR");
     Frames(1);
     {
