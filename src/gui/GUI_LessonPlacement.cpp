@@ -38,7 +38,9 @@ struct Walk {
     {
         for (const GUI_ButtonBase* button : list.GetButtons())
             if (button && button->visible) {
-                const GRect r{button->left, button->top, button->right, button->bottom};
+                // As drawn: a text button's skin stands above and below the
+                // part that takes clicks.
+                const GRect r = button->GetSkinBox();
                 if (OnScreen(r))
                     Control(r, !button->GetName().empty(), inModal);
             }

@@ -196,16 +196,20 @@ TEST_P(GLFloatingNotices, NothingFloatingOverTheMainMenuCoversItsButtons)
         w->visible = true;
     ASSERT_EQ(shown.width, size.width);
     ASSERT_EQ(hidden.height, size.height);
-    // Each notice is seen, and nothing of them falls inside a button.
+    // Each notice is seen, and nothing of them falls on a button as it is
+    // drawn (a text button's skin reaches past the part that takes clicks)
+    // nor in the two pixels round it.
     for (const GUI_WindowBase* w : notices)
         EXPECT_GT(ChangedIn(shown, hidden, w->left, w->top, w->right, w->bottom), w->width * w->height / 3)
             << "[" << w->left << "," << w->top << " - " << w->right << "," << w->bottom << "] hidden";
     const std::vector<const GUI_ButtonBase*> controls = Controls();
     ASSERT_FALSE(controls.empty());
-    for (const GUI_ButtonBase* b : controls)
-        EXPECT_EQ(ChangedIn(shown, hidden, b->left, b->top, b->right, b->bottom), 0)
-            << b->GetName() << " [" << b->left << "," << b->top << " - " << b->right << "," << b->bottom
+    for (const GUI_ButtonBase* b : controls) {
+        const GRect drawn = b->GetSkinBox();
+        EXPECT_EQ(ChangedIn(shown, hidden, drawn.left - 2, drawn.top - 2, drawn.right + 2, drawn.bottom + 2), 0)
+            << b->GetName() << " [" << drawn.left << "," << drawn.top << " - " << drawn.right << "," << drawn.bottom
             << "] under the notices at " << size.width << "x" << size.height;
+    }
 
     // Options opens Options, clicked where it comes nearest the envelope.
     const GUI_ButtonText* options = GUI_MainMenu::GetInstance().GetOptionsButton();

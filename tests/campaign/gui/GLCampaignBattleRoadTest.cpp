@@ -221,8 +221,7 @@ TEST(GLCampaignBattleRoad, BuildAShipAttackANeighbourFightAndSeeTheResult)
 // The campaign deployment against a neighbour whose fleet is shown, at the
 // smallest screen and a wide low one: a placed ship clicked, its order
 // column and its box stand clear of both zones and of every ship, ours and
-// the enemy's (where the written design's place, beside the picker, is over
-// our zone), and every enemy ship looks the same with them up as without.
+// the enemy's (where a place beside the picker would be over our zone), and every enemy ship looks the same with them up as without.
 class GLCampaignDeploymentPanels : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(GLCampaignDeploymentPanels, TheOrderColumnAndTheShipsBoxCoverNoZoneNorShip)
