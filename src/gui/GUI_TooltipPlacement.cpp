@@ -180,15 +180,20 @@ GRect GUI_TooltipPlacement::Place(const GRect& owner, int w, int h, const Contro
     // Clear of everything; else of the lessons' buttons; else of the owner alone.
     const std::vector<GRect>* tiers[3][2] = {
         {&controls.lessons, &controls.others}, {&controls.lessons, nullptr}, {nullptr, nullptr}};
-    for (const auto& tier : tiers)
-        for (Side side : kSides)
-            // As near the control as it goes: sliding along its side comes
-            // before moving off it (past a neighbour, it would seem that one's).
-            for (int gap = kNear; gap <= kFar; ++gap) {
-                int fx = 0, fy = 0;
-                if (PlaceOnSide(side, gap, owner, fw, fh, tier[0], tier[1], screenW, screenH, fx, fy))
-                    return GRect{fx + kFrame, fy + kFrame, fx + kFrame + w, fy + kFrame + h};
-            }
+    for (const auto& tier : tiers) {
+        // Clear of every control, a place further off comes before one over
+        // a neighbour; the others keep near.
+        const int farthest = tier[1] ? kFarthest : kFar;
+        for (const auto& [nearest, furthest] : {std::pair{kNear, kFar}, std::pair{kFar + 1, farthest}})
+            for (Side side : kSides)
+                // As near the control as it goes: sliding along its side comes
+                // before moving off it (past a neighbour, it would seem that one's).
+                for (int gap = nearest; gap <= furthest; ++gap) {
+                    int fx = 0, fy = 0;
+                    if (PlaceOnSide(side, gap, owner, fw, fh, tier[0], tier[1], screenW, screenH, fx, fy))
+                        return GRect{fx + kFrame, fy + kFrame, fx + kFrame + w, fy + kFrame + h};
+                }
+    }
     // No room beside the control: beside the pointer, on the screen.
     int x = pointerX + 30;
     if (x + w + kFrame > screenW)

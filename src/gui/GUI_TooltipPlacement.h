@@ -9,7 +9,9 @@
 // to its left; on each side the one nearest the control's edge (its frame
 // kNear to kFar pixels off it), then nearest the side's middle, the frame
 // overlapping the control along that side. First a place clear of every control
-// and lesson button; where none is, one clear of the lessons' buttons (what
+// and lesson button, kNear to kFar off, then up to kFarthest off (past a row
+// of buttons above, as the main menu's second row has); where none is, one
+// clear of the lessons' buttons (what
 // the player must press to go on); where none is, any place beside the
 // control. Only a control too large to leave room beside it on the screen
 // gets its tooltip at the pointer, over it.
@@ -21,6 +23,8 @@ public:
     // Room between the frame and the control, least and most.
     static constexpr int kNear = 4;
     static constexpr int kFar = 48;
+    // How far a tooltip goes to keep clear of every control.
+    static constexpr int kFarthest = 120;
 
     struct Controls {
         std::vector<GRect> lessons; // the buttons of open lessons

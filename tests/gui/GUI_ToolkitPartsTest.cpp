@@ -402,6 +402,17 @@ TEST_F(TooltipTest, ATooltipStandsBesideItsControlClearOfTheOthers)
     far.others = {GRect{0, 120 + P::kNear + fh - 1, 1024, 768}};
     r = P::Place(button, w, h, far, 1024, 768, 150, 110);
     EXPECT_LT(r.bottom, 100);
+    // The lower of two rows of buttons at the screen's foot, neighbours at
+    // both sides: above the upper row, clear of it, rather than over it;
+    // a row too tall to pass within kFarthest: over it, near the button.
+    P::Controls rows;
+    rows.others = {GRect{0, 700, 1024, 725}, GRect{0, 730, 99, 750}, GRect{201, 730, 1024, 750}};
+    const GRect lower{100, 730, 200, 750};
+    r = P::Place(lower, w, h, rows, 1024, 768, 150, 740);
+    EXPECT_EQ(r.bottom + P::kFrame, 700) << "just above the upper row";
+    rows.others[0].top = 730 - P::kFarthest - fh + 1;
+    r = P::Place(lower, w, h, rows, 1024, 768, 150, 740);
+    EXPECT_EQ(r.bottom + P::kFrame, 730 - P::kNear) << "no clear place within reach: over the row";
     // A control that leaves no room beside it on the screen: at the pointer.
     EXPECT_FALSE(P::HasRoomBeside(GRect{0, 0, 1024, 768}, w, h, 1024, 768));
     r = P::Place(GRect{0, 0, 1024, 768}, w, h, none, 1024, 768, 500, 300);
