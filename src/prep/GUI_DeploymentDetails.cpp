@@ -223,14 +223,19 @@ void GUI_DeploymentDetails::Rebuild()
     // In the campaign deployment a placed ship is its campaign ship by id.
     const SIM_CampaignShip* campaignShip =
         !onScreen && g_outerRoom.height > 0 && ship ? SIM_CampaignShip::FindByID(ship->shipId) : nullptr;
-    const GUI_DeploymentShipDetails* shown = GUI_DeploymentShipDetails::GetOpen();
-    if (onScreen && m_design && shown == nullptr)
-        OpenShipDetails(m_design);
-    else if (campaignShip && campaignShip->design && (!shown || shown->GetCampaignShip() != campaignShip))
-        OpenShipDetails(campaignShip);
-    else if (m_design && GUI_DeploymentShipDetails::GetOpen() &&
-             GUI_DeploymentShipDetails::GetOpen()->GetDesign() != m_design)
-        GUI_DeploymentShipDetails::GetOpen()->SetDesign(m_design);
+    // The ship's box is this column's own: one left by another column (or
+    // a design's from the picker) is replaced.
+    GUI_DeploymentShipDetails* shown = GUI_DeploymentShipDetails::GetOpen();
+    const bool ours = shown && shown->GetColumn() == this;
+    if (campaignShip && campaignShip->design) {
+        if (!ours || shown->GetCampaignShip() != campaignShip)
+            OpenOwnBox(campaignShip->design, campaignShip);
+    } else if (onScreen && m_design) {
+        if (!ours)
+            OpenOwnBox(m_design, nullptr);
+        else if (shown->GetDesign() != m_design)
+            shown->SetDesign(m_design);
+    }
 
     const float contentLeft = static_cast<float>(m_content.left);
     const float contentRight = static_cast<float>(m_content.right);
@@ -349,26 +354,34 @@ void ShipDetailsPlace(int& x, int& y)
 }
 } // namespace
 
-void GUI_DeploymentDetails::OpenShipDetails(const SIM_ShipDesign* design)
+namespace {
+// A new box in place of the open one; column: the order column it belongs to.
+void OpenBox(const SIM_ShipDesign* design, const SIM_CampaignShip* campaignShip, GUI_DeploymentDetails* column)
 {
     GUI_DeploymentShipDetails::CloseOpen();
     int x = 0, y = 0;
     ShipDetailsPlace(x, y);
-    auto* box = new GUI_DeploymentShipDetails(x, y);
+    auto* box = new GUI_DeploymentShipDetails(x, y, campaignShip, column);
     QLM_ASSERT(design);
     box->SetDesign(design);
+}
+} // namespace
+
+void GUI_DeploymentDetails::OpenShipDetails(const SIM_ShipDesign* design)
+{
+    OpenBox(design, nullptr, nullptr);
 }
 
 void GUI_DeploymentDetails::OpenShipDetails(const SIM_CampaignShip* campaignShip)
 {
-    GUI_DeploymentShipDetails::CloseOpen();
     QLM_ASSERT(campaignShip && campaignShip->design);
-    if (!campaignShip || !campaignShip->design)
-        return;
-    int x = 0, y = 0;
-    ShipDetailsPlace(x, y);
-    auto* box = new GUI_DeploymentShipDetails(x, y, campaignShip);
-    box->SetDesign(campaignShip->design);
+    if (campaignShip && campaignShip->design)
+        OpenBox(campaignShip->design, campaignShip, GetOpen());
+}
+
+void GUI_DeploymentDetails::OpenOwnBox(const SIM_ShipDesign* design, const SIM_CampaignShip* campaignShip)
+{
+    OpenBox(design, campaignShip, this);
 }
 
 const SIM_ShipDesign* GUI_DeploymentDetails::GetShownDesign()

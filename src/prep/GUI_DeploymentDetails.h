@@ -62,7 +62,8 @@ public:
     // it on its own).
     static void OpenShipDetails(const SIM_ShipDesign* design);
     // The box for a campaign ship: its own modules with their integrity,
-    // at the foot of the column in the room the campaign deployment gives.
+    // at the foot of the column in the room the campaign deployment gives
+    // (the open column's own box, going with it).
     static void OpenShipDetails(const SIM_CampaignShip* campaignShip);
     static const SIM_ShipDesign* GetShownDesign();
     static void CloseShipDetails();
@@ -72,6 +73,8 @@ public:
 
     void Rebuild();
     void Update() override;
+    // Its ship's box follows it: the box goes with the column.
+    GLifetime lifetime;
     void Draw() override;
     void OnWheelUp() override;
     void OnWheelDown() override;
@@ -88,6 +91,10 @@ public:
     void SetScrollPosition(int position);
 
 private:
+    // Opens the box for this column's ship (a campaign ship's own modules
+    // when given), replacing any box open.
+    void OpenOwnBox(const SIM_ShipDesign* design, const SIM_CampaignShip* campaignShip);
+
     GWatch<SIM_DeployedShip> m_ship;
     const SIM_ShipDesign* m_design = nullptr;
     std::vector<GUI_BehaviourStrip*> m_strips;

@@ -11,15 +11,21 @@
 #include "gui/GUI_Tooltip.h"
 #include "gui/GUI_WindowManager.h"
 #include "prep/GUI_DeployedShipModuleIcon.h"
+#include "prep/GUI_DeploymentDetails.h"
 #include "prep/GUI_ModulePopup.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_ShipModuleType.h"
 
-GUI_DeploymentShipDetails::GUI_DeploymentShipDetails(int x, int y, const SIM_CampaignShip* campaignShip)
-    : m_campaignShip(campaignShip)
+GUI_DeploymentShipDetails::GUI_DeploymentShipDetails(int x, int y, const SIM_CampaignShip* campaignShip,
+                                                     GUI_DeploymentDetails* column)
+    : m_campaignShip(campaignShip), m_column(column)
 {
     SetOpen(this);
+    if (campaignShip)
+        Follow(m_campaignShip);
+    if (column)
+        Follow(m_column);
     SetRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + kWidth),
             static_cast<float>(y + kHeight));
     m_figures = std::make_unique<GUI_Tooltip>(GetString("DEPLOY_BLUEPRINT_SHIELDS_TOOLTIP"), 30);
@@ -93,8 +99,8 @@ void GUI_DeploymentShipDetails::BuildIcons()
         m_icons.push_back(icon);
         ++index;
     };
-    if (m_campaignShip) {
-        for (const auto& module : m_campaignShip->modules)
+    if (const SIM_CampaignShip* ship = m_campaignShip.Get()) {
+        for (const auto& module : ship->modules)
             if (module && SIM_ShipModuleType::Find(module->moduleTypeName, false))
                 add(new GUI_DeployedShipModuleIcon(module->moduleTypeName, module.get(), m_design));
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/CTexturedSprite.h"
+#include "engine/GLifetime.h"
 #include "engine/GRect.h"
 #include "gui/GUI_Interlace.h"
 #include "gui/GUI_OneOpen.h"
@@ -10,6 +11,7 @@
 #include <vector>
 
 class GUI_DeployedShipModuleIcon;
+class GUI_DeploymentDetails;
 class GUI_Tooltip;
 class SIM_CampaignShip;
 class SIM_ShipDesign;
@@ -19,7 +21,9 @@ class SIM_ShipDesign;
 // click describes the module). For a campaign ship the icons are the ship's
 // own modules with their integrity. The picture's tooltip says what each
 // figure counts, since the shipyard and the designer show others under
-// other names. One open at a time.
+// other names. One open at a time. The box of a placed ship belongs to the
+// order column of that ship: it follows the column (and a campaign ship's
+// box the ship), so it goes when the ship is removed or deselected.
 class GUI_DeploymentShipDetails : public GUI_WindowBase, public GUI_OneOpen<GUI_DeploymentShipDetails> {
 public:
     static constexpr int kWidth = 188;
@@ -34,7 +38,10 @@ public:
     };
 
     // campaignShip: the ship whose modules are shown (null: the design's).
-    GUI_DeploymentShipDetails(int x, int y, const SIM_CampaignShip* campaignShip = nullptr);
+    // column: the order column of the placed ship it describes (null: a
+    // design from the picker, which no selection holds).
+    GUI_DeploymentShipDetails(int x, int y, const SIM_CampaignShip* campaignShip = nullptr,
+                              GUI_DeploymentDetails* column = nullptr);
     ~GUI_DeploymentShipDetails() override;
 
     // Shield points (stacked), the armour mean over all modules (0 for a
@@ -46,7 +53,9 @@ public:
     void Draw() override;
 
     const SIM_ShipDesign* GetDesign() const { return m_design; }
-    const SIM_CampaignShip* GetCampaignShip() const { return m_campaignShip; }
+    const SIM_CampaignShip* GetCampaignShip() const { return m_campaignShip.Get(); }
+    // The column it belongs to; null for a design's box (or once it is gone).
+    const GUI_DeploymentDetails* GetColumn() const { return m_column.Get(); }
     const Defence& GetDefence() const { return m_defence; }
     const std::vector<std::string>& GetRows() const { return m_rows; }
     const std::vector<GUI_DeployedShipModuleIcon*>& GetIcons() const { return m_icons; }
@@ -58,7 +67,8 @@ private:
     void BuildIcons();
 
     const SIM_ShipDesign* m_design = nullptr;
-    const SIM_CampaignShip* m_campaignShip = nullptr;
+    GWatch<const SIM_CampaignShip> m_campaignShip;
+    GWatch<GUI_DeploymentDetails> m_column;
     Defence m_defence;
     std::vector<std::string> m_rows;
     std::vector<GUI_DeployedShipModuleIcon*> m_icons;

@@ -29,6 +29,7 @@
 #include "prep/GUI_DeploymentGUI.h"
 #include "prep/GUI_DeploymentIcon.h"
 #include "prep/GUI_DeploymentIconRCMenu.h"
+#include "prep/GUI_DeploymentShipDetails.h"
 #include "prep/GUI_DeploymentZone.h"
 #include "prep/GUI_DeploymentTools.h"
 #include "prep/GUI_FleetSummaryBar.h"
@@ -626,4 +627,80 @@ TEST(GLAIFleetEditing, SavesTheFileItEditsAndSaysWhatItWroteAndKept)
 
     Game::GetInstance().SetMode(15);
     RunGameFrames(1);
+}
+
+// A placed ship's design box goes with its order column, whatever takes the
+// ship away: a click on empty map that deselects it, a drag out of the zone
+// (the column moves to the other ship, and the box with it), and Remove in
+// the ship's menu for the last ship. Where the box stood the map shows again.
+TEST(GLDeploymentDialogsWindow, AShipsBoxGoesWhenItsShipIsDeselectedDraggedOffOrRemoved)
+{
+    WindowedGame play({.seed = 5, .smallWindow = false, .noLessons = true});
+    ASSERT_TRUE(play.Started());
+    GUI_DeploymentIcon* anvil = DeployTwoFrigates();
+    ASSERT_NE(anvil, nullptr);
+    GUI_DeploymentIcon* beacon = FindDeploymentIconByShipId(2);
+    ASSERT_NE(beacon, nullptr);
+    const GRect zone = GUI_DeploymentZone::GetInstance().GetScreenRect();
+    const GUI_WindowManager& windows = GUI_WindowManager::GetInstance();
+    const auto boxListed = [&] {
+        for (const GUI_WindowBase* w : windows.GetTopLevelWindows())
+            if (dynamic_cast<const GUI_DeploymentShipDetails*>(w) && w->visible && !windows.IsQueuedForDelete(w))
+                return true;
+        return false;
+    };
+    // The box of the column's ship as it shows, and the pixels once it went.
+    const auto shownBox = [&](const char* step) {
+        const GUI_DeploymentShipDetails* box = GUI_DeploymentShipDetails::GetOpen();
+        EXPECT_NE(box, nullptr) << step;
+        EXPECT_NE(GUI_DeploymentDetails::GetOpen(), nullptr) << step;
+        return box ? GRect{box->left, box->top, box->right, box->bottom} : GRect{};
+    };
+    const auto gone = [&](const GRect& where, const TextureData& before, const char* step) {
+        RunGameFrames(2);
+        EXPECT_EQ(GUI_DeploymentShipDetails::GetOpen(), nullptr) << step;
+        EXPECT_FALSE(boxListed()) << step << ": a box is still on screen";
+        const TextureData after = Screenshot(play.UserDir());
+        const int area = where.Width() * where.Height();
+        EXPECT_GT(ChangedPixels(before, after, where.left, where.top, where.right, where.bottom), area / 3)
+            << step << ": the box's pixels stay where it stood";
+    };
+
+    // Deselected by a click on the zone's empty corner (the column keeps
+    // off the zone).
+    RunGameFrames(2);
+    GRect place = shownBox("at the start");
+    TextureData shot = Screenshot(play.UserDir());
+    ClickAt(zone.left + 5, zone.top + 5);
+    EXPECT_EQ(GUI_DeploymentDetails::GetOpen(), nullptr);
+    gone(place, shot, "deselected");
+
+    // Beacon chosen, then dragged out of the zone: the column moves to Anvil
+    // and its box is Anvil's column's own.
+    ClickAt(Centre(beacon->left, beacon->right), Centre(beacon->top, beacon->bottom));
+    RunGameFrames(2);
+    ASSERT_EQ(GUI_DeploymentDetails::GetShown(), beacon->GetShip());
+    shownBox("Beacon chosen");
+    SetMouseButton(Centre(beacon->left, beacon->right), Centre(beacon->top, beacon->bottom), true);
+    MoveMouse(zone.right + 150, Centre(zone.top, zone.bottom));
+    SetMouseButton(zone.right + 150, Centre(zone.top, zone.bottom), false);
+    RunGameFrames(3);
+    ASSERT_EQ(FindDeploymentIconByShipId(2), nullptr);
+    ASSERT_EQ(GUI_DeploymentDetails::GetShown(), anvil->GetShip());
+    ASSERT_NE(GUI_DeploymentShipDetails::GetOpen(), nullptr);
+    EXPECT_EQ(GUI_DeploymentShipDetails::GetOpen()->GetColumn(), GUI_DeploymentDetails::GetOpen());
+
+    // The last ship removed from its menu: no column, no box.
+    place = shownBox("Anvil chosen");
+    MoveMouse(zone.left + 5, zone.top + 5);
+    shot = Screenshot(play.UserDir());
+    RightClickAt(Centre(anvil->left, anvil->right), Centre(anvil->top, anvil->bottom));
+    auto* menu = dynamic_cast<GUI_DeploymentIconRCMenu*>(GUI_RCMenuBase::GetOpen());
+    ASSERT_NE(menu, nullptr);
+    ClickCentre(menu->GetDeleteButton());
+    RunGameFrames(2);
+    ASSERT_TRUE(GetDeploymentIcons().empty());
+    EXPECT_EQ(GUI_DeploymentDetails::GetOpen(), nullptr);
+    MoveMouse(zone.left + 5, zone.top + 5);
+    gone(place, shot, "removed");
 }
