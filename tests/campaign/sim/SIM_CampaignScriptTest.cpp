@@ -81,17 +81,22 @@ protected:
         SetCampaignDataFolder("campaign/data");
     }
 
+    // A whole new ship of the design joined to the fleet; its id.
+    static int AddShip(SIM_CampaignFleet* f, const char* design)
+    {
+        auto* s = new SIM_CampaignShip();
+        s->SetDesign(SIM_ShipDesign::Find(design));
+        s->id = SIM_CampaignShip::GetNextFreeID();
+        s->InitModuleStates();
+        s->RecalculateIntegrity();
+        f->AddShip(s);
+        return s->id;
+    }
     SIM_CampaignFleet* Fleet(SIM_CampaignEncounter* at, int ships, const char* design = "fed_ai_escort")
     {
         auto* f = new SIM_CampaignFleet();
-        for (int i = 0; i < ships; ++i) {
-            auto* s = new SIM_CampaignShip();
-            s->SetDesign(SIM_ShipDesign::Find(design));
-            s->id = SIM_CampaignShip::GetNextFreeID();
-            s->InitModuleStates();
-            s->RecalculateIntegrity();
-            f->AddShip(s);
-        }
+        for (int i = 0; i < ships; ++i)
+            AddShip(f, design);
         progress.AddFleet(f);
         f->ChooseRandomName();
         f->SetLocation(at);
@@ -462,17 +467,8 @@ TEST_F(CampaignScript, ARetreatKeepsTheShipsThatJumpedOutAndLosesThoseWithoutEng
     const int fleetId = f->id;
     SIM_CampaignShip* cruiser = f->GetShips()[0];
     const int cruiserId = cruiser->id;
-    auto addShip = [&](const char* design) {
-        auto* s = new SIM_CampaignShip();
-        s->SetDesign(SIM_ShipDesign::Find(design));
-        s->id = SIM_CampaignShip::GetNextFreeID();
-        s->InitModuleStates();
-        s->RecalculateIntegrity();
-        f->AddShip(s);
-        return s->id;
-    };
-    const int escortId = addShip("fed_ai_escort");
-    const int hulkId = addShip("t_hulk");
+    const int escortId = AddShip(f, "fed_ai_escort");
+    const int hulkId = AddShip(f, "t_hulk");
     SIM_DeployedFleet player;
     ASSERT_TRUE(StartBattle(f, beskar, player));
     ASSERT_EQ(player.GetShips().size(), 3u);
