@@ -156,3 +156,22 @@ TEST_F(RetreatTest, AFleetWithoutEnginesEndsItsRetreatAtOnceAndIsLost)
         ship->design = designs[i];
     }
 }
+
+TEST_F(RetreatTest, ShipsWithEnginesFlyOffTheFieldAndTheRetreatWaitsForThem)
+{
+    SIM_RetreatManager& retreat = SIM_RetreatManager::GetInstance();
+    retreat.Begin();
+    // Whole battle frames: the ships turn to the map's edge and jump out.
+    float elapsed = 0.0f;
+    RunHeadlessBattleFrame(16.67f);
+    EXPECT_TRUE(retreat.IsActive()) << "nobody was waited for";
+    while (!SIM_Battle::GetInstance().IsEnded() && elapsed < 60000.0f) {
+        RunHeadlessBattleFrame(16.67f);
+        elapsed += 16.67f;
+    }
+    ASSERT_TRUE(SIM_Battle::GetInstance().IsEnded());
+    EXPECT_LT(elapsed, 48000.0f) << "the retreat ran out of time";
+    EXPECT_EQ(SIM_Battle::GetInstance().GetLost(), SIM_Battle::RETREATED);
+    for (const SIM_Ship* ship : Player().GetAllShips())
+        EXPECT_EQ(ship->state, static_cast<unsigned int>(SIM_Ship::RETREATED)) << ship->name;
+}

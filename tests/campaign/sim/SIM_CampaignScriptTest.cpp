@@ -36,6 +36,8 @@
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_Fleet.h"
 #include "sim/SIM_HeadlessBattle.h"
+#include "sim/SIM_RetreatManager.h"
+#include "sim/TestDesignFile.h"
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipModuleType.h"
@@ -79,17 +81,22 @@ protected:
         SetCampaignDataFolder("campaign/data");
     }
 
+    // A whole new ship of the design joined to the fleet; its id.
+    static int AddShip(SIM_CampaignFleet* f, const char* design)
+    {
+        auto* s = new SIM_CampaignShip();
+        s->SetDesign(SIM_ShipDesign::Find(design));
+        s->id = SIM_CampaignShip::GetNextFreeID();
+        s->InitModuleStates();
+        s->RecalculateIntegrity();
+        f->AddShip(s);
+        return s->id;
+    }
     SIM_CampaignFleet* Fleet(SIM_CampaignEncounter* at, int ships, const char* design = "fed_ai_escort")
     {
         auto* f = new SIM_CampaignFleet();
-        for (int i = 0; i < ships; ++i) {
-            auto* s = new SIM_CampaignShip();
-            s->SetDesign(SIM_ShipDesign::Find(design));
-            s->id = SIM_CampaignShip::GetNextFreeID();
-            s->InitModuleStates();
-            s->RecalculateIntegrity();
-            f->AddShip(s);
-        }
+        for (int i = 0; i < ships; ++i)
+            AddShip(f, design);
         progress.AddFleet(f);
         f->ChooseRandomName();
         f->SetLocation(at);
@@ -443,6 +450,69 @@ TEST_F(CampaignScript, AWoundedShipStartsItsBattleWithTheHitPointsAndThrustItCar
     EXPECT_NEAR(whole->thrust - hurt->thrust, 0.75f * twinEngine->GetCurrentThrust() * lostHealth, 1e-3f);
     EXPECT_GT(whole->thrust - hurt->thrust, 0.0f);
     SIM_Battle::GetInstance().Clear();
+}
+
+// The battle screen's Retreat in a campaign battle, played headless: the
+// ships with engines turn away and jump out, the battle waits for them, and
+// the post-mortem's OK keeps them in their fleet, home again; a ship without
+// engines is left behind and lost, and one destroyed before stays lost.
+TEST_F(CampaignScript, ARetreatKeepsTheShipsThatJumpedOutAndLosesThoseWithoutEngines)
+{
+    headless = std::make_unique<SIM_HeadlessBattle>(world.User().Path());
+    WriteTestDesign(world.User(), "t_hulk", "fed_frigate", {"frigate_crew"});
+    ASSERT_EQ(SIM_ShipDesign::Find("t_hulk")->CountModulesOfClass("SIM_EngineModule"), 0);
+    SIM_CampaignEncounter* aldra = world.Planet("Aldra");
+    SIM_CampaignEncounter* beskar = world.Planet("Beskar");
+    SIM_CampaignFleet* f = Fleet(aldra, 1, "fed_ai_battlecruiser");
+    const int fleetId = f->id;
+    SIM_CampaignShip* cruiser = f->GetShips()[0];
+    const int cruiserId = cruiser->id;
+    const int escortId = AddShip(f, "fed_ai_escort");
+    const int hulkId = AddShip(f, "t_hulk");
+    SIM_DeployedFleet player;
+    ASSERT_TRUE(StartBattle(f, beskar, player));
+    ASSERT_EQ(player.GetShips().size(), 3u);
+    SIM_CampaignBattleBridge::ApplyStoredDamage(*bm.GetCurrent());
+
+    const auto& ships = SIM_Battle::GetInstance().GetPlayerFleet()->GetAllShips();
+    SIM_Ship* ship = SIM_Ship::FindShipByIdInVector(cruiserId, ships);
+    SIM_Ship* escort = SIM_Ship::FindShipByIdInVector(escortId, ships);
+    SIM_Ship* hulk = SIM_Ship::FindShipByIdInVector(hulkId, ships);
+    ASSERT_TRUE(ship && escort && hulk);
+    // The fleet warps in; then the escort is lost in the fight.
+    while (ship->state != SIM_Ship::ACTIVE && headless->BattleTime() < 10000.0f)
+        headless->Frame(16.67f);
+    ASSERT_EQ(ship->state, static_cast<unsigned int>(SIM_Ship::ACTIVE));
+    escort->StartDying();
+    while (escort->state != SIM_Ship::DESTROYED && headless->BattleTime() < 20000.0f)
+        headless->Frame(16.67f);
+    ASSERT_EQ(escort->state, static_cast<unsigned int>(SIM_Ship::DESTROYED));
+    ASSERT_FALSE(SIM_Battle::GetInstance().IsEnded());
+
+    // Retreat: the cruiser is waited for until it has jumped out.
+    SIM_RetreatManager& retreat = SIM_RetreatManager::GetInstance();
+    retreat.Begin();
+    headless->Frame(16.67f);
+    EXPECT_TRUE(retreat.IsActive()) << "the retreat ended with a ship with engines still on the field";
+    const float ordered = headless->BattleTime();
+    ASSERT_TRUE(headless->Run(16.67f, ordered + 60000.0f));
+    EXPECT_LT(headless->BattleTime() - ordered, 48000.0f) << "the retreat ran out of time";
+    EXPECT_EQ(SIM_Battle::GetInstance().GetLost(), SIM_Battle::RETREATED);
+    EXPECT_EQ(ship->state, static_cast<unsigned int>(SIM_Ship::RETREATED));
+    EXPECT_FALSE(ship->IsDead());
+    EXPECT_EQ(hulk->state, static_cast<unsigned int>(SIM_Ship::DESTROYED));
+
+    // The post-mortem's OK: the cruiser comes home in its fleet, the others are gone.
+    const SIM_CampaignBattleOutcome outcome = SIM_CampaignBattleBridge::CollectOutcome();
+    bm.ApplyPlayerRetreat(outcome);
+    SIM_Battle::GetInstance().Clear();
+    const SIM_CampaignFleet* back = progress.FindFleet(fleetId);
+    ASSERT_NE(back, nullptr) << "the fleet was deleted";
+    ASSERT_EQ(back->GetShips().size(), 1u);
+    EXPECT_EQ(back->GetShips()[0]->id, cruiserId);
+    EXPECT_GT(back->GetShips()[0]->integrity, 0.0f);
+    EXPECT_EQ(back->location, aldra);
+    EXPECT_EQ(beskar->territory, SIM_CampaignEncounter::ENEMY);
 }
 
 // The game's own server refuses a challenge without a sender: the campaign's
