@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -264,10 +265,12 @@ bool APP_UsageMetrics::Load()
     constexpr size_t kMaxLines = kMaxEvents + 1;
     static_assert(kMaxLines * 330 < kMaxSaveFileBytes);
     size_t leftOut = 0;
-    const std::vector<GIniFile> sections = GIniFile::ParseSections(text, nullptr, kMaxLines, &leftOut);
+    std::vector<GIniFile> sections = GIniFile::ParseSections(text, nullptr, kMaxLines, &leftOut);
     if (leftOut > 0)
         LOG_ERROR(StrFormat("%s: %zu lines past the first %zu left out (damaged)", path.c_str(), leftOut, kMaxLines));
-    const GIniFile* d = GIniFile::FindSection(sections, "d");
+    const auto found = std::find_if(sections.begin(), sections.end(),
+                                    [](const GIniFile& section) { return section.GetSection() == "d"; });
+    GIniFile* d = found == sections.end() ? nullptr : &*found;
     // The counts are saved over the file at exit: what could not be read in
     // it is said first.
     if (!d) {
@@ -276,7 +279,14 @@ bool APP_UsageMetrics::Load()
                   ", the counts start from nothing");
         return true;
     }
+    // A record number given again (the section, or the whole file, pasted
+    // twice) would count its events twice: the first alone is read.
+    d->SetFileName(path);
+    d->LeaveOutKeysGivenAgain();
+    d->TellCutEntries();
     size_t skipped = 0;
+    GIniFile::Repeats merged;
+    std::unordered_set<std::string> read;
     for (size_t i = 0; i < d->GetEntryCount(); ++i) {
         std::string name;
         int flag = 0, count = 0;
@@ -285,10 +295,17 @@ bool APP_UsageMetrics::Load()
             ++skipped;
             continue;
         }
+        // The game writes each event once: another record of it is added to
+        // the first, and said.
+        if (!read.insert(CleanName(name)).second && merged.count++ == 0)
+            merged.first = CleanName(name).substr(0, 40);
         Merge(name, flag != 0, count, total, false);
     }
     if (skipped > 0)
         LOG_ERROR(StrFormat("%s [d]: %zu entries are not usage records, left out", path.c_str(), skipped));
+    if (merged.count > 0)
+        LOG_ERROR(StrFormat("%s [d]: %zu records of an event read already, added to its first (the first: \"%s\")",
+                            path.c_str(), merged.count, merged.first.c_str()));
     // Every line the game writes ends with its line end.
     else if (text.back() != '\n')
         LOG_ERROR(path + ": cut off inside its last line, read as it stands");

@@ -38,12 +38,17 @@ std::string BattleLauncher::CheckFleetFile(SIM_Scenario* scenario, const std::st
     // Read as the deployment screen reads it: forbidden ships are dropped.
     if (!fleet.LoadForRace(fleetFile, scenario, std::string()))
         return "the fleet file " + fleetFile + " cannot be read";
-    const int previous = scenario->GetDifficulty();
-    scenario->SetDifficulty(difficulty);
-    const SIM_FleetLimits limits(*scenario, fleet);
+    return CheckFleet(*scenario, fleet, difficulty);
+}
+
+std::string BattleLauncher::CheckFleet(SIM_Scenario& scenario, const SIM_DeployedFleet& fleet, int difficulty)
+{
+    const int previous = scenario.GetDifficulty();
+    scenario.SetDifficulty(difficulty);
+    const SIM_FleetLimits limits(scenario, fleet);
     const int code = limits.CheckFleet();
     const std::string text = code == SIM_FleetLimits::AVAILABLE ? std::string() : limits.Describe(code);
-    scenario->SetDifficulty(previous);
+    scenario.SetDifficulty(previous);
     return text;
 }
 
@@ -59,12 +64,18 @@ bool BattleLauncher::Launch(const BattleLaunchRequest& request, const std::strin
     if (!scenario)
         return fail("No such scenario for the battle: " + request.scenario);
     const std::string fleet = fleetFile.empty() ? std::string(kDefaultFleet) : fleetFile;
-    const std::string refused = CheckFleetFile(scenario, fleet, request.difficulty);
+    // The file is read once, by the start: its faults are told once, and the
+    // fleet checked is the fleet that fights.
+    std::string refused;
+    const auto fits = [&](const SIM_DeployedFleet& read) {
+        refused = CheckFleet(*scenario, read, request.difficulty);
+        return refused.empty();
+    };
+    const bool started =
+        request.seed ? StartSeededBattleFromDeploymentFile(scenario, fleet, request.difficulty, request.seed, fits)
+                     : StartBattleFromDeploymentFile(scenario, fleet, request.difficulty, fits);
     if (!refused.empty())
         return fail("Fleet refused for " + request.scenario + ": " + refused);
-    const bool started = request.seed
-                             ? StartSeededBattleFromDeploymentFile(scenario, fleet, request.difficulty, request.seed)
-                             : StartBattleFromDeploymentFile(scenario, fleet, request.difficulty);
     if (!started)
         return fail("The battle could not start: see the error log");
     Game::GetInstance().SetMode(0);

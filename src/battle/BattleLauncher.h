@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+class SIM_DeployedFleet;
 class SIM_Scenario;
 
 // Starting a battle straight from the command line: "SCENARIO[:easy|medium|
@@ -28,4 +29,7 @@ public:
                        std::string* error = nullptr);
     // The limits check alone: empty when the fleet file fits the scenario.
     static std::string CheckFleetFile(SIM_Scenario* scenario, const std::string& fleetFile, int difficulty);
+    // The same for a fleet already read (a launch reads its file once, so
+    // what is wrong with it is told once).
+    static std::string CheckFleet(SIM_Scenario& scenario, const SIM_DeployedFleet& fleet, int difficulty);
 };

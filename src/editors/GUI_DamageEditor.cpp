@@ -30,7 +30,7 @@ bool Inside(const GRect& r, float x, float y)
 GUI_DamageEditor::GUI_DamageEditor()
 {
     AddPanelButton("New Damage", [](std::intptr_t a) { Self(a)->SetMode(NEW_DAMAGE); }, 0, 10, 150, 30);
-    AddPanelButton("Place Emmiters", [](std::intptr_t a) { Self(a)->SetMode(EMITTERS); }, 0, 30, 150, 50);
+    AddPanelButton("Place Emitters", [](std::intptr_t a) { Self(a)->SetMode(EMITTERS); }, 0, 30, 150, 50);
     AddPanelButton("Move Offsets", [](std::intptr_t a) { Self(a)->SetMode(MOVE); }, 0, 50, 150, 70);
     AddPanelButton("Select Damage", [](std::intptr_t a) { Self(a)->SetMode(SELECT); }, 0, 70, 150, 90);
     EvenColumn(0);

@@ -33,7 +33,7 @@ const char* const kSelectorKeys[GUI_HullEditor::kSubEditorCount] = {
     "HULLEDITOR_EDITLIGHTS",  "HULLEDITOR_EDITENGINES", "HULLEDITOR_EXPLOSIONS",
 };
 const char* const kCaptions[GUI_HullEditor::kSubEditorCount] = {
-    "Placing Hulk Emmiters", "Editing Modules", "Editing Damage", "Editing Lights", "Editing Engines", "Editing Explosions",
+    "Placing Hulk Emitters", "Editing Modules", "Editing Damage", "Editing Lights", "Editing Engines", "Editing Explosions",
 };
 constexpr float kPictureCentreX = 456.0f;
 constexpr float kPictureCentreY = 356.0f;

@@ -46,7 +46,8 @@ std::string_view TrimView(std::string_view s)
 }
 
 // The lines of a text as views into it, each cut at a NUL byte as a C
-// reader's would be: walked without a copy of each line.
+// reader's would be (the second argument says it was): walked without a copy
+// of each line.
 template <class OnLine>
 void EachLine(const std::string& text, OnLine onLine)
 {
@@ -56,9 +57,10 @@ void EachLine(const std::string& text, OnLine onLine)
         const size_t end = eol == std::string::npos ? text.size() : eol;
         std::string_view line(text.data() + pos, end - pos);
         pos = eol == std::string::npos ? text.size() : eol + 1;
-        if (const size_t nul = line.find('\0'); nul != std::string_view::npos)
+        const size_t nul = line.find('\0');
+        if (nul != std::string_view::npos)
             line = line.substr(0, nul);
-        onLine(line);
+        onLine(line, nul != std::string_view::npos);
     }
 }
 
@@ -71,27 +73,45 @@ std::string Shown(const std::string& value)
 }
 } // namespace
 
-float ParseLeadingFloat(const char* text, bool* nonFinite)
+namespace {
+// The leading number of text as a float: NUMBER (*rest past it), NOT_A_NUMBER,
+// NOT_FINITE or TOO_SMALL, the last three with value 0.
+FloatRead LeadingFloat(const char* text, float& value, const char** rest)
 {
-    if (nonFinite)
-        *nonFinite = false;
+    value = 0.0f;
+    *rest = text;
     if (!text)
-        return 0.0f;
+        return FloatRead::NOT_A_NUMBER;
     char* end = nullptr;
     errno = 0;
-    double d = strtod(text, &end);
+    const double d = strtod(text, &end);
     if (end == text)
-        return 0.0f;
+        return FloatRead::NOT_A_NUMBER;
+    *rest = end;
     // nan, inf and numbers beyond a float's range would reach positions and
-    // costs and poison every sum they enter; one below its range (1e-320)
-    // would read as a 0 nobody wrote, or a subnormal that slows every sum.
+    // costs and poison every sum they enter.
     const float f = static_cast<float>(d);
-    if (!std::isfinite(f) || (d != 0.0 && std::fabs(f) < FLT_MIN)) {
-        if (nonFinite)
-            *nonFinite = true;
-        return 0.0f;
-    }
-    return f;
+    if (!std::isfinite(f))
+        return FloatRead::NOT_FINITE;
+    // One nearer 0 than a float holds (1e-40) is read as the 0 it is next
+    // to: kept, it would be a subnormal that slows every sum it enters.
+    if (d != 0.0 && std::fabs(f) < FLT_MIN)
+        return FloatRead::TOO_SMALL;
+    value = f;
+    return FloatRead::NUMBER;
+}
+} // namespace
+
+float ParseLeadingFloat(const char* text, bool* nonFinite, bool* tooSmall)
+{
+    float value = 0.0f;
+    const char* rest = nullptr;
+    const FloatRead read = LeadingFloat(text, value, &rest);
+    if (nonFinite)
+        *nonFinite = read == FloatRead::NOT_FINITE;
+    if (tooSmall)
+        *tooSmall = read == FloatRead::TOO_SMALL;
+    return value;
 }
 
 int ParseLeadingInt(const char* text)
@@ -116,6 +136,8 @@ void GIniFile::Clear()
     m_cutOff = false;
     m_cutEntries = 0;
     m_firstCutKey.clear();
+    m_nulLines = 0;
+    m_firstNulKey.clear();
 }
 
 FileRead GIniFile::Load(const char* section, const char* fileName)
@@ -146,7 +168,7 @@ bool GIniFile::LoadFromText(const char* section, const std::string& text)
 
 // Walks the lines once: a section line calls onHeader with the line (trimmed),
 // which says whether the entries below it are wanted; wanted key/value lines
-// call onEntry.
+// call onEntry, with whether a NUL byte cut the line.
 template <class Header, class Entry>
 static void WalkLines(const std::string& text, Header onHeader, Entry onEntry)
 {
@@ -154,7 +176,7 @@ static void WalkLines(const std::string& text, Header onHeader, Entry onEntry)
     // One key and one value, refilled line by line: a section of thousands
     // of entries costs no allocation a line beyond what its reader keeps.
     std::string key, value;
-    EachLine(text, [&](std::string_view line) {
+    EachLine(text, [&](std::string_view line, bool nulCut) {
         if (!line.empty() && line[0] == '[') {
             inside = onHeader(std::string(TrimRightView(line)));
             return;
@@ -166,7 +188,7 @@ static void WalkLines(const std::string& text, Header onHeader, Entry onEntry)
         key.assign(TrimView(line.substr(0, eq)));
         value.assign(eq == std::string_view::npos ? std::string_view() : TrimView(line.substr(eq + 1)));
         if (!key.empty())
-            onEntry(static_cast<const std::string&>(key), static_cast<const std::string&>(value));
+            onEntry(static_cast<const std::string&>(key), static_cast<const std::string&>(value), nulCut);
     });
 }
 
@@ -198,7 +220,7 @@ FileRead GIniFile::LoadSections(const char* fileName, std::initializer_list<Want
                 }
             return current != nullptr;
         },
-        [&](const std::string& key, const std::string& value) { current->Set(key.c_str(), value.c_str()); });
+        [&](const std::string& key, const std::string& value, bool nulCut) { current->SetRead(key, value, nulCut); });
     const bool cutOff = !text.empty() && text.back() != '\n';
     for (const Wanted& w : wanted)
         w.into->m_cutOff = cutOff;
@@ -210,7 +232,7 @@ void GIniFile::ParseLines(const std::string& text)
     const std::string header = "[" + m_section + "]";
     WalkLines(
         text, [&](const std::string& line) { return line == header; },
-        [&](const std::string& key, const std::string& value) { Set(key.c_str(), value.c_str()); });
+        [&](const std::string& key, const std::string& value, bool nulCut) { SetRead(key, value, nulCut); });
 }
 
 std::vector<GIniFile> GIniFile::ParseSections(const std::string& text, Repeats* repeated, size_t maxLines,
@@ -245,13 +267,13 @@ std::vector<GIniFile> GIniFile::ParseSections(const std::string& text, Repeats* 
             current = &sections[it->second];
             return line.size() >= 2 && line.back() == ']';
         },
-        [&](const std::string& key, const std::string& value) {
+        [&](const std::string& key, const std::string& value, bool nulCut) {
             if (!current || kept >= maxLines) {
                 ++dropped;
                 return;
             }
             ++kept;
-            current->Set(key.c_str(), value.c_str());
+            current->SetRead(key, value, nulCut);
         });
     if (leftOut)
         *leftOut = dropped;
@@ -260,7 +282,8 @@ std::vector<GIniFile> GIniFile::ParseSections(const std::string& text, Repeats* 
 
 std::vector<GIniFile> GIniFile::ParseWantedSections(const std::string& text,
                                                     const std::function<bool(const std::string&)>& wanted,
-                                                    size_t maxSections, size_t maxEntries, size_t* leftOut)
+                                                    size_t maxSections, size_t maxEntries, size_t* leftOut,
+                                                    Repeats* repeated)
 {
     std::vector<GIniFile> sections;
     std::unordered_map<std::string, size_t> index;
@@ -284,16 +307,20 @@ std::vector<GIniFile> GIniFile::ParseWantedSections(const std::string& text,
                 it = index.emplace(name, sections.size()).first;
                 sections.emplace_back();
                 sections.back().m_section = name;
+            } else if (repeated && !name.empty()) {
+                if (repeated->count++ == 0)
+                    repeated->first = name;
+                repeated->names.insert(name);
             }
             current = &sections[it->second];
             return line.size() >= 2 && line.back() == ']';
         },
-        [&](const std::string& key, const std::string& value) {
+        [&](const std::string& key, const std::string& value, bool nulCut) {
             if (!current || current->m_entries.size() >= maxEntries) {
                 ++dropped;
                 return;
             }
-            current->Set(key.c_str(), value.c_str());
+            current->SetRead(key, value, nulCut);
         });
     if (leftOut)
         *leftOut = dropped;
@@ -309,7 +336,7 @@ size_t GIniFile::CountLinesOutside(const std::string& text, const std::function<
         if (count++ == 0 && firstLine)
             *firstLine = std::string(line.substr(0, 40));
     };
-    EachLine(text, [&](std::string_view raw) {
+    EachLine(text, [&](std::string_view raw, bool) {
         const std::string_view line = TrimRightView(raw);
         if (!line.empty() && line[0] == '[') {
             // Named and taken as ParseWantedSections names and takes them.
@@ -352,6 +379,14 @@ void GIniFile::Set(const char* key, const char* value)
     m_entries.push_back(std::move(e));
 }
 
+void GIniFile::SetRead(const std::string& key, const std::string& value, bool nulCut)
+{
+    // A comment line ("// ...") is no entry, NUL or not.
+    if (nulCut && key[0] != '/' && m_nulLines++ == 0)
+        m_firstNulKey = key.substr(0, 40);
+    Set(key.c_str(), value.c_str());
+}
+
 void GIniFile::SetRect(const char* key, int left, int top, int right, int bottom)
 {
     char buf[64];
@@ -385,15 +420,17 @@ size_t GIniFile::TellUnknownKeys(const std::function<bool(const std::string& key
     const size_t whole = m_cutOff && !m_entries.empty() ? m_entries.size() - 1 : m_entries.size();
     for (size_t i = 0; i < whole; ++i) {
         const Entry& e = m_entries[i];
+        if (asked.count(e.key)) {
+            // A lookup found the key's first entry and stopped there, even
+            // for a key the reader also takes its own way.
+            if (!e.asked && repeated++ == 0)
+                firstRepeated = &e;
+            continue;
+        }
         if (alsoRead && alsoRead(e.key))
             continue;
-        if (!asked.count(e.key)) {
-            if (count++ == 0)
-                first = &e;
-        } else if (!e.asked && repeated++ == 0) {
-            // A lookup found the key's first entry and stopped there.
-            firstRepeated = &e;
-        }
+        if (count++ == 0)
+            first = &e;
     }
     if (count > 0)
         LOG_ERROR(StrFormat("%s [%s]: %zu keys the game does not know, left out (the first: \"%s\")",
@@ -418,6 +455,50 @@ void GIniFile::TellCutEntries() const
                             "\"%s\")",
                             m_fileName.c_str(), m_section.c_str(), m_cutEntries, kMaxKey, kMaxValue,
                             m_firstCutKey.c_str()));
+    // A NUL is no character of a text file: what follows it on its line is
+    // not read, and a rewrite of the section leaves it out.
+    if (m_nulLines > 0)
+        LOG_ERROR(StrFormat("%s [%s]: %zu lines hold a NUL byte, each read up to it (the first: \"%s\")",
+                            m_fileName.c_str(), m_section.c_str(), m_nulLines, m_firstNulKey.c_str()));
+}
+
+std::vector<bool> GIniFile::EntriesGivenAgain() const
+{
+    // The keys sorted once, rather than a set grown by an allocation an entry.
+    const size_t n = m_entries.size();
+    std::vector<std::pair<std::string_view, size_t>> order;
+    order.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        order.emplace_back(m_entries[i].key, i);
+    // By key, then by place: the first of each run of one key is its first entry.
+    std::sort(order.begin(), order.end());
+    std::vector<bool> later(n, false);
+    for (size_t k = 1; k < n; ++k)
+        if (order[k].first == order[k - 1].first)
+            later[order[k].second] = true;
+    return later;
+}
+
+size_t GIniFile::LeaveOutKeysGivenAgain()
+{
+    const std::vector<bool> later = EntriesGivenAgain();
+    const size_t count = static_cast<size_t>(std::count(later.begin(), later.end(), true));
+    if (count == 0)
+        return 0;
+    std::string first;
+    std::vector<Entry> kept;
+    kept.reserve(m_entries.size() - count);
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (!later[i])
+            kept.push_back(std::move(m_entries[i]));
+        else if (first.empty())
+            first = m_entries[i].key;
+    }
+    m_entries = std::move(kept);
+    m_cursor = 0;
+    LOG_ERROR(StrFormat("%s [%s]: %zu keys not read, left out: %s", m_fileName.c_str(), m_section.c_str(), count,
+                        GivenAgainText(count, first).c_str()));
+    return count;
 }
 
 const char* GIniFile::GetString(const char* key) const
@@ -467,20 +548,36 @@ WholeRead ReadWholeNumber(const std::string& text, int& value)
     return WholeRead::NOT_WHOLE;
 }
 
-namespace {
-// A value read as a float: the longest valid leading number (0 when there is
-// none or it is not finite). False when that is not the whole text.
-bool ReadNumber(const std::string& text, float& value)
+FloatRead ReadFloatValue(const std::string& text, float& value)
 {
-    bool nonFinite = false;
-    value = ParseLeadingFloat(text.c_str(), &nonFinite);
-    if (nonFinite)
-        return false;
-    char* end = nullptr;
-    strtod(text.c_str(), &end);
-    return end != text.c_str() && OnlyBlanksFrom(end);
+    const char* rest = nullptr;
+    const FloatRead lead = LeadingFloat(text.c_str(), value, &rest);
+    if (lead == FloatRead::NUMBER && OnlyBlanksFrom(rest))
+        return FloatRead::NUMBER;
+    // An INI value is one number: a comma in it is a decimal one ("0,30"),
+    // as some systems write them, never a thousands separator.
+    if (lead != FloatRead::NOT_FINITE && lead != FloatRead::TOO_SMALL && ParseDecimalComma(text, value))
+        return FloatRead::DECIMAL_COMMA;
+    return lead == FloatRead::NUMBER ? FloatRead::TEXT_AFTER : lead;
 }
-} // namespace
+
+std::string FloatReadText(FloatRead read, float used)
+{
+    switch (read) {
+    case FloatRead::NUMBER:
+        return std::string();
+    case FloatRead::TOO_SMALL:
+        return "too small for a float, read as 0";
+    case FloatRead::DECIMAL_COMMA:
+        return StrFormat("a decimal comma, read as %g", static_cast<double>(used));
+    case FloatRead::TEXT_AFTER:
+    case FloatRead::NOT_A_NUMBER:
+        return StrFormat("not a number, %g used", static_cast<double>(used));
+    case FloatRead::NOT_FINITE:
+        return StrFormat("not a finite number a float holds, %g used", static_cast<double>(used));
+    }
+    return std::string();
+}
 
 bool ParseWholeInt(const std::string& text, int& value)
 {
@@ -491,7 +588,8 @@ bool ParseWholeInt(const std::string& text, int& value)
 
 bool ParseWholeFloat(const std::string& text, float& value)
 {
-    return ReadNumber(text, value);
+    const char* rest = nullptr;
+    return LeadingFloat(text.c_str(), value, &rest) == FloatRead::NUMBER && OnlyBlanksFrom(rest);
 }
 
 bool ParseDecimalComma(const std::string& text, float& value)
@@ -511,7 +609,7 @@ bool ParseDecimalComma(const std::string& text, float& value)
     if (comma == std::string::npos || !allDigits(digits, comma) || !allDigits(comma + 1, number.size()))
         return false;
     number[comma] = '.';
-    return ReadNumber(number, value);
+    return ParseWholeFloat(number, value);
 }
 
 float GIniFile::GetFloat(const char* key, float defaultValue) const
@@ -519,17 +617,16 @@ float GIniFile::GetFloat(const char* key, float defaultValue) const
     const Entry* e = Find(key);
     if (!e || e->value.empty())
         return defaultValue;
-    bool nonFinite = false;
-    const float value = ParseLeadingFloat(e->value.c_str(), &nonFinite);
-    if (nonFinite) {
+    float value = 0.0f;
+    const FloatRead read = ReadFloatValue(e->value, value);
+    if (read == FloatRead::NOT_FINITE) {
         LOG_ERROR(StrFormat("%s [%s] %s: not a finite number a float holds, ignored", m_fileName.c_str(),
                             m_section.c_str(), key));
         return defaultValue;
     }
-    float whole = 0.0f;
-    if (!ReadNumber(e->value, whole))
-        LOG_ERROR(StrFormat("%s [%s] %s = %s: not a number, %g used", m_fileName.c_str(), m_section.c_str(), key,
-                            Shown(e->value).c_str(), static_cast<double>(value)));
+    if (read != FloatRead::NUMBER)
+        LOG_ERROR(StrFormat("%s [%s] %s = %s: %s", m_fileName.c_str(), m_section.c_str(), key,
+                            Shown(e->value).c_str(), FloatReadText(read, value).c_str()));
     return value;
 }
 
@@ -618,7 +715,9 @@ float GIniFile::GetFloatInRange(const char* key, float low, float high, float de
     if (!e || e->value.empty())
         return defaultValue;
     float value = 0.0f;
-    const bool number = ReadNumber(e->value, value);
+    const FloatRead read = ReadFloatValue(e->value, value);
+    // A number with text after it, or none at all, is no number this key holds.
+    const bool number = read == FloatRead::NUMBER || read == FloatRead::DECIMAL_COMMA || read == FloatRead::TOO_SMALL;
     if (!number)
         value = defaultValue;
     const float bounded = std::clamp(value, low, high);
@@ -629,6 +728,9 @@ float GIniFile::GetFloatInRange(const char* key, float low, float high, float de
         LOG_ERROR(StrFormat("%s [%s] %s = %s: out of range %g..%g, %g used", m_fileName.c_str(), m_section.c_str(),
                             key, Shown(e->value).c_str(), static_cast<double>(low), static_cast<double>(high),
                             static_cast<double>(bounded)));
+    else if (read != FloatRead::NUMBER)
+        LOG_ERROR(StrFormat("%s [%s] %s = %s: %s", m_fileName.c_str(), m_section.c_str(), key,
+                            Shown(e->value).c_str(), FloatReadText(read, bounded).c_str()));
     return bounded;
 }
 
@@ -719,10 +821,11 @@ bool GIniFile::SplitSections(const char* fileName, SectionTexts& out)
             const std::string named = TrimRight(line);
             name = named.size() >= 2 ? named.substr(1, named.size() - 2) : std::string();
         }
-        if (size_t nul = line.find('\0'); nul != std::string::npos)
-            line.resize(nul);
-        if (!line.empty() && line[0] == '[') {
-            const auto [it, first] = out.lines.try_emplace(TrimRight(line));
+        // A NUL ends a header line as it ends every line; an entry's line is
+        // kept whole, for the section's reader to cut and tell.
+        std::string header = line.substr(0, line.find('\0'));
+        if (!header.empty() && header[0] == '[') {
+            const auto [it, first] = out.lines.try_emplace(TrimRight(header));
             if (first) {
                 out.names.push_back(name);
                 block = &it->second;

@@ -39,9 +39,10 @@ public:
     static FileRead LoadSections(const char* fileName, std::initializer_list<Wanted> wanted);
 
     const char* GetString(const char* key) const;
-    // A value that is not a finite number a float holds is logged (file,
-    // section, key) and reads as the default; one with text after its number
-    // ("0.5abc") reads as that number, logged.
+    // The value by ReadFloatValue; anything but a plain number is logged
+    // (file, section, key). One that is not finite reads as the default, one
+    // too small for a float as 0, one with a decimal comma ("0,5") as meant,
+    // one with text after its number ("0.5abc") as that number.
     float GetFloat(const char* key, float defaultValue) const;
     // The value's whole number, 0 when missing or blank. Anything but a whole
     // number ("12abc", "nan", "0x10", "12.5") is logged (file, section, key)
@@ -71,9 +72,18 @@ public:
     // and keys and values cut to kMaxKey and kMaxValue (a line of megabytes)
     // in another.
     size_t TellUnknownKeys(const std::function<bool(const std::string& key)>& alsoRead = nullptr) const;
-    // The one line of TellUnknownKeys for keys and values cut to their most,
-    // for a reader that tells its unknown keys its own way.
+    // The lines of TellUnknownKeys for keys and values cut to their most and
+    // for lines a NUL byte cut short, for a reader that tells its unknown
+    // keys its own way.
     void TellCutEntries() const;
+    // Which entries give a key an earlier entry gave (no lookup reaches them).
+    std::vector<bool> EntriesGivenAgain() const;
+    // For a reader that walks every entry of a section whose keys each name
+    // one value (options, usage records, statistics): the later entries of a
+    // key given again (a section or a whole file pasted twice) are left out,
+    // so that they are neither read twice nor written back, and told in one
+    // line with TellUnknownKeys' words. The count left out.
+    size_t LeaveOutKeysGivenAgain();
     // Whether the text loaded ends inside its last line: every line the game
     // writes ends with its line end, so such a file was cut off. A key
     // missing from a whole file (an earlier version's, one written by hand)
@@ -114,13 +124,14 @@ public:
                                                size_t maxSections = SIZE_MAX);
     // Only the sections whose names `wanted` takes, wherever they stand in
     // the text, in order of first appearance (repeated blocks gathered as
-    // above): at most maxSections of them and maxEntries entries in each.
-    // A reader that caps a long list this way still finds a short section
-    // written after it. *leftOut counts the wanted lines past the bounds.
+    // above, and counted in *repeated): at most maxSections of them and
+    // maxEntries entries in each. A reader that caps a long list this way
+    // still finds a short section written after it. *leftOut counts the
+    // wanted lines past the bounds.
     static std::vector<GIniFile> ParseWantedSections(const std::string& text,
                                                      const std::function<bool(const std::string&)>& wanted,
                                                      size_t maxSections, size_t maxEntries,
-                                                     size_t* leftOut = nullptr);
+                                                     size_t* leftOut = nullptr, Repeats* repeated = nullptr);
     // The lines with something on them that ParseWantedSections takes
     // nothing from: before the first section, in a section not wanted (its
     // header too), or under a header left unclosed; notes (";" or "//")
@@ -169,6 +180,8 @@ private:
     };
     const Entry* Find(const char* key) const;
     void ParseLines(const std::string& text);
+    // Set for a line read from a text, which a NUL byte may have cut.
+    void SetRead(const std::string& key, const std::string& value, bool nulCut);
 
     std::vector<Entry> m_entries;
     int m_cursor = 0;
@@ -177,6 +190,8 @@ private:
     bool m_cutOff = false;
     size_t m_cutEntries = 0;   // keys or values cut to their most
     std::string m_firstCutKey; // of the first such entry
+    size_t m_nulLines = 0;     // entries read from lines a NUL byte cut
+    std::string m_firstNulKey; // of the first such entry
 };
 
 // How every reader tells the later entries of a key, or the later blocks of
@@ -186,16 +201,32 @@ std::string GivenAgainText(size_t count, const std::string& first);
 
 // Numeric conversions of the readers: the longest valid leading number, 0 when
 // there is none, no length limit. A float that is not finite (nan, inf, beyond
-// the float range), or too small for a float to hold (1e-320: only 0 or a
-// subnormal), reads as 0 and sets *nonFinite.
-float ParseLeadingFloat(const char* text, bool* nonFinite = nullptr);
+// the float range) reads as 0 and sets *nonFinite; one nearer 0 than a float
+// holds (1e-40, 1e-320: only 0 or a subnormal) reads as the 0 it rounds to
+// and sets *tooSmall.
+float ParseLeadingFloat(const char* text, bool* nonFinite = nullptr, bool* tooSmall = nullptr);
+// How a value reads as a float: the one rule of every reader of a number in
+// an INI file (GetFloat, GetFloatInRange, config.txt, campaign_opt.ini).
+enum class FloatRead {
+    NUMBER,        // one number a float holds, blanks around it aside
+    TOO_SMALL,     // a number nearer 0 than a float holds ("1e-40"): 0
+    DECIMAL_COMMA, // digits, one comma, digits ("0,30"): that number
+    TEXT_AFTER,    // a number with text after it ("0.5abc"): that number
+    NOT_A_NUMBER,  // nothing a number starts with ("loud", "0,3,0" aside): 0
+    NOT_FINITE,    // nan, inf, beyond a float's range: 0, for the reader to refuse
+};
+FloatRead ReadFloatValue(const std::string& text, float& value);
+// How the logs say what was read, with the number used: "too small for a
+// float, read as 0", "a decimal comma, read as 0.3", "not a number, 0.5
+// used", "not a finite number a float holds, 1 used".
+std::string FloatReadText(FloatRead read, float used);
 // True when the whole text (blanks after it aside) is one finite float; value
 // is then that number, else ParseLeadingFloat's.
 bool ParseWholeFloat(const std::string& text, float& value);
 // True when the whole text (blanks around it aside) is one decimal number
 // written with a decimal comma ("0,30", as some systems write them), with
-// value that number. Only a reader whose numbers cannot hold a thousands
-// separator ("1,000") may read it so.
+// value that number. An INI value is one number, so "1,000" there is no
+// thousands separator; a reader of comma-separated fields never reads it so.
 bool ParseDecimalComma(const std::string& text, float& value);
 int ParseLeadingInt(const char* text);
 // How a value reads as a whole number.

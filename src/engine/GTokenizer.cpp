@@ -53,9 +53,13 @@ int GTokenizer::NextInt()
 float GTokenizer::NextFloat()
 {
     const std::string field = NextString();
-    bool nonFinite = false;
-    const float value = ParseLeadingFloat(field.c_str(), &nonFinite);
-    if (nonFinite && !source.empty())
+    bool nonFinite = false, tooSmall = false;
+    const float value = ParseLeadingFloat(field.c_str(), &nonFinite, &tooSmall);
+    if (source.empty())
+        return value;
+    if (nonFinite)
         LOG_ERROR(StrFormat("%s: %s is not a finite number a float holds, read as 0", source.c_str(), field.c_str()));
+    else if (tooSmall)
+        LOG_ERROR(StrFormat("%s: %s is too small for a float, read as 0", source.c_str(), field.c_str()));
     return value;
 }

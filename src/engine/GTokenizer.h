@@ -10,7 +10,8 @@ public:
     const char* NextField();
     std::string NextString();
     int NextInt();
-    // A field that is not a finite number reads as 0, logged when source is set.
+    // A field that is not a finite number, or one too small for a float,
+    // reads as 0, logged when source is set.
     float NextFloat();
     // True once the last field of the line has been handed out.
     bool AtEnd() const { return m_pos > static_cast<int>(m_line.size()); }

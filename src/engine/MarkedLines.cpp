@@ -1,9 +1,12 @@
 #include "engine/MarkedLines.h"
 
+#include "engine/TextHelpers.h"
+
+#include <algorithm>
 #include <sstream>
 
 void ForEachMarkedLine(const std::string& text, size_t maxLine, const std::function<void(const std::string&)>& visit,
-                       size_t* tooLong)
+                       size_t* tooLong, size_t* controlled)
 {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
@@ -15,6 +18,14 @@ void ForEachMarkedLine(const std::string& text, size_t maxLine, const std::funct
             if (tooLong)
                 ++*tooLong;
             continue;
+        }
+        if (controlled) {
+            const auto control = [](char c) { return IsControlCharacter(static_cast<unsigned char>(c)); };
+            const auto kept = std::remove_if(line.begin(), line.end(), control);
+            if (kept != line.end()) {
+                line.erase(kept, line.end());
+                ++*controlled;
+            }
         }
         visit(line);
     }

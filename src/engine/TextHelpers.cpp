@@ -20,6 +20,11 @@ std::string FormatThousands(long long value)
     return negative ? "-" + out : out;
 }
 
+std::string FormatMoney(long long value)
+{
+    return FormatThousands(value) + " CR";
+}
+
 bool IsControlCharacter(unsigned char c)
 {
     return c < 32 || c == 127;

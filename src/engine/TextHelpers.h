@@ -4,6 +4,8 @@
 
 // Number and text helpers used by every screen.
 std::string FormatThousands(long long value);
+// Every amount of credits the game shows, in one form: "1,700 CR".
+std::string FormatMoney(long long value);
 std::string IntToTwoDigitString(int n);
 std::string ToLowerString(const std::string& text);
 std::string ToUpperString(const std::string& text);

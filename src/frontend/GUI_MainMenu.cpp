@@ -133,6 +133,7 @@ void GUI_MainMenu::Enter()
 {
     LayOut();
     m_challenges->enabled = SIM_Server::GetInstance().HasUserName();
+    m_challenges->SetDisabledReason("NEEDS_ONLINE_NAME_TOOLTIP");
     GUI_Sounds::GetInstance().PlayMusic(MusicTracks::kMainTitle, false);
     GUI_Tutorial::GetInstance().LaunchTutorial("WELCOME");
 }

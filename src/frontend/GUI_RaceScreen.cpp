@@ -48,6 +48,7 @@ void GUI_RaceDetails::RefreshButton()
     const bool current = SIM_Options::GetInstance().GetRaceName() == m_race.GetName();
     m_select->visible = !current;
     m_select->enabled = !current && m_selectable;
+    m_select->SetDisabledReason("RACE_LOCKED_TOOLTIP");
     m_select->SetRect(static_cast<float>(left + 20), static_cast<float>(bottom - 40), static_cast<float>(left + 180),
                       static_cast<float>(bottom - 20));
 }

@@ -109,9 +109,8 @@ void GUI_Scenario::Update()
     if (inside) {
         const CInput& input = CInput::GetInstance();
         if (m_iconBox.Contains(input.GetMouseX(), input.GetMouseY()))
-            m_typeTooltip->CheckShowTime();
-        m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
-        m_tooltip->CheckShowTime();
+            m_typeTooltip->CheckShowTime(*this);
+        m_tooltip->CheckShowTime(*this);
     }
     GUI_WindowBase::Update();
 }
@@ -129,8 +128,7 @@ void GUI_Scenario::DrawRow(float fraction)
         m_typeIcon.SetColour(255, 255, 255, 255);
         m_typeIcon.PlaceCentred(l + 16.0f, cy);
         m_typeIcon.Draw();
-        // Under the icon, its tooltip before the row's (the first shown is drawn).
-        m_typeTooltip->SetAnchor(l + 16.0f - static_cast<float>(m_typeTooltip->width) / 2.0f, cy + 8.0f);
+        // The icon's tooltip before the row's (the first shown is drawn), beside the row.
         m_typeTooltip->Draw();
     }
     const uint32_t colour = m_available ? 0xFFFFFFFFu : kFadedColour;

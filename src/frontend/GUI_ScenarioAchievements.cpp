@@ -1,6 +1,5 @@
 #include "frontend/GUI_ScenarioAchievements.h"
 
-#include "engine/CInput.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
 #include "gui/GUI_Tooltip.h"
@@ -57,8 +56,7 @@ void GUI_Achievement::Draw()
         LibText::GetInstance().SetText(TEXT_ALIGN_CENTRE, m_name, cx - 55.0f, static_cast<float>(top + 4), 0xFFFFFFFFu,
                                        110.0f);
     if (HasPointer()) {
-        m_tooltip->SetAnchor(CInput::GetInstance().GetMouseX(), CInput::GetInstance().GetMouseY());
-        m_tooltip->CheckShowTime();
+        m_tooltip->CheckShowTime(*this);
     } else {
         m_tooltip->visibility = 0.0f;
     }

@@ -109,7 +109,7 @@ void GUI_ScenarioDetails::Show(SIM_Scenario* scenario)
     m_scenario = scenario;
     SetTitle(GetString(scenario->GetGuiName().c_str()));
     m_screenshot->SetPicture(scenario->GetIcon());
-    m_values[FACT_COST] = FormatThousands(scenario->GetFleetCostLimit()) + " CR";
+    m_values[FACT_COST] = FormatMoney(scenario->GetFleetCostLimit());
     m_values[FACT_PILOTS] = std::to_string(scenario->GetPilotLimit());
     // An enemy race that is not loaded shows as unknown, never as a crash.
     const SIM_Race* race = SIM_Race::Find(scenario->GetEnemyRace(), false);
@@ -127,6 +127,7 @@ void GUI_ScenarioDetails::Show(SIM_Scenario* scenario)
     if (scenario->GetType() == SIM_Scenario::SURVIVAL) {
         m_highScores = MakeButton("SURVIVAL_HIGHSCORES_BUTTON", OnHighScores);
         m_highScores->enabled = SIM_Server::GetInstance().HasUserName();
+        m_highScores->SetDisabledReason("NEEDS_ONLINE_NAME_TOOLTIP");
         AddButton(m_highScores);
         m_highScores->SetRect(l, static_cast<float>(s.bottom + 8), r, static_cast<float>(s.bottom + 28));
     } else {

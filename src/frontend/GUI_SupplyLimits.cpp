@@ -1,7 +1,6 @@
 #include "frontend/GUI_SupplyLimits.h"
 
 #include "frontend/GUI_MenuChrome.h"
-#include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
@@ -100,8 +99,7 @@ void GUI_SupplyLimitStrip::Draw()
         text.SetText(TEXT_ALIGN_RIGHT, m_inUseText, static_cast<float>(right - 200), t + 16.0f, 0xFFFFFFFFu, 190.0f);
     if (m_tooltip) {
         if (over) {
-            m_tooltip->SetAnchor(CInput::GetInstance().GetMouseX(), CInput::GetInstance().GetMouseY());
-            m_tooltip->CheckShowTime();
+            m_tooltip->CheckShowTime(*this);
         } else {
             m_tooltip->visibility = 0.0f;
         }

@@ -318,7 +318,8 @@ void GUI_UnlockWindow::Select(GUI_UnlockIcon* icon)
         m_unlock->visible = false;
         m_unlock->enabled = false;
     }
-    m_unlock->SetTooltipString(m_refusalText.empty() ? GetString("UNLOCK_SELECTED_TOOLTIP") : m_refusalText);
+    m_unlock->SetTooltipString(GetString("UNLOCK_SELECTED_TOOLTIP"));
+    m_unlock->SetDisabledReasonString(m_refusalText);
     // A long reason (many points, a long race name) keeps inside the panel.
     m_refusalShown = m_refusalText;
     m_refusalSize = kRefusalFontSize;

@@ -19,6 +19,7 @@ GUI_ButtonBase::~GUI_ButtonBase()
 {
     // The tooltip leaves the draw queue in its own destructor.
     delete m_tooltip;
+    delete m_reason;
 }
 
 namespace {
@@ -86,9 +87,9 @@ void GUI_ButtonBase::Update()
     hover = IsLit() ? 1 : 0;
     if (hover == 1)
         GUI_Cursor::GetInstance().SetHand();
-    const CInput& input = CInput::GetInstance();
-    if (m_tooltip && HasPointer() && input.GetStationaryCount() > m_tooltip->GetDelay())
-        m_tooltip->visibility = 1.0f;
+    GUI_Tooltip* tooltip = GetTooltip();
+    if (tooltip && HasPointer())
+        tooltip->CheckShowTime(GetSkinBox());
 }
 
 void GUI_ButtonBase::Draw()
@@ -98,8 +99,39 @@ void GUI_ButtonBase::Draw()
 
 void GUI_ButtonBase::QueueTooltip()
 {
-    if (m_tooltip)
-        m_tooltip->Draw();
+    if (GUI_Tooltip* tooltip = GetTooltip())
+        tooltip->Draw();
+}
+
+GUI_Tooltip* GUI_ButtonBase::GetTooltip() const
+{
+    return m_reason && IsGrey() ? m_reason : m_tooltip;
+}
+
+const std::string& GUI_ButtonBase::GetDisabledReason() const
+{
+    static const std::string none;
+    return m_reason ? m_reason->GetLines().front() : none;
+}
+
+void GUI_ButtonBase::SetDisabledReason(const char* key)
+{
+    if (!key)
+        key = "";
+    if (m_reasonKey == key && (m_reason != nullptr) == (*key != 0))
+        return;
+    SetDisabledReasonString(*key ? GetString(key) : std::string());
+    m_reasonKey = key;
+}
+
+void GUI_ButtonBase::SetDisabledReasonString(const std::string& text)
+{
+    m_reasonKey.clear();
+    if (text == GetDisabledReason())
+        return;
+    delete m_reason;
+    m_reason = text.empty() ? nullptr : new GUI_Tooltip(text, m_tooltip ? m_tooltip->GetDelay() : kTooltipDelay);
+    AnchorTooltip();
 }
 
 void GUI_ButtonBase::SetRect(float l, float t, float r, float b)
@@ -110,10 +142,10 @@ void GUI_ButtonBase::SetRect(float l, float t, float r, float b)
 
 void GUI_ButtonBase::AnchorTooltip()
 {
-    if (!m_tooltip)
-        return;
-    m_tooltip->SetAnchor(static_cast<float>(left + right) / 2.0f - static_cast<float>(m_tooltip->width) / 2.0f,
-                         static_cast<float>(bottom));
+    // The tooltips speak of the whole button as drawn, whatever part takes clicks.
+    for (GUI_Tooltip* tooltip : {m_tooltip, m_reason})
+        if (tooltip)
+            tooltip->SetOwner(GetSkinBox());
 }
 
 void GUI_ButtonBase::SetTooltip(const char* key, int delay)

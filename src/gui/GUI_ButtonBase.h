@@ -31,7 +31,18 @@ public:
     void SetTooltip(const char* key, int delay = kTooltipDelay);
     // A tooltip of a text already made (joined or formatted by the caller).
     void SetTooltipString(const std::string& text, int delay = kTooltipDelay);
-    GUI_Tooltip* GetTooltip() const { return m_tooltip; }
+    // Why the button is off: every grey control says why. While it is grey
+    // the text of the string-table key shows in place of its tooltip; an
+    // empty key takes the reason away. The key is looked up only when it
+    // changes, so a window may set it every frame.
+    void SetDisabledReason(const char* key);
+    // The same with a text already made.
+    void SetDisabledReasonString(const std::string& text);
+    const std::string& GetDisabledReason() const;
+    // Drawn as off: disabled, and not standing for a choice already made.
+    virtual bool IsGrey() const { return !enabled; }
+    // The tooltip that shows now: the reason while grey, else its own.
+    GUI_Tooltip* GetTooltip() const;
 
     // Click sounds asked for by buttons since start-up.
     static int GetClickSoundCount();
@@ -77,4 +88,6 @@ private:
 
     GUI_WindowBase* m_owner = nullptr;
     GUI_Tooltip* m_tooltip = nullptr;
+    GUI_Tooltip* m_reason = nullptr;
+    std::string m_reasonKey;
 };

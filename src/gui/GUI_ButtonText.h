@@ -23,8 +23,12 @@ public:
     // end caps' marks, and a button too narrow for it grows (WidthToFit).
     GRect GetTextBox() const override;
 
-    // The room a label keeps at each side inside its skin.
-    static constexpr int kLabelPad = 12;
+    // The room a label keeps at each side inside its skin: the end caps'
+    // marks reach kCapMarks in, and a label keeps a margin clear of them,
+    // or it reads as touching them.
+    static constexpr int kCapMarks = 7;
+    static constexpr int kLabelMargin = 9;
+    static constexpr int kLabelPad = kCapMarks + kLabelMargin;
 
     // The label's width in the button's font (0 before the fonts are loaded).
     int GetLabelWidth() const;
@@ -40,6 +44,7 @@ public:
     // even while it is disabled, so that it reads as chosen rather than as
     // unavailable.
     bool chosen = false;
+    bool IsGrey() const override { return !enabled && !chosen; }
 
     void SetTextKey(const char* key);
     void SetTextString(const std::string& text) { m_text = text; }

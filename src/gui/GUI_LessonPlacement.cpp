@@ -357,17 +357,20 @@ void GUI_LessonPlacement::Drawn::Hear(float left, float top, float right, float 
     const float pad = line ? 1.0f : 0.0f;
     const GRect r{static_cast<int>(std::floor(left - pad)), static_cast<int>(std::floor(top - pad)),
                   static_cast<int>(std::ceil(right + pad)), static_cast<int>(std::ceil(bottom + pad))};
-    if (r.left >= r.right || r.top >= r.bottom || IsBackdrop(r, m_screenW, m_screenH))
+    if (r.left >= r.right || r.top >= r.bottom)
         return;
+    const bool backdrop = IsBackdrop(r, m_screenW, m_screenH);
     const GRect within = m_open.empty() ? GRect{0, 0, m_screenW, m_screenH} : m_open.back().rect;
     const bool spans = r.Width() * 4 >= within.Width() * 3 || r.Height() * 4 >= within.Height() * 3;
     const bool background =
         !line && spans && (m_open.empty() || LargerThanLesson(within.Width(), within.Height(), m_lessonW, m_lessonH));
-    if (m_ground == 0 && !background) {
+    if (m_ground == 0 && !background && !backdrop) {
         Add(r, what);
         return;
     }
-    // A window's own panel: what was drawn before under it is hidden.
+    // A window's own panel, however much of the screen it spans (the repair
+    // yard's, nearly all of a small screen's): what was drawn before under
+    // it is hidden.
     if (!m_open.empty() && !m_open.back().painted && r.Width() * 10 >= within.Width() * 9 &&
         r.Height() * 10 >= within.Height() * 9) {
         m_open.back().painted = true;

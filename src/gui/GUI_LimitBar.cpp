@@ -1,6 +1,5 @@
 #include "gui/GUI_LimitBar.h"
 
-#include "engine/CInput.h"
 #include "gui/GUI_FrameDrawing.h"
 #include "gui/GUI_Tooltip.h"
 
@@ -44,12 +43,8 @@ void GUI_LimitBar::SetTooltip(const std::string& text)
 
 void GUI_LimitBar::Update()
 {
-    const CInput& input = CInput::GetInstance();
-    if (m_tooltip && HasPointer() &&
-        input.GetStationaryCount() > m_tooltip->GetDelay()) {
-        m_tooltip->SetAnchor(static_cast<float>(left), static_cast<float>(bottom));
-        m_tooltip->visibility = 1.0f;
-    }
+    if (m_tooltip && HasPointer())
+        m_tooltip->CheckShowTime(*this);
     GUI_WindowBase::Update();
 }
 

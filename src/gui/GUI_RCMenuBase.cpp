@@ -3,6 +3,7 @@
 #include "engine/D3DEngine.h"
 #include "engine/LibText.h"
 #include "gui/GUI_ButtonBase.h"
+#include "gui/GUI_ButtonText.h"
 #include "gui/GUI_FrameDrawing.h"
 #include "gui/GUI_WindowManager.h"
 
@@ -12,6 +13,7 @@ namespace {
 GUI_RCMenuBase* g_openMenu = nullptr;
 constexpr float kFontSize = 16.0f;
 constexpr float kBackgroundTexels = 1024.0f;
+constexpr int kItemInset = 4;
 } // namespace
 
 GUI_RCMenuBase::GUI_RCMenuBase()
@@ -45,7 +47,18 @@ void GUI_RCMenuBase::AddItem(GUI_ButtonBase* button)
     if (!button)
         return;
     const int y = nextRowY + m_captionExtra;
-    button->SetRect(static_cast<float>(left + 4), static_cast<float>(y), static_cast<float>(right - 4),
+    // The menu widens for a label its items could not hold clear of their caps.
+    if (const auto* labelled = dynamic_cast<const GUI_ButtonText*>(button)) {
+        const int needed = labelled->WidthToFit(width - 2 * kItemInset) + 2 * kItemInset;
+        if (needed > width) {
+            SetRect(static_cast<float>(left), static_cast<float>(top), static_cast<float>(left + needed),
+                    static_cast<float>(bottom));
+            for (GUI_ButtonBase* item : GetButtons())
+                item->SetRect(static_cast<float>(left + kItemInset), static_cast<float>(item->top),
+                              static_cast<float>(right - kItemInset), static_cast<float>(item->bottom));
+        }
+    }
+    button->SetRect(static_cast<float>(left + kItemInset), static_cast<float>(y), static_cast<float>(right - kItemInset),
                     static_cast<float>(y + kRowHeight));
     AddButton(button);
     nextRowY += kRowStep;

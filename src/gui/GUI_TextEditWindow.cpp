@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 GUI_TextEditWindow::ModeProvider g_modeProvider = nullptr;
@@ -102,25 +103,35 @@ bool GUI_TextEditWindow::OnLeftClick(float x, float y)
         EndEditing();
         return false;
     }
+    // The lines as the player saw them, before the cursor moves.
+    LayOut();
     BeginEditing();
     m_allSelected = false; // the click places the caret
-    LayOut();
 
     LibText& lib = LibText::GetInstance();
     lib.SetFont("zekton16.dds", kFontSize);
-    const float lineBottom = TextY() + kFontSize + 4.0f;
-    // The glyphs of the first line shown, measured as they are drawn.
-    const std::string line = m_shown.substr(0, m_shown.find('\n'));
+    // The glyphs of the lines shown, measured as they are drawn; the last
+    // line shown takes clicks a little below its letters.
+    const float lineHeight = LineHeight();
+    const size_t shownEnd = std::min(m_lines.size(), m_firstLine + static_cast<size_t>(GetLinesHeld()));
     m_cursor = static_cast<int>(m_text.size());
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (std::isspace(static_cast<unsigned char>(line[i])))
+    for (size_t l = m_firstLine; l < shownEnd; ++l) {
+        const float rowTop = TextY() + lineHeight * static_cast<float>(l - m_firstLine);
+        const float rowBottom = rowTop + (l + 1 < shownEnd ? lineHeight : kFontSize + 4.0f);
+        if (y < rowTop || y >= rowBottom)
             continue;
-        const float x0 = TextX() + static_cast<float>(lib.GetTextWidth(line.substr(0, i)));
-        const float x1 = TextX() + static_cast<float>(lib.GetTextWidth(line.substr(0, i + 1)));
-        if (x >= x0 && x < x1 && y >= TextY() && y < lineBottom) {
-            m_cursor = static_cast<int>(m_shownFrom + i);
-            break;
+        const std::string line = m_text.substr(m_lines[l].begin, m_lines[l].end - m_lines[l].begin);
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (std::isspace(static_cast<unsigned char>(line[i])))
+                continue;
+            const float x0 = TextX() + static_cast<float>(lib.GetTextWidth(line.substr(0, i)));
+            const float x1 = TextX() + static_cast<float>(lib.GetTextWidth(line.substr(0, i + 1)));
+            if (x >= x0 && x < x1) {
+                m_cursor = static_cast<int>(m_lines[l].begin + i);
+                break;
+            }
         }
+        break;
     }
     return true;
 }
@@ -219,6 +230,11 @@ void GUI_TextEditWindow::OnKeyDown(int key)
         if (m_editing)
             m_cursor = static_cast<int>(m_text.size());
         return;
+    case KEY_UP:
+    case KEY_DOWN:
+        m_allSelected = false;
+        MoveLine(key == KEY_UP ? -1 : 1);
+        return;
     default:
         // Characters come as typed text (OnTypedChar), whatever the keys and
         // the frame timing were.
@@ -238,6 +254,22 @@ size_t GUI_TextEditWindow::GetShownFrom()
     return m_shownFrom;
 }
 
+float GUI_TextEditWindow::LineHeight()
+{
+    const LibFont* font = LibText::GetInstance().GetCurrentFont();
+    return kFontSize + (font ? static_cast<float>(font->GetLineGap()) : 0.0f);
+}
+
+int GUI_TextEditWindow::GetLinesHeld() const
+{
+    if (!IsMultiLine())
+        return 1;
+    LibText::GetInstance().SetFont("zekton16.dds", kFontSize);
+    // The caret of line n (from 0) stands from top + n x the line height
+    // down one line height (see Draw).
+    return std::max(1, static_cast<int>(static_cast<float>(height) / LineHeight()));
+}
+
 void GUI_TextEditWindow::LayOut()
 {
     const int cursor = std::clamp(m_cursor, 0, static_cast<int>(m_text.size()));
@@ -247,24 +279,115 @@ void GUI_TextEditWindow::LayOut()
     m_laidCursor = cursor;
     m_laidWidth = width;
     m_laidHeight = height;
-    LibText& lib = LibText::GetInstance();
-    lib.SetFont("zekton16.dds", kFontSize);
+    LibText::GetInstance().SetFont("zekton16.dds", kFontSize);
     const float room = static_cast<float>(width - 16);
-    if (height < kTwoLineHeight) {
+    if (IsMultiLine())
+        LayOutLines(room);
+    else
         LayOutOneLine(room);
-        return;
+}
+
+void GUI_TextEditWindow::BreakLines(float room)
+{
+    const LibText& lib = LibText::GetInstance();
+    auto fits = [&](size_t from, size_t to) {
+        return static_cast<float>(lib.GetTextWidth(m_text.substr(from, to - from))) <= room;
+    };
+    const size_t size = m_text.size();
+    m_lines.clear();
+    size_t begin = 0;
+    for (;;) {
+        // Up to the next line end of the text itself.
+        const size_t stop = std::min(m_text.find('\n', begin), size);
+        size_t end = stop, next = stop;
+        if (stop > begin && !fits(begin, stop)) {
+            // The most that fits, at least one character.
+            size_t fit = begin + 1;
+            while (fit < stop && fits(begin, fit + 1))
+                ++fit;
+            const size_t blank = m_text.rfind(' ', fit);
+            if (blank != std::string::npos && blank > begin) {
+                // Broken at the last blank that fits; the blanks there hang
+                // past the line's end, into the box's margin.
+                end = blank;
+                while (end > begin && m_text[end - 1] == ' ')
+                    --end;
+                next = blank;
+                while (next < stop && m_text[next] == ' ')
+                    ++next;
+            } else {
+                end = next = fit;
+            }
+        }
+        m_lines.push_back(Line{begin, end});
+        if (next < stop)
+            begin = next;
+        else if (stop < size)
+            begin = stop + 1; // a line end of the text starts a line, empty or not
+        else
+            break;
     }
-    m_shownFrom = 0;
-    m_shown = lib.GetWrappedText(m_text, static_cast<int>(room));
-    // The caret ends the text before the cursor, wrapped the same way.
-    const std::string before = lib.GetWrappedText(m_text.substr(0, static_cast<size_t>(cursor)), static_cast<int>(room));
-    const size_t lastBreak = before.rfind('\n');
-    const LibFont* font = lib.GetCurrentFont();
-    const float lineHeight = kFontSize + (font ? static_cast<float>(font->GetLineGap()) : 0.0f);
-    m_caretX = static_cast<float>(lib.GetTextWidth(lastBreak == std::string::npos ? before : before.substr(lastBreak + 1)));
-    m_caretY = lineHeight * static_cast<float>(std::count(before.begin(), before.end(), '\n'));
+}
+
+void GUI_TextEditWindow::LayOutLines(float room)
+{
+    const LibText& lib = LibText::GetInstance();
+    BreakLines(room);
+    const auto cursor = static_cast<size_t>(m_laidCursor);
+    size_t line = 0;
+    while (line + 1 < m_lines.size() && m_lines[line + 1].begin <= cursor)
+        ++line;
+    m_cursorLine = line;
+    // The caret's line stays in view, the lines moving only as far as it
+    // needs; a text cut back to what the box holds shows from its top.
+    const size_t held = static_cast<size_t>(GetLinesHeld());
+    size_t first = std::min(m_firstLine, line);
+    if (line >= first + held)
+        first = line + 1 - held;
+    first = std::min(first, m_lines.size() > held ? m_lines.size() - held : 0);
+    m_firstLine = first;
+    const size_t last = std::min(m_lines.size(), first + held);
+    m_shown.clear();
+    for (size_t l = first; l < last; ++l) {
+        if (l > first)
+            m_shown += '\n';
+        m_shown.append(m_text, m_lines[l].begin, m_lines[l].end - m_lines[l].begin);
+    }
+    m_shownFrom = m_lines[first].begin;
+    // Blanks hanging at a line's end take the caret no further than the box's edge.
+    const Line& at = m_lines[line];
+    m_caretX = std::min(room, static_cast<float>(lib.GetTextWidth(m_text.substr(at.begin, cursor - at.begin))));
+    m_caretY = LineHeight() * static_cast<float>(line - first);
     if (m_text.empty())
         m_caretY = 2.0f;
+}
+
+void GUI_TextEditWindow::MoveLine(int step)
+{
+    if (!IsMultiLine())
+        return;
+    m_cursor = std::clamp(m_cursor, 0, static_cast<int>(m_text.size()));
+    LayOut();
+    const size_t from = m_cursorLine;
+    if (step < 0 && from == 0) {
+        m_cursor = 0;
+        return;
+    }
+    if (step > 0 && from + 1 >= m_lines.size()) {
+        m_cursor = static_cast<int>(m_text.size());
+        return;
+    }
+    const LibText& lib = LibText::GetInstance();
+    auto across = [&](size_t begin, size_t at) {
+        return static_cast<float>(lib.GetTextWidth(m_text.substr(begin, at - begin)));
+    };
+    const float x = across(m_lines[from].begin, static_cast<size_t>(m_cursor));
+    const Line& to = step < 0 ? m_lines[from - 1] : m_lines[from + 1];
+    size_t best = to.begin;
+    for (size_t i = to.begin + 1; i <= to.end; ++i)
+        if (std::fabs(across(to.begin, i) - x) < std::fabs(across(to.begin, best) - x))
+            best = i;
+    m_cursor = static_cast<int>(best);
 }
 
 void GUI_TextEditWindow::LayOutOneLine(float room)
@@ -290,6 +413,8 @@ void GUI_TextEditWindow::LayOutOneLine(float room)
     }
     m_shownFrom = from;
     m_shown = m_text.substr(from, to - from);
+    m_lines.assign(1, Line{from, to});
+    m_firstLine = m_cursorLine = 0;
     m_caretX = cursor > from ? static_cast<float>(lib.GetTextWidth(m_text.substr(from, cursor - from))) : 0.0f;
     // An empty field's caret stands at the box's top, as it always did.
     m_caretY = m_text.empty() ? 2.0f : 0.0f;
@@ -327,7 +452,8 @@ void GUI_TextEditWindow::Draw()
         return;
     const float x = TextX() + m_caretX;
     const float y = TextY() + m_caretY;
+    // Over the last line a box holds, the caret stops short of the frame.
     const GRect caret{static_cast<int>(x + 2.0f), static_cast<int>(y + 2.0f), static_cast<int>(x + 4.0f),
-                      static_cast<int>(y + 18.0f)};
+                      std::min(static_cast<int>(y + 18.0f), bottom - 1)};
     engine.FillRect(caret, 0xFFFFFFFFu);
 }

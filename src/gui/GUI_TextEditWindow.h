@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class GUI_GameModeBase;
 class IClock;
@@ -13,7 +14,8 @@ class IClock;
 // layout made) and the editing keys, keeps an insertion cursor, blinks a
 // caret and never holds more than its maximum length. A field one line high
 // shows the part of a longer text around the cursor, inside its box; a
-// taller one wraps the text, and the caret follows the lines shown.
+// taller one wraps the text into the lines its box holds and scrolls them so
+// that the caret's line is always shown: no line is drawn outside the box.
 class GUI_TextEditWindow : public GUI_WindowBase {
 public:
     static constexpr double kBlinkMs = 200.0;
@@ -63,6 +65,11 @@ public:
     // The text as the field shows it now, and where its first character is in the text.
     const std::string& GetShownText();
     size_t GetShownFrom();
+    // A field of several lines (wrapped, Up and Down move between them).
+    bool IsMultiLine() const { return height >= kTwoLineHeight; }
+    // How many lines the box shows at once: as many as the caret, one line
+    // high, has room for between its top and bottom (one for a low field).
+    int GetLinesHeld() const;
 
     bool enabled = true;
     bool noLeadingUnderscore = false;
@@ -81,6 +88,15 @@ private:
     // cursor or the size changed since the last time.
     void LayOut();
     void LayOutOneLine(float room);
+    void LayOutLines(float room);
+    // Wraps the whole text into m_lines at blanks (a word wider than the
+    // room is cut), as the lines are drawn.
+    void BreakLines(float room);
+    // Up (-1) or Down (+1) in a field of several lines: the cursor goes to
+    // the nearest place across on that line, or to the text's start or end
+    // from its first or last line.
+    void MoveLine(int step);
+    static float LineHeight();
     float TextX() const { return static_cast<float>(left) + 8.0f; }
     float TextY() const { return static_cast<float>(top) - 2.0f; }
     static GUI_GameModeBase* CurrentMode();
@@ -101,6 +117,17 @@ private:
     int m_laidHeight = -1;
     std::string m_shown;
     size_t m_shownFrom = 0;
+    // The lines laid out, each as [begin, end) of m_text: a taller field's
+    // whole wrapped text (the blanks where a line breaks belong to neither
+    // line), a low field's one part shown. Then the first line shown and the
+    // line the cursor is on.
+    struct Line {
+        size_t begin;
+        size_t end;
+    };
+    std::vector<Line> m_lines;
+    size_t m_firstLine = 0;
+    size_t m_cursorLine = 0;
     // The caret's place from the text's top left (TextX, TextY).
     float m_caretX = 0.0f;
     float m_caretY = 0.0f;

@@ -6,6 +6,7 @@
 #include "engine/LibText.h"
 #include "engine/TextLayoutRecorder.h"
 #include "gui/GUI_FrameDrawing.h"
+#include "gui/GUI_TooltipPlacement.h"
 
 #include <algorithm>
 
@@ -20,6 +21,13 @@ GInstanceList<GUI_Tooltip>& Queue()
 constexpr float kFontSize = 16.0f;
 constexpr float kFrameCorner = 12.0f;
 
+const GUI_Tooltip* g_lastShown = nullptr;
+
+bool SameRect(const GRect& a, const GRect& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 } // namespace
 
 GUI_Tooltip::GUI_Tooltip(const std::string& text, int delay) : m_delay(delay)
@@ -33,6 +41,13 @@ GUI_Tooltip::GUI_Tooltip(const std::string& text, int delay) : m_delay(delay)
 GUI_Tooltip::~GUI_Tooltip()
 {
     Queue().Remove(this);
+    if (g_lastShown == this)
+        g_lastShown = nullptr;
+}
+
+const GUI_Tooltip* GUI_Tooltip::GetLastShown()
+{
+    return g_lastShown;
 }
 
 void GUI_Tooltip::Draw()
@@ -52,9 +67,12 @@ void GUI_Tooltip::DrawQueued()
     // Drawing never destroys a tooltip, but walk a copy all the same.
     const std::vector<GUI_Tooltip*> queue = Queue().Items();
     Queue().Clear();
+    g_lastShown = nullptr;
     for (GUI_Tooltip* tooltip : queue) {
-        if (tooltip->DrawIfShown())
+        if (tooltip->DrawIfShown()) {
+            g_lastShown = tooltip;
             break;
+        }
     }
     LibText::GetInstance().Render(-1);
 }
@@ -71,10 +89,17 @@ void GUI_Tooltip::SetText(const std::string& text)
     m_laidOut = false;
 }
 
-void GUI_Tooltip::CheckShowTime()
+void GUI_Tooltip::CheckShowTime(const GRect& owner)
 {
+    SetOwner(owner);
     if (CInput::GetInstance().GetStationaryCount() > m_delay)
         visibility = 1.0f;
+}
+
+void GUI_Tooltip::SetOwner(const GRect& owner)
+{
+    m_owner = owner;
+    m_hasOwner = true;
 }
 
 void GUI_Tooltip::Layout()
@@ -88,26 +113,35 @@ void GUI_Tooltip::Layout()
         h += text.GetWrappedTextHeight(line, kMaxWidth);
     }
     const int w = std::min(widest, kMaxWidth);
-    const D3DEngine& engine = D3DEngine::GetInstance();
-    anchorX = std::max(0.0f, std::min(anchorX, static_cast<float>(engine.GetScreenWidth() - w)));
-    anchorY = std::max(0.0f, std::min(anchorY, static_cast<float>(engine.GetScreenHeight() - h)));
-    SetRect(anchorX, anchorY, anchorX + static_cast<float>(w), anchorY + static_cast<float>(h));
+    SetRect(static_cast<float>(left), static_cast<float>(top), static_cast<float>(left + w),
+            static_cast<float>(top + h));
     m_laidOut = true;
+    m_placed = false;
 }
 
-void GUI_Tooltip::PlaceAtMouse()
+GRect GUI_Tooltip::OwnerNow() const
+{
+    if (m_hasOwner)
+        return m_owner;
+    // A tooltip that names no control speaks of the point under the pointer.
+    const CInput& input = CInput::GetInstance();
+    const int mx = static_cast<int>(input.GetMouseX()), my = static_cast<int>(input.GetMouseY());
+    return GRect{mx, my, mx + 1, my + 1};
+}
+
+void GUI_Tooltip::Place()
 {
     const CInput& input = CInput::GetInstance();
     const D3DEngine& engine = D3DEngine::GetInstance();
-    const float mx = input.GetMouseX();
-    const float my = input.GetMouseY();
-    float x = mx + 30.0f;
-    if (mx + static_cast<float>(width) > static_cast<float>(engine.GetScreenWidth() - 40))
-        x = mx - static_cast<float>(width);
-    float y = my;
-    if (my + static_cast<float>(height) > static_cast<float>(engine.GetScreenHeight()))
-        y = my - static_cast<float>(height);
-    MoveTo(x, y);
+    const int mx = static_cast<int>(input.GetMouseX()), my = static_cast<int>(input.GetMouseY());
+    const GRect owner = OwnerNow();
+    static GUI_TooltipPlacement::Controls controls;
+    GUI_TooltipPlacement::ControlsNow(owner, controls);
+    const GRect r = GUI_TooltipPlacement::Place(owner, width, height, controls, engine.GetScreenWidth(),
+                                                engine.GetScreenHeight(), mx, my);
+    MoveTo(static_cast<float>(r.left), static_cast<float>(r.top));
+    m_placedFor = owner;
+    m_placed = true;
 }
 
 bool GUI_Tooltip::DrawIfShown()
@@ -117,7 +151,10 @@ bool GUI_Tooltip::DrawIfShown()
     if (shown) {
         if (!m_laidOut)
             Layout();
-        PlaceAtMouse();
+        // Placed as it comes up, and again only when its control moves (a
+        // tooltip of no control follows the pointer).
+        if (!m_placed || !SameRect(OwnerNow(), m_placedFor))
+            Place();
         // The frame texture leaves the inside open; a dark fill keeps the
         // text readable over busy screens.
         const GRect inside{left - 2, top - 2, right + 2, bottom + 2};
@@ -134,6 +171,8 @@ bool GUI_Tooltip::DrawIfShown()
             y += static_cast<float>(text.GetWrappedTextHeight(line, kMaxWidth));
         }
     }
+    else
+        m_placed = false;
     visibility = std::max(0.0f, visibility - 0.5f);
     return shown;
 }

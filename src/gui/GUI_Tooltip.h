@@ -1,12 +1,14 @@
 #pragma once
+#include "engine/GRect.h"
 #include "gui/GUI_BaseElement.h"
 
 #include <string>
 #include <vector>
 
 // Hover help owned by a button (or another widget): shown after the mouse has
-// rested on its owner for `delay` frames, drawn beside the mouse, at most one
-// per frame.
+// rested on its owner for `delay` frames, at most one per frame. It stands
+// beside the control it speaks of, never over it (GUI_TooltipPlacement),
+// placed once as it comes up.
 class GUI_Tooltip : public GUI_BaseElement {
 public:
     static constexpr int kMaxWidth = 240;
@@ -23,26 +25,41 @@ public:
     // One line in place of whatever it said (texts that change as they show).
     void SetText(const std::string& text);
     void SetTextString(const std::string& text) { AddLine(text); }
-    void CheckShowTime();
+    // Shows it when the mouse has rested long enough on `owner`, the
+    // control (or the part of one) it speaks of.
+    void CheckShowTime(const GRect& owner);
+    void CheckShowTime(const GUI_BaseElement& owner) { CheckShowTime(RectOf(owner)); }
+    // Shows it at once, for `owner`.
+    void ShowFor(const GRect& owner)
+    {
+        SetOwner(owner);
+        visibility = 1.0f;
+    }
+    // The control it speaks of; a tooltip without one speaks of the pointer.
+    void SetOwner(const GRect& owner);
+    const GRect& GetOwnerRect() const { return m_owner; }
     bool DrawIfShown();
     void Layout();
-    void PlaceAtMouse();
-    void SetAnchor(float x, float y)
-    {
-        anchorX = x;
-        anchorY = y;
-    }
+    // The tooltip drawn last by DrawQueued, or null when none was.
+    static const GUI_Tooltip* GetLastShown();
+    static GRect RectOf(const GUI_BaseElement& e) { return GRect{e.left, e.top, e.right, e.bottom}; }
 
     const std::vector<std::string>& GetLines() const { return m_lines; }
     int GetDelay() const { return m_delay; }
 
     float visibility = 0.0f;
     float alpha = 0.0f;
-    float anchorX = 0.0f;
-    float anchorY = 0.0f;
 
 private:
+    GRect OwnerNow() const;
+    void Place();
+
     std::vector<std::string> m_lines;
     int m_delay;
     bool m_laidOut = false;
+    GRect m_owner{};
+    bool m_hasOwner = false;
+    // Where it was put as it came up, for that owner and size.
+    bool m_placed = false;
+    GRect m_placedFor{};
 };

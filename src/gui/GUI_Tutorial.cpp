@@ -149,13 +149,18 @@ bool GUI_Tutorial::HasBeenShown(const std::string& name) const
 
 bool GUI_Tutorial::LaunchTutorial(const std::string& name)
 {
+    return Launch(name, std::string());
+}
+
+bool GUI_Tutorial::Launch(const std::string& name, const std::string& event)
+{
     TutorialDefinition* found = FindPending(name);
     if (!found || found->shown || m_lessonsOff || (m_screenTakesLessons && !m_screenTakesLessons()))
         return false;
     auto it = std::find_if(m_pending.begin(), m_pending.end(), [found](const auto& d) { return d.get() == found; });
     m_shown.push_back(std::move(*it));
     m_pending.erase(it);
-    GUI_TutorialWindow::Open(found);
+    GUI_TutorialWindow::Open(found, event);
     SaveSeenList();
     return true;
 }
@@ -192,7 +197,7 @@ bool GUI_Tutorial::ReportEvent(const std::string& eventName, const std::string& 
     if (eventName.empty() || !IsWaitingFor(eventName))
         return false;
     SetWaitFor("");
-    return LaunchTutorial(lesson.empty() ? eventName : lesson);
+    return Launch(lesson.empty() ? eventName : lesson, eventName);
 }
 
 void GUI_Tutorial::AllowButton(GUI_BaseElement* element)

@@ -53,15 +53,18 @@ public:
     TutorialDefinition* FindPending(const std::string& name) const;
     // Centres the battle camera on the shocked ship only when its lesson will show.
     void LaunchECMShockTutorial(float x, float y);
-    // A lesson whose control is missing goes back to the front of the pending
-    // list, so its moment can come again once the control exists.
+    // A lesson whose control is missing, or whose framed controls have all
+    // gone, goes back to the front of the pending list, so its moment can
+    // come again once the control exists.
     void ReturnToPending(const TutorialDefinition* definition);
 
     void SetWaitFor(std::string eventName) { m_waitFor = std::move(eventName); }
     bool IsWaitingFor(std::string eventName) const { return eventName == m_waitFor; }
     const std::string& GetWaitFor() const { return m_waitFor; }
     // A screen's report of a player action: when a lesson waits for it, the
-    // wait ends and the lesson named (by default the event itself) opens.
+    // wait ends and the lesson named (by default the event itself) opens. The
+    // lesson remembers the action as its moment: should it step back before
+    // it is read (what it frames gone), the action is awaited again.
     bool ReportEvent(const std::string& eventName, const std::string& lesson = std::string());
 
     void AllowButton(GUI_BaseElement* element);
@@ -95,6 +98,8 @@ public:
 private:
     friend void ResetTutorialRestrictions(GUI_Tutorial& tutorial);
     GUI_Tutorial() = default;
+    // Opens the lesson; `event` is the player action that brought it ("" for none).
+    bool Launch(const std::string& name, const std::string& event);
 
     std::vector<GUI_BaseElement*> m_allowed;
     std::string m_waitFor;

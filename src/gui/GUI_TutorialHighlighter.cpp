@@ -96,10 +96,13 @@ void GUI_TutorialHighlighter::DropGone()
 {
     if (m_frames.empty())
         return;
-    // Controls of a frame's name not framed already: where a destroyed one
-    // was built again.
+    // Controls of a frame's name not framed already: where a destroyed or
+    // hidden one was built again (a list laid out anew, its old rows going).
+    const bool lost = m_lostElement || std::any_of(m_frames.begin(), m_frames.end(), [&](const Frame& f) {
+                          return f.element && !m_areas.count(f.name) && !IsShown(*f.element);
+                      });
     std::vector<const GUI_BaseElement*> free;
-    if (m_lostElement)
+    if (lost)
         for (const GUI_BaseElement* element : GUI_BaseElement::GetNamedElements())
             if (IsShown(*element) && std::none_of(m_frames.begin(), m_frames.end(), [&](const Frame& f) {
                     return f.element == element;
@@ -114,7 +117,7 @@ void GUI_TutorialHighlighter::DropGone()
                 kept.push_back(frame);
             continue;
         }
-        if (!frame.element) {
+        if (!frame.element || !IsShown(*frame.element)) {
             const auto again = std::find_if(free.begin(), free.end(), [&](const GUI_BaseElement* e) {
                 return e->GetName() == frame.name;
             });

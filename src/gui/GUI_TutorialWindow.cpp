@@ -99,14 +99,14 @@ std::vector<GUI_LessonPlacement::Shape> GUI_TutorialWindow::ShapesFor(const std:
     return shapes;
 }
 
-GUI_TutorialWindow* GUI_TutorialWindow::Open(TutorialDefinition* definition)
+GUI_TutorialWindow* GUI_TutorialWindow::Open(TutorialDefinition* definition, const std::string& moment)
 {
     QLM_ASSERT(definition);
     if (!definition)
         return nullptr;
     definition->shown = true;
     CloseAll();
-    return new GUI_TutorialWindow(definition);
+    return new GUI_TutorialWindow(definition, moment);
 }
 
 void GUI_TutorialWindow::CloseAll()
@@ -179,6 +179,8 @@ void GUI_TutorialWindow::RunPendingScripts()
         // and of all the frame draws (placed again as it is drawn).
         if (next->RunOpenScript() &&
             std::find(OpenList().begin(), OpenList().end(), next) != OpenList().end()) {
+            next->m_framing = !GUI_TutorialHighlighter::GetInstance().GetFrames().empty();
+            next->m_waitLeft = GUI_Tutorial::GetInstance().GetWaitFor();
             next->PlaceClearOfControls();
             next->m_look = Look::PLACE;
             next->m_subject = DialogInFront();
@@ -225,8 +227,25 @@ void GUI_TutorialWindow::Watch(bool screenChanged)
             return;
         }
     }
+    // What it framed has all gone (its frames went with it): the lesson
+    // would speak of nothing on screen.
+    if (m_framing && !m_scriptPending && GUI_TutorialHighlighter::GetInstance().GetFrames().empty()) {
+        StepBack();
+        return;
+    }
     if (screenChanged && m_look == Look::NONE && !m_scriptPending)
         m_look = Look::CHECK;
+}
+
+void GUI_TutorialWindow::StepBack()
+{
+    GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
+    Close();
+    GUI_TutorialHighlighter::GetInstance().CancelHighlight();
+    tutorial.ResumeBattleAfterLesson();
+    tutorial.ReturnToPending(m_definition);
+    if (!m_moment.empty() && tutorial.GetWaitFor() == m_waitLeft)
+        tutorial.SetWaitFor(m_moment);
 }
 
 bool GUI_TutorialWindow::RunOpenScript()
@@ -237,10 +256,7 @@ bool GUI_TutorialWindow::RunOpenScript()
         if (highlighter.CanPointAt(control))
             continue;
         tutorial.NoteSkipped(m_lessonName, control);
-        const TutorialDefinition* definition = m_definition;
-        Close();
-        tutorial.ResumeBattleAfterLesson();
-        tutorial.ReturnToPending(definition);
+        StepBack();
         return false;
     }
     if (!m_openScript.empty())
@@ -248,7 +264,9 @@ bool GUI_TutorialWindow::RunOpenScript()
     return true;
 }
 
-GUI_TutorialWindow::GUI_TutorialWindow(TutorialDefinition* definition) : GUI_Dialog(false), m_definition(definition)
+GUI_TutorialWindow::GUI_TutorialWindow(TutorialDefinition* definition, const std::string& moment)
+    : GUI_Dialog(false), m_definition(definition), m_moment(moment),
+      m_waitLeft(GUI_Tutorial::GetInstance().GetWaitFor())
 {
     OpenList().push_back(this);
     // Escape reaches lessons, oldest first (DismissFirst), before any window

@@ -16,6 +16,11 @@ struct TutorialDefinition;
 // complete (the frame after it opens, before anything draws), so a script
 // may launch or close lessons, its own included. OK and Enter run the close
 // script after the window is gone; Escape and a new lesson drop it without.
+// A lesson speaks of what it frames: once the last control it frames is gone
+// or hidden (a panel closed) it steps back, as one whose control is missing
+// as it opens does: it closes without its close script, is unseen again, and
+// the player action that brought it is awaited again, so that it comes back
+// with what it speaks of.
 class GUI_TutorialWindow : public GUI_Dialog {
 public:
     static constexpr int kWidth = 400;
@@ -29,8 +34,9 @@ public:
     static constexpr float kFontSize = 16.0f;
     static constexpr uint32_t kOverlayColour = 0x802020C8u;
 
-    // Closes every open lesson (no close scripts), then opens this one.
-    static GUI_TutorialWindow* Open(TutorialDefinition* definition);
+    // Closes every open lesson (no close scripts), then opens this one;
+    // `moment` is the player action that brought it, "" for none.
+    static GUI_TutorialWindow* Open(TutorialDefinition* definition, const std::string& moment = std::string());
     static void CloseAll();
     // Enter: acknowledges the oldest lesson as its OK button does; false
     // when none is open.
@@ -78,9 +84,11 @@ public:
     const std::string& GetBodyText() const { return m_bodyText; }
     GUI_ButtonText* GetOkButton() const { return m_okButton; }
     bool IsScriptPending() const { return m_scriptPending; }
+    // The lesson framed something when its open script had run.
+    bool IsFraming() const { return m_framing; }
 
 private:
-    explicit GUI_TutorialWindow(TutorialDefinition* definition);
+    GUI_TutorialWindow(TutorialDefinition* definition, const std::string& moment);
     // Off the open list and hidden at once; freed by the window manager once
     // no click or draw is walking its lists.
     void Close();
@@ -96,6 +104,9 @@ private:
     void Watch(bool screenChanged);
     // False when the script names a control that is not on screen.
     bool RunOpenScript();
+    // Closes the lesson unread (no close script): unseen again, its moment
+    // awaited again unless the player has been asked for something else since.
+    void StepBack();
 
     const TutorialDefinition* m_definition;
     std::string m_lessonName;
@@ -111,5 +122,8 @@ private:
     int m_wantedY = 0;
     Look m_look = Look::NONE;
     bool m_subjectKnown = false;
+    std::string m_moment;   // the action that brought the lesson ("" for none)
+    std::string m_waitLeft; // what was awaited once the lesson had opened
+    bool m_framing = false;
     const GUI_WindowBase* m_subject = nullptr; // never read through once gone
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/GChangeCount.h"
 #include "engine/GLifetime.h"
+#include "engine/GRect.h"
 #include "gui/GUIButtonList.h"
 
 #include <memory>
@@ -42,6 +43,15 @@ public:
     // Takes clicks all over (a scroll bar's track): one control however far
     // it reaches, never a panel whose bare part a lesson may stand on.
     virtual bool IsOneControl() const { return false; }
+    // A notice that floats over whatever screen is beneath it, part of no
+    // screen's layout (the new-messages envelope). It asks where it would
+    // rest on a screen of that size (WantedRest) and the window manager
+    // tells it where it rests (RestAt): there, or the nearest place that
+    // covers no control of the screen, of another window or a lesson
+    // (GUI_WindowManager::PlaceNotices).
+    virtual bool FloatsOverScreen() const { return false; }
+    virtual GRect WantedRest(int /*screenW*/, int /*screenH*/) const { return GRect{left, top, right, bottom}; }
+    virtual void RestAt(const GRect& /*place*/) {}
     virtual void OnDragEnd() {}
     virtual void OnWheelUp();
     virtual void OnWheelDown();
@@ -133,6 +143,15 @@ private:
     };
     std::vector<FollowedChanges> m_changes;
     uint64_t m_toldInSweep = 0;
+    // What a notice's resting place was found for, so that it is looked for
+    // again only when the screen, its size, the windows or the wish change.
+    struct Rest {
+        bool known = false;
+        GRect wanted;
+        int screenW = 0, screenH = 0;
+        const void* screen = nullptr;
+        unsigned changes = 0;
+    } m_rest;
     // Marks every followed change as told.
     void TakeChanges();
     bool m_inTopLevelList = false;

@@ -1,8 +1,12 @@
 #include "gui/GUI_WindowManager.h"
 
+#include "app/Game.h"
 #include "engine/CInput.h"
+#include "engine/D3DEngine.h"
 #include "engine/TextLayoutRecorder.h"
 #include "gui/GUI_Cursor.h"
+#include "gui/GUI_LessonPlacement.h"
+#include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowBase.h"
 
 #include <algorithm>
@@ -396,9 +400,43 @@ bool GUI_WindowManager::MayHover(const GUI_WindowBase* window) const
     return false;
 }
 
+void GUI_WindowManager::PlaceNotices()
+{
+    const D3DEngine& engine = D3DEngine::GetInstance();
+    const int w = engine.GetScreenWidth(), h = engine.GetScreenHeight();
+    const void* screen = Game::GetInstance().GetMode();
+    for (GUI_WindowBase* window : m_topLevel) {
+        if (!window || !window->FloatsOverScreen() || IsQueuedForDelete(window))
+            continue;
+        const GRect wanted = window->WantedRest(w, h);
+        GUI_WindowBase::Rest& rest = window->m_rest;
+        if (rest.known && rest.wanted.left == wanted.left && rest.wanted.top == wanted.top &&
+            rest.wanted.right == wanted.right && rest.wanted.bottom == wanted.bottom && rest.screenW == w &&
+            rest.screenH == h && rest.screen == screen && rest.changes == m_changes)
+            continue;
+        rest = {true, wanted, w, h, screen, m_changes};
+        GUI_LessonPlacement::Screen now = GUI_LessonPlacement::ScreenNow(window);
+        // A lesson's frames draw it to what they frame; a notice only keeps
+        // off them, and off the lessons up, which the search leaves out.
+        now.controls.insert(now.controls.end(), now.framed.begin(), now.framed.end());
+        now.framed.clear();
+        for (const std::vector<GUI_WindowBase*>* list : {&m_topLevel, &m_modal})
+            for (const GUI_WindowBase* other : *list)
+                if (other && other != window && other->visible && !IsQueuedForDelete(other) &&
+                    dynamic_cast<const GUI_TutorialWindow*>(other))
+                    now.controls.push_back(GRect{other->left, other->top, other->right, other->bottom});
+        // The notice with its gap all round is placed; the gap stays free.
+        const int g = kNoticeGap;
+        const GRect around = GUI_LessonPlacement::Place(wanted.left - g, wanted.top - g, wanted.Width() + 2 * g,
+                                                        wanted.Height() + 2 * g, now, w, h);
+        window->RestAt(GRect{around.left + g, around.top + g, around.right - g, around.bottom - g});
+    }
+}
+
 void GUI_WindowManager::UpdateWindows()
 {
     FollowSubjects();
+    PlaceNotices();
     {
         BusyScope busy(*this);
         ClearMouseOver();
@@ -428,22 +466,22 @@ void GUI_WindowManager::UpdateWindows()
 void GUI_WindowManager::DrawWindows()
 {
     FollowSubjects();
+    PlaceNotices();
     BusyScope busy(*this);
     Renumber();
     const GUI_WindowBase* dragged = GUI_Cursor::GetInstance().GetDraggedWindow();
-    const std::vector<GUI_WindowBase*> windows = m_topLevel;
-    // Plain windows first, then dialogs and menus, then what stays on top of
-    // both, each sweep in z-order.
-    for (int sweep = 0; sweep < 3; ++sweep) {
-        for (GUI_WindowBase* window : windows) {
-            if (!IsLive(m_topLevel, window) || !window->visible || window == dragged)
-                continue;
-            const int windowSweep = window->StaysOnTop() ? 2 : window->IsModal() ? 1 : 0;
-            if (windowSweep == sweep) {
-                const TextLayoutRecorder::Scope layer(*window, true);
-                window->Draw();
-            }
-        }
+    // In the order the clicks and the hover take them, the one in front
+    // last: plain windows (and the screen's bars on them), then dialogs and
+    // menus, then the windows holding the input, then what stays on top,
+    // each in z-order. So a dialog is never drawn under a plain window or a
+    // bar, nor a window holding the input under a dialog raised after it,
+    // and the window a click reaches is the one the player sees there.
+    const std::vector<GUI_WindowBase*> windows = m_frontOrder;
+    for (GUI_WindowBase* window : windows) {
+        if (!IsLive(m_topLevel, window) || !window->visible || window == dragged)
+            continue;
+        const TextLayoutRecorder::Scope layer(*window, true);
+        window->Draw();
     }
 }
 

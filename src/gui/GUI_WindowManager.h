@@ -67,6 +67,15 @@ public:
 
     void UpdateWindows();
     void DrawWindows();
+    // Every notice floating over the screen (GUI_WindowBase::FloatsOverScreen)
+    // rests where it asks unless it would cover, or come within kNoticeGap
+    // pixels of, a control of the screen beneath, of another window or of a
+    // lesson; then at the nearest place that leaves them all free (the
+    // lessons' search, GUI_LessonPlacement::Place), on the screen. Looked
+    // for again only when the screen, its size, the windows or the notice's
+    // wish change; updates and draws start with it.
+    void PlaceNotices();
+    static constexpr int kNoticeGap = 6;
     bool DispatchClick();
     bool DispatchRightClick();
     void DispatchWheelUp();

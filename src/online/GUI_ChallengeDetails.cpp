@@ -1,12 +1,14 @@
 #include "online/GUI_ChallengeDetails.h"
 
 #include "app/Game.h"
+#include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_OneOpen.h"
+#include "gui/GUI_Tooltip.h"
 #include "gui/GUI_Tutorial.h"
 #include "gui/GUI_WindowManager.h"
 #include "online/GUI_ChallengeDetailsHistory.h"
@@ -31,6 +33,23 @@ std::vector<std::unique_ptr<SIM_Scenario>> g_scenarios;
 
 // --- Data panel -------------------------------------------------------------
 
+GUI_ChallengeDetailsData::GUI_ChallengeDetailsData()
+{
+    raisesOnClick = false;
+}
+
+GUI_ChallengeDetailsData::~GUI_ChallengeDetailsData()
+{
+    delete m_tauntTooltip;
+}
+
+int GUI_ChallengeDetailsData::TauntLinesFor(int panelHeight)
+{
+    // The taunt's row grows by whole lines; the other rows take one each.
+    const int room = panelHeight - kEnjoymentLabel - kGapAboveRatings - (kRows - 1) * kRowHeight;
+    return std::max(1, room / kRowHeight);
+}
+
 void GUI_ChallengeDetailsData::SetChallenge(const SIM_ChallengeRecord& r)
 {
     static const char* kKeys[kRows] = {"CHALLENGE_DETAILS_FROM",    "CHALLENGE_DETAILS_TO",
@@ -49,15 +68,20 @@ void GUI_ChallengeDetailsData::SetChallenge(const SIM_ChallengeRecord& r)
                                        r.id,
                                        r.parentId};
     // Measured in the font the panel is drawn in. The taunt wraps in its
-    // column, the rows after it moving down; every other value keeps to its
-    // one line, a name from the server cut to fit.
+    // column into the lines above the ratings, the rows after it moving
+    // down; every other value keeps to its one line, a name from the server
+    // cut to fit.
     LibText& text = LibText::GetInstance();
     text.SetFont("zekton16.dds", 16.0f);
     const int valueWidth = right - 10 - (left + 160);
     for (int i = 0; i < kRows; ++i) {
         m_labels[i] = std::string(GetString(kKeys[i])) + ":";
-        m_values[i] = i == 2 ? text.GetWrappedText(r.taunt, valueWidth) : text.FitText(values[i], valueWidth, 1);
+        m_values[i] = text.FitText(values[i], valueWidth, i == kTauntRow ? TauntLinesFor(bottom - top) : 1);
     }
+    delete m_tauntTooltip;
+    m_tauntTooltip = nullptr;
+    if (m_values[kTauntRow] != text.GetWrappedText(r.taunt, valueWidth))
+        m_tauntTooltip = new GUI_Tooltip(r.taunt, 30);
     m_enjoyment = new GUI_Rating(GUI_Rating::ENJOYMENT);
     m_enjoyment->SetValue(r.rating);
     m_difficulty = new GUI_Rating(GUI_Rating::DIFFICULTY);
@@ -83,19 +107,33 @@ void GUI_ChallengeDetailsData::Draw()
     int y = top;
     const int valueWidth = right - 10 - (left + 160);
     for (int i = 0; i < kRows; ++i) {
-        const int h = i == 2 ? std::max(17, text.GetWrappedTextHeight(m_values[i], valueWidth)) : 17;
-        engine.FillRect(GRect{left + 2, y, right - 2, y + h}, i % 2 ? 0x14FFFFFFu : 0x0AFFFFFFu);
+        const int h = i == kTauntRow ? std::max(kRowHeight, text.GetWrappedTextHeight(m_values[i], valueWidth))
+                                     : kRowHeight;
+        m_rowRects[i] = GRect{left + 2, y, right - 2, y + h};
+        engine.FillRect(m_rowRects[i], i % 2 ? 0x14FFFFFFu : 0x0AFFFFFFu);
         text.SetText(TEXT_ALIGN_LEFT, m_labels[i], static_cast<float>(left + 10), static_cast<float>(y), 0xFFB0C4DEu,
                      0.0f);
         text.SetText(TEXT_ALIGN_LEFT, m_values[i], static_cast<float>(left + 160), static_cast<float>(y), 0xFFFFFFFFu,
                      static_cast<float>(valueWidth));
         y += h;
     }
-    text.SetText(TEXT_ALIGN_LEFT, m_enjoymentLabel, static_cast<float>(left + 10), static_cast<float>(bottom - 57),
-                 0xFFB0C4DEu, 0.0f);
-    text.SetText(TEXT_ALIGN_LEFT, m_difficultyLabel, static_cast<float>(left + 10), static_cast<float>(bottom - 35),
-                 0xFFB0C4DEu, 0.0f);
+    text.SetText(TEXT_ALIGN_LEFT, m_enjoymentLabel, static_cast<float>(left + 10),
+                 static_cast<float>(bottom - kEnjoymentLabel), 0xFFB0C4DEu, 0.0f);
+    text.SetText(TEXT_ALIGN_LEFT, m_difficultyLabel, static_cast<float>(left + 10),
+                 static_cast<float>(bottom - kDifficultyLabel), 0xFFB0C4DEu, 0.0f);
     DrawChildren();
+    // The whole of a cut taunt while the pointer rests on it, and only
+    // while the panel has the pointer.
+    if (!m_tauntTooltip || !HasPointer())
+        return;
+    const CInput& input = CInput::GetInstance();
+    const GRect& row = m_rowRects[kTauntRow];
+    const float mx = input.GetMouseX(), my = input.GetMouseY();
+    if (mx >= static_cast<float>(row.left) && mx < static_cast<float>(row.right) && my >= static_cast<float>(row.top) &&
+        my < static_cast<float>(row.bottom)) {
+        m_tauntTooltip->CheckShowTime(row);
+        m_tauntTooltip->Draw();
+    }
 }
 
 // --- The window -------------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/GRect.h"
 #include "gui/GUI_Dialog.h"
 #include "gui/GUI_Interlace.h"
 #include "gui/GUI_OneOpen.h"
@@ -13,23 +14,46 @@ class GUI_ChallengeDetailsHistory;
 class GUI_ChallengeThumbnail;
 class GUI_Rating;
 class GUI_RetaliationsList;
+class GUI_Tooltip;
 class OnlineJob;
 class SIM_Scenario;
 
-// The data rows of a challenge and its two ratings.
+// The data rows of a challenge and its two ratings below them. The taunt
+// wraps into the lines left between the other rows and the ratings, so every
+// row stays inside the panel and off the ratings however long the taunt; a
+// taunt cut to them shows whole in its tooltip while the pointer rests on it.
 class GUI_ChallengeDetailsData : public GUI_WindowBase {
 public:
     static constexpr int kRows = 10;
-    GUI_ChallengeDetailsData() { raisesOnClick = false; }
+    static constexpr int kTauntRow = 2;
+    static constexpr int kRowHeight = 17;
+    // The rating labels' tops above the panel's bottom, and the least room
+    // kept between the last row and the first of them.
+    static constexpr int kEnjoymentLabel = 57;
+    static constexpr int kDifficultyLabel = 35;
+    static constexpr int kGapAboveRatings = 4;
+
+    GUI_ChallengeDetailsData();
+    ~GUI_ChallengeDetailsData() override;
     void SetChallenge(const SIM_ChallengeRecord& record);
     void Draw() override;
     const std::string& GetValue(int row) const { return m_values[row]; }
     const std::string& GetLabel(int row) const { return m_labels[row]; }
+    // The lines the taunt may take in a panel of that height.
+    static int TauntLinesFor(int panelHeight);
+    // A row's band as last drawn.
+    const GRect& GetRowRect(int row) const { return m_rowRects[row]; }
+    const GUI_Rating* GetEnjoyment() const { return m_enjoyment; }
+    const GUI_Rating* GetDifficulty() const { return m_difficulty; }
+    // The whole taunt, for a taunt shown cut (null when it shows whole).
+    const GUI_Tooltip* GetTauntTooltip() const { return m_tauntTooltip; }
 
 private:
     std::string m_labels[kRows];
     std::string m_values[kRows];
     std::string m_enjoymentLabel, m_difficultyLabel;
+    GRect m_rowRects[kRows] = {};
+    GUI_Tooltip* m_tauntTooltip = nullptr;
     GUI_Rating* m_enjoyment = nullptr;
     GUI_Rating* m_difficulty = nullptr;
     GUI_Interlace m_interlace;

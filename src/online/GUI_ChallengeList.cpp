@@ -6,6 +6,7 @@
 #include "engine/LibText.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_WindowManager.h"
+#include "online/ChallengeServerReports.h"
 #include "online/GUI_ChallengeDetails.h"
 #include "online/GUI_ChallengeHistory.h"
 #include "online/GUI_ChallengeListClientWindow.h"
@@ -33,6 +34,8 @@ GUI_ChallengeList::GUI_ChallengeList()
 void GUI_ChallengeList::Enter()
 {
     LayOutScreen(*m_back);
+    // The fights the server counted while the player was away show in their rows.
+    ChallengeServerReports::GetInstance().TakeCounted();
     m_window = new GUI_ChallengeListWindow();
     m_rebuild = false;
     m_offline = !SIM_Server::GetInstance().IsOnline();
@@ -79,6 +82,10 @@ void GUI_ChallengeList::PollDelete()
 
 void GUI_ChallengeList::Update()
 {
+    // Before a refreshed list is taken in (the client's draw): a fight the
+    // server counted before it sent the list is then not counted again.
+    if (ChallengeServerReports::GetInstance().TakeCounted() && m_window && !m_rebuild)
+        m_window->GetClient()->RebuildRows();
     PollDelete();
     if (GUI_ChallengeDetails* details = GUI_ChallengeDetails::GetOpen())
         details->Poll();

@@ -184,7 +184,7 @@ void GUI_ChallengeStrip::Draw()
     const GRect idRect{left, top, left + kWidths[0] - 1, bottom};
     GUI_Tooltip* tooltip = over(m_columns[2]) ? m_tauntTooltip : over(idRect) ? m_idTooltip : nullptr;
     if (tooltip) {
-        tooltip->CheckShowTime();
+        tooltip->CheckShowTime(*this);
         tooltip->Draw();
     }
 }

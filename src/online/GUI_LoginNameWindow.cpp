@@ -109,6 +109,7 @@ void GUI_LoginNameWindow::Update()
 {
     Poll();
     m_submit->enabled = !m_entry->GetText().empty() && !m_job;
+    m_submit->SetDisabledReason(m_job ? "ONLINE_WAITING_TOOLTIP" : "TYPE_USERNAME_FIRST_TOOLTIP");
     GUI_Dialog::Update();
 }
 

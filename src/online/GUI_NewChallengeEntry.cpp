@@ -102,7 +102,7 @@ GUI_NewChallengeEntry::GUI_NewChallengeEntry(Mode mode) : GUI_Dialog(true), m_mo
     m_receiver->SetRect(static_cast<float>(clientLeft + 100), static_cast<float>(clientTop + 12),
                         static_cast<float>(clientLeft + 400), static_cast<float>(clientTop + 32));
     AddChild(m_receiver);
-    m_taunt = new GUI_TextEditWindow(GetString("CHALLENGE_DEFAULT_TAUNT"), 256);
+    m_taunt = new GUI_TextEditWindow(GetString("CHALLENGE_DEFAULT_TAUNT"), kMaxTaunt);
     m_taunt->SetRect(static_cast<float>(clientLeft + 100), static_cast<float>(clientTop + 46),
                      static_cast<float>(clientLeft + 560), static_cast<float>(clientTop + 126));
     AddChild(m_taunt);
@@ -185,11 +185,16 @@ void GUI_NewChallengeEntry::Draw()
     m_submit->enabled = CanSubmit() && !m_job;
     // Once the server holds the challenge, its receiver and taunt are settled.
     const bool settled = !m_grantedId.empty();
+    m_submit->SetDisabledReason(m_job      ? "ONLINE_WAITING_TOOLTIP"
+                                : m_posted ? "CHALLENGE_POSTED_TOOLTIP"
+                                           : "CHALLENGE_NO_RECEIVER_TOOLTIP");
     m_receiver->enabled = !m_sendToAll && !settled;
     m_receiver->visible = !m_sendToAll;
     m_taunt->enabled = !settled;
-    if (m_allBox)
+    if (m_allBox) {
         m_allBox->enabled = !settled;
+        m_allBox->SetDisabledReason("CHALLENGE_POSTED_TOOLTIP");
+    }
     D3DEngine& engine = D3DEngine::GetInstance();
     engine.FillRect(GRect{0, 0, engine.GetScreenWidth(), engine.GetScreenHeight()}, 0xc8000000u);
     GUI_Dialog::Draw();

@@ -23,11 +23,21 @@ void GUI_OnlineMessagePopup::Close()
     CloseOpen();
 }
 
-void GUI_OnlineMessagePopup::PositionAt(double elapsedMs, int w, int h, float& x, float& y)
+GRect GUI_OnlineMessagePopup::CornerRest(int w, int h)
+{
+    return GRect{w - 80, h - 80, w - 80 + kWidth, h - 80 + kHeight};
+}
+
+void GUI_OnlineMessagePopup::PositionAt(double elapsedMs, const GRect& rest, float& x, float& y)
 {
     const float f = static_cast<float>(std::clamp(elapsedMs / kRiseMs, 0.0, 1.0));
-    x = static_cast<float>(w - 80);
-    y = static_cast<float>(h + 40) - f * kRise;
+    x = static_cast<float>(rest.left);
+    y = static_cast<float>(rest.top) + kRise - f * kRise;
+}
+
+bool GUI_OnlineMessagePopup::IsResting() const
+{
+    return m_timer.GetTotalMs() >= kRiseMs;
 }
 
 GUI_OnlineMessagePopup::GUI_OnlineMessagePopup(int count, const IClock* clock) : m_timer(clock)
@@ -42,9 +52,11 @@ GUI_OnlineMessagePopup::GUI_OnlineMessagePopup(int count, const IClock* clock) :
     m_button->SetTooltip("MESSAGES_POPUP_TOOLTIP");
     AddButton(m_button);
     m_timer.Start();
-    D3DEngine& engine = D3DEngine::GetInstance();
+    // Until the window manager has placed it, the corner's place.
+    const D3DEngine& engine = D3DEngine::GetInstance();
+    m_restPlace = CornerRest(engine.GetScreenWidth(), engine.GetScreenHeight());
     float x, y;
-    PositionAt(0.0, engine.GetScreenWidth(), engine.GetScreenHeight(), x, y);
+    PositionAt(0.0, m_restPlace, x, y);
     SetRect(x, y, x + kWidth, y + kHeight);
 }
 
@@ -64,9 +76,8 @@ void GUI_OnlineMessagePopup::Draw()
     if (!visible)
         return;
     m_timer.Update();
-    D3DEngine& engine = D3DEngine::GetInstance();
     float x, y;
-    PositionAt(m_timer.GetTotalMs(), engine.GetScreenWidth(), engine.GetScreenHeight(), x, y);
+    PositionAt(m_timer.GetTotalMs(), m_restPlace, x, y);
     SetRect(x, y, x + kWidth, y + kHeight);
     m_button->SetRect(x, y, x + kWidth, y + kHeight);
     m_sprite.PlaceCentred(x + kWidth * 0.5f, y + kHeight * 0.5f);

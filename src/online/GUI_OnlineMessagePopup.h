@@ -11,7 +11,9 @@ class IClock;
 
 // The small envelope that rises from the bottom right corner when new
 // messages came, with their number on it. A click opens the messages screen.
-// At most one is on screen.
+// At most one is on screen. It floats over the screen: where its corner
+// place would cover a control (the main menu's upper row of buttons), the
+// window manager rests it at the nearest place clear of them.
 class GUI_OnlineMessagePopup : public GUI_WindowBase, public GUI_OneOpen<GUI_OnlineMessagePopup> {
 public:
     static constexpr int kWidth = 64;
@@ -22,11 +24,21 @@ public:
     // Replaces the open popup, if any.
     static GUI_OnlineMessagePopup* Show(int count, const IClock* clock = nullptr);
     static void Close();
-    // Its top-left corner elapsedMs after it appeared on a w x h screen.
-    static void PositionAt(double elapsedMs, int w, int h, float& x, float& y);
+    // Where it would rest on a w x h screen: 80 pixels in from the bottom
+    // right corner.
+    static GRect CornerRest(int w, int h);
+    // Its top-left corner elapsedMs after it appeared, rising kRise pixels
+    // to where it rests.
+    static void PositionAt(double elapsedMs, const GRect& rest, float& x, float& y);
 
     ~GUI_OnlineMessagePopup() override;
     void Draw() override;
+    bool FloatsOverScreen() const override { return true; }
+    GRect WantedRest(int screenW, int screenH) const override { return CornerRest(screenW, screenH); }
+    void RestAt(const GRect& place) override { m_restPlace = place; }
+    const GRect& GetRestPlace() const { return m_restPlace; }
+    // Risen all the way.
+    bool IsResting() const;
     const std::string& GetCountText() const { return m_countText; }
 
 private:
@@ -36,5 +48,6 @@ private:
     CTexturedSprite m_sprite;
     std::string m_countText;
     GTimer m_timer;
+    GRect m_restPlace;
     GUI_ButtonBase* m_button = nullptr;
 };

@@ -109,7 +109,7 @@ void GUI_Rating::Draw()
         DrawFullStars();
     }
     if (m_tooltip && HasPointer()) {
-        m_tooltip->CheckShowTime();
+        m_tooltip->CheckShowTime(*this);
         m_tooltip->Draw();
     }
 }

@@ -208,3 +208,15 @@ bool SIM_ChallengeDatabase::RemoveLocal(const std::string& challengeId)
     }
     return false;
 }
+
+bool SIM_ChallengeDatabase::CountFight(const std::string& challengeId, bool won)
+{
+    if (!m_loaded)
+        Load();
+    SIM_ChallengeRecord* record = Find(challengeId);
+    if (!record)
+        return false;
+    record->CountFight(won);
+    Save();
+    return true;
+}

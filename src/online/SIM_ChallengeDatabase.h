@@ -55,6 +55,10 @@ public:
     bool DeleteChallenge(SIM_Server& server, const std::string& challengeId);
     // Drops a challenge the server has deleted; false when the list lacks it.
     bool RemoveLocal(const std::string& challengeId);
+    // The server counted a fight against a challenge (a win too, when won):
+    // its record counts it as well, and the list file is saved; false when
+    // the list lacks it.
+    bool CountFight(const std::string& challengeId, bool won);
 
     const std::vector<SIM_ChallengeRecord*>& GetRecords() const { return m_view; }
     SIM_ChallengeRecord* Find(const std::string& id) const;

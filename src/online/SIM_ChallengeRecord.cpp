@@ -158,6 +158,13 @@ void SIM_ChallengeRecord::UpdateCountsFrom(const SIM_ChallengeRecord& other)
     rating = other.rating;
 }
 
+void SIM_ChallengeRecord::CountFight(bool won)
+{
+    int& count = won ? timesBeaten : attempts;
+    if (count < kMaxCount)
+        ++count;
+}
+
 bool SIM_ChallengeRecord::IsLocal(const std::string& challengeFolder)
 {
     if (localState == kUnknown) {

@@ -28,11 +28,16 @@ public:
     static constexpr size_t kMaxName = 128;
     static constexpr size_t kMaxTauntText = 1024;
     static constexpr float kMaxStars = 5.0f;
+    // The largest count a line holds (nine digits, as the reader takes them).
+    static constexpr int kMaxCount = 999999999;
 
     // The record as one line of the list file, line end included.
     std::string ToLine() const;
     // Takes the counters, flag and ratings of the same challenge.
     void UpdateCountsFrom(const SIM_ChallengeRecord& other);
+    // One more fight against it (and one more win when won), as the server
+    // counted them; never past kMaxCount.
+    void CountFight(bool won);
     // Whether "<challengeFolder>/<id>.qlm" is on disk: looked at once, then
     // remembered for the life of the record.
     bool IsLocal(const std::string& challengeFolder);

@@ -18,6 +18,26 @@ SIM_OnlineMessageManager& SIM_OnlineMessageManager::GetInstance()
 
 SIM_OnlineMessageManager::SIM_OnlineMessageManager(std::string seenPath) : m_seenPath(std::move(seenPath))
 {
+    ReadSeen();
+}
+
+void SIM_OnlineMessageManager::ResetForTests(const std::string& seenPath)
+{
+    m_all.clear();
+    m_new.clear();
+    m_seen.clear();
+    m_ids.clear();
+    m_highestId = 0;
+    m_job.reset();
+    m_parsed.reset();
+    m_downloaded = false;
+    m_lastOutcome = OnlineStatus::WAITING;
+    m_seenPath = seenPath;
+    ReadSeen();
+}
+
+void SIM_OnlineMessageManager::ReadSeen()
+{
     std::string text;
     if (!ReadWholeFile(m_seenPath, text))
         return;
@@ -74,6 +94,11 @@ SIM_OnlineMessageManager::SIM_OnlineMessageManager(std::string seenPath) : m_see
     if (counts.badIds > 0)
         LOG_ERROR(StrFormat("%s: %zu message lines without a whole id from 1 up left out", m_seenPath.c_str(),
                             counts.badIds));
+    // A NUL would cut a message where it stands, an escape command the
+    // terminal that echoes it: neither is part of a text a player sent.
+    if (counts.controlled > 0)
+        LOG_ERROR(StrFormat("%s: %zu message lines hold control bytes (a NUL, an escape), read and kept without them",
+                            m_seenPath.c_str(), counts.controlled));
     Trim();
 }
 
@@ -98,7 +123,7 @@ SIM_OnlineMessageManager::Records SIM_OnlineMessageManager::ParseLines(const std
             ++c.badIds;
         else
             out.push_back(std::move(record));
-    }, &c.tooLong);
+    }, &c.tooLong, &c.controlled);
     if (out.size() > kMaxStored) {
         c.beyond += out.size() - kMaxStored;
         out.erase(out.begin(), out.end() - static_cast<long>(kMaxStored));
@@ -184,6 +209,10 @@ void SIM_OnlineMessageManager::TellAnswer(const std::string& path, const LineCou
         LOG_ERROR(StrFormat("%s: the server's answer held %zu messages past the newest %zu, %zu without a whole id "
                             "from 1 up and %zu lines longer than %zu characters, left out",
                             path.c_str(), counts.beyond, kMaxStored, counts.badIds, counts.tooLong, kMaxLine));
+    if (counts.controlled > 0)
+        LOG_ERROR(StrFormat("%s: the server's answer held %zu message lines with control bytes (a NUL, an escape), "
+                            "read without them",
+                            path.c_str(), counts.controlled));
 }
 
 void SIM_OnlineMessageManager::MergeDownload(const std::string& text)

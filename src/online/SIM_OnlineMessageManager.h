@@ -31,6 +31,7 @@ public:
         size_t tooLong = 0; // longer than kMaxLine, left out
         size_t badIds = 0;  // with no id the server gives (see FromLine), left out
         size_t beyond = 0;  // older messages past kMaxStored, left out
+        size_t controlled = 0; // holding control bytes (a NUL, an escape), read without them
     };
     // The message lines of a text as records, at most kMaxStored (the last).
     static Records ParseLines(const std::string& text, LineCounts* counts = nullptr);
@@ -57,6 +58,9 @@ public:
     void BlockSender(const Record* record);
     // False when nothing was written (no download yet, or the write failed).
     bool SaveSeenMessages() const;
+    // Tests: as made for that seen file (a game started on another player
+    // folder in the same process), with no download running.
+    void ResetForTests(const std::string& seenPath);
 
     const std::vector<Record*>& GetAll() const { return m_all; }
     int GetNewCount() const { return static_cast<int>(m_new.size()); }
@@ -70,6 +74,8 @@ public:
     OnlineStatus::Kind GetLastOutcome() const { return m_lastOutcome; }
 
 private:
+    // Reads the seen messages of earlier runs from the seen file.
+    void ReadSeen();
     void Remove(const Record* record);
     void RebuildAll();
     // Takes a record unless its id is known; false when it was not taken.

@@ -18,7 +18,6 @@
 #include "prep/GUI_OrdersSlider.h"
 #include "prep/GUI_RangeBehaviorEditor.h"
 #include "sim/SIM_BehaviourType.h"
-#include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_DeployedShip.h"
 #include "sim/SIM_ShipOrder.h"
 
@@ -40,7 +39,8 @@ void GUI_BehaviourEditor::Open(const SIM_BehaviourType* type)
     if (!type)
         return;
     CloseOpen();
-    GUI_DeploymentTools::GetInstance().fleetChanged = true;
+    // Opening an order only shows it: the fleet changes with what OK or a
+    // pick change.
     if (OnDeploymentScreen())
         GUI_DeploymentGUI::GetInstance().RefreshAfterFleetChange();
     if (IsRangeType(type->name)) {
@@ -110,6 +110,8 @@ void GUI_BehaviourEditor::BuildControls()
         m_slider2->SetValue(order ? order->float2 : 0.0f);
         AddChild(m_slider2);
     }
+    m_started = {order != nullptr, order ? order->float1 : 0.0f, order ? order->float2 : 0.0f,
+                 m_slider1 ? m_slider1->GetPosition() : 0.0f, m_slider2 ? m_slider2->GetPosition() : 0.0f};
     if (m_type->shipLinked) {
         m_setTarget = new GUI_ButtonText("BEHAVIOR_SETTARGET", OnSetTarget, 0);
         m_setTarget->SetTooltip(GetString("BEHAVIOR_SETTARGET_TOOLTIP"));
@@ -141,17 +143,20 @@ void GUI_BehaviourEditor::Layout()
         return;
     // A target that has left the fleet counts as none: OK waits for a new one.
     m_targetName.clear();
+    // Looked up among the placed ships, which both deployment screens share.
     const SIM_DeployedShip* target = nullptr;
     const SIM_ShipOrder* order = m_order.Get();
-    if (order && order->shipId != -1 && OnDeploymentScreen())
-        if (const SIM_DeployedFleet* fleet = GUI_DeploymentGUI::GetInstance().GetPlayerFleet())
-            target = fleet->FindShip(order->shipId);
+    if (order && order->shipId != -1)
+        if (const GUI_DeploymentIcon* icon = FindDeploymentIconByShipId(order->shipId);
+            icon && !icon->lifetime.HasEnded())
+            target = icon->GetShip();
     if (target) {
         LibText& text = LibText::GetInstance();
         text.SetFont("zekton16.dds", 16.0f);
         m_targetName = text.FitText(target->name.substr(0, 255), m_targetBox.Width() - 10, 1);
     }
     m_ok->enabled = target != nullptr;
+    m_ok->SetDisabledReason("BEHAVIOUR_OK_NO_TARGET_TOOLTIP");
 }
 
 void GUI_BehaviourEditor::Draw()
@@ -194,16 +199,34 @@ void GUI_BehaviourEditor::OK()
     Layout();
     if (m_ok && !m_ok->enabled)
         return;
-    const float value1 = m_slider1 ? m_slider1->GetParameterValue() : 0.0f;
-    const float value2 = m_slider2 ? m_slider2->GetParameterValue() : 0.0f;
+    // A slider left where it started gives back the order's own value, not
+    // that value through the slider's position and back.
+    const auto valueOf = [this](const GUI_OrdersSlider* slider, float startPosition, float startValue) {
+        if (!slider)
+            return startValue;
+        return m_started.fromOrder && slider->GetPosition() == startPosition ? startValue
+                                                                             : slider->GetParameterValue();
+    };
+    const float value1 = valueOf(m_slider1, m_started.position1, m_started.value1);
+    const float value2 = valueOf(m_slider2, m_started.position2, m_started.value2);
+    bool changed = false;
     for (GUI_DeploymentIcon* icon : GetSelectedDeploymentIcons()) {
         SIM_ShipOrder* order = icon->GetShip() ? icon->GetShip()->orders.GetOrder(m_type->name) : nullptr;
         if (!order)
             continue;
-        order->float1 = value1;
-        order->float2 = value2;
+        // A number the editor shows no slider for is the order's own (an
+        // escort's distance), kept as it is.
+        const float float1 = m_slider1 ? value1 : order->float1;
+        const float float2 = m_slider2 ? value2 : order->float2;
+        if (order->float1 == float1 && order->float2 == float2)
+            continue;
+        order->float1 = float1;
+        order->float2 = float2;
+        changed = true;
     }
-    GUI_DeploymentTools::GetInstance().fleetChanged = true;
+    // OK on what was there already is no change of the fleet.
+    if (changed)
+        GUI_DeploymentTools::GetInstance().MarkFleetChanged();
     GUI_DeploymentDetails::Refresh();
     if (GetOpen() == this)
         CloseOpen();

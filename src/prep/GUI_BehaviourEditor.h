@@ -70,6 +70,14 @@ protected:
     GRect m_targetBox;
     std::string m_targetName;
     GUI_Interlace m_interlace;
+    // What the controls started from: the order's values (when there was an
+    // order) and the sliders' positions for them.
+    struct Started {
+        bool fromOrder = false;
+        float value1 = 0.0f, value2 = 0.0f;
+        float position1 = 0.0f, position2 = 0.0f;
+    };
+    Started m_started;
     // Set target's pick is under way: the editor stands aside, not holding
     // the input, so that the map takes the click.
     bool m_asideForPick = false;

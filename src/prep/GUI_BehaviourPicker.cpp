@@ -1,7 +1,6 @@
 #include "prep/GUI_BehaviourPicker.h"
 
 #include "app/APP_UsageMetrics.h"
-#include "app/Game.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
@@ -12,7 +11,6 @@
 #include "gui/GUI_WindowManager.h"
 #include "prep/GUI_BehaviourPickerStrip.h"
 #include "prep/GUI_DeploymentDetails.h"
-#include "prep/GUI_DeploymentGUI.h"
 #include "prep/GUI_DeploymentIcon.h"
 #include "prep/GUI_DeploymentTools.h"
 #include "sim/SIM_BehaviourType.h"
@@ -144,9 +142,7 @@ void GUI_BehaviourPicker::AddSelectedOrder()
     GUI_DeploymentTools& tools = GUI_DeploymentTools::GetInstance();
     if (type->shipLinked)
         tools.StartPick(type);
-    tools.fleetChanged = true;
-    if (Game::GetInstance().GetModeId() == GUI_DeploymentGUI::kModeId)
-        GUI_DeploymentGUI::GetInstance().RefreshAfterFleetChange();
+    tools.MarkFleetChanged();
     CloseOpen();
 }
 
@@ -154,8 +150,10 @@ void GUI_BehaviourPicker::Draw()
 {
     if (!visible)
         return;
-    if (m_add)
+    if (m_add) {
         m_add->enabled = m_selected != nullptr;
+        m_add->SetDisabledReason("BEHAVIOUR_ADD_NONE_TOOLTIP");
+    }
     GUI_Dialog::Draw();
     DrawPanelWithScanLines(m_listLines, m_listArea);
     DrawPanelWithScanLines(m_descriptionLines, m_descriptionArea);

@@ -89,11 +89,7 @@ bool GUI_BehaviourStrip::OnLeftClick(float x, float y)
     if (!order)
         return true;
     GUI_BehaviourEditor::Open(order->GetType());
-    GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
-    if (tutorial.IsWaitingFor("ORDERDETAILS")) {
-        tutorial.SetWaitFor("");
-        tutorial.LaunchTutorial("ORDERDETAILS");
-    }
+    GUI_Tutorial::GetInstance().ReportEvent("ORDERDETAILS");
     return true;
 }
 

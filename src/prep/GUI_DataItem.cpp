@@ -82,7 +82,7 @@ void GUI_DataItem::Update()
 {
     if (HasPointer()) {
         if (m_tooltip)
-            m_tooltip->CheckShowTime();
+            m_tooltip->CheckShowTime(*this);
         if (m_type)
             GUI_Cursor::GetInstance().SetHand();
     }

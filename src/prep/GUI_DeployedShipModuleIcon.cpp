@@ -4,7 +4,6 @@
 #include "app/GUI_Sounds.h"
 #include "app/Game.h"
 #include "campaign/sim/SIM_CampaignShip.h"
-#include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
@@ -113,11 +112,8 @@ void GUI_DeployedShipModuleIcon::Update()
 {
     const bool over = HasPointer();
     if (over) {
-        if (m_tooltip) {
-            const CInput& input = CInput::GetInstance();
-            m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
-            m_tooltip->CheckShowTime();
-        }
+        if (m_tooltip)
+            m_tooltip->CheckShowTime(*this);
         // The icon whose popup is open stays lit and has nothing more to
         // open: its tooltip, but no hand.
         if (!IsHighlighted())

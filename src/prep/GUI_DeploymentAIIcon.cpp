@@ -68,6 +68,20 @@ std::vector<std::pair<float, float>> GUI_DeploymentAIIcon::GridCells(int quantit
     return cells;
 }
 
+GRect GUI_DeploymentAIIcon::GetStandingRect() const
+{
+    const float half = 0.5f * std::max(m_width, m_height);
+    float l = m_targetX, t = m_targetY, r = m_targetX, b = m_targetY;
+    for (const auto& [x, y] : GridCells(m_ship ? m_ship->quantity : 1, m_targetX, m_targetY, m_width)) {
+        l = std::min(l, x - half);
+        t = std::min(t, y - half);
+        r = std::max(r, x + half);
+        b = std::max(b, y + half);
+    }
+    return {static_cast<int>(std::floor(l)), static_cast<int>(std::floor(t)), static_cast<int>(std::ceil(r)),
+            static_cast<int>(std::ceil(b))};
+}
+
 void GUI_DeploymentAIIcon::Draw()
 {
     m_timer.Update();

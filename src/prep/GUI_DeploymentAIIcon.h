@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/CTexturedSprite.h"
+#include "engine/GRect.h"
 #include "engine/GTimer.h"
 
 #include <memory>
@@ -32,6 +33,9 @@ public:
     int GetState() const { return m_state; }
     const SIM_DeployedShip* GetShip() const { return m_ship.get(); }
     float GetWidth() const { return m_width; }
+    // Where its ship stands once slid in: every ship of a squadron, each
+    // turned any way.
+    GRect GetStandingRect() const;
     // Where the last draw put it (after the slide).
     float GetDrawnX() const { return m_drawnX; }
 

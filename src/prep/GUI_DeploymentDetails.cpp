@@ -5,21 +5,29 @@
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
 #include "engine/LibText.h"
+#include "gui/GUI_ClearPlace.h"
 #include "gui/GUI_FrameDrawing.h"
 #include "gui/GUI_OneOpen.h"
 #include "gui/GUI_PreloadedTextures.h"
 #include "gui/GUI_ScrollingWindow.h"
 #include "gui/GUI_WindowManager.h"
 #include "prep/GUI_BehaviourStrip.h"
+#include "prep/GUI_DeploymentAIIcon.h"
 #include "prep/GUI_DeploymentControlPanel.h"
+#include "prep/GUI_DeploymentDesignPicker.h"
 #include "prep/GUI_DeploymentGUI.h"
+#include "prep/GUI_DeploymentIcon.h"
+#include "prep/GUI_DeploymentMap.h"
 #include "prep/GUI_DeploymentShipDetails.h"
+#include "prep/GUI_FleetSummaryBar.h"
 #include "sim/SIM_BehaviourType.h"
 #include "sim/SIM_DeployedShip.h"
+#include "sim/SIM_Scenario.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipOrder.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 float RowHeight(const SIM_ShipOrder& order)
@@ -37,18 +45,83 @@ float RowAdvance(const SIM_ShipOrder& order)
 } // namespace
 
 namespace {
-int g_outerLeft = 0;
-int g_outerTop = 0;
-int g_outerBottom = 0;
-int g_boxLeft = 0;
-int g_boxBottom = 0;
+GUI_DeploymentDetails::Room g_outerRoom;
+// How far the column keeps from a zone's edge or a ship.
+constexpr int kClearance = 10;
+
+GRect Grown(GRect r, int by)
+{
+    return {r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+// A zone of the map's scenario on the screen, the part of it on the map.
+GRect ZoneOnMap(const SIM_Scenario::Zone& z)
+{
+    const GUI_DeploymentMap& map = GUI_DeploymentMap::GetInstance();
+    const GRect& on = map.GetRect();
+    return {std::max(on.left, static_cast<int>(map.MapToScreenX(static_cast<float>(z.left)))),
+            std::max(on.top, static_cast<int>(map.MapToScreenY(static_cast<float>(z.top)))),
+            std::min(on.right, static_cast<int>(std::ceil(map.MapToScreenX(static_cast<float>(z.right))))),
+            std::min(on.bottom, static_cast<int>(std::ceil(map.MapToScreenY(static_cast<float>(z.bottom)))))};
+}
+
+// Where the room's column stands, or the deployment screen's when the
+// room is empty there.
+GUI_DeploymentDetails::Room RoomNow()
+{
+    if (Game::GetInstance().GetModeId() == GUI_DeploymentGUI::kModeId)
+        return GUI_DeploymentDetails::ScreenRoom();
+    return g_outerRoom;
+}
 } // namespace
 
-void GUI_DeploymentDetails::SetOuterArea(int left, int top, int bottom)
+void GUI_DeploymentDetails::SetOuterRoom(const Room& room)
 {
-    g_outerLeft = left;
-    g_outerTop = top;
-    g_outerBottom = bottom;
+    g_outerRoom = room;
+}
+
+GUI_DeploymentDetails::Room GUI_DeploymentDetails::ScreenRoom()
+{
+    const GUI_DeploymentGUI& screen = GUI_DeploymentGUI::GetInstance();
+    const int screenHeight = D3DEngine::GetInstance().GetScreenHeight();
+    Room room;
+    const GRect& area = screen.GetScreenArea();
+    room.area = {area.left, GUI_DeploymentControlPanel::kHeight, area.right, screenHeight - 45};
+    room.left = area.left;
+    room.top = GUI_DeploymentControlPanel::kHeight;
+    room.height = static_cast<int>(static_cast<float>(screenHeight) -
+                                   static_cast<float>(GUI_DeploymentControlPanel::kHeight + 45));
+    room.enemyShown = !screen.IsEnemyHidden();
+    const GUI_WindowBase* beside[] = {screen.GetDesignPicker(), screen.GetSummaryBar()};
+    for (const GUI_WindowBase* window : beside)
+        if (window)
+            room.keepClear.push_back({window->left, window->top, window->right, window->bottom});
+    return room;
+}
+
+GRect GUI_DeploymentDetails::PlaceInRoom(const Room& room)
+{
+    GUI_ClearPlace place;
+    place.room = room.area;
+    place.width = kWidth;
+    place.height = room.height;
+    place.wantedLeft = room.left;
+    place.wantedTop = room.top;
+    place.keepClear = room.keepClear;
+    // The ships, ours and the enemy's where they stand (or will, once slid in).
+    for (const GUI_DeploymentIcon* icon : GetDeploymentIcons())
+        place.keepClear.push_back(Grown({icon->left, icon->top, icon->right, icon->bottom}, kClearance));
+    if (room.enemyShown)
+        for (const GUI_DeploymentAIIcon* icon : GetEnemyDeploymentIcons())
+            place.keepClear.push_back(Grown(icon->GetStandingRect(), kClearance));
+    // Both zones, where the ships are placed and where the enemy's stand.
+    if (const SIM_Scenario* scenario = GUI_DeploymentMap::GetInstance().GetScenario())
+        for (const SIM_Scenario::Zone& zone : {scenario->GetPlayerDeployment(), scenario->GetAIDeployment()}) {
+            const GRect onMap = ZoneOnMap(zone);
+            if (onMap.left < onMap.right && onMap.top < onMap.bottom)
+                place.avoid.push_back(Grown(onMap, kClearance));
+        }
+    return place.Find();
 }
 
 void GUI_DeploymentDetails::Open(SIM_DeployedShip* ship)
@@ -93,17 +166,10 @@ GUI_DeploymentDetails::GUI_DeploymentDetails(SIM_DeployedShip* ship) : m_ship(sh
     Follow(m_ship);
     m_design = ship ? SIM_ShipDesign::Find(ship->design) : nullptr;
     QLM_ASSERT(m_design);
-    const int screenHeight = D3DEngine::GetInstance().GetScreenHeight();
-    if (Game::GetInstance().GetModeId() == GUI_DeploymentGUI::kModeId) {
-        const int x = GUI_DeploymentGUI::GetInstance().GetScreenArea().left;
-        const int y = GUI_DeploymentControlPanel::kHeight;
-        const int h = static_cast<int>(static_cast<float>(screenHeight) -
-                                       static_cast<float>(GUI_DeploymentControlPanel::kHeight + 45));
-        SetRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + kWidth),
-                static_cast<float>(y + h));
-    } else if (g_outerBottom > g_outerTop) {
-        SetRect(static_cast<float>(g_outerLeft), static_cast<float>(g_outerTop),
-                static_cast<float>(g_outerLeft + kWidth), static_cast<float>(g_outerBottom));
+    if (const Room room = RoomNow(); room.area.left < room.area.right && room.height > 0) {
+        const GRect place = PlaceInRoom(room);
+        SetRect(static_cast<float>(place.left), static_cast<float>(place.top), static_cast<float>(place.right),
+                static_cast<float>(place.bottom));
     } else {
         LOG_DEBUG("Deployment details orphaned");
     }
@@ -156,7 +222,7 @@ void GUI_DeploymentDetails::Rebuild()
     const bool onScreen = Game::GetInstance().GetModeId() == GUI_DeploymentGUI::kModeId;
     // In the campaign deployment a placed ship is its campaign ship by id.
     const SIM_CampaignShip* campaignShip =
-        !onScreen && g_boxBottom > 0 && ship ? SIM_CampaignShip::FindByID(ship->shipId) : nullptr;
+        !onScreen && g_outerRoom.height > 0 && ship ? SIM_CampaignShip::FindByID(ship->shipId) : nullptr;
     const GUI_DeploymentShipDetails* shown = GUI_DeploymentShipDetails::GetOpen();
     if (onScreen && m_design && shown == nullptr)
         OpenShipDetails(m_design);
@@ -269,16 +335,17 @@ void GUI_DeploymentDetails::Draw()
 }
 
 namespace {
-// The box's top-left corner: under the order column on the deployment
-// screen, else in the corner the campaign deployment gave.
+// The box's top-left corner: at the foot of the order column, inside it
+// (where the column would stand when none is open).
 void ShipDetailsPlace(int& x, int& y)
 {
-    x = g_boxLeft;
-    y = g_boxBottom - GUI_DeploymentShipDetails::kHeight;
-    if (Game::GetInstance().GetModeId() == GUI_DeploymentGUI::kModeId) {
-        x = GUI_DeploymentGUI::GetInstance().GetScreenArea().left + 16;
-        y = D3DEngine::GetInstance().GetScreenHeight() - 45 - GUI_DeploymentShipDetails::kHeight;
-    }
+    GRect column;
+    if (const GUI_DeploymentDetails* open = GUI_DeploymentDetails::GetOpen())
+        column = {open->left, open->top, open->right, open->bottom};
+    else if (const GUI_DeploymentDetails::Room room = RoomNow(); room.height > 0)
+        column = GUI_DeploymentDetails::PlaceInRoom(room);
+    x = column.left + 16;
+    y = column.bottom - GUI_DeploymentShipDetails::kHeight;
 }
 } // namespace
 
@@ -290,12 +357,6 @@ void GUI_DeploymentDetails::OpenShipDetails(const SIM_ShipDesign* design)
     auto* box = new GUI_DeploymentShipDetails(x, y);
     QLM_ASSERT(design);
     box->SetDesign(design);
-}
-
-void GUI_DeploymentDetails::SetShipDetailsCorner(int left, int bottom)
-{
-    g_boxLeft = left;
-    g_boxBottom = bottom;
 }
 
 void GUI_DeploymentDetails::OpenShipDetails(const SIM_CampaignShip* campaignShip)

@@ -27,9 +27,30 @@ public:
     static constexpr float kRowGap = 2.0f;
 
     static void Open(SIM_DeployedShip* ship);
-    // Where the window stands outside the deployment screen (the campaign's
-    // deployment gives its own place); an empty area leaves it unplaced.
-    static void SetOuterArea(int left, int top, int bottom);
+    // The room the column has on a screen: the column's own place there (its
+    // corner and height) and what of the screen it keeps clear of beside the
+    // map's zones and ships (a picker, a fight button).
+    struct Room {
+        GRect area;
+        int left = 0;
+        int top = 0;
+        int height = 0;
+        std::vector<GRect> keepClear;
+        // False while the enemy's ships are not shown (where they stand is
+        // not told by where the column goes).
+        bool enemyShown = true;
+    };
+    // The room outside the deployment screen (the campaign's deployment
+    // gives its own); an empty area leaves the column unplaced there.
+    static void SetOuterRoom(const Room& room);
+    // Where the column stands in a room: at its own place, or as near to it
+    // as keeps it clear of both deployment zones and every ship on the map,
+    // ours and the enemy's, and of what the room keeps clear; where no place
+    // is clear, over the fewest ships and then the least of the zones. The
+    // ship's box stands at its foot.
+    static GRect PlaceInRoom(const Room& room);
+    // The deployment screen's room: the column under its control panel.
+    static Room ScreenRoom();
     static void Close();
     static bool IsOpen();
     static SIM_DeployedShip* GetShown();
@@ -41,11 +62,8 @@ public:
     // it on its own).
     static void OpenShipDetails(const SIM_ShipDesign* design);
     // The box for a campaign ship: its own modules with their integrity,
-    // in the corner the campaign deployment gives.
+    // at the foot of the column in the room the campaign deployment gives.
     static void OpenShipDetails(const SIM_CampaignShip* campaignShip);
-    // Bottom-left corner of the box outside the deployment screen (the
-    // campaign deployment's picker); left 0 and bottom 0 for none.
-    static void SetShipDetailsCorner(int left, int bottom);
     static const SIM_ShipDesign* GetShownDesign();
     static void CloseShipDetails();
 

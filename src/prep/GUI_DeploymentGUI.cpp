@@ -559,21 +559,24 @@ void GUI_DeploymentGUI::UpdateFightButton()
     // take it; the post button then says the same reason when it is grey.
     const bool online = SIM_Server::GetInstance().IsOnline();
     m_postChallenge->enabled = m_postChallenge->visible && mayFight && online;
-    const std::string postKey = !online ? "ONLINE_NO_SERVER"
-                                : mayFight ? "CONFIGURE_SCENARIO_CHALLENGE_TOOLTIP"
-                                           : m_fightTooltipKey;
+    // The fleet's reason, but an empty fleet is one to post, not to fight.
+    const std::string postKey = !online    ? "ONLINE_NO_SERVER"
+                                : mayFight ? ""
+                                : m_fightTooltipKey == "GUI_DEPLOYMENT_FIGHT_NOSHIPS" ? "GUI_DEPLOYMENT_POST_NOSHIPS"
+                                                                                        : m_fightTooltipKey;
     // A custom challenge is deployed to be posted; the post button stays as
     // the fleet's checks left it.
     if (m_scenario->IsCustomChallenge()) {
         m_fight->enabled = false;
         m_fightTooltipKey = "GUI_DEPLOYMENT_FIGHT_CUSTOMCHALLENGE";
     }
+    // A grey button shows its reason in place of its tooltip.
     if (m_fightTooltipKey != m_shownFightTooltip) {
-        m_fight->SetTooltipString(GetString(m_fightTooltipKey.c_str()));
+        m_fight->SetDisabledReason(m_fight->enabled ? "" : m_fightTooltipKey.c_str());
         m_shownFightTooltip = m_fightTooltipKey;
     }
     if (postKey != m_shownPostTooltip) {
-        m_postChallenge->SetTooltipString(GetString(postKey.c_str()));
+        m_postChallenge->SetDisabledReason(postKey.c_str());
         m_shownPostTooltip = postKey;
     }
 }
@@ -712,8 +715,7 @@ void GUI_DeploymentGUI::PlaceShip(const SIM_ShipDesign* design, float x, float y
     SelectDeploymentIcon(icon, input.GetMouseX(), input.GetMouseY());
     icon->newlyPlaced = true;
     SortDeploymentIcons();
-    GUI_DeploymentTools::GetInstance().fleetChanged = true;
-    RefreshAfterFleetChange();
+    GUI_DeploymentTools::GetInstance().MarkFleetChanged();
 }
 
 void GUI_DeploymentGUI::BeginPlacingGhost(const SIM_ShipDesign* design)
@@ -731,25 +733,33 @@ void GUI_DeploymentGUI::BeginPlacingGhost(const SIM_ShipDesign* design)
 
 void GUI_DeploymentGUI::RotateSelectedShips(float delta)
 {
+    bool turned = false;
     for (GUI_DeploymentIcon* icon : GetSelectedDeploymentIcons()) {
         SIM_DeployedShip* ship = icon->GetShip();
-        if (!ship)
+        if (!ship || delta == 0.0f)
             continue;
         ship->angle += delta;
         if (ship->angle < 0.0f)
             ship->angle += 360.0f;
         if (ship->angle > 360.0f)
             ship->angle -= 360.0f;
+        turned = true;
     }
-    GUI_DeploymentTools::GetInstance().fleetChanged = true;
+    if (turned)
+        GUI_DeploymentTools::GetInstance().MarkFleetChanged();
 }
 
 void GUI_DeploymentGUI::RemoveOrderFromSelected(const std::string& orderName)
 {
-    for (GUI_DeploymentIcon* icon : GetSelectedDeploymentIcons())
-        if (icon->GetShip())
-            icon->GetShip()->orders.RemoveOrder(orderName);
-    GUI_DeploymentTools::GetInstance().fleetChanged = true;
+    bool removed = false;
+    for (GUI_DeploymentIcon* icon : GetSelectedDeploymentIcons()) {
+        if (!icon->GetShip() || !icon->GetShip()->orders.HasOrder(orderName))
+            continue;
+        icon->GetShip()->orders.RemoveOrder(orderName);
+        removed = true;
+    }
+    if (removed)
+        GUI_DeploymentTools::GetInstance().MarkFleetChanged();
     GUI_DeploymentDetails::Refresh();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
 #include "engine/GInstanceList.h"
+#include "engine/TextHelpers.h"
 #include "engine/TextLayoutRecorder.h"
 #include "gui/GUI_Cursor.h"
 #include "gui/GUI_RCMenuBase.h"
@@ -64,13 +65,11 @@ void PlayGui(int index)
     GUI_Sounds::GetInstance().PlayGuiSound(index);
 }
 
+// The campaign deployment keeps no unsaved fleet of its own.
 void MarkFleetChanged(const GUI_DeploymentIcon* icon)
 {
-    if (icon->owner != GUI_DeploymentIcon::DEPLOYMENT_SCREEN)
-        return;
-    GUI_DeploymentTools::GetInstance().fleetChanged = true;
-    if (Game::GetInstance().GetModeId() == 2)
-        GUI_DeploymentGUI::GetInstance().RefreshAfterFleetChange();
+    if (icon->owner == GUI_DeploymentIcon::DEPLOYMENT_SCREEN)
+        GUI_DeploymentTools::GetInstance().MarkFleetChanged();
 }
 
 float HullSize(const SIM_ShipDesign* design)
@@ -229,11 +228,7 @@ bool GUI_DeploymentIcon::OnLeftClick(float x, float y)
         return true;
     }
     PlayGui(0);
-    GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
-    if (tutorial.IsWaitingFor("SELECTSHIP")) {
-        tutorial.LaunchTutorial("SHIPDETAILS");
-        tutorial.SetWaitFor("");
-    }
+    GUI_Tutorial::GetInstance().ReportEvent("SELECTSHIP", "SHIPDETAILS");
     bool deselected = false;
     if (!selected) {
         GUI_DeploymentDetails::Open(m_ship.get());
@@ -265,13 +260,22 @@ void GUI_DeploymentIcon::UpdateIcon()
     if (!dragging) {
         if (!GUI_RCMenuBase::GetOpen() && GUI_WindowManager::GetInstance().MayHover(nullptr) && Contains(mx, my)) {
             if (m_tooltip) {
-                m_tooltip->SetAnchor(mx, my);
-                m_tooltip->CheckShowTime();
+                m_tooltip->CheckShowTime(*this);
             }
             GUI_Cursor::GetInstance().SetHand();
         }
         return;
     }
+    // A ship pressed only to see its orders stays where it stands, off the
+    // grid too; once the pointer moves it is dragged (a new ship always is).
+    if (!dragMoved && !newlyPlaced && mx == pressX && my == pressY) {
+        SetSize(ElementSize(), ElementSize());
+        MoveTo(screenX - static_cast<float>(width / 2), screenY - static_cast<float>(height / 2));
+        if (!input.IsLeftButtonDown() && g_current == this)
+            DropDraggedDeploymentIcons();
+        return;
+    }
+    dragMoved = true;
     const GUI_DeploymentMap& map = GUI_DeploymentMap::GetInstance();
     const GUI_DeploymentZone::Point previous{mapX, mapY};
     screenX = mx - dragOffsetX;
@@ -316,19 +320,18 @@ void GUI_DeploymentIcon::Drop()
         newlyPlaced = false;
         return;
     }
+    // Moved, as the deployment file would tell.
+    if (RoundToInt(mapX) != RoundToInt(dragFromMapX) || RoundToInt(mapY) != RoundToInt(dragFromMapY))
+        MarkFleetChanged(this);
     if (newlyPlaced && owner == DEPLOYMENT_SCREEN) {
         PlayGui(4);
         GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
-        if (tutorial.IsWaitingFor("DRAGSHIP")) {
-            tutorial.SetWaitFor("");
-            tutorial.LaunchTutorial("ADDED_NEW_SHIP");
-        } else if (APP_UsageMetrics::GetInstance().GetEventCount("depscreenactivated") == 2) {
+        if (tutorial.IsWaitingFor("DRAGSHIP"))
+            tutorial.ReportEvent("DRAGSHIP", "ADDED_NEW_SHIP");
+        else if (APP_UsageMetrics::GetInstance().GetEventCount("depscreenactivated") == 2)
             tutorial.LaunchTutorial("DEPICON_RCMENU");
-        }
-        if (tutorial.IsWaitingFor("HITBUDGET") && !AnyShipIconAvailable()) {
-            tutorial.SetWaitFor("");
-            tutorial.LaunchTutorial("BUDGET_REACHED");
-        }
+        if (tutorial.IsWaitingFor("HITBUDGET") && !AnyShipIconAvailable())
+            tutorial.ReportEvent("HITBUDGET", "BUDGET_REACHED");
     }
     newlyPlaced = false;
 }
@@ -440,8 +443,12 @@ void SelectDeploymentIcon(GUI_DeploymentIcon* icon, float x, float y)
         each->dragging = true;
         each->dragOffsetX = x - each->screenX;
         each->dragOffsetY = y - each->screenY;
+        each->pressX = x;
+        each->pressY = y;
+        each->dragFromMapX = each->mapX;
+        each->dragFromMapY = each->mapY;
+        each->dragMoved = false;
     }
-    MarkFleetChanged(icon);
 }
 
 void ClearDeploymentSelection()
@@ -535,9 +542,16 @@ bool OnDeploymentMapClick(float x, float y)
     }
     g_lastClicked = nullptr;
     if (GUI_DeploymentTools::GetInstance().pickMode == 1) {
-        for (GUI_DeploymentIcon* icon : g_icons)
-            if (icon->selected && icon->GetShip())
-                icon->GetShip()->orders.RemoveUntargetedShipOrders();
+        // Off every ship: an order still without its ship is dropped, one
+        // aimed at a ship already keeps it.
+        for (GUI_DeploymentIcon* icon : g_icons) {
+            if (!icon->selected || !icon->GetShip())
+                continue;
+            const size_t before = icon->GetShip()->orders.GetOrders().size();
+            icon->GetShip()->orders.RemoveUntargetedShipOrders();
+            if (icon->GetShip()->orders.GetOrders().size() != before)
+                MarkFleetChanged(icon);
+        }
         GUI_DeploymentDetails::Refresh();
     } else {
         ClearDeploymentSelection();

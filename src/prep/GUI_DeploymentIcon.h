@@ -18,7 +18,8 @@ class SIM_DeployedShip;
 // the colour of its state, its tooltip, range circles and order lines. The
 // player selects (Ctrl adds, a double click takes every ship of the design),
 // drags and drops it; a drop snaps it to a free grid point of the zone, a
-// drop outside the zone removes the ship from the fleet.
+// drop outside the zone removes the ship from the fleet. A click that does
+// not move the pointer only selects: the ship stays where it stands.
 class GUI_DeploymentIcon : public GUI_BaseElement {
 public:
     enum Owner { DEPLOYMENT_SCREEN = 0, CAMPAIGN_DEPLOYMENT = 1 };
@@ -73,6 +74,12 @@ public:
     float screenX = 0.0f, screenY = 0.0f;
     float mapX = 0.0f, mapY = 0.0f;
     float dragOffsetX = 0.0f, dragOffsetY = 0.0f;
+    // Where the pointer was pressed and the ship stood as the drag began: a
+    // press let go without the pointer moving is a click, which leaves the
+    // ship where it stands, and only a drop elsewhere changes the fleet.
+    float pressX = 0.0f, pressY = 0.0f;
+    float dragFromMapX = 0.0f, dragFromMapY = 0.0f;
+    bool dragMoved = false;
     bool selected = false;
     bool newlyPlaced = false;
     // A new ship let go over the design picker keeps following the pointer

@@ -10,9 +10,7 @@
 #include "engine/LibText.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_WindowManager.h"
-#include "prep/GUI_DeploymentGUI.h"
 #include "prep/GUI_DeploymentIcon.h"
-#include "prep/GUI_DeploymentTools.h"
 #include "prep/GUI_RandomShipName.h"
 #include "prep/GUI_SquadronSize.h"
 #include "sim/SIM_DefaultOrders.h"
@@ -87,13 +85,6 @@ void GUI_DeploymentIconRCMenu::CloseOpen()
     }
 }
 
-void GUI_DeploymentIconRCMenu::MarkChanged()
-{
-    GUI_DeploymentTools::GetInstance().fleetChanged = true;
-    if (Game::GetInstance().GetModeId() == GUI_DeploymentGUI::kModeId)
-        GUI_DeploymentGUI::GetInstance().RefreshAfterFleetChange();
-}
-
 GUI_DeploymentIcon* GUI_DeploymentIconRCMenu::TakeIcon(std::intptr_t menu)
 {
     // The menu is deleted after its own click, so it can still be read here.
@@ -104,10 +95,9 @@ GUI_DeploymentIcon* GUI_DeploymentIconRCMenu::TakeIcon(std::intptr_t menu)
 
 void GUI_DeploymentIconRCMenu::OnRename(std::intptr_t menu)
 {
-    if (GUI_DeploymentIcon* icon = TakeIcon(menu)) {
+    // Opening the dialog changes nothing: a name typed or picked does.
+    if (GUI_DeploymentIcon* icon = TakeIcon(menu))
         OpenShipNameDialog(icon);
-        MarkChanged();
-    }
 }
 
 void GUI_DeploymentIconRCMenu::OnDelete(std::intptr_t menu)
@@ -128,10 +118,9 @@ void GUI_DeploymentIconRCMenu::OnSaveOrders(std::intptr_t menu)
 
 void GUI_DeploymentIconRCMenu::OnSquadronSize(std::intptr_t menu)
 {
-    if (GUI_DeploymentIcon* icon = TakeIcon(menu)) {
+    // Opening the dialog changes nothing: a new size does.
+    if (GUI_DeploymentIcon* icon = TakeIcon(menu))
         OpenSquadronSizeForIcon(icon);
-        MarkChanged();
-    }
 }
 
 void OpenDeploymentIconMenu(GUI_DeploymentIcon* icon)

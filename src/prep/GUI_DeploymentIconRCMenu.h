@@ -40,7 +40,6 @@ private:
     // The clicked menu's icon, null when it is gone; the menu closes.
     static GUI_DeploymentIcon* TakeIcon(std::intptr_t menu);
     static void CloseOpen();
-    static void MarkChanged();
 
     GWatch<GUI_DeploymentIcon> m_icon;
     GUI_ButtonText* m_rename = nullptr;

@@ -117,7 +117,7 @@ void GUI_DeploymentShipDetails::Update()
     const float mx = input.GetMouseX(), my = input.GetMouseY();
     if (m_design && HasPointer() && mx >= static_cast<float>(picture.left) && mx < static_cast<float>(picture.right) &&
         my >= static_cast<float>(picture.top) && my < static_cast<float>(picture.bottom))
-        m_figures->CheckShowTime();
+        m_figures->CheckShowTime(picture);
     GUI_WindowBase::Update();
 }
 

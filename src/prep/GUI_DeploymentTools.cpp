@@ -40,11 +40,24 @@ GUI_DeploymentTools::GUI_DeploymentTools() : m_prompt(std::make_unique<GUI_Toolt
 
 GUI_DeploymentTools::~GUI_DeploymentTools() = default;
 
+void GUI_DeploymentTools::MarkFleetChanged()
+{
+    fleetChanged = true;
+    RefreshFightButton();
+}
+
 void GUI_DeploymentTools::StartPick(const SIM_BehaviourType* behaviour)
 {
     const bool was = IsPicking();
     pickBehaviour = behaviour;
     pickMode = behaviour ? 1 : 0;
+    // What the pick is for: the order of these ships, whether it has a ship
+    // yet or not.
+    m_pickFor.clear();
+    if (behaviour)
+        for (GUI_DeploymentIcon* icon : GetSelectedDeploymentIcons())
+            if (icon->GetShip() && icon->GetShip()->orders.HasOrder(behaviour->name))
+                m_pickFor.emplace_back(icon);
     if (was != IsPicking())
         RefreshFightButton();
 }
@@ -54,6 +67,7 @@ void GUI_DeploymentTools::EndPick()
     const bool was = IsPicking();
     pickMode = 0;
     pickBehaviour = nullptr;
+    m_pickFor.clear();
     if (was)
         RefreshFightButton();
     if (m_lessonAfterPick.empty())
@@ -67,6 +81,7 @@ void GUI_DeploymentTools::CancelPick()
 {
     pickMode = 0;
     pickBehaviour = nullptr;
+    m_pickFor.clear();
     m_lessonAfterPick.clear();
 }
 
@@ -106,7 +121,7 @@ void GUI_DeploymentTools::ApplyGroupOrder(const std::string& orderName)
             if (orderName == "ESCORT")
                 order->float1 = 100.0f;
         }
-        fleetChanged = true;
+        MarkFleetChanged();
     }
     if (any && (orderName == "FORMATION" || orderName == "ESCORT"))
         StartPick(SIM_BehaviourType::Find(orderName));
@@ -126,25 +141,36 @@ void GUI_DeploymentTools::ApplyPick(SIM_DeployedShip* target)
         if (design && design->IsFighter())
             return;
     }
+    // Only what changes marks the fleet: the same ship picked again, or an
+    // order kept as it was, is no change.
+    bool changed = false;
+    const auto dropUntargeted = [&changed](SIM_DeployedShip& ship) {
+        const size_t before = ship.orders.GetOrders().size();
+        ship.orders.RemoveUntargetedShipOrders();
+        changed = changed || ship.orders.GetOrders().size() != before;
+    };
     for (GUI_DeploymentIcon* icon : GetSelectedDeploymentIcons()) {
         SIM_DeployedShip* ship = icon->GetShip();
         if (!ship)
             continue;
-        fleetChanged = true;
         if (ship == target) {
-            ship->orders.RemoveUntargetedShipOrders();
-            GUI_DeploymentDetails::Refresh();
+            dropUntargeted(*ship);
             continue;
         }
         const SIM_ShipOrder* back = group ? target->orders.GetOrder(name) : nullptr;
         if (back && back->shipId == ship->shipId) {
             // No ship escorts (or follows) the ship that escorts it.
-            ship->orders.RemoveUntargetedShipOrders();
+            dropUntargeted(*ship);
             continue;
         }
-        if (SIM_ShipOrder* order = ship->orders.GetOrder(name))
+        SIM_ShipOrder* order = ship->orders.GetOrder(name);
+        if (order && order->shipId != target->shipId) {
             order->shipId = target->shipId;
+            changed = true;
+        }
     }
+    if (changed)
+        MarkFleetChanged();
     GUI_DeploymentDetails::Refresh();
 }
 
@@ -157,11 +183,18 @@ void GUI_DeploymentTools::Pick(GUI_DeploymentIcon* icon)
 
 void GUI_DeploymentTools::ShowPickPrompt()
 {
-    if (m_promptFor != pickBehaviour || m_prompt->GetLines().empty()) {
+    // What a click off every ship does: drops an order still without its
+    // ship, keeps one already aimed at a ship where it was.
+    const int lines = (PickHasUntargeted() ? 1 : 0) | (PickHasTargeted() ? 2 : 0);
+    if (m_promptFor != pickBehaviour || m_promptLines != lines || m_prompt->GetLines().empty()) {
         m_promptFor = pickBehaviour;
+        m_promptLines = lines;
         const std::string order = pickBehaviour ? GetString(pickBehaviour->displayText.c_str()) : std::string();
         m_prompt->SetText(order + ": " + GetString("DEPLOYMENT_PICK_SHIP"));
-        m_prompt->AddLine(GetString("DEPLOYMENT_PICK_DROP"));
+        if (lines & 1)
+            m_prompt->AddLine(GetString("DEPLOYMENT_PICK_DROP"));
+        if (lines & 2)
+            m_prompt->AddLine(GetString("DEPLOYMENT_PICK_KEEP"));
     }
     // Shown from the first frame of the pick, as long as the pointer is on
     // the map; a ship's own tooltip there comes first.
@@ -169,16 +202,46 @@ void GUI_DeploymentTools::ShowPickPrompt()
     m_prompt->Draw();
 }
 
-bool GUI_DeploymentTools::OrderStillWaits() const
+namespace {
+
+// The order of that kind of each ship a pick was started for that is still
+// placed and selected.
+template <typename Each>
+void ForEachPickedOrder(const std::vector<GWatch<GUI_DeploymentIcon>>& icons, const SIM_BehaviourType* behaviour,
+                        Each each)
 {
-    if (!pickBehaviour)
-        return false;
-    for (GUI_DeploymentIcon* icon : GetSelectedDeploymentIcons()) {
-        const SIM_ShipOrder* order = icon->GetShip() ? icon->GetShip()->orders.GetOrder(pickBehaviour->name) : nullptr;
-        if (order && order->shipId == -1)
-            return true;
+    if (!behaviour)
+        return;
+    for (const GWatch<GUI_DeploymentIcon>& watch : icons) {
+        const GUI_DeploymentIcon* icon = watch.Get();
+        if (!icon || !icon->selected || !icon->GetShip())
+            continue;
+        if (const SIM_ShipOrder* order = icon->GetShip()->orders.GetOrder(behaviour->name))
+            each(*order);
     }
-    return false;
+}
+
+} // namespace
+
+bool GUI_DeploymentTools::PickStillWanted() const
+{
+    bool any = false;
+    ForEachPickedOrder(m_pickFor, pickBehaviour, [&any](const SIM_ShipOrder&) { any = true; });
+    return any;
+}
+
+bool GUI_DeploymentTools::PickHasUntargeted() const
+{
+    bool any = false;
+    ForEachPickedOrder(m_pickFor, pickBehaviour, [&any](const SIM_ShipOrder& order) { any = any || order.shipId == -1; });
+    return any;
+}
+
+bool GUI_DeploymentTools::PickHasTargeted() const
+{
+    bool any = false;
+    ForEachPickedOrder(m_pickFor, pickBehaviour, [&any](const SIM_ShipOrder& order) { any = any || order.shipId != -1; });
+    return any;
 }
 
 void DrawDeploymentSelection(const GUI_WindowBase* mapWindow)
@@ -187,8 +250,9 @@ void DrawDeploymentSelection(const GUI_WindowBase* mapWindow)
     if (!tools.IsPicking())
         return;
     // A pick whose order has gone meanwhile (deleted in its editor or row,
-    // its ships deselected or removed) is over: nothing waits on the map.
-    if (!tools.OrderStillWaits()) {
+    // its ships deselected or removed) is over: nothing waits on the map. An
+    // order that has its ship already waits as a new one does.
+    if (!tools.PickStillWanted()) {
         tools.EndPick();
         return;
     }

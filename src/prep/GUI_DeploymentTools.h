@@ -1,6 +1,9 @@
 #pragma once
+#include "engine/GLifetime.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 class GUI_DeploymentIcon;
 class GUI_Tooltip;
@@ -10,7 +13,11 @@ class SIM_DeployedShip;
 
 // The deployment screen's placement state that icons, menus and the screen
 // share: whether the fleet changed since it was last saved or loaded, and
-// the order waiting for the player to pick the ship it refers to.
+// the order waiting for the player to pick the ship it refers to. A pick is
+// the same whether the order is new or already aimed at a ship (a re-pick):
+// it waits until a ship is clicked, the map is clicked off every ship, or
+// the order is gone from the ships it was started for (deleted, or those
+// ships deselected or removed).
 class GUI_DeploymentTools {
 public:
     static GUI_DeploymentTools& GetInstance();
@@ -25,6 +32,8 @@ public:
     void ApplyPick(SIM_DeployedShip* target);
     // The icon clicked while an order waits for its ship; ends the pick.
     void Pick(GUI_DeploymentIcon* icon);
+    // Starts picking the ship for the order of that kind of the selected
+    // ships that hold it, targeted or not.
     void StartPick(const SIM_BehaviourType* behaviour);
     bool IsPicking() const { return pickMode == 1; }
     // A click on the map while an order waits for its ship is the pick: the
@@ -44,6 +53,13 @@ public:
     // on the map does.
     const GUI_Tooltip& GetPickPrompt() const { return *m_prompt; }
 
+    // A real change of the fleet on the deployment screen (a ship placed,
+    // moved, removed, renamed, resized or rotated, an order added, removed,
+    // changed or aimed elsewhere): Back, Escape and Load ask before losing
+    // it. Looking (selecting a ship, opening an editor, OK on what was
+    // there) is no change.
+    void MarkFleetChanged();
+
     bool fleetChanged = false;
     int pickMode = 0;
     const SIM_BehaviourType* pickBehaviour = nullptr;
@@ -51,12 +67,19 @@ public:
 private:
     friend void DrawDeploymentSelection(const GUI_WindowBase* mapWindow);
     void ShowPickPrompt();
-    // A selected ship still has the order without its ship.
-    bool OrderStillWaits() const;
+    // A ship the pick was started for is still selected and still holds
+    // the order.
+    bool PickStillWanted() const;
+    // The ships the pick was started for hold the order without a ship
+    // (a click off every ship drops it) or aimed at one (the click keeps it).
+    bool PickHasUntargeted() const;
+    bool PickHasTargeted() const;
 
     std::string m_lessonAfterPick;
     std::unique_ptr<GUI_Tooltip> m_prompt;
     const SIM_BehaviourType* m_promptFor = nullptr;
+    int m_promptLines = 0;
+    std::vector<GWatch<GUI_DeploymentIcon>> m_pickFor;
 };
 
 // While a pick waits: the lines from every selected ship to the pointer and,

@@ -46,6 +46,7 @@ std::string GUI_FleetCostBar::Text() const
 {
     const SIM_DeployedFleet* fleet = Fleet();
     const long long cost = fleet ? static_cast<long long>(fleet->GetTotalCost()) : 0;
+    // The bar has room for its label and the figure alone.
     return StrFormat("%s %s", label.c_str(), FormatThousands(cost).c_str());
 }
 
@@ -66,7 +67,7 @@ GUI_FleetPilotsBar::GUI_FleetPilotsBar()
 std::string GUI_FleetPilotsBar::Text() const
 {
     const SIM_DeployedFleet* fleet = Fleet();
-    return StrFormat("%s : %s", label.c_str(), FormatThousands(fleet ? fleet->GetTotalShips() : 0).c_str());
+    return StrFormat("%s: %s", label.c_str(), FormatThousands(fleet ? fleet->GetTotalShips() : 0).c_str());
 }
 
 void GUI_FleetPilotsBar::Draw()
@@ -95,7 +96,7 @@ std::string GUI_UnlockBar::ValueText() const
 {
     const SIM_DeployedFleet* fleet = Fleet();
     const int cost = fleet ? static_cast<int>(fleet->GetTotalCost()) : 0;
-    return FormatThousands(std::max(GUI_DeploymentGUI::GetInstance().DifficultyCostLimit() - cost, 0));
+    return FormatMoney(std::max(GUI_DeploymentGUI::GetInstance().DifficultyCostLimit() - cost, 0));
 }
 
 void GUI_UnlockBar::Draw()
@@ -104,7 +105,7 @@ void GUI_UnlockBar::Draw()
     if (!visible || (scenario && scenario->GetType() == SIM_Scenario::TUTORIAL))
         return;
     if (HasPointer()) {
-        m_tooltip->CheckShowTime();
+        m_tooltip->CheckShowTime(*this);
         m_tooltip->Draw();
     }
     DrawNamedFrame("fillbar.dds", 8.0f, 1.0f, static_cast<float>(left), static_cast<float>(top),

@@ -151,6 +151,7 @@ void GUI_HullPicker::ShowSelectedHull()
     if (!m_selected) {
         // Nothing to choose: OK must not start anything.
         m_ok->enabled = false;
+        m_ok->SetDisabledReason("HULLPICKER_NONE_TOOLTIP");
         m_hullName.clear();
         return;
     }
@@ -159,6 +160,7 @@ void GUI_HullPicker::ShowSelectedHull()
     m_data->SetHull(m_selected);
     const bool locked = IsLockedHere(m_selected);
     m_ok->enabled = !locked;
+    m_ok->SetDisabledReason("HULLPICKER_LOCKED_TOOLTIP");
     m_ok->SetTextString(locked ? m_lockedText : m_okText);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
 #include "engine/StrFormat.h"
+#include "engine/TextHelpers.h"
 #include "gui/GUI_DialogLayout.h"
 #include "gui/GUI_WindowManager.h"
 #include "sim/SIM_Anomaly.h"
@@ -21,7 +22,7 @@ GUI_MissionSummary::GUI_MissionSummary(const SIM_Scenario& scenario) : GUI_Dialo
 {
     g_open = this;
     m_costLabel = GetString("GUI_CHOOSESCENARIO_FLEETCOST");
-    m_costValue = StrFormat("%d", scenario.GetFleetCostLimit());
+    m_costValue = FormatMoney(scenario.GetFleetCostLimit());
     m_pilotLabel = GetString("GUI_CHOOSESCENARIO_PILOTSLIMIT");
     m_pilotValue = StrFormat("%d", scenario.GetPilotLimit());
     // An anomaly's description wider than the window goes on over more

@@ -123,7 +123,7 @@ void GUI_ModulePickerIcon::Update()
     if (!m_locked && !m_isDragCopy && HasPointer()) {
         GUI_Cursor::GetInstance().SetHand();
         if (m_tooltip)
-            m_tooltip->CheckShowTime();
+            m_tooltip->CheckShowTime(*this);
     }
     if (!m_isDragCopy)
         GUI_WindowBase::Update();

@@ -85,11 +85,7 @@ GUI_ModulePopup::GUI_ModulePopup(const SIM_ShipModuleType* type, const SIM_ShipD
 GUI_ModulePopup::~GUI_ModulePopup()
 {
     ForgetIfOpen(this);
-    GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
-    if (tutorial.IsWaitingFor("CLOSEMODULEPOPUP")) {
-        tutorial.SetWaitFor("");
-        tutorial.LaunchTutorial("SHIPORDERS");
-    }
+    GUI_Tutorial::GetInstance().ReportEvent("CLOSEMODULEPOPUP", "SHIPORDERS");
 }
 
 void GUI_ModulePopup::BuildDataRows()

@@ -108,22 +108,14 @@ GUI_ModuleStatComparison::GUI_ModuleStatComparison(SIM_ShipModuleType* type, con
         GetCloseButton()->SetName("MODULECOMPARISON_CLOSE");
     APP_UsageMetrics::GetInstance().SetEventFlag("modstatcompare");
     APP_UsageMetrics::GetInstance().AddEventCount("modstatcompare", 1);
-    GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
-    if (tutorial.IsWaitingFor("SHOWMODULECOMPARISON")) {
-        tutorial.SetWaitFor("");
-        tutorial.LaunchTutorial("SHIPDESIGN6");
-    }
+    GUI_Tutorial::GetInstance().ReportEvent("SHOWMODULECOMPARISON", "SHIPDESIGN6");
 }
 
 GUI_ModuleStatComparison::~GUI_ModuleStatComparison()
 {
     if (g_comparison == this)
         g_comparison = nullptr;
-    GUI_Tutorial& tutorial = GUI_Tutorial::GetInstance();
-    if (tutorial.IsWaitingFor("CLOSEMODULECOMPARISON")) {
-        tutorial.SetWaitFor("");
-        tutorial.LaunchTutorial("SHIPDESIGN7");
-    }
+    GUI_Tutorial::GetInstance().ReportEvent("CLOSEMODULECOMPARISON", "SHIPDESIGN7");
 }
 
 void GUI_ModuleStatComparison::LayOutRows(int room)

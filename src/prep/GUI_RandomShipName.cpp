@@ -10,6 +10,7 @@
 #include "gui/GUI_WindowManager.h"
 #include "prep/GUI_DeploymentDetails.h"
 #include "prep/GUI_DeploymentIcon.h"
+#include "prep/GUI_DeploymentTools.h"
 #include "prep/GUI_ShipNameList.h"
 #include "sim/SIM_DeployedShip.h"
 #include "sim/SIM_ShipNameGenerator.h"
@@ -128,6 +129,8 @@ void GUI_RandomShipName::ApplyName(const std::string& text)
     if (GUI_DeploymentDetails::GetShown() == ship)
         GUI_DeploymentDetails::Refresh();
     icon->BuildTooltip();
+    if (icon->owner == GUI_DeploymentIcon::DEPLOYMENT_SCREEN)
+        GUI_DeploymentTools::GetInstance().MarkFleetChanged();
 }
 
 void GUI_RandomShipName::PickRandomName()

@@ -31,6 +31,19 @@
 
 namespace {
 GUI_ShipDesignSummary* g_summary = nullptr;
+
+// What keeps a design from being saved (the rule of SIM_ShipDesign::IsValid),
+// in the order a player puts it right: modules first, then crew, then power.
+const char* SaveRefusalKey(const SIM_ShipDesign& design)
+{
+    const bool fitted = std::any_of(design.GetModules().begin(), design.GetModules().end(),
+                                    [](const SIM_ShipDesign::FittedModule& m) { return m.moduleType != nullptr; });
+    if (!fitted || !design.GetHull())
+        return "SHIP_DESIGN_SAVE_NO_MODULE";
+    if (design.GetCrewRequired() > design.GetCrewSupply())
+        return "SHIP_DESIGN_SAVE_NO_CREW";
+    return "SHIP_DESIGN_SAVE_NO_POWER";
+}
 GUI_ShipDesignSummary::RefitOffer g_refitOffer = nullptr;
 GUI_ShipDesignSummary::CampaignDesignLinks g_campaignLinks;
 
@@ -193,6 +206,7 @@ void GUI_ShipDesignSummary::ShowDesignTotals()
         }
     }
     m_save->enabled = design->IsValid();
+    m_save->SetDisabledReason(SaveRefusalKey(*design));
 }
 
 void GUI_ShipDesignSummary::ChangeHull(std::intptr_t)

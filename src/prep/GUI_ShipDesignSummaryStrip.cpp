@@ -31,7 +31,7 @@ void GUI_ShipDesignSummaryStrip::Update()
 {
     GUI_WindowBase::Update();
     if (m_tooltip && HasPointer())
-        m_tooltip->CheckShowTime();
+        m_tooltip->CheckShowTime(*this);
 }
 
 void GUI_ShipDesignSummaryStrip::Draw()

@@ -53,7 +53,7 @@ void GUI_ShipIcon::BuildSpeedAndCostTooltip()
     m_tooltip = new GUI_Tooltip(m_design->GetGuiName(), 10);
     m_tooltip->AddLine(StrFormat("%s: %.2f", GetString("SHIPICON_SPEED"), m_design->GetSpeed()));
     m_tooltip->AddLine(StrFormat("%s: %s", GetString("SHIPICON_COST"),
-                                 FormatThousands(static_cast<long long>(m_design->GetCost())).c_str()));
+                                 FormatMoney(static_cast<long long>(m_design->GetCost())).c_str()));
 }
 
 void GUI_ShipIcon::RefreshAvailability()
@@ -124,8 +124,7 @@ void GUI_ShipIcon::Update()
     if (over) {
         GUI_Cursor::GetInstance().SetHand();
         if (m_tooltip) {
-            m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
-            m_tooltip->CheckShowTime();
+            m_tooltip->CheckShowTime(*this);
         }
     }
 }

@@ -56,10 +56,9 @@ GUI_ShipIconRCMenu::GUI_ShipIconRCMenu(const SIM_ShipDesign* design, float mouse
     m_delete = new GUI_ButtonText("SHIPICON_RC_DELETE", OnDelete, arg);
     if (design && (IsDesignPlaced(design) || IsDesignInSavedUse(design->GetName()))) {
         m_delete->enabled = false;
-        m_delete->SetTooltipString(GetString("SHIPICON_RC_DELETE_DISABLED_TOOLTIP"));
-    } else {
-        m_delete->SetTooltipString(GetString("SHIPICON_RC_DELETE_TOOLTIP"));
+        m_delete->SetDisabledReason("SHIPICON_RC_DELETE_DISABLED_TOOLTIP");
     }
+    m_delete->SetTooltipString(GetString("SHIPICON_RC_DELETE_TOOLTIP"));
     AddItem(m_delete);
     m_massDeploy = new GUI_ButtonText("SHIPICON_RC_MASSDEPLOY", OnMassDeploy, arg);
     m_massDeploy->SetTooltipString(GetString("SHIPICON_RC_MASSDEPLOY_TOOLTIP"));

@@ -127,7 +127,7 @@ bool GUI_ShipSlot::AnswersPointer() const
 void GUI_ShipSlot::Update()
 {
     if (AnswersPointer()) {
-        m_tooltip->CheckShowTime();
+        m_tooltip->CheckShowTime(*this);
         GUI_Cursor::GetInstance().SetHand();
     }
     GUI_WindowBase::Update();

@@ -1,7 +1,6 @@
 #include "prep/GUI_SquadronSize.h"
 
 #include "app/APP_UsageMetrics.h"
-#include "app/Game.h"
 #include "engine/LibText.h"
 #include "engine/StrFormat.h"
 #include "frontend/GUI_OptionsSlider.h"
@@ -64,13 +63,13 @@ void GUI_SquadronSize::SetSliderValue(float value)
     GUI_DeploymentIcon* icon = GetIcon();
     if (!icon || !icon->GetShip())
         return;
+    // The slider moved within one size is no change of the fleet.
+    if (icon->GetShip()->quantity == quantity)
+        return;
     icon->GetShip()->quantity = quantity;
-    GUI_DeploymentGUI& screen = GUI_DeploymentGUI::GetInstance();
-    if (SIM_DeployedFleet* fleet = screen.GetPlayerFleet())
+    if (SIM_DeployedFleet* fleet = GUI_DeploymentGUI::GetInstance().GetPlayerFleet())
         fleet->RecalculateTotals();
-    GUI_DeploymentTools::GetInstance().fleetChanged = true;
-    if (Game::GetInstance().GetModeId() == GUI_DeploymentGUI::kModeId)
-        screen.RefreshAfterFleetChange();
+    GUI_DeploymentTools::GetInstance().MarkFleetChanged();
 }
 
 void GUI_SquadronSize::Draw()

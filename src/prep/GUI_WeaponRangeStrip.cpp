@@ -1,7 +1,6 @@
 #include "prep/GUI_WeaponRangeStrip.h"
 
 #include "app/GUI_Sounds.h"
-#include "engine/CInput.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
@@ -82,9 +81,7 @@ void GUI_WeaponRangeStrip::Draw()
     text.SetText(TEXT_ALIGN_LEFT, m_nameText, x, static_cast<float>(top) + 1.0f, 0xFFFFFFFFu, w);
     text.SetText(TEXT_ALIGN_LEFT, m_rangeText, x, static_cast<float>(top) + 19.0f, 0xFFFFFFFFu, w);
     if (m_tooltip && over) {
-        const CInput& input = CInput::GetInstance();
-        m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
-        m_tooltip->CheckShowTime();
+        m_tooltip->CheckShowTime(*this);
         m_tooltip->Draw();
     }
 }

@@ -443,7 +443,8 @@ void SIM_Battle::RecordOutcome()
     }
 }
 
-bool StartBattleFromDeploymentFile(SIM_Scenario* scenario, const std::string& playerFleetFile, int difficulty)
+bool StartBattleFromDeploymentFile(SIM_Scenario* scenario, const std::string& playerFleetFile, int difficulty,
+                                   const BattleFleetCheck& fits)
 {
     // The battle keeps pointers to these until the next battle.
     static SIM_DeployedFleet player;
@@ -464,16 +465,18 @@ bool StartBattleFromDeploymentFile(SIM_Scenario* scenario, const std::string& pl
         LOG_ERROR("Player fleet could not be read or is empty: " + playerFleetFile);
         return false;
     }
+    if (fits && !fits(player))
+        return false;
     enemy.Clear();
     return battle.Start(scenario, &player, &enemy, false);
 }
 
 bool StartSeededBattleFromDeploymentFile(SIM_Scenario* scenario, const std::string& playerFleetFile,
-                                         int difficulty, uint64_t seed)
+                                         int difficulty, uint64_t seed, const BattleFleetCheck& fits)
 {
     SeedBattle(seed);
     SIM_BattleClock::GetInstance().ResetForBattle();
-    return StartBattleFromDeploymentFile(scenario, playerFleetFile, difficulty);
+    return StartBattleFromDeploymentFile(scenario, playerFleetFile, difficulty, fits);
 }
 
 void SeedBattle(uint64_t seed)

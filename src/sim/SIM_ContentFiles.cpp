@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -103,14 +104,20 @@ bool ContentHold::Hold(const std::string& key, std::string& value, double low, d
         value.clear();
         return true;
     }
+    // Nearer 0 than a float holds is 0, as every reader of a float reads it
+    // (ReadFloatValue).
     const bool finite = std::isfinite(number);
-    const double used = std::clamp(finite ? (whole ? std::trunc(number) : number) : 0.0, low, high);
+    const bool tooSmall = finite && number != 0.0 && std::fabs(static_cast<float>(number)) < FLT_MIN;
+    const double read = tooSmall ? 0.0 : number;
+    const double used = std::clamp(finite ? (whole ? std::trunc(read) : read) : 0.0, low, high);
     const bool alone = IsBlankText(end);
     if (finite && alone && used == number)
         return false;
     const std::string usedText = NumberText(used);
     if (!finite)
         Note(key, value, "not a finite number, " + usedText + " used");
+    else if (tooSmall && !whole && used == 0.0)
+        Note(key, value, "too small for a float, 0 used");
     else if (number < low || number > high)
         Note(key, value, "out of range " + NumberText(low) + ".." + NumberText(high) + ", " + usedText + " used");
     else if (used != number)
@@ -208,27 +215,6 @@ bool BoundContentValue(const std::string& where, const std::string& key, std::st
     return true;
 }
 
-namespace {
-// Which entries give a key that an earlier entry of the section gave
-// (lookups take a key's first entry): the keys sorted once, rather than a
-// set grown by an allocation an entry.
-std::vector<bool> LaterEntries(const GIniFile& ini)
-{
-    const size_t n = ini.GetEntryCount();
-    std::vector<std::pair<std::string_view, size_t>> order;
-    order.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        order.emplace_back(ini.GetKeyAt(i), i);
-    // By key, then by place: the first of each run of one key is its first entry.
-    std::sort(order.begin(), order.end());
-    std::vector<bool> later(n, false);
-    for (size_t k = 1; k < n; ++k)
-        if (order[k].first == order[k - 1].first)
-            later[order[k].second] = true;
-    return later;
-}
-} // namespace
-
 size_t BoundContentNumbers(GIniFile& ini, ContentTable table,
                            const std::function<bool(const std::string& key)>& alsoKnown, UnknownKeys unknown)
 {
@@ -240,7 +226,7 @@ size_t BoundContentNumbers(GIniFile& ini, const ContentKeyIndex& keys,
 {
     const std::string where = ini.GetFileName() + " [" + ini.GetSection() + "]";
     ContentHold hold(where);
-    const std::vector<bool> later = LaterEntries(ini);
+    const std::vector<bool> later = ini.EntriesGivenAgain();
     size_t unknownCount = 0, repeated = 0;
     std::string firstUnknown, firstRepeated;
     for (size_t i = 0; i < ini.GetEntryCount(); ++i) {

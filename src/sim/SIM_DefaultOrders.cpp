@@ -95,14 +95,17 @@ const SIM_BehaviourType* FindBehaviourQuietly(const std::string& name)
 
 // A number of an order: within its behaviour's range when the behaviour uses
 // its numbers (as a deployment's orders are held), else any number a content
-// file may hold, 0 beyond. Not a number reads as 0, then held the same way.
+// file may hold, 0 beyond. Read as every INI number is (ReadFloatValue: a
+// decimal comma as meant, one too small for a float as 0); not a number
+// reads as 0, then held the same way.
 float ReadOrderNumber(const GIniFile& section, const char* key, float low, float high, bool used,
                       OrdersDamage& damage)
 {
     float value = 0.0f;
     const std::string text = section.GetString(key);
-    bool moved = !text.empty() && !ParseWholeFloat(text, value);
-    if (moved)
+    const FloatRead read = text.empty() ? FloatRead::NUMBER : ReadFloatValue(text, value);
+    bool moved = read != FloatRead::NUMBER;
+    if (read != FloatRead::NUMBER && read != FloatRead::DECIMAL_COMMA)
         value = 0.0f;
     float bounded = value;
     if (used)

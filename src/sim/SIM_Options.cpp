@@ -290,6 +290,11 @@ void SIM_Options::Load()
         LOG_ERROR(StrFormat("%s is empty (damaged), defaults used", m_filePath.c_str()));
     else if (config.GetEntryCount() == 0)
         LOG_ERROR(StrFormat("%s is damaged (no options), defaults used", m_filePath.c_str()));
+    // A name given again (a block pasted twice) is read, and written back,
+    // once: the first, which every lookup takes.
+    config.SetFileName(m_filePath);
+    config.LeaveOutKeysGivenAgain();
+    config.TellCutEntries();
     // Values that are no plain number, told in one line for the file.
     size_t unread = 0;
     std::string named;
@@ -297,23 +302,24 @@ void SIM_Options::Load()
         const std::string& key = config.GetKeyAt(i);
         const std::string& written = config.GetValueAt(i);
         float value = 0.0f;
-        if (ParseWholeFloat(written, value)) {
+        const FloatRead read = ReadFloatValue(written, value);
+        if (read == FloatRead::NUMBER) {
             m_options.push_back(Record{key, Bounded(key, value)});
             continue;
         }
         // Every option is a fraction, a zoom or a level of a few steps: a
-        // comma in one is a decimal comma ("0,30"), never a thousands one.
+        // comma in one is a decimal comma ("0,30"), never a thousands one,
+        // and one too small for a float is the 0 it is next to.
         std::string what;
-        if (ParseDecimalComma(written, value)) {
-            what = StrFormat("a decimal comma, read as %g", static_cast<double>(value));
+        if (read == FloatRead::DECIMAL_COMMA || read == FloatRead::TOO_SMALL) {
+            what = FloatReadText(read, value);
             m_options.push_back(Record{key, Bounded(key, value)});
         } else {
             // A misreading ("0,3,0" as 0) would be written back over what the
             // player wrote: a known option takes its default, another is
             // left out.
-            bool nonFinite = false;
-            ParseLeadingFloat(written.c_str(), &nonFinite);
-            const char* kind = nonFinite ? "not a finite number a float holds" : "not a number";
+            const char* kind =
+                read == FloatRead::NOT_FINITE ? "not a finite number a float holds" : "not a number";
             float fallback = 0.0f;
             if (DefaultFor(key, fallback)) {
                 what = StrFormat("%s, the default %g used", kind, static_cast<double>(fallback));
@@ -334,6 +340,9 @@ void SIM_Options::Load()
 
     GIniFile race;
     race.LoadFromText("race", text);
+    race.SetFileName(m_filePath);
+    race.LeaveOutKeysGivenAgain();
+    race.TellCutEntries();
     // The race is the file's last line: without it the file was cut, and the
     // options past the cut read as their defaults.
     if (config.GetEntryCount() > 0 && !race.HasKey("race"))

@@ -13,6 +13,7 @@
 #include "sim/SIM_Unlockable.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -56,6 +57,22 @@ const ContentKey kRaceKeys[] = {
 const char* const kRaceSections[] = {"config", "turrets", "crew", "victory_messages", "defeat_messages"};
 const char* const kListSections[] = {"crew", "victory_messages", "defeat_messages"};
 
+bool IsListSection(const std::string& section)
+{
+    return std::any_of(std::begin(kListSections), std::end(kListSections),
+                       [&section](const char* list) { return section == list; });
+}
+
+// The lists of a race file as the game reads them: the lines past the first
+// kMaxListLines of a list are not kept, and a list given again adds its
+// lines to the first's.
+std::vector<GIniFile> ParseLists(const std::string& text, const std::function<bool(const std::string&)>& which,
+                                size_t* leftOut = nullptr, GIniFile::Repeats* repeated = nullptr)
+{
+    return GIniFile::ParseWantedSections(text, which, std::size(kListSections), SIM_Race::kMaxListLines, leftOut,
+                                         repeated);
+}
+
 template <typename T>
 void ShuffleInPlace(std::vector<T>& items)
 {
@@ -69,8 +86,7 @@ SIM_Race::SIM_Race(const std::string& fileName) : m_fileName(fileName), m_unlock
     AllRaces().Add(this);
     ReadConfig();
     ReadTurrets();
-    ReadCrew();
-    TellLinesNotRead();
+    ReadLists();
     ShuffleInPlace(m_crew);
     m_crewCursor = 0;
     m_unlockable->Init(m_name, SIM_Unlockable::RACE, this);
@@ -140,22 +156,13 @@ void SIM_Race::ReadTurrets()
     hold.Tell();
 }
 
-void SIM_Race::ReadCrew()
-{
-    GIniFile ini;
-    ini.Load("crew", m_fileName.c_str());
-    for (size_t i = 0; i < ini.GetEntryCount(); ++i)
-        if (!ini.GetValueAt(i).empty())
-            m_crew.push_back(ini.GetValueAt(i));
-    if (m_crew.empty())
-        LOG_ERROR("Race has no crew names: " + m_fileName);
-}
-
-void SIM_Race::TellLinesNotRead() const
+void SIM_Race::ReadLists()
 {
     std::string text;
-    if (!ReadWholeFile(m_fileName, text))
+    if (!ReadWholeFile(m_fileName, text)) {
+        LOG_ERROR("Race has no crew names: " + m_fileName);
         return;
+    }
     const auto isRaceSection = [](const std::string& section) {
         return std::any_of(std::begin(kRaceSections), std::end(kRaceSections),
                            [&section](const char* known) { return section == known; });
@@ -164,21 +171,36 @@ void SIM_Race::TellLinesNotRead() const
     if (const size_t outside = GIniFile::CountLinesOutside(text, isRaceSection, &firstOutside))
         LOG_ERROR(StrFormat("%s: %zu lines outside the sections of a race file (the first: %s), not read",
                             m_fileName.c_str(), outside, firstOutside.c_str()));
-    const auto isList = [](const std::string& section) {
-        return std::any_of(std::begin(kListSections), std::end(kListSections),
-                           [&section](const char* list) { return section == list; });
-    };
-    for (const GIniFile& list : GIniFile::ParseWantedSections(text, isList, std::size(kListSections), SIZE_MAX)) {
+    size_t leftOut = 0;
+    GIniFile::Repeats repeated;
+    for (GIniFile& list : ParseLists(text, IsListSection, &leftOut, &repeated)) {
         size_t empty = 0;
         std::string first;
-        for (size_t i = 0; i < list.GetEntryCount(); ++i)
-            if (list.GetValueAt(i).empty() && empty++ == 0)
-                first = list.GetKeyAt(i).substr(0, 40);
+        for (size_t i = 0; i < list.GetEntryCount(); ++i) {
+            const std::string& value = list.GetValueAt(i);
+            if (value.empty()) {
+                if (empty++ == 0)
+                    first = list.GetKeyAt(i).substr(0, 40);
+            } else if (list.GetSection() == "crew") {
+                m_crew.push_back(value);
+            }
+        }
         // "Well fought" alone is a key without a text: it would be said as nothing.
         if (empty > 0)
             LOG_ERROR(StrFormat("%s [%s]: %zu lines without a text after '=', not read (the first: %s)",
                                 m_fileName.c_str(), list.GetSection().c_str(), empty, first.c_str()));
+        list.SetFileName(m_fileName);
+        list.TellCutEntries();
     }
+    if (leftOut > 0)
+        LOG_ERROR(StrFormat("%s: %zu lines past the first %zu of a list (crew or messages) left out",
+                            m_fileName.c_str(), leftOut, kMaxListLines));
+    if (repeated.count > 0)
+        LOG_ERROR(StrFormat("%s: %zu lists given again after their first, their lines read with the first's (the "
+                            "first: [%s])",
+                            m_fileName.c_str(), repeated.count, repeated.first.c_str()));
+    if (m_crew.empty())
+        LOG_ERROR("Race has no crew names: " + m_fileName);
 }
 
 ContentTable SIM_Race::Keys()
@@ -298,10 +320,16 @@ const std::string& SIM_Race::GetNextCrewName()
 
 std::string SIM_Race::PickMessage(const char* section) const
 {
-    GIniFile ini;
-    if (!ini.Load(section, m_fileName.c_str()))
+    std::string text;
+    if (!ReadWholeFile(m_fileName, text))
         return std::string();
-    // One of the lines that have a message (those without were told at load).
+    const std::vector<GIniFile> lists =
+        ParseLists(text, [section](const std::string& name) { return name == section; });
+    if (lists.empty())
+        return std::string();
+    const GIniFile& ini = lists.front();
+    // One of the lines that have a message, among those the load kept (what
+    // it did not was told then).
     std::vector<const std::string*> messages;
     for (size_t i = 0; i < ini.GetEntryCount(); ++i)
         if (!ini.GetValueAt(i).empty())

@@ -13,6 +13,10 @@ class SIM_Race {
 public:
     static constexpr const char* kDefaultRace = "federation";
     static constexpr int kDefaultGuiId = 99;
+    // The most lines a list (crew names, victory or defeat messages) keeps:
+    // far beyond a race's, so a file of a million lines holds no more
+    // memory, nor costs more at each battle's end, than a list may need.
+    static constexpr size_t kMaxListLines = 1000;
 
     struct Turret {
         std::string name;    // generic turret name used by module types
@@ -78,11 +82,11 @@ public:
 private:
     void ReadConfig();
     void ReadTurrets();
-    void ReadCrew();
-    // Lines of the file no reader takes, told once at load: sections a race
-    // file does not have, and lines of its lists (crew, messages) without a
-    // text after their '='.
-    void TellLinesNotRead() const;
+    // The crew names, and the lines of the file no reader takes, told once at
+    // load: sections a race file does not have, lines of its lists (crew,
+    // messages) without a text after their '=' or past kMaxListLines, and
+    // lists given again.
+    void ReadLists();
     std::string PickMessage(const char* section) const;
 
     std::string m_shield;

@@ -227,11 +227,17 @@ void SIM_ShipOrders::Load(const GIniFile& ini, ContentHold* told)
             tell("more than the four fields of an order (a decimal comma?), its numbers not read, the "
                  "behaviour's defaults used");
         } else {
+            // As every reader of a float reads it: one too small for a float
+            // is the 0 it is next to.
             auto number = [&tell](const std::string& text, const char* which, float& out) {
                 float value = 0.0f;
-                if (ParseWholeFloat(text, value))
+                const FloatRead read = text.empty() ? FloatRead::NOT_A_NUMBER : ReadFloatValue(text, value);
+                if (read == FloatRead::NUMBER)
                     out = value;
-                else
+                else if (read == FloatRead::TOO_SMALL) {
+                    out = 0.0f;
+                    tell(StrFormat("its %s number is too small for a float, read as 0", which));
+                } else
                     tell(StrFormat("its %s number is %s, the behaviour's default used", which,
                                    text.empty() ? "missing" : "not a number a float holds"));
             };

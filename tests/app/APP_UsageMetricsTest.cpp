@@ -65,7 +65,11 @@ TEST_F(UsageMetricsTest, FileFormatRoundTrips)
 TEST_F(UsageMetricsTest, DuplicateEntriesAreSummedAndTheLastFlagWins)
 {
     m_dir.Write("um.ini", "[d]\n0 = squadsize,1,2,1.50\n1 = squadsize,0,3,2.25\n2 = ,0,9,0\n3 = battlezoom\n");
+    ScopedErrorLog log;
     APP_UsageMetrics m(m_dir.Path(), &m_clock, kSeed);
+    EXPECT_EQ(log.Count(" [d]: 1 records of an event read already, added to its first (the first: \"squadsize\")"),
+              1)
+        << log.Text();
     // A record without a name or without its numbers is none.
     ASSERT_EQ(m.GetEvents().size(), 1u);
     const APP_UsageEvent* e = m.FindEvent("squadsize");
@@ -74,6 +78,26 @@ TEST_F(UsageMetricsTest, DuplicateEntriesAreSummedAndTheLastFlagWins)
     EXPECT_FLOAT_EQ(e->total, 3.75f);
     EXPECT_FALSE(e->flag);
     EXPECT_EQ(m.GetEventCount("battlezoom"), 0);
+}
+
+// A file (or its section) pasted twice gives every record number again: the
+// first of each is read, and the counts are saved as they were, not doubled.
+TEST_F(UsageMetricsTest, ARecordNumberGivenAgainIsReadOnceAndToldOnce)
+{
+    const std::string counts = "[d]\n0 = squadsize,0,2,1.50\n1 = runtime,0,0,60.00\n";
+    m_dir.Write("um.ini", counts + counts);
+    ScopedErrorLog log;
+    APP_UsageMetrics m(m_dir.Path(), &m_clock, kSeed);
+    ASSERT_EQ(m.GetEvents().size(), 2u);
+    EXPECT_EQ(m.GetEventCount("squadsize"), 2);
+    EXPECT_FLOAT_EQ(m.FindEvent("runtime")->total, 60.0f);
+    ASSERT_TRUE(m.Save());
+    EXPECT_EQ(m_dir.Read("um.ini"), counts + "\n");
+    EXPECT_EQ(log.Count(m_dir.File("um.ini") + " [d]: 2 keys not read, left out: 2 given again after their first, "
+                                               "which alone is read (the first: \"0\")"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
 }
 
 TEST_F(UsageMetricsTest, FlagThenCountClearsTheFlag)
@@ -146,7 +170,12 @@ TEST_F(UsageMetricsTest, TwentyThousandRecordsMergeByName)
     EXPECT_EQ(m.GetEventCount("e9999"), 1);
     EXPECT_FLOAT_EQ(m.FindEvent("e123")->total, 1.0f);
     EXPECT_EQ(m.FindEvent("e10000"), nullptr);
-    EXPECT_EQ(log.Lines(), 0) << "the header and 19,999 records are within the bound";
+    // The game writes each event once: the second records are said, once.
+    EXPECT_EQ(log.Count(m_dir.File("um.ini") + " [d]: 9999 records of an event read already, added to its first "
+                                               "(the first: \"e0\")"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 1) << "the header and 19,999 records are within the bound";
 }
 
 TEST_F(UsageMetricsTest, RuntimeAccumulatesOverRuns)
@@ -332,10 +361,15 @@ TEST_F(UsageMetricsTest, AFileOfMillionsOfLinesKeepsItsFirstTwentyThousand)
     ScopedErrorLog log;
     APP_UsageMetrics m(m_dir.Path(), &m_clock, kSeed);
     EXPECT_TRUE(m.GetEvents().empty());
-    // The header is one of the lines kept.
+    // The header is one of the lines kept; of the kept lines, one key "e"
+    // is read, and it is no record.
     EXPECT_EQ(log.Count(path + ": 1780001 lines past the first 20000 left out (damaged)"), 1);
-    EXPECT_EQ(log.Count(path + " [d]: 19999 entries are not usage records, left out"), 1);
-    EXPECT_EQ(log.Lines(), 2);
+    EXPECT_EQ(log.Count(path + " [d]: 19998 keys not read, left out: 19998 given again after their first, which "
+                               "alone is read (the first: \"e\")"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count(path + " [d]: 1 entries are not usage records, left out"), 1);
+    EXPECT_EQ(log.Lines(), 3);
 }
 
 // Records written short ("-3e38") are rewritten with every digit: the most
@@ -346,7 +380,7 @@ TEST_F(UsageMetricsTest, TheRewriteOfTheMostRecordsKeptReadsBack)
     std::string text = "[d]\n";
     for (int i = 0; i < 30000; ++i) {
         const std::string number = std::to_string(i);
-        text += "a=" + std::string(250 - number.size(), 'n') + number + ",1,-3e9,-3e38\n";
+        text += number + "=" + std::string(250 - number.size(), 'n') + number + ",1,-3e9,-3e38\n";
     }
     ASSERT_LT(text.size(), kMaxSaveFileBytes);
     m_dir.Write("um.ini", text);

@@ -3,7 +3,8 @@
 // - a lesson moved by the details changing under it (a refused drag of a
 //   module) stands clear of the details, and where the screen has room,
 //   hides nothing beside it;
-// - a frame goes when its control's panel closes, while the lesson stays;
+// - a lesson goes with the panel of the control it frames, and comes back
+//   with it;
 // - the squadron lesson shows for squadrons that could merge, never for a
 //   fleet of two cruisers;
 // - the comparison laid out shorter for a lesson keeps the clicked module's
@@ -179,15 +180,16 @@ TEST_P(GLLessonsFollowTheDesigner, ALessonMovedByTheDetailsChangingHidesNoneOfTh
             << "over a figure of the details at " << row->left << "," << row->top;
     if (GetParam().width > 1024) {
         const TextureData picture = NextFramePicture();
-        EXPECT_GT(ExpectNothingHiddenBeside(*lesson, picture, Frames, NextFramePicture), 0);
+        EXPECT_GT(ExpectNothingHiddenBeside(*lesson, picture, Frames, [] { return NextFramePicture(); }), 0);
     }
 }
 
 // "Standing orders", opened by the click on a ship placed high in the zone,
 // frames ADD ORDER in the ship's order column and stands beside it, off the
-// ship; a click on the empty map closes the column: the frame goes with it,
-// the lesson stays.
-TEST_P(GLLessonsFollowTheScreen, AFrameGoesWithThePanelOfItsControl)
+// ship; a click on the empty map closes the column: the lesson goes with
+// its frame, unread, and the next click on a ship brings it back, framing
+// ADD ORDER again.
+TEST_P(GLLessonsFollowTheScreen, ALessonGoesWithThePanelOfItsControlAndComesBackWithIt)
 {
     GUI_DeploymentGUI::Open(SIM_Scenario::FindByName("scenario1"), false, 15);
     SettleTransition();
@@ -217,22 +219,24 @@ TEST_P(GLLessonsFollowTheScreen, AFrameGoesWithThePanelOfItsControl)
     const GRect framed = frames.front().rect;
     // Beside ADD ORDER: the zone's shade and the ship's range rings are map,
     // not figures, so nothing shown keeps it further off than its own height.
+    const GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+    const GRect stood{lesson->left, lesson->top, lesson->right, lesson->bottom};
     {
-        const GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
         const int gapX = std::max({0, framed.left - lesson->right, lesson->left - framed.right});
         const int gapY = std::max({0, framed.top - lesson->bottom, lesson->top - framed.bottom});
         EXPECT_LT(std::hypot(gapX, gapY), static_cast<double>(lesson->height))
             << "the lesson stands " << gapX << "," << gapY << " px from ADD ORDER";
         // The ship, held over every window as it was clicked, shows beneath
         // them once let go: the lesson keeps off it there.
-        EXPECT_FALSE(GUI_LessonPlacement::Overlap(GRect{lesson->left, lesson->top, lesson->right, lesson->bottom},
-                                                  GRect{icon->left, icon->top, icon->right, icon->bottom}))
+        EXPECT_FALSE(GUI_LessonPlacement::Overlap(stood, GRect{icon->left, icon->top, icon->right, icon->bottom}))
             << "the lesson hides the ship it speaks of at " << icon->left << "," << icon->top;
     }
     const GRect topBar{framed.left, framed.top, framed.right, framed.top + GUI_TutorialHighlighter::kBarThickness};
     // The frame shows while its control does: hiding the lesson takes it away.
     auto [with, without] = WithAndWithoutTheLesson();
     EXPECT_GT(Differing(with, without, topBar), topBar.Width()) << "no frame round ADD ORDER";
+    const int lessonShown = Differing(with, without, stood);
+    ASSERT_GT(lessonShown, stood.Width() * stood.Height() / 4) << "the lesson is not drawn";
 
     // The empty map near its top right corner, far from every ship and
     // from the lesson: the column closes.
@@ -240,17 +244,37 @@ TEST_P(GLLessonsFollowTheScreen, AFrameGoesWithThePanelOfItsControl)
     const int emptyX = map.right - 40, emptyY = map.top + 60;
     for (const GUI_DeploymentIcon* ship : GetDeploymentIcons())
         ASSERT_GT(std::hypot((ship->left + ship->right) / 2 - emptyX, (ship->top + ship->bottom) / 2 - emptyY), 60.0);
-    ASSERT_FALSE(GUI_LessonPlacement::Overlap(
-        GRect{GUI_TutorialWindow::GetFirst()->left, GUI_TutorialWindow::GetFirst()->top,
-              GUI_TutorialWindow::GetFirst()->right, GUI_TutorialWindow::GetFirst()->bottom},
-        GRect{emptyX - 1, emptyY - 1, emptyX + 1, emptyY + 1}));
+    ASSERT_FALSE(GUI_LessonPlacement::Overlap(stood, GRect{emptyX - 1, emptyY - 1, emptyX + 1, emptyY + 1}));
     ClickAt(emptyX, emptyY);
     Frames(2);
     ASSERT_FALSE(GUI_DeploymentDetails::IsOpen());
-    ASSERT_EQ(Lesson(), "SHIPDETAILS") << "the lesson stays";
+    EXPECT_EQ(Lesson(), "") << "the lesson stayed with its panel gone";
     EXPECT_TRUE(GUI_TutorialHighlighter::GetInstance().GetFrames().empty());
-    auto [after, afterWithout] = WithAndWithoutTheLesson();
-    EXPECT_EQ(Differing(after, afterWithout, topBar), 0) << "a frame is left on the empty spot";
+    const TextureData after = NextFramePicture();
+    // No white bar is left pulsing on the spot where ADD ORDER was.
+    EXPECT_LT(CountLit(after, topBar.left, topBar.top, topBar.right, topBar.bottom, 250), topBar.Width() / 2)
+        << "a frame is left on the empty spot";
+    // Where it stood the screen shows what it shows without the lesson (the
+    // column it stood beside has gone, so not all of it is as before).
+    EXPECT_GT(Differing(after, with, stood) * 2, lessonShown) << "the lesson is still drawn where it stood";
+    EXPECT_TRUE(tutorial.IsWaitingFor("SELECTSHIP")) << "its moment is not awaited again";
+    EXPECT_NE(tutorial.FindPending("SHIPDETAILS"), nullptr);
+
+    // The ship clicked again: the column, the lesson and its frame are back.
+    ClickAt((icon->left + icon->right) / 2, (icon->top + icon->bottom) / 2);
+    Frames(3);
+    ASSERT_TRUE(GUI_DeploymentDetails::IsOpen());
+    m_pulse.Advance(250.0);
+    Frames(1);
+    ASSERT_EQ(Lesson(), "SHIPDETAILS");
+    ASSERT_EQ(GUI_TutorialHighlighter::GetInstance().GetFrames().size(), 1u);
+    const GRect again = GUI_TutorialHighlighter::GetInstance().GetFrames().front().rect;
+    const GRect againBar{again.left, again.top, again.right, again.top + GUI_TutorialHighlighter::kBarThickness};
+    auto [back, backWithout] = WithAndWithoutTheLesson();
+    EXPECT_GT(Differing(back, backWithout, againBar), againBar.Width()) << "no frame round ADD ORDER again";
+    const GUI_TutorialWindow* returned = GUI_TutorialWindow::GetFirst();
+    const GRect now{returned->left, returned->top, returned->right, returned->bottom};
+    EXPECT_GT(Differing(back, backWithout, now), now.Width() * now.Height() / 4) << "the lesson is not drawn again";
 }
 
 // The fleet window's own lesson seen, the squadron lesson comes for two
@@ -350,7 +374,7 @@ TEST_P(GLLessonsFollowTheScreen, TheClickedModuleStaysInSightWhenTheComparisonMa
         }
     EXPECT_GT(red, 100) << "no red bar at the clicked module's row";
     // And the lesson, at the foot, hides none of the rows.
-    EXPECT_GT(ExpectNothingHiddenBeside(*GUI_TutorialWindow::GetFirst(), picture, Frames, NextFramePicture), 0);
+    EXPECT_GT(ExpectNothingHiddenBeside(*GUI_TutorialWindow::GetFirst(), picture, Frames, [] { return NextFramePicture(); }), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLWindow, GLLessonsFollowTheScreen, ::testing::Values(Size{1024, 768}, Size{1280, 800}),

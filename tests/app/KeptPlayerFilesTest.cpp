@@ -1,19 +1,28 @@
 // A player file that is there but cannot be read (too long, a read error, a
 // folder in its place) is never written over: the game runs on its defaults,
 // tells the player once which files it kept, and leaves every one of them as
-// it was found through a start, a battle and the exit.
+// it was found through a start, a battle and the exit. A file that can be
+// read but holds bad entries has each told once, with the file, and none
+// written back doubled or changed without a word.
 #include "app/APP_SaveNotice.h"
+#include "app/APP_UsageMetrics.h"
 #include "app/GUI_Sounds.h"
 #include "app/Game.h"
 #include "battle/BattleLauncher.h"
+#include "campaign/sim/SIM_CampaignFleet.h"
+#include "campaign/sim/SIM_CampaignOptions.h"
 #include "engine/GSafeFile.h"
+#include "engine/StrFormat.h"
+#include "engine/TextHelpers.h"
 #include "gui/GUI_Message.h"
 #include "gui/GUI_WindowManager.h"
 #include "sim/SIM_Battle.h"
+#include "sim/SIM_BehaviourType.h"
 #include "sim/SIM_HighScores.h"
 #include "online/SIM_OnlineMessageManager.h"
 #include "online/SIM_Server.h"
 #include "sim/SIM_Options.h"
+#include "sim/SIM_Race.h"
 #include "support/ErrorLog.h"
 #include "support/NoLessons.h"
 #include "support/TempDir.h"
@@ -23,6 +32,7 @@
 #include "app/GUI_Sounds.h"
 #include "support/ErrorLog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -328,4 +338,193 @@ TEST_F(KeptPlayerFiles, HostilePlayerFilesAreEachToldOnceWithTheirFileThroughASt
         EXPECT_EQ(count(t.file), 1u) << t.file << "\n" << log.substr(0, 4000);
     }
     EXPECT_EQ(count("Failed to find race"), 0u) << log.substr(0, 4000);
+}
+
+namespace {
+// How often text holds part.
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// Each line once, and nothing more said of the file than these lines.
+void ExpectToldOnce(const std::string& log, const std::string& file, const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        EXPECT_EQ(CountOf(log, file + line), 1u) << file << line << "\n" << log.substr(0, 6000);
+    EXPECT_EQ(CountOf(log, file + ":") + CountOf(log, file + " ["), lines.size()) << file << "\n"
+                                                                                 << log.substr(0, 6000);
+}
+} // namespace
+
+// Every reader of the game's text files meets the same bad entries the same
+// way: a key, a record, a row or a list given again (a section or a whole
+// file pasted twice), a NUL or a control byte inside a value, a list of
+// hundreds of thousands of lines, a number with a decimal comma or too small
+// for a float. Each is told once, with its file, and what the game writes
+// back holds each key once and no byte it did not say it dropped. Player
+// files go through a start, a battle from a damaged --fleet file and the
+// exit; content and campaign files through their readers.
+TEST_F(KeptPlayerFiles, EveryReaderTellsABadEntryOnceAndWritesNothingBackDoubledOrChangedUntold)
+{
+    TempDir user;
+    const std::string options = "[config]\nOPTIONS_SFX = 0,40\nOPTIONS_MUSIC = 1e-40\nCONTRAILS = " +
+                                std::string(1, '\0') + "0.00\n\n[race]\nrace = federation\n";
+    user.Write("config.txt", options + options);
+    const std::string counts = "[d]\n0 = squadsize,0,2,1.50\n1 = battlezoom,0,5,0.00\n";
+    user.Write("um.ini", counts + counts);
+    user.Write("sc.dat", "[scenario1]\ntutorial = 0\nsurvival = 0\nbeaten_easy = " + std::string(1, '\0') +
+                             "1\nbeaten_medium = 0\nbeaten_hard = 0\nhighest_honor_easy = 10\n"
+                             "highest_honor_medium = 0\nhighest_honor_hard = 0\nbest_survival_score = 0\n");
+    std::string fleet;
+    ASSERT_TRUE(ReadWholeFile(std::string(QLM_GAME_DIR) + "/" + BattleLauncher::kDefaultFleet, fleet));
+    const size_t angle = fleet.find("angle = 90\n");
+    ASSERT_NE(angle, std::string::npos);
+    fleet.replace(angle, 11, "angle = 90" + std::string(1, '\0') + "junk\njunk = 1\n");
+    const size_t second = fleet.find("[ship1]\n");
+    ASSERT_NE(second, std::string::npos);
+    fleet.insert(second + 8, "shipid = 7\n");
+    user.Write("fleet.txt", fleet + "\n[ship0]\nshipid = 9\nname = Again\n");
+    {
+        ScopedChdir cwd(QLM_GAME_DIR);
+        ASSERT_TRUE(StartGame(user));
+        Game& game = Game::GetInstance();
+        game.Frame();
+        BattleLaunchRequest request;
+        request.scenario = "scenario1";
+        request.seed = 5;
+        ASSERT_TRUE(BattleLauncher::Launch(request, user.File("fleet.txt")));
+        for (int i = 0; i < 3; ++i)
+            game.Frame();
+        EXPECT_FLOAT_EQ(SIM_Options::GetInstance().GetValue("OPTIONS_SFX"), 0.4f);
+        EXPECT_FLOAT_EQ(SIM_Options::GetInstance().GetValue("OPTIONS_MUSIC"), 0.0f);
+        const APP_UsageEvent* squads = APP_UsageMetrics::GetInstance().FindEvent("squadsize");
+        ASSERT_NE(squads, nullptr);
+        EXPECT_EQ(squads->count, 2) << "counted once";
+        SIM_HighScores::GetInstance().SaveHighScores();
+        QuitGame();
+    }
+    const std::string log = user.Read("debug/errors.txt");
+    const std::string again = " keys not read, left out: ";
+    ExpectToldOnce(log, user.File("config.txt"),
+                   {" [config]: 3" + again + "3 given again after their first, which alone is read (the first: "
+                                             "\"OPTIONS_SFX\")",
+                    " [race]: 1" + again + "1 given again after their first, which alone is read (the first: "
+                                           "\"race\")",
+                    " [config]: 2 lines hold a NUL byte, each read up to it (the first: \"CONTRAILS\")",
+                    " [config]: 3 values not written as plain numbers: OPTIONS_SFX = 0,40 (a decimal comma, read "
+                    "as 0.4); OPTIONS_MUSIC = 1e-40 (too small for a float, read as 0); CONTRAILS =  (not a "
+                    "number, the default 1 used)"});
+    ExpectToldOnce(log, user.File("um.ini"),
+                   {" [d]: 2" + again + "2 given again after their first, which alone is read (the first: \"0\")"});
+    ExpectToldOnce(log, user.File("sc.dat"),
+                   {" [scenario1]: 1 lines hold a NUL byte, each read up to it (the first: \"beaten_easy\")"});
+    ExpectToldOnce(log, user.File("fleet.txt"),
+                   {" [ship0]: 1 keys the game does not know, left out (the first: \"junk\")",
+                    " [ship0]: 1 lines hold a NUL byte, each read up to it (the first: \"angle\")",
+                    " [ship1]: 1" + again + "1 given again after their first, which alone is read (the first: "
+                                            "\"shipid\")",
+                    ": 1 sections not read, left out: 1 given again after their first, which alone is read (the "
+                    "first: \"ship0\")"});
+
+    // What was written back: each key once, as read and told.
+    const std::string config = user.Read("config.txt");
+    for (const char* key : {"OPTIONS_SFX = ", "OPTIONS_MUSIC = ", "CONTRAILS = ", "race = "})
+        EXPECT_EQ(CountOf(config, std::string("\n") + key), 1u) << key << "\n" << config;
+    for (const char* line : {"\nOPTIONS_SFX = 0.40\n", "\nOPTIONS_MUSIC = 0.00\n", "\nCONTRAILS = 1.00\n"})
+        EXPECT_EQ(CountOf(config, line), 1u) << line << "\n" << config;
+    const std::string usage = user.Read("um.ini");
+    EXPECT_EQ(CountOf(usage, " = squadsize,0,2,1.50\n"), 1u) << usage;
+    EXPECT_EQ(CountOf(usage, " = battlezoom,"), 1u) << usage;
+    const std::string scores = user.Read("sc.dat");
+    EXPECT_EQ(CountOf(scores, "\nbeaten_easy = 0\n"), 1u) << scores;
+    EXPECT_EQ(scores.find('\0'), std::string::npos);
+
+    // Content, campaign and online files, read by their readers from a
+    // folder of their own (the game's one message manager may have read
+    // another player's folder first).
+    TempDir game;
+    ScopedErrorLog told;
+    game.Write("web/oldmessages.txt", "##,1,\"2026-12-01\",\"\",\"Ann\",\"Hel" + std::string(1, '\0') +
+                                          "lo\"\n##,2,\"2026-12-02\",\"\",\"B\x1b]0;pwned\x07o\",\"Hi\"\n");
+    {
+        SIM_OnlineMessageManager messages(game.File("web/oldmessages.txt"));
+        // A download that brought nothing: the seen file is written anew.
+        messages.MergeDownload("");
+    }
+    const std::string seen = game.Read("web/oldmessages.txt");
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                            [](char c) { return c != '\n' && IsControlCharacter(static_cast<unsigned char>(c)); }),
+              0)
+        << seen;
+    EXPECT_NE(seen.find("\"Hello\""), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\"B]0;pwnedo\""), std::string::npos) << seen;
+    constexpr int kMessages = 200000;
+    std::string race = "[config]\nname = walkers\n[crew]\ncrew = Ann\n[victory_messages]\n";
+    for (int i = 0; i < kMessages; ++i)
+        race += "msg = Won " + std::to_string(i) + "\n";
+    race += "[defeat_messages]\nmsg = Lost\n[victory_messages]\nmsg = Won again\n";
+    game.Write("data/races/walkers.txt", race);
+    std::string behaviours;
+    ASSERT_TRUE(ReadWholeFile(std::string(QLM_GAME_DIR) + "/data/behaviors.csv", behaviours));
+    const std::string rows = behaviours.substr(behaviours.find("\n#") + 1);
+    const size_t shippedRows = CountOf(behaviours, "\n#");
+    constexpr size_t kCopies = 2000;
+    std::string pasted = behaviours;
+    for (size_t i = 1; i < kCopies; ++i)
+        pasted += rows;
+    game.Write("data/behaviors.csv", pasted);
+    std::string campaignOptions;
+    ASSERT_TRUE(ReadWholeFile(std::string(QLM_SOURCE_DIR) + "/campaign/data/campaign_opt.ini", campaignOptions));
+    const size_t chance = campaignOptions.find("\nrandom_attack_chance = ");
+    ASSERT_NE(chance, std::string::npos);
+    campaignOptions.replace(chance, campaignOptions.find('\n', chance + 1) - chance, "\nrandom_attack_chance = 0,25");
+    game.Write("campaign/data/campaign_opt.ini", campaignOptions);
+    const std::string fleetFile = game.File("fleet3.txt");
+    {
+        ScopedChdir cwd(game.Path());
+        SIM_Race::FreeAll();
+        SIM_Race::LoadAll();
+        ASSERT_EQ(SIM_Race::GetList().size(), 1u);
+        const SIM_Race* walkers = SIM_Race::GetList()[0];
+        for (int i = 0; i < 20; ++i) {
+            const std::string won = walkers->GetVictoryMessages();
+            EXPECT_LT(std::stoi(won.substr(4)), static_cast<int>(SIM_Race::kMaxListLines)) << won;
+        }
+        SIM_Race::FreeAll();
+        SIM_BehaviourType::LoadAll();
+        EXPECT_EQ(SIM_BehaviourType::GetList().size(), shippedRows) << "one type a behaviour";
+        SIM_BehaviourType::FreeAll();
+        const std::string shipped = GetCampaignDataFolder();
+        SetCampaignDataFolder(game.File("campaign/data"));
+        EXPECT_FLOAT_EQ(CampaignOption("random_attack_chance"), 0.25f) << "read as config.txt reads it";
+        SetCampaignDataFolder(shipped);
+        SIM_CampaignFleet named;
+        named.LoadFromText("[config]\nfleetid = 3\nguiname = \"Red\x1b[2JFleet\"\n\n[uploadflags]\nONEHUNDRED = 0\n"
+                           "SEVENTYFIVE = 0\nFIFTY = 0\nTWENTYFIVE = 0\n",
+                           fleetFile);
+        EXPECT_EQ(named.GetName(), "Red2JFleet");
+        EXPECT_NE(named.SaveText().find("guiname = \"Red2JFleet\"\n"), std::string::npos) << named.SaveText();
+    }
+    const std::string content = told.Text();
+    ExpectToldOnce(content, "data/races/walkers.txt",
+                   {StrFormat(": %d lines past the first %zu of a list (crew or messages) left out",
+                              kMessages + 1 - static_cast<int>(SIM_Race::kMaxListLines), SIM_Race::kMaxListLines),
+                    ": 1 lists given again after their first, their lines read with the first's (the first: "
+                    "[victory_messages])"});
+    ExpectToldOnce(content, "data/behaviors.csv",
+                   {StrFormat(": %zu rows not read, left out: %zu given again after their first, which alone is "
+                              "read (the first: \"ATTACK_FIGHTERS\")",
+                              shippedRows * (kCopies - 1), shippedRows * (kCopies - 1))});
+    ExpectToldOnce(content, game.File("campaign/data/campaign_opt.ini"),
+                   {" [config]: 1 values not plain numbers or outside what they mean, held to it (the first: "
+                    "random_attack_chance = 0,25, a decimal comma, read as 0.25)"});
+    ExpectToldOnce(content, game.File("web/oldmessages.txt"),
+                   {": 2 message lines hold control bytes (a NUL, an escape), read and kept without them"});
+    ExpectToldOnce(content, fleetFile,
+                   {": 1 fleet or ship names hold what a name cannot (control characters, '[' or '='), read and "
+                    "saved without it (the first: \""});
 }

@@ -3,8 +3,10 @@
 // text names and those the player is to press next; clear of every control
 // of its screen and of every text and figure the frame draws beneath it (as
 // the drawing itself reports them); and clear of the windows and panels too
-// wherever some shape of it finds room. No lesson is let off. Checked at the
-// smallest screen the game picks, two wide ones and a tall one.
+// wherever some shape of it finds room. No lesson is let off. A lesson that
+// frames controls goes once they are all hidden, and stays while one shows.
+// Checked at the smallest screen the game picks, two wide ones and a tall
+// one.
 #include "campaign/gui/CampaignScreenGame.h"
 
 #include "battle/BattleLauncher.h"
@@ -17,7 +19,15 @@
 #include "campaign/gui/GUI_CampaignCaptureManager.h"
 #include "campaign/gui/GUI_CampaignBattleManager.h"
 #include "campaign/gui/GUI_CampaignControlPanelBttm.h"
+#include "gui/GUI_IconButton.h"
+#include "campaign/gui/GUI_CampaignDeployment.h"
+#include "campaign/gui/GUI_CampaignDeploymentPicker.h"
 #include "campaign/gui/GUI_CampaignFleetDetails.h"
+#include "campaign/gui/GUI_CampaignFleetManager.h"
+#include "campaign/gui/GUI_CampaignManagerStrip.h"
+#include "campaign/gui/GUI_CampaignShipDetails.h"
+#include "campaign/gui/GUI_EncounterDetails.h"
+#include "campaign/gui/GUI_MapZoomer.h"
 #include "campaign/gui/GUI_CampaignMap.h"
 #include "campaign/gui/GUI_CampaignRepairList.h"
 #include "campaign/gui/GUI_CampaignRepairs.h"
@@ -72,6 +82,7 @@
 #include "prep/GUI_BehaviourEditor.h"
 #include "prep/GUI_BehaviourPicker.h"
 #include "prep/GUI_BehaviourPickerStrip.h"
+#include "prep/GUI_DeploymentAIIcon.h"
 #include "prep/GUI_DeploymentDesignPicker.h"
 #include "prep/GUI_DeploymentDetails.h"
 #include "prep/GUI_DeploymentGUI.h"
@@ -91,6 +102,7 @@
 #include "sim/SIM_Scenario.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipModuleType.h"
+#include "support/WindowedGame.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +159,9 @@ enum class Screen {
     SCRAP,
     CAPTURE,
     END_TURN,
+    // The campaign's deployment against a neighbour whose fleet is shown,
+    // our ships placed and one clicked: its order column open.
+    CAMPAIGN_DEPLOYMENT,
 };
 
 // A place the lesson must leave free, by the element name a script would
@@ -417,6 +432,31 @@ const std::vector<Lesson>& Lessons()
     return lessons;
 }
 
+// The campaign's deployment: Fight, our ships and the enemy's.
+std::vector<Control> CampaignDeploymentShips()
+{
+    std::vector<Control> controls;
+    if (const GUI_CampaignDeployment* deployment = GUI_CampaignDeployment::GetOpen())
+        controls.push_back({"FIGHT", RectOf(*deployment->GetFightButton())});
+    for (const GUI_DeploymentIcon* ours : GetDeploymentIcons())
+        controls.push_back({"our ship", RectOf(*ours)});
+    for (const GUI_DeploymentAIIcon* theirs : GetEnemyDeploymentIcons())
+        controls.push_back({"the enemy's ship", theirs->GetStandingRect()});
+    return controls;
+}
+
+// The deployment's lessons about a placed ship's orders, which a campaign
+// player may meet first in the campaign's deployment: there they keep off
+// its ships, the enemy's too.
+const std::vector<Lesson>& CampaignDeploymentLessons()
+{
+    static const std::vector<Lesson> lessons = {
+        {"SHIPDETAILS", Screen::CAMPAIGN_DEPLOYMENT, {"DEPLOYMENT_DETAILS"}, CampaignDeploymentShips},
+        {"ADDORDER", Screen::CAMPAIGN_DEPLOYMENT, {"DEPLOYMENT_DETAILS", "ADDORDER"}, CampaignDeploymentShips},
+    };
+    return lessons;
+}
+
 bool Shown(const GUI_BaseElement& e)
 {
     if (const auto* window = dynamic_cast<const GUI_WindowBase*>(&e))
@@ -575,6 +615,7 @@ protected:
         case Screen::SCRAP:
         case Screen::CAPTURE:
         case Screen::END_TURN:
+        case Screen::CAMPAIGN_DEPLOYMENT:
             ReachCampaign(screen);
             break;
         }
@@ -667,6 +708,13 @@ protected:
             Frames(2);
         }
         ASSERT_NE(GUI_CampaignMap::Get(), nullptr);
+        // Every zoom ends on its first frame; the map is back out of a
+        // planet's close view for each screen.
+        GUI_MapZoomer& zoomer = GUI_CampaignMap::Get()->GetZoomer();
+        zoomer.SetClock(&m_leapingZoom);
+        zoomer.ZoomOut();
+        for (int i = 0; i < 200 && zoomer.state != GUI_MapZoomer::IDLE; ++i)
+            Frames(1);
         SIM_CampaignShip* ship = m_fleet->GetShips().front();
         switch (screen) {
         case Screen::FLEET_DETAILS: GUI_CampaignFleetDetails::ShowForFleet(m_fleet); break;
@@ -683,7 +731,22 @@ protected:
             for (const auto& module : damaged->modules)
                 module->damage.push_back({"", 0.6f, 100});
             damaged->RecalculateIntegrity();
-            GUI_CampaignFleetDetails* fleetWindow = GUI_CampaignFleetDetails::ShowForFleet(m_fleet);
+            // As a player gets there: the fleet's row in the fleet manager
+            // (the map zooms onto its planet, whose window opens), a ship's
+            // details, then the fleet window's Repair. The yard opens over
+            // those windows, which stay open behind it.
+            GUI_CampaignMap* map = GUI_CampaignMap::Get();
+            Click(*map->GetBottomPanel()->GetManagerButton(0));
+            const GUI_CampaignFleetManager* manager = GUI_CampaignFleetManager::GetOpen();
+            ASSERT_NE(manager, nullptr);
+            ASSERT_FALSE(manager->GetStrips().empty());
+            Click(*manager->GetStrips().front());
+            for (int i = 0; i < 200 && !GUI_EncounterDetails::GetOpen(); ++i)
+                Frames(1);
+            ASSERT_NE(GUI_EncounterDetails::GetOpen(), nullptr);
+            GUI_CampaignFleetDetails* fleetWindow = GUI_CampaignFleetDetails::FindForFleet(m_fleet);
+            ASSERT_NE(fleetWindow, nullptr);
+            ASSERT_NE(GUI_CampaignShipDetails::Open(ship), nullptr);
             Frames(1);
             ASSERT_NE(fleetWindow->GetRepairButton(), nullptr);
             ASSERT_TRUE(fleetWindow->GetRepairButton()->enabled) << "no repair yard at the homeworld";
@@ -697,12 +760,7 @@ protected:
         case Screen::SCRAP: GUI_ScrapShip::Open(ship); break;
         case Screen::CAPTURE: GUI_CampaignCaptureManager::Open(); break;
         case Screen::END_TURN:
-            SendTestAttack(m_fleet, EnemyNeighbour(Homeworld()));
-            Frames(2);
-            Click(*GUI_CampaignMap::Get()->GetBottomPanel()->GetNextTurnButton());
-            SettleTransition();
-            for (int i = 0; i < 600 && !GUI_EndTurn::GetOpen(); ++i)
-                Frames(1);
+            AttackAndEndTheTurn();
             ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
             // A turn that moved some planets' loyalty: the report's right
             // half lists them, as after most turns of a campaign.
@@ -720,8 +778,62 @@ protected:
                 ASSERT_FALSE(GUI_EndTurn::GetOpen()->GetLog()->GetStrips().empty());
             }
             break;
+        case Screen::CAMPAIGN_DEPLOYMENT: {
+            // The turn's battle resolved from its report (the attack's turn
+            // ended already, or ends now).
+            if (!GUI_EndTurn::GetOpen())
+                AttackAndEndTheTurn();
+            ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
+            ASSERT_FALSE(GUI_EndTurn::GetOpen()->GetBattles()->GetStrips().empty());
+            Click(*GUI_EndTurn::GetOpen()->GetBattles()->GetStrips().front()->GetResolveButton());
+            for (int i = 0; i < 1000 && !GUI_CampaignDeployment::GetOpen(); ++i) {
+                Frames(1);
+                SDL_Delay(2);
+            }
+            GUI_CampaignDeployment* deployment = GUI_CampaignDeployment::GetOpen();
+            ASSERT_NE(deployment, nullptr);
+            ASSERT_FALSE(GetEnemyDeploymentIcons().empty()) << "the enemy's fleet is not shown";
+            DropAllLessons();
+            const GRect zone = GUI_DeploymentZone::GetInstance().GetScreenRect();
+            for (int n = 0; !deployment->GetPicker()->GetAvailable().empty() && n < 8; ++n) {
+                const GUI_CampaignShipIcon* tile = deployment->GetPicker()->GetAvailable().front();
+                DragMouse((tile->left + tile->right) / 2, (tile->top + tile->bottom) / 2,
+                          (zone.left + zone.right) / 2, zone.top + 40 + 60 * n);
+            }
+            DropAllLessons();
+            ASSERT_FALSE(GetDeploymentIcons().empty());
+            const GUI_DeploymentIcon* placed = GetDeploymentIcons().front();
+            ClickAt(static_cast<int>(placed->screenX), static_cast<int>(placed->screenY));
+            Frames(2);
+            DropAllLessons();
+            ASSERT_TRUE(GUI_DeploymentDetails::IsOpen());
+            break;
+        }
         default: break;
         }
+        Frames(2);
+    }
+
+    // The fleet sent against an enemy neighbour, then Next Turn: the turn's
+    // report opens with the battle.
+    void AttackAndEndTheTurn()
+    {
+        SendTestAttack(m_fleet, EnemyNeighbour(Homeworld()));
+        Frames(2);
+        Click(*GUI_CampaignMap::Get()->GetBottomPanel()->GetNextTurnButton());
+        SettleTransition();
+        for (int i = 0; i < 600 && !GUI_EndTurn::GetOpen(); ++i)
+            Frames(1);
+    }
+
+    // Press at one point, move in steps to another, let go there.
+    static void DragMouse(int fromX, int fromY, int toX, int toY)
+    {
+        MoveMouse(fromX, fromY);
+        PressLeft(true);
+        for (int i = 1; i <= 6; ++i)
+            MoveMouse(fromX + (toX - fromX) * i / 6, fromY + (toY - fromY) * i / 6);
+        PressLeft(false);
         Frames(2);
     }
 
@@ -964,11 +1076,56 @@ protected:
                     std::printf("   framed %s\n", Describe(c).c_str());
                 for (const GRect& c : screen.beneath)
                     std::printf("   beneath %s\n", Describe(c).c_str());
+                for (const GRect& c : heard.Panels())
+                    std::printf("   heard panel %s\n", Describe(c).c_str());
             }
         }
         m_overPanels += roomOverPanels ? 1 : 0;
         m_free += roomSomewhere ? 1 : 0;
         ++m_checked;
+        ExpectGoesWithWhatItFrames(where);
+    }
+
+    // A lesson speaks of what it frames: with every control it frames
+    // hidden it steps back; while something it frames stays on screen (an
+    // area such as the zone, a placed ship), so does the lesson.
+    void ExpectGoesWithWhatItFrames(const std::string& where)
+    {
+        const GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+        if (!lesson || !lesson->IsFraming())
+            return;
+        ++m_framing;
+        std::vector<GUI_ButtonBase*> buttons;
+        std::vector<GUI_WindowBase*> windows;
+        bool allHidden = true;
+        for (const GUI_TutorialHighlighter::Frame& frame : GUI_TutorialHighlighter::GetInstance().GetFrames()) {
+            GUI_BaseElement* element = nullptr;
+            for (GUI_BaseElement* named : GUI_BaseElement::GetNamedElements())
+                if (named == frame.element)
+                    element = named;
+            if (auto* button = dynamic_cast<GUI_ButtonBase*>(element); button && button->visible)
+                buttons.push_back(button);
+            else if (auto* window = dynamic_cast<GUI_WindowBase*>(element); window && window->visible)
+                windows.push_back(window);
+            else
+                allHidden = false;
+        }
+        for (GUI_ButtonBase* button : buttons)
+            button->visible = false;
+        for (GUI_WindowBase* window : windows)
+            window->visible = false;
+        Frames(2);
+        const auto& open = GUI_TutorialWindow::GetOpenWindows();
+        const bool stays = std::find(open.begin(), open.end(), lesson) != open.end();
+        if (allHidden)
+            EXPECT_FALSE(stays) << where << ": stays with nothing it frames on screen";
+        else
+            EXPECT_TRUE(stays) << where << ": went while something it frames is on screen";
+        for (GUI_ButtonBase* button : buttons)
+            button->visible = true;
+        for (GUI_WindowBase* window : windows)
+            window->visible = true;
+        Frames(1);
     }
 
     std::unique_ptr<TempDir> m_user;
@@ -976,7 +1133,9 @@ protected:
     int m_checked = 0; // lessons checked, and those with room left free
     int m_free = 0;
     int m_overPanels = 0;
+    int m_framing = 0; // lessons that frame something
     SIM_CampaignFleet* m_fleet = nullptr;
+    LeapingClock m_leapingZoom;
 };
 
 void LessonPlaces::WalkEveryLesson()
@@ -1023,10 +1182,19 @@ void LessonPlaces::WalkEveryLesson()
             CloseLessons();
         }
     }
+    Reach(Screen::CAMPAIGN_DEPLOYMENT);
+    for (const Lesson& lesson : CampaignDeploymentLessons())
+        for (const TutorialDefinition& definition : definitions)
+            if (definition.name == lesson.name) {
+                ExpectClear(definition, lesson);
+                CloseLessons();
+            }
     // Most screens leave room: the check of every control is no dead letter.
     EXPECT_GT(m_free * 2, m_checked) << m_free << " of " << m_checked << " lessons had room";
     EXPECT_GT(m_overPanels * 2, m_checked) << m_overPanels << " of " << m_checked
                                                << " lessons had room over the panels";
+    // The lessons that frame a control were held to going with it.
+    EXPECT_GE(m_framing, 8) << "only " << m_framing << " lessons frame something";
 }
 
 TEST_P(LessonPlaces, EveryLessonLeavesWhatItTeachesFree)

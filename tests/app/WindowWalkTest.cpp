@@ -18,6 +18,13 @@
 // - a window that holds the input, opened over a lesson, takes the first
 //   Escape: it leaves the screen and the lesson stays drawn; the second
 //   Escape puts the lesson away.
+// - a modal window is seen whole: nothing of a plain window or of a screen's
+//   bar is drawn over it (it looks the same drawn last of all), only what
+//   stands in front of it by the rule (a modal window opened after it).
+// - the pointer rested on every control of each screen and window: its
+//   tooltip covers neither the control (its pixels stay as they were) nor,
+//   where the screen leaves a clear place beside it, a neighbouring
+//   control; and a grey button says why.
 #include "campaign/gui/CampaignScreenGame.h"
 
 #include "app/GUI_Sounds.h"
@@ -37,6 +44,8 @@
 #include "gui/GUI_Message.h"
 #include "gui/GUI_ScrollingWindow.h"
 #include "gui/GUI_Tutorial.h"
+#include "gui/GUI_Tooltip.h"
+#include "gui/GUI_TooltipPlacement.h"
 #include "gui/GUI_TutorialWindow.h"
 #include "gui/TutorialDefinition.h"
 #include "gui/GUI_WindowBase.h"
@@ -53,6 +62,7 @@
 #include "prep/GUI_ShipDesignSummary.h"
 #include "sim/SIM_Options.h"
 #include "sim/SIM_Scenario.h"
+#include "support/DrawnOver.h"
 #include "support/ImageCompare.h"
 #include "support/WindowedGame.h"
 
@@ -397,7 +407,11 @@ protected:
             GUI_CampaignMap::Get()->GetZoomer().SetClock(&m_leapingZoom);
             DropAllLessons();
             SIM_CampaignFleet* fleet = AddFleet(Homeworld());
-            AddTestShip(fleet, "fed_sample_fighter", "Wasp");
+            // Damaged, so that its fleet's window opens the repair yard.
+            SIM_CampaignShip* wasp = AddTestShip(fleet, "fed_sample_fighter", "Wasp");
+            for (const auto& module : wasp->modules)
+                module->damage.push_back({"", 0.5f, 100});
+            wasp->RecalculateIntegrity();
             Frames(2);
             if (screen == Screen::CAMPAIGN_PLANET) {
                 GUI_CampaignMap* map = GUI_CampaignMap::Get();
@@ -640,7 +654,202 @@ protected:
             }
         Rest();
         m_answerFrames += Game::GetInstance().GetFrameCount() - firstFrame;
+        CheckTooltips(window, where);
         return live;
+    }
+
+    // ---- Tooltips: beside their control, and a grey button says why ----
+
+    // A control as the tooltips see it: a button (as far as its skin
+    // reaches), or a pane with nothing in it to press (a row, an icon, a
+    // planet), shown and no backdrop.
+    struct Control {
+        GRect rect;
+        const GUI_BaseElement* element;
+        int rank;
+        bool lesson;
+        bool held;  // in a window that holds the input
+        bool moves; // moves with a world view (a planet): no neighbour to keep clear of
+    };
+    void CollectControls(const GUI_WindowBase& w, bool lesson, bool held, bool moves, std::vector<Control>& out) const
+    {
+        if (!w.visible)
+            return;
+        moves = moves || w.MovesWithItsView();
+        const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+        for (const GUI_ButtonBase* b : w.GetButtons())
+            if (b->visible)
+                out.push_back({b->GetSkinBox(), b, manager.FrontRank(&w), lesson, held, moves});
+        for (const GUI_WindowBase* child : w.GetChildren()) {
+            if (child->visible &&
+                ((child->GetChildren().empty() && child->GetButtons().empty()) || child->IsOneControl() ||
+                 dynamic_cast<const GUI_ScrollingWindow*>(child)))
+                out.push_back({RectOf(*child), child, manager.FrontRank(child), lesson, held,
+                               moves || child->MovesWithItsView()});
+            CollectControls(*child, lesson, held, moves, out);
+        }
+    }
+    std::vector<Control> ControlsShown() const
+    {
+        std::vector<Control> all;
+        GUI_GameModeBase* mode = Game::GetInstance().GetMode();
+        const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+        if (auto* window = dynamic_cast<GUI_WindowBase*>(mode))
+            CollectControls(*window, false, false, false, all);
+        else if (auto* list = dynamic_cast<GUIButtonList*>(mode))
+            for (const GUI_ButtonBase* b : list->GetButtons())
+                if (b->visible)
+                    all.push_back({b->GetSkinBox(), b, manager.FrontRank(nullptr), false, false, false});
+        for (GUI_WindowBase* w : manager.GetTopLevelWindows())
+            CollectControls(*w, IsLesson(w), w->IsInModalList(), false, all);
+        std::vector<Control> out;
+        for (const Control& c : all) {
+            const GRect& r = c.rect;
+            const bool backdrop = r.Width() * 4 > Width() * 3 && r.Height() * 4 > Height() * 3;
+            if (r.Width() > 0 && r.Height() > 0 && r.right > 0 && r.bottom > 0 && r.left < Width() &&
+                r.top < Height() && !backdrop)
+                out.push_back(c);
+        }
+        return out;
+    }
+    static bool Overlaps(const GRect& a, const GRect& b)
+    {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    }
+    static bool Holds(const GRect& outer, const GRect& inner)
+    {
+        return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+               outer.bottom >= inner.bottom;
+    }
+    // Whether a frame of fw x fh has a place on the screen beside `own`
+    // (4 to 48 pixels off one of its sides, along it) that meets none of
+    // `others`: searched over every such place, 2 pixels apart.
+    bool ClearPlaceBeside(const GRect& own, int fw, int fh, const std::vector<GRect>& others) const
+    {
+        auto clear = [&](const GRect& f) {
+            if (f.left < 0 || f.top < 0 || f.right > Width() || f.bottom > Height() || Overlaps(f, own))
+                return false;
+            for (const GRect& o : others)
+                if (Overlaps(f, o))
+                    return false;
+            return true;
+        };
+        for (int gap = 4; gap <= 48; gap += 2) {
+            for (int x = own.left - fw + 1; x < own.right; x += 2) {
+                if (clear({x, own.bottom + gap, x + fw, own.bottom + gap + fh}) ||
+                    clear({x, own.top - gap - fh, x + fw, own.top - gap}))
+                    return true;
+            }
+            for (int y = own.top - fh + 1; y < own.bottom; y += 2) {
+                if (clear({own.right + gap, y, own.right + gap + fw, y + fh}) ||
+                    clear({own.left - gap - fw, y, own.left - gap, y + fh}))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // The pointer rested on each control of the window (of the screen when
+    // null) that has not been met before: where a tooltip comes up, its
+    // frame (as far round its box as it draws) leaves the control's pixels as they
+    // were and keeps off the control, and off the controls around it and
+    // the lessons' buttons wherever a clear place beside it exists; a grey
+    // button's tooltip is its reason.
+    void CheckTooltips(const GUI_WindowBase* window, const std::string& where)
+    {
+        const int firstFrame = Game::GetInstance().GetFrameCount();
+        const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+        const int rank = manager.FrontRank(window);
+        const std::vector<Control> shown = ControlsShown();
+        // While a window holds the input, nothing beneath it answers the pointer.
+        const bool modalUp = !manager.GetModalWindows().empty();
+        for (const Control& c : shown) {
+            if (c.lesson || (window && c.rank != rank) || (modalUp && !c.held))
+                continue;
+            const GRect ownAtRest = Clip(c.rect);
+            const int x = (ownAtRest.left + ownAtRest.right) / 2, y = (ownAtRest.top + ownAtRest.bottom) / 2;
+            if (ownAtRest.Width() <= 0 || ownAtRest.Height() <= 0 || (x == RestX() && y == kRestY))
+                continue;
+            // What stands in front of it there takes the pointer.
+            bool covered = false;
+            for (const GUI_WindowBase* w : Windows())
+                covered = covered || (w->visible && manager.FrontRank(w) > c.rank && Inside(*w, x, y));
+            if (covered || !m_tipped.insert(KindOf(c.element) + "@" + std::to_string(ownAtRest.left) + "," +
+                                            std::to_string(ownAtRest.top) + "," + std::to_string(ownAtRest.right) +
+                                            "," + std::to_string(ownAtRest.bottom))
+                                .second)
+                continue;
+            const auto* button = dynamic_cast<const GUI_ButtonBase*>(c.element);
+            const bool grey = button && button->IsGrey();
+            const std::string at = where + ": " + KindOf(c.element) + " at " + std::to_string(x) + "," +
+                                   std::to_string(y);
+            Rest();
+            Frames(1);
+            const Shot before = MoveReading(x, y, {0, 0, Width(), Height()});
+            const Shot after = RestedReading(x, y, {0, 0, Width(), Height()});
+            ++m_tooltipsRested;
+            const GUI_Tooltip* tip = GUI_Tooltip::GetLastShown();
+            // A tooltip of something else (a pick's prompt) is not this control's.
+            const bool its = tip && Inside(tip->GetOwnerRect(), x, y);
+            if (grey) {
+                EXPECT_FALSE(button->GetDisabledReason().empty()) << at << " is grey and gives no reason";
+                EXPECT_TRUE(its && tip->GetLines() == std::vector<std::string>{button->GetDisabledReason()})
+                    << at << " is grey and its reason does not show on hover";
+                if (!its || button->GetDisabledReason().empty())
+                    Keep(at + " grey without a reason");
+            }
+            if (!its)
+                continue;
+            ++m_tooltipsShown;
+            constexpr int kFrame = GUI_TooltipPlacement::kFrame;
+            const GRect frame{tip->left - kFrame, tip->top - kFrame, tip->right + kFrame, tip->bottom + kFrame};
+            // The controls where they stand now (a map may have scrolled
+            // while the pointer rested at its edge).
+            const std::vector<Control> now = ControlsShown();
+            GRect own = ownAtRest;
+            for (const Control& n : now)
+                if (n.element == c.element)
+                    own = Clip(n.rect);
+            std::vector<GRect> others;
+            std::vector<std::string> kinds;
+            for (const Control& n : now)
+                if (!n.moves && !Holds(n.rect, own) && !Holds(own, n.rect)) {
+                    others.push_back(n.rect);
+                    kinds.push_back(KindOf(n.element));
+                }
+            const bool roomBeside = ClearPlaceBeside(own, frame.Width(), frame.Height(), {});
+            if (Overlaps(frame, own) && roomBeside) {
+                Keep(at + " tooltip over it");
+                ADD_FAILURE() << at << ": its tooltip (" << frame.left << "," << frame.top << "," << frame.right
+                              << "," << frame.bottom << ") stands over it";
+            }
+            // Its pixels stay as the pointer left them, but for what moves
+            // there by itself (a control that moved is read by its place).
+            Shot a, b;
+            Crop(before, own, a);
+            Crop(after, own, b);
+            const bool stayed = own.left == ownAtRest.left && own.top == ownAtRest.top &&
+                                own.right == ownAtRest.right && own.bottom == ownAtRest.bottom;
+            const int changed = Changed(a, b);
+            if (stayed && changed >= kLitPixels) {
+                Shot again;
+                Crop(FrameReading({0, 0, Width(), Height()}), own, again);
+                const bool moves = Changed(b, again) >= kLitPixels;
+                if (!moves && roomBeside) {
+                    Keep(at + " tooltip covers it");
+                    ADD_FAILURE() << at << ": " << changed << " of its pixels changed as its tooltip came up";
+                }
+            }
+            for (size_t k = 0; k < others.size(); ++k)
+                if (Overlaps(frame, others[k]) && ClearPlaceBeside(own, frame.Width(), frame.Height(), others)) {
+                    Keep(at + " tooltip over " + kinds[k]);
+                    ADD_FAILURE() << at << ": its tooltip stands over " << kinds[k] << " at " << others[k].left
+                                  << "," << others[k].top << " where a clear place beside it exists";
+                    break;
+                }
+        }
+        Rest();
+        m_tooltipFrames += Game::GetInstance().GetFrameCount() - firstFrame;
     }
 
     // The pointer slid along a button's middle row, a frame at each step, as
@@ -943,6 +1152,30 @@ protected:
                       << " pixels while the window holds the input";
     }
 
+    // A modal window, as opened with the pointer at rest, looks the same
+    // drawn last of all: no plain window, bar or panel of its screen stands
+    // over it. Only a modal window in front of it (opened after it) or a
+    // lesson may.
+    void CheckSeenWhole(GUI_WindowBase& window, const std::string& name)
+    {
+        Rest();
+        Frames(1);
+        const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+        const int rank = manager.FrontRank(&window);
+        std::vector<GRect> mayCover;
+        for (const GUI_WindowBase* w : manager.GetTopLevelWindows())
+            if (w != &window && w->visible && manager.FrontRank(w) > rank &&
+                (w->IsModal() || w->IsInModalList() || w->StaysOnTop()))
+                mayCover.push_back(RectOf(*w));
+        const int over = PixelsDrawnOver(window, mayCover);
+        ++m_wholes;
+        if (over > kLitPixels)
+            Keep(name + " drawn over");
+        EXPECT_LE(over, kLitPixels) << name << ": " << over << " of its pixels at (" << window.left << ","
+                                    << window.top << ")-(" << window.right << "," << window.bottom
+                                    << ") are covered by something drawn after it";
+    }
+
     // The rules for the window just opened over `beneath` (the controls
     // that answered the pointer before it opened).
     void Check(GUI_WindowBase* window, const std::vector<Point>& beneath, const std::string& where)
@@ -952,6 +1185,8 @@ protected:
         ++m_windows;
         std::cout << name << (window->IsInModalList() ? " (holds the input)" : "") << std::endl;
         GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+        if (window->IsModal() || window->IsInModalList())
+            CheckSeenWhole(*window, name);
         // Held input: nothing beneath answers, wherever the pointer is (a
         // window that holds the input too is reached by clicks, and may).
         if (window->IsInModalList()) {
@@ -1162,8 +1397,11 @@ protected:
         RecordProperty("windows", m_windows);
         std::cout << where << ": " << m_windows << " windows, " << m_lit << " controls lit, " << m_slides
                   << " steps across buttons, " << m_probes << " covered controls, " << m_rests << " rests on rows, "
-                  << m_escapes << " Escapes, " << Game::GetInstance().GetFrameCount() - firstFrame << " frames, "
-                  << m_overLessonEscapes << " windows holding the input opened over a lesson (" << m_answerFrames
+                  << m_escapes << " Escapes, " << m_wholes << " modal windows seen whole, "
+                  << Game::GetInstance().GetFrameCount() - firstFrame << " frames, "
+                  << m_overLessonEscapes << " windows holding the input opened over a lesson, " << m_tooltipsRested
+                  << " controls rested on, " << m_tooltipsShown << " tooltips (" << m_tooltipFrames
+                  << " frames for tooltips, " << m_answerFrames
                   << " finding what answers, " << m_coverFrames << " under windows, " << m_escapeFrames
                   << " for Escape); part of the screen:";
         for (const std::string& kind : m_kept)
@@ -1269,6 +1507,7 @@ protected:
     int m_probes = 0;
     int m_slides = 0;
     int m_escapes = 0;
+    int m_wholes = 0;
     int m_rests = 0;
     int m_answerFrames = 0;
     int m_coverFrames = 0;
@@ -1279,6 +1518,10 @@ protected:
     std::set<std::string> m_overLesson;
     int m_overLessonEscapes = 0;
     std::set<std::string> m_slid; // the buttons slid across, by kind and place
+    std::set<std::string> m_tipped; // the controls rested on for their tooltips, by kind and place
+    int m_tooltipsRested = 0;
+    int m_tooltipsShown = 0;
+    int m_tooltipFrames = 0;
 };
 
 } // namespace

@@ -455,7 +455,8 @@ TEST_F(ShipVisualTest, AHitsTextStaysAtTheImpactAndNotesLuckAndBlasts)
     exploding->Detonate();
     ASSERT_NE(texts.GetLatest(), nullptr);
     EXPECT_EQ(texts.GetLatest()->ship, victim);
-    EXPECT_TRUE(endsWith(texts.GetLatest()->text, texts.GetShockwaveText())) << texts.GetLatest()->text;
+    // A word apart from the amount: "Armour -7 (shock wave)".
+    EXPECT_TRUE(endsWith(texts.GetLatest()->text, " " + texts.GetShockwaveText())) << texts.GetLatest()->text;
     EXPECT_EQ(texts.GetShockwaveText(), std::string("(") + GetString("DAMFEED_SHOCKWAVE") + ")");
     texts.Reset();
 }

@@ -1,8 +1,9 @@
 // Every text of the battle screen fits its box on a small screen and on a
 // tall one: the instruments while the fleets fight (ships named as long as
 // a player may name them), the ship inspector, the admit-defeat
-// question, the result and the statistics; and a survival battle's score
-// and result.
+// question, the result and the statistics; a survival battle's score
+// and result; and a challenge's result with the message to its author
+// (typed as long as the field takes it, too).
 #include "battle/BattleLauncher.h"
 #include "battle/GUI_BattleGUI.h"
 #include "battle/hud/BattleHud.h"
@@ -23,6 +24,7 @@
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_Fleet.h"
+#include "sim/SIM_Scenario.h"
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipModuleType.h"
@@ -200,6 +202,39 @@ TEST_P(TextFitBattle, SurvivalScoreAndResult)
     RestMouse();
     ExpectFits("survival result");
     ExpectShows(Longest(), "survival result");
+}
+
+TEST_P(TextFitBattle, AChallengesResultWithItsMessage)
+{
+    BattleLaunchRequest request;
+    request.scenario = "scenario1";
+    request.seed = 5;
+    ASSERT_TRUE(BattleLauncher::Launch(request, BattleLauncher::kDefaultFleet));
+    DropAllLessons();
+    Frames(1);
+    // Fought as a challenge (offline: its report fails at once), won.
+    SIM_Scenario* scenario = SIM_Battle::GetInstance().GetScenario();
+    ASSERT_NE(scenario, nullptr);
+    struct Restore {
+        SIM_Scenario* scenario;
+        std::string author;
+        ~Restore()
+        {
+            scenario->SetChallengeFleet(false);
+            scenario->SetStringMember(author);
+        }
+    } restore{scenario, scenario->GetStringMember()};
+    scenario->SetChallengeFleet(true);
+    scenario->SetStringMember("Bob");
+    SIM_Battle::GetInstance().SetLost(SIM_Battle::WON);
+    SIM_Battle::GetInstance().EndBattle();
+    Frames(2);
+    const GUI_PostMortem* report = GUI_PostMortem::GetOpen();
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(report->GetMessageWindow(), nullptr);
+    RestMouse();
+    ExpectFits("challenge result");
+    EXPECT_EQ(m_check.FieldsFilled(), 1) << "the message was not checked full";
 }
 
 INSTANTIATE_TEXT_FIT_SIZES(TextFitBattle);

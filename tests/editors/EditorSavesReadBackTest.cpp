@@ -229,7 +229,7 @@ void EditorSaves::WorkEveryHullSubEditor()
              ASSERT_EQ(damage.GetPoints().size(), had + 1);
              const auto& made = damage.GetPoints().back();
              EXPECT_EQ(std::make_tuple(made.right, made.bottom), std::make_tuple(1.0f, 1.0f));
-             Press(panel, "Place Emmiters");
+             Press(panel, "Place Emitters");
              ClickAt(kViewLeft + 505, kViewTop + 505);
              Press(panel, "Move Offsets");
              ClickAt(kViewLeft + 505, kViewTop + 505);

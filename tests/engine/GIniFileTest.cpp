@@ -346,25 +346,52 @@ TEST(GIniFile, NumbersThatAreNotFiniteReadAsMissingAndNameTheirFileAndKey)
     EXPECT_EQ(log.Lines(), 4);
 }
 
-// A float holds no number below its least normal one but 0: 1e-320 would
-// read as a 0 nobody wrote (or, a little larger, a subnormal that slows every
-// sum it enters), so it is told as a number a float does not hold. The least
-// normal float itself is a number.
-TEST(GIniFile, NumbersTooSmallForAFloatAreNotNumbersAFloatHolds)
+// A float holds no number below its least normal one but 0: 1e-40 or
+// 1e-320 is the 0 it is next to (kept, a subnormal would slow every sum it
+// enters), read as 0 and told, never as the caller's default; one beyond the
+// float range is no number and reads as the default. The least normal float
+// itself is a number, and so is 0 written small.
+TEST(GIniFile, NumbersTooSmallForAFloatReadAsZeroAndAreToldLikeEveryOtherReaderTellsThem)
 {
-    bool unheld = false;
-    EXPECT_FLOAT_EQ(ParseLeadingFloat("1e-320", &unheld), 0.0f);
-    EXPECT_TRUE(unheld);
-    EXPECT_FLOAT_EQ(ParseLeadingFloat("-1e-39", &unheld), 0.0f);
-    EXPECT_TRUE(unheld) << "a subnormal";
-    EXPECT_GT(ParseLeadingFloat("1.17549435e-38", &unheld), 0.0f);
-    EXPECT_FALSE(unheld) << "the least normal float";
-    EXPECT_FLOAT_EQ(ParseLeadingFloat("0.0e-400", &unheld), 0.0f);
-    EXPECT_FALSE(unheld) << "0 written small is 0";
+    bool nonFinite = true, tooSmall = false;
+    EXPECT_FLOAT_EQ(ParseLeadingFloat("1e-320", &nonFinite, &tooSmall), 0.0f);
+    EXPECT_TRUE(tooSmall);
+    EXPECT_FALSE(nonFinite);
+    EXPECT_FLOAT_EQ(ParseLeadingFloat("-1e-39", &nonFinite, &tooSmall), 0.0f);
+    EXPECT_TRUE(tooSmall) << "a subnormal";
+    EXPECT_GT(ParseLeadingFloat("1.17549435e-38", &nonFinite, &tooSmall), 0.0f);
+    EXPECT_FALSE(tooSmall) << "the least normal float";
+    EXPECT_FLOAT_EQ(ParseLeadingFloat("0.0e-400", &nonFinite, &tooSmall), 0.0f);
+    EXPECT_FALSE(tooSmall) << "0 written small is 0";
     float value = 1.0f;
+    EXPECT_EQ(ReadFloatValue("1e-40", value), FloatRead::TOO_SMALL);
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    EXPECT_EQ(ReadFloatValue("1.17549435e-38", value), FloatRead::NUMBER);
+    EXPECT_EQ(ReadFloatValue("3.5e38", value), FloatRead::NOT_FINITE);
     EXPECT_FALSE(ParseWholeFloat("1e-320", value));
     EXPECT_TRUE(ParseWholeFloat("0.25", value));
     EXPECT_FLOAT_EQ(value, 0.25f);
+
+    TempDir dir;
+    const std::string path = dir.Write("m.txt", "[config]\nstack_effectiveness = 1e-40\nrate = -1e-39\n"
+                                                "least = 1.17549435e-38\nbig = 1e39\npos = 1e-40,7\n");
+    GIniFile ini;
+    ASSERT_TRUE(ini.Load("config", path.c_str()));
+    ScopedErrorLog log;
+    EXPECT_FLOAT_EQ(ini.GetFloat("stack_effectiveness", 1.0f), 0.0f) << "not the default";
+    EXPECT_FLOAT_EQ(ini.GetFloatInRange("rate", -1.0f, 1.0f, 0.5f), 0.0f);
+    EXPECT_GT(ini.GetFloat("least", 1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(ini.GetFloat("big", 2.0f), 2.0f) << "beyond the range: refused, the default";
+    GTokenizer tok(ini.GetString("pos"), ',');
+    tok.source = path + " pos";
+    EXPECT_FLOAT_EQ(tok.NextFloat(), 0.0f);
+    EXPECT_FLOAT_EQ(tok.NextFloat(), 7.0f);
+    for (const char* line : {" [config] stack_effectiveness = 1e-40: too small for a float, read as 0",
+                             " [config] rate = -1e-39: too small for a float, read as 0",
+                             " [config] big: not a finite number a float holds, ignored",
+                             " pos: 1e-40 is too small for a float, read as 0"})
+        EXPECT_EQ(log.Count(path + line), 1) << line << "\n" << log.Text();
+    EXPECT_EQ(log.Lines(), 4) << log.Text();
 }
 
 // Whole numbers written as the game writes them, and nothing else: an id of
@@ -394,6 +421,55 @@ TEST(GIniFile, ADecimalCommaIsDigitsACommaAndDigits)
     EXPECT_FLOAT_EQ(value, 2.25f);
     for (const char* other : {"0,3,0", "1,", ",5", "1.5", "loud", "", "1,5e3", "-,5", "1 ,5"})
         EXPECT_FALSE(ParseDecimalComma(other, value)) << other;
+}
+
+// An INI value is one number: a decimal comma in it reads as meant, for
+// every reader of a float alike, and is told; a comma list is no number.
+TEST(GIniFile, EveryFloatOfAnIniFileReadsADecimalCommaAsMeant)
+{
+    TempDir dir;
+    const std::string path = dir.Write("o.ini", "[config]\nchance = 0,25\nlist = 0,3,0\nfrac = 0.75\n");
+    GIniFile ini;
+    ASSERT_TRUE(ini.Load("config", path.c_str()));
+    ScopedErrorLog log;
+    EXPECT_FLOAT_EQ(ini.GetFloat("chance", 1.0f), 0.25f);
+    EXPECT_FLOAT_EQ(ini.GetFloatInRange("chance", 0.0f, 1.0f, 1.0f), 0.25f);
+    EXPECT_FLOAT_EQ(ini.GetFloat("list", 1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(ini.GetFloat("frac", 1.0f), 0.75f);
+    float value = 0.0f;
+    EXPECT_EQ(ReadFloatValue("0,25", value), FloatRead::DECIMAL_COMMA);
+    EXPECT_EQ(ReadFloatValue("0.5abc", value), FloatRead::TEXT_AFTER);
+    EXPECT_EQ(ReadFloatValue("loud", value), FloatRead::NOT_A_NUMBER);
+    EXPECT_EQ(ReadFloatValue(" 12.5 ", value), FloatRead::NUMBER);
+    EXPECT_EQ(log.Count(path + " [config] chance = 0,25: a decimal comma, read as 0.25"), 2) << log.Text();
+    EXPECT_EQ(log.Count(path + " [config] list = 0,3,0: not a number, 0 used"), 1) << log.Text();
+    EXPECT_EQ(log.Lines(), 3) << log.Text();
+}
+
+// A reader that walks every entry of a section whose keys each name one
+// value reads a key given again once, and a rewrite of the section holds it
+// once; what a NUL cut is told with the cut keys, one line each kind.
+TEST(GIniFile, KeysGivenAgainAreLeftOutAndLinesANulCutAreToldOnce)
+{
+    const std::string block = "[d]\n0 = a\n1 = b" + std::string(1, '\0') + "junk\n";
+    GIniFile ini;
+    ini.LoadFromText("d", block + block + "[d]\n2 = c\n0 = z\n");
+    ini.SetFileName("um.ini");
+    ASSERT_EQ(ini.GetEntryCount(), 6u);
+    EXPECT_EQ(ini.EntriesGivenAgain(), (std::vector<bool>{false, false, true, true, false, true}));
+    ScopedErrorLog log;
+    EXPECT_EQ(ini.LeaveOutKeysGivenAgain(), 3u);
+    EXPECT_EQ(ini.SaveToText(), "[d]\n0 = a\n1 = b\n2 = c\n\n");
+    EXPECT_EQ(ini.LeaveOutKeysGivenAgain(), 0u) << "nothing left to leave out, nothing more said";
+    ini.TellUnknownKeys();
+    EXPECT_EQ(log.Count("um.ini [d]: 3 keys not read, left out: 3 given again after their first, which alone is "
+                        "read (the first: \"0\")"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count("um.ini [d]: 2 lines hold a NUL byte, each read up to it (the first: \"1\")"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Count("um.ini [d]: 3 keys the game does not know"), 1) << log.Text();
+    EXPECT_EQ(log.Lines(), 3) << log.Text();
 }
 
 TEST(GIniFile, AValueThatIsNotANumberIsNamedWithItsFileSectionAndKeyOnce)

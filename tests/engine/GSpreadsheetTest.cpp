@@ -82,3 +82,40 @@ TEST(GSpreadsheet, LinesLongerThanTheBoundAreLeftOutAndToldOnce)
     sheet.LoadFromText("#1\n");
     EXPECT_EQ(sheet.longLinesLeftOut, 0u);
 }
+
+// A row is named by its first field after the '#': a later row of a name
+// already given is left out (every reader takes a name's first), rows past
+// kMaxRows are left out, a row a NUL cut is read up to it; Load tells each
+// kind once with the file. Rows without a name are kept for their reader.
+TEST(GSpreadsheet, RowsGivenAgainOrPastTheMostAreLeftOutAndToldOnce)
+{
+    std::string text = "Columns: #, name, value\n#,first,1\n#,second,2\n#\n#\n";
+    for (int copy = 0; copy < 3; ++copy)
+        text += "#,first,9\n#,second,9\n";
+    text += std::string("#,cut,3") + '\0' + "junk\n";
+    for (size_t i = 0; i < GSpreadsheet::kMaxRows; ++i)
+        text += "#,row" + std::to_string(i) + ",0\n";
+    TempDir dir;
+    const std::string path = dir.Write("t.csv", text);
+    GDebugLog::GetInstance().Open(dir.Path());
+    GSpreadsheet sheet(path);
+    GDebugLog::GetInstance().Close();
+    ASSERT_EQ(sheet.rows.size(), GSpreadsheet::kMaxRows);
+    EXPECT_EQ(sheet.rows[0], "#,first,1\n");
+    EXPECT_EQ(sheet.rows[1], "#,second,2\n");
+    EXPECT_EQ(sheet.rows[2], "#\n") << "a row without a name is kept";
+    EXPECT_EQ(sheet.rows[3], "#\n");
+    EXPECT_EQ(sheet.rows[4], "#,cut,3");
+    EXPECT_EQ(sheet.rows.back(), "#,row" + std::to_string(GSpreadsheet::kMaxRows - 6) + ",0\n");
+    const std::string errors = dir.Read("debug/errors.txt");
+    for (const std::string& line :
+         {path + ": 6 rows not read, left out: 6 given again after their first, which alone is read (the first: "
+                 "\"first\")",
+          path + ": 5 rows past the first 1000 left out (damaged)",
+          path + ": 1 rows hold a NUL byte, each read up to it"}) {
+        size_t told = 0;
+        for (size_t at = errors.find(line); at != std::string::npos; at = errors.find(line, at + 1))
+            ++told;
+        EXPECT_EQ(told, 1u) << line << "\n" << errors;
+    }
+}

@@ -4,6 +4,7 @@
 // file and as a download, merged and saved back), the news date file.
 #include "FuzzFiles.h"
 
+#include "engine/TextHelpers.h"
 #include "frontend/GUI_HighScoreTable.h"
 #include "online/GUI_ChallengeDetailsHistory.h"
 #include "online/OnlineCalendar.h"
@@ -12,6 +13,7 @@
 #include "online/SIM_OnlineMessageManager.h"
 #include "online/SIM_Server.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -47,9 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SIM_OnlineMessageManager messages(seen);
         messages.MergeDownload(text);
         std::set<int> ids;
-        for (const SIM_OnlineMessageRecord* r : messages.GetAll())
+        const auto control = [](const std::string& field) {
+            return std::any_of(field.begin(), field.end(),
+                               [](char c) { return IsControlCharacter(static_cast<unsigned char>(c)); });
+        };
+        for (const SIM_OnlineMessageRecord* r : messages.GetAll()) {
             if (!ids.insert(r->id).second || r->id > messages.GetHighestId())
                 abort();
+            // No NUL, escape or line break reaches the inbox or the seen file.
+            if (control(r->sender) || control(r->text) || control(r->date) || control(r->field3))
+                abort();
+        }
         break;
     }
     case 5: {

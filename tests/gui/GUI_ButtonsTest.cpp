@@ -148,8 +148,9 @@ TEST_F(ButtonsTest, TooltipShowsAfterSixtyOneRestFramesAndResetsOnAMove)
     button.SetTooltipString("Fire at will", GUI_ButtonBase::kTooltipDelay);
     GUI_Tooltip* tooltip = button.GetTooltip();
     ASSERT_NE(nullptr, tooltip);
-    EXPECT_FLOAT_EQ(150.0f - tooltip->width / 2.0f, tooltip->anchorX);
-    EXPECT_FLOAT_EQ(150.0f, tooltip->anchorY);
+    // It speaks of the whole button.
+    EXPECT_EQ(tooltip->GetOwnerRect().left, 100);
+    EXPECT_EQ(tooltip->GetOwnerRect().bottom, 150);
 
     MoveMouse(150, 120);
     while (CInput::GetInstance().GetStationaryCount() < 60)

@@ -426,24 +426,125 @@ TEST_F(TextEditTest, ALongTextScrollsInsideAOneLineField)
     EXPECT_EQ(field.GetShownText(), field.GetText());
 }
 
-// A field of several lines wraps its text and the caret follows it onto the
-// line where the cursor is.
-TEST_F(TextEditTest, ATallFieldWrapsAndItsCaretFollowsTheLines)
+// A field of several lines wraps its text into the lines its box holds (as
+// many as the caret, 16 pixels high, has room for) and scrolls them so that
+// the caret's line always shows: filled to the last line held, it shows the
+// text from its start; one letter onto the next line, the first line goes
+// up out of view, and Backspace back over that letter brings it down again.
+// No line is drawn below the box, and the caret stays inside it.
+TEST_F(TextEditTest, ATallFieldScrollsItsLinesToKeepTheCaretInView)
 {
+    constexpr int kTop = 200, kBottom = 200 + 3 * 16;
     GUI_TextEditWindow field("", 256, &m_clock);
-    field.SetRect(100, 200, 300, 200 + GUI_TextEditWindow::kTwoLineHeight);
+    field.SetRect(100, kTop, 300, kBottom);
+    EXPECT_TRUE(field.IsMultiLine());
+    EXPECT_EQ(field.GetLinesHeld(), 3);
+    GUI_TextEditWindow lower("", 256, &m_clock);
+    lower.SetRect(100, kTop, 300, kBottom - 1);
+    EXPECT_EQ(lower.GetLinesHeld(), 2);
     ASSERT_TRUE(field.OnLeftClick(110, 210));
-    Type(field, "one two three four five six seven");
+    auto rows = [&] {
+        const std::string& shown = field.GetShownText();
+        return 1 + std::count(shown.begin(), shown.end(), '\n');
+    };
+    // Drawn, every line is inside the box and the caret on the row given.
+    auto expectInside = [&](const std::string& when, int caretRow) {
+        {
+            LineRecorder lines;
+            field.Draw();
+            EXPECT_EQ(static_cast<int>(lines.lines.size()), rows()) << when;
+            for (const TextLayoutRecorder::Line& line : lines.lines) {
+                EXPECT_GE(line.top, kTop - 2.0f) << when;
+                EXPECT_LE(line.bottom, static_cast<float>(kBottom)) << when;
+                EXPECT_LE(line.right, 300.0f - 8.0f) << when;
+            }
+        }
+        m_clock.Advance(1.0); // the caret stays on: it blinks at 200 ms
+        const GRect caret = DrawnCaret(field);
+        EXPECT_EQ(caret.top, kTop + 16 * caretRow) << when;
+        EXPECT_LT(caret.bottom, kBottom) << when;
+        EXPECT_GT(caret.left, 100) << when;
+        EXPECT_LT(caret.right, 300) << when;
+    };
+
+    // Letter by letter up to the last one the three lines hold.
+    const std::string words = "one two three four five six seven eight nine ten eleven twelve thirteen";
+    size_t typed = 0;
+    for (; typed < words.size(); ++typed) {
+        field.OnTypedChar(words[typed]);
+        if (field.GetShownFrom() > 0)
+            break;
+    }
+    ASSERT_LT(typed, words.size()) << "the words never filled three lines";
+    const size_t full = typed; // letters the three lines hold
+    field.OnKeyDown(KEY_BACK);
+    ASSERT_EQ(field.GetText(), words.substr(0, full));
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(field.GetShownFrom(), 0u);
+    EXPECT_EQ(field.GetShownText().size(), full) << "each break's one blank is a line end";
+    expectInside("filled to the last line", 2);
+
+    // One letter onto a fourth line: the lines move up by one.
+    field.OnTypedChar(words[full]);
+    const std::string text = field.GetText();
+    EXPECT_EQ(rows(), 3);
+    EXPECT_GT(field.GetShownFrom(), 0u);
+    EXPECT_EQ(text[field.GetShownFrom() - 1], ' ') << "the text shows from its second line's start";
+    EXPECT_EQ(text.substr(field.GetShownFrom()).size(), field.GetShownText().size());
+    EXPECT_EQ(field.GetShownText().back(), words[full]);
+    expectInside("a letter onto the fourth line", 2);
+
+    // Backspace over it: the three lines show from the start again.
+    field.OnKeyDown(KEY_BACK);
+    EXPECT_EQ(field.GetShownFrom(), 0u);
+    EXPECT_EQ(rows(), 3);
+    expectInside("back to three lines", 2);
+    field.OnTypedChar(words[full]);
+    const size_t scrolled = field.GetShownFrom();
+    ASSERT_GT(scrolled, 0u);
+
+    // Home shows the first line with the caret on it; Down walks down to
+    // the last line held, and once more scrolls by one line; Up from the
+    // top row shown scrolls back.
+    field.OnKeyDown(KEY_HOME);
+    EXPECT_EQ(field.GetShownFrom(), 0u);
+    expectInside("home", 0);
+    field.OnKeyDown(KEY_DOWN);
+    field.OnKeyDown(KEY_DOWN);
+    EXPECT_EQ(field.GetShownFrom(), 0u);
+    expectInside("down twice", 2);
+    field.OnKeyDown(KEY_DOWN);
+    EXPECT_EQ(field.GetShownFrom(), scrolled);
+    expectInside("down onto the fourth line", 2);
+    field.OnKeyDown(KEY_DOWN);
+    EXPECT_EQ(field.GetCursor(), static_cast<int>(text.size())) << "Down on the last line goes to the end";
+    field.OnKeyDown(KEY_UP);
+    field.OnKeyDown(KEY_UP);
+    EXPECT_EQ(field.GetShownFrom(), scrolled);
+    expectInside("up to the top row", 0);
+    field.OnKeyDown(KEY_UP);
+    EXPECT_EQ(field.GetShownFrom(), 0u);
+    expectInside("up onto the first line", 0);
+    field.OnKeyDown(KEY_UP);
+    EXPECT_EQ(field.GetCursor(), 0) << "Up on the first line goes to the start";
+
+    // A click lands on the letter under the mouse on any line shown, the
+    // lines as they were shown (the first three here), not as they would
+    // show once taking the keyboard puts the cursor at the end.
+    field.EndEditing();
+    ASSERT_EQ(field.GetShownFrom(), 0u);
     const std::string shown = field.GetShownText();
-    ASSERT_NE(shown.find('\n'), std::string::npos);
-    const std::string lastLine = shown.substr(shown.rfind('\n') + 1);
-    const GRect caret = DrawnCaret(field);
-    EXPECT_EQ(caret.left, 108 + Width(lastLine) + 2);
-    EXPECT_GT(caret.top, 200 + 10);
+    const size_t thirdRow = shown.rfind('\n') + 1;
+    ASSERT_NE(shown[thirdRow + 1], ' ');
+    const float x = 108.0f + static_cast<float>(Width(shown.substr(thirdRow, 1))) + 1.0f;
+    ASSERT_TRUE(field.OnLeftClick(x, static_cast<float>(kTop + 2 * 16 + 8)));
+    EXPECT_EQ(field.GetCursor(), static_cast<int>(thirdRow + 1));
+    EXPECT_EQ(field.GetShownFrom(), 0u);
 
     // One pixel lower than two lines: one line, scrolled.
     GUI_TextEditWindow low("one two three four five six seven", 256, &m_clock);
     low.SetRect(100, 300, 300, 300 + GUI_TextEditWindow::kTwoLineHeight - 1);
+    EXPECT_FALSE(low.IsMultiLine());
     EXPECT_EQ(low.GetShownText().find('\n'), std::string::npos);
     EXPECT_GT(low.GetShownFrom(), 0u);
 }

@@ -1,12 +1,14 @@
 #include "DialogTestFixture.h"
 
 #include "gui/GUI_ButtonBase.h"
+#include "gui/GUI_ButtonText.h"
 #include "gui/GUI_FrameDrawing.h"
 #include "gui/GUI_Interlace.h"
 #include "gui/GUI_LimitBar.h"
 #include "gui/GUI_PreloadedTextures.h"
 #include "gui/GUI_RCMenuBase.h"
 #include "gui/GUI_Tooltip.h"
+#include "gui/GUI_TooltipPlacement.h"
 
 #include <cmath>
 
@@ -330,19 +332,101 @@ TEST_F(TooltipTest, OnlyOneTooltipIsDrawnPerFrame)
     EXPECT_EQ(second->GetTooltip()->visibility, 1.0f);
 }
 
-TEST_F(TooltipTest, WideTextWrapsAndTheBoxFlipsLeftNearTheEdge)
+TEST_F(TooltipTest, WideTextWraps)
 {
     GUI_Tooltip tip(std::string(60, 'm'), 60);
     tip.Layout();
     EXPECT_EQ(tip.width, GUI_Tooltip::kMaxWidth);
     LibText::GetInstance().SetFont("zekton16.dds", 16.0f);
     EXPECT_GT(tip.height, LibText::GetInstance().GetWrappedTextHeight("m", 240) + 4);
-    MoveMouse(kScreenW - 20, 300);
-    tip.PlaceAtMouse();
-    EXPECT_EQ(tip.right, kScreenW - 20);
-    MoveMouse(100, 300);
-    tip.PlaceAtMouse();
-    EXPECT_EQ(tip.left, 130);
+}
+
+// Where a tooltip stands, by the rule's own numbers: its frame reaches 9
+// past the text box and keeps 4 to 48 pixels off its control, below it,
+// else above, right, left; on each side nearest the middle; clear of every
+// control where it can be, else of the lessons' buttons, else of its own
+// control alone.
+TEST_F(TooltipTest, ATooltipStandsBesideItsControlClearOfTheOthers)
+{
+    using P = GUI_TooltipPlacement;
+    const GRect button{100, 100, 200, 120};
+    const int w = 80, h = 20;
+    const int fw = w + 2 * P::kFrame, fh = h + 2 * P::kFrame; // its frame
+    P::Controls none;
+    // Below, centred, its frame 4 pixels under the button.
+    GRect r = P::Place(button, w, h, none, 1024, 768, 150, 110);
+    EXPECT_EQ(r.left, 110);
+    EXPECT_EQ(r.top, 120 + P::kNear + P::kFrame);
+    EXPECT_EQ(r.right - r.left, w);
+    // A neighbour right under the middle: it slides along the side, the
+    // nearer way, and stays overlapping the button's span.
+    P::Controls below;
+    below.others = {GRect{120, 124, 180, 140}};
+    r = P::Place(button, w, h, below, 1024, 768, 150, 110);
+    EXPECT_EQ(r.top, 120 + P::kNear + P::kFrame);
+    EXPECT_EQ(r.left - P::kFrame + fw, 120) << "its frame ends where the neighbour starts";
+    // A row of neighbours the button's width and more below: above.
+    P::Controls row;
+    row.others = {GRect{0, 121, 204, 200}};
+    r = P::Place(button, w, h, row, 1024, 768, 150, 110);
+    EXPECT_EQ(r.bottom + P::kFrame, 100 - P::kNear);
+    // Rows below and above: to the right, level with the button's middle.
+    row.others.push_back(GRect{0, 0, 204, 99});
+    r = P::Place(button, w, h, row, 1024, 768, 150, 110);
+    EXPECT_EQ(r.left - P::kFrame, 200 + P::kNear);
+    // Too near the bottom for below: above; too near both ends: beside.
+    r = P::Place(GRect{100, 740, 200, 760}, w, h, none, 1024, 768, 150, 750);
+    EXPECT_LT(r.bottom, 740);
+    r = P::Place(GRect{100, 10, 200, 758}, w, h, none, 1024, 768, 150, 300);
+    EXPECT_EQ(r.left - P::kFrame, 200 + P::kNear);
+    // Nowhere clear of everything: clear of a lesson's OK, over another
+    // control rather; nowhere clear of that either: over it, never over
+    // the button itself.
+    P::Controls crowded;
+    crowded.lessons = {GRect{0, 121, 1024, 170}};
+    crowded.others = {GRect{0, 0, 1024, 99}, GRect{0, 170, 1024, 768}, GRect{201, 0, 1024, 768},
+                      GRect{0, 0, 99, 768}};
+    r = P::Place(button, w, h, crowded, 1024, 768, 150, 110);
+    EXPECT_EQ(r.bottom + P::kFrame, 100 - P::kNear) << "over the row above, not the lesson's OK below";
+    crowded.lessons.push_back(GRect{0, 0, 1024, 99});
+    crowded.lessons.push_back(GRect{201, 0, 1024, 768});
+    crowded.lessons.push_back(GRect{0, 0, 99, 768});
+    r = P::Place(button, w, h, crowded, 1024, 768, 150, 110);
+    EXPECT_EQ(r.top - P::kFrame, 120 + P::kNear);
+    // A neighbour as far below as the frame needs (4 and its height) leaves
+    // it room; one a pixel nearer, none.
+    P::Controls far;
+    far.others = {GRect{0, 120 + P::kNear + fh, 1024, 768}};
+    r = P::Place(button, w, h, far, 1024, 768, 150, 110);
+    EXPECT_EQ(r.top, 120 + P::kNear + P::kFrame);
+    far.others = {GRect{0, 120 + P::kNear + fh - 1, 1024, 768}};
+    r = P::Place(button, w, h, far, 1024, 768, 150, 110);
+    EXPECT_LT(r.bottom, 100);
+    // A control that leaves no room beside it on the screen: at the pointer.
+    EXPECT_FALSE(P::HasRoomBeside(GRect{0, 0, 1024, 768}, w, h, 1024, 768));
+    r = P::Place(GRect{0, 0, 1024, 768}, w, h, none, 1024, 768, 500, 300);
+    EXPECT_EQ(r.left, 530);
+}
+
+// A grey button says why in place of its tooltip; lit again, it shows its
+// tooltip; a choice made (a chosen difficulty) is not grey.
+TEST_F(TooltipTest, AGreyButtonShowsItsReason)
+{
+    auto button = MakeButton(100, 100, "Start the battle");
+    button->SetDisabledReasonString("Place a ship first");
+    EXPECT_EQ(button->GetTooltip()->GetLines().front(), "Start the battle") << "enabled, its own tooltip";
+    button->enabled = false;
+    EXPECT_EQ(button->GetTooltip()->GetLines().front(), "Place a ship first");
+    EXPECT_EQ(button->GetDisabledReason(), "Place a ship first");
+    button->SetDisabledReason("");
+    EXPECT_EQ(button->GetTooltip()->GetLines().front(), "Start the battle");
+    EXPECT_TRUE(button->GetDisabledReason().empty());
+    GUI_ButtonText chosen("OK", Pick, 0);
+    chosen.enabled = false;
+    chosen.chosen = true;
+    EXPECT_FALSE(chosen.IsGrey());
+    chosen.chosen = false;
+    EXPECT_TRUE(chosen.IsGrey());
 }
 
 } // namespace

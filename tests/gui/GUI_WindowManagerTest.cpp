@@ -537,15 +537,27 @@ TEST_F(WindowManagerTest, EscapeClosesTheTopmostWindowThatEscapeClosesAndNothing
 
 TEST_F(WindowManagerTest, DialogsAreDrawnAbovePlainWindowsWhateverTheZOrder)
 {
+    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
     TestWindow dialog("dialog", 0, 0, 100, 100, true);
     TestWindow plain("plain", 0, 0, 100, 100);
     TestWindow hidden("hidden", 0, 0, 100, 100);
-    GUI_WindowManager::GetInstance().AddWindow(&dialog);
+    manager.AddWindow(&dialog);
     plain.Register();
     hidden.Register();
     hidden.visible = false;
-    GUI_WindowManager::GetInstance().DrawWindows();
+    manager.DrawWindows();
     EXPECT_EQ((std::vector<std::string>{"draw plain", "draw dialog"}), g_events);
+
+    // A window holding the input stays drawn over a dialog raised after it,
+    // where it takes the clicks: the draw follows the clicks' order.
+    TestWindow held("held", 0, 0, 100, 100, true);
+    held.Register();
+    manager.BringToFront(&dialog);
+    manager.BringToFront(&plain);
+    g_events.clear();
+    manager.DrawWindows();
+    EXPECT_EQ((std::vector<std::string>{"draw plain", "draw dialog", "draw held"}), g_events);
+    EXPECT_EQ((std::vector<GUI_WindowBase*>{&hidden, &plain, &dialog, &held}), manager.GetFrontOrder());
 }
 
 TEST_F(WindowManagerTest, EscapeClosesTheTopmostModalFirst)

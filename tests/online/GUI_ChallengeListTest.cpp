@@ -6,6 +6,7 @@
 #include "frontend/FrontendGame.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_CheckButton.h"
+#include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_CloseButton.h"
 #include "gui/GUI_ScrollingWindow.h"
 #include "gui/GUI_SubtleTextButton.h"
@@ -33,10 +34,13 @@
 #include "online/GUI_Rating.h"
 #include "online/GUI_RetaliationsList.h"
 #include "engine/GHashTable.h"
+#include "online/ChallengeServerReports.h"
 #include "online/OnlineJob.h"
 #include "online/SIM_ChallengeDatabase.h"
 #include "online/SIM_Server.h"
+#include "battle/hud/GUI_PostMortem.h"
 #include "prep/GUI_DeploymentGUI.h"
+#include "sim/SIM_Battle.h"
 #include "sim/SIM_ChallengeFile.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_Scenario.h"
@@ -46,6 +50,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -75,6 +80,14 @@ protected:
         Frames(1);
         OnlineJob::JoinAll();
         GetInternet().SetServerUrl("");
+        // The suite shares one player folder: a challenge downloaded here
+        // would be on disk for the next test, whose Fight then needs no
+        // download.
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(SIM_ChallengeDatabase::GetInstance().GetFolder(), ec))
+            if (entry.path().extension() == ".qlm")
+                std::filesystem::remove(entry.path(), ec);
     }
     static void SetOptions(bool local, bool personal, bool posted, bool all)
     {
@@ -458,6 +471,70 @@ TEST_F(ChallengeScreens, DetailsOfferDeleteToSenderAndReceiverAndReplaceEachOthe
     EXPECT_EQ(detailsOpen, 1u);
 }
 
+// A taunt takes the lines between the other rows and the ratings, and no
+// more: one that fills them shows whole; a word more, or the longest taunt
+// the post window takes, is cut with "..." into them and shows whole in its
+// tooltip while the pointer rests on it. Every row then stays inside the
+// panel, above the ratings' labels and stars.
+TEST_F(ChallengeScreens, ALongTauntKeepsTheDetailsRowsInsideThePanelAndOffTheRatings)
+{
+    WriteList(Line("1", "Bob", "all", 9));
+    ASSERT_NE(OpenList(), nullptr);
+    SIM_ChallengeRecord record = *SIM_ChallengeDatabase::GetInstance().GetRecords()[0];
+    GUI_ChallengeDetails* details = GUI_ChallengeDetails::Open(&record);
+    const GUI_ChallengeDetailsData* panel = details->GetDataPanel();
+    const int lines = GUI_ChallengeDetailsData::TauntLinesFor(panel->bottom - panel->top);
+    ASSERT_GE(lines, 2);
+    // Words that fill exactly that many lines of the value column.
+    LibText& text = LibText::GetInstance();
+    text.SetFont("zekton16.dds", 16.0f);
+    const int width = panel->right - 10 - (panel->left + 160);
+    std::string filling;
+    for (int i = 0;; ++i) {
+        const std::string longer = filling + (filling.empty() ? "" : " ") + "word" + std::to_string(i);
+        if (text.GetWrappedTextHeight(longer, width) > lines * GUI_ChallengeDetailsData::kRowHeight)
+            break;
+        filling = longer;
+    }
+    std::string longest;
+    while (longest.size() < static_cast<size_t>(GUI_NewChallengeEntry::kMaxTaunt))
+        longest += "WMmwWMmw ";
+    longest.resize(static_cast<size_t>(GUI_NewChallengeEntry::kMaxTaunt));
+    const struct {
+        std::string taunt;
+        bool whole;
+    } cases[] = {{"", true}, {"come on", true}, {filling, true}, {filling + " more", false},
+                 {std::string(120, 'W'), false}, {longest, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taunt.substr(0, 40) + " (" + std::to_string(c.taunt.size()) + " characters)");
+        record.taunt = c.taunt;
+        details = GUI_ChallengeDetails::Open(&record);
+        panel = details->GetDataPanel();
+        Frames(1);
+        const std::string& shown = panel->GetValue(GUI_ChallengeDetailsData::kTauntRow);
+        EXPECT_LE(std::count(shown.begin(), shown.end(), '\n'), lines - 1) << shown;
+        if (c.whole) {
+            EXPECT_EQ(panel->GetTauntTooltip(), nullptr);
+            EXPECT_EQ(shown, text.GetWrappedText(c.taunt, width));
+        } else {
+            EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+            ASSERT_NE(panel->GetTauntTooltip(), nullptr);
+            EXPECT_EQ(panel->GetTauntTooltip()->GetLines(), std::vector<std::string>{c.taunt});
+        }
+        const GRect& last = panel->GetRowRect(GUI_ChallengeDetailsData::kRows - 1);
+        EXPECT_GT(last.top, panel->GetRowRect(0).top);
+        EXPECT_LE(last.bottom, panel->bottom - GUI_ChallengeDetailsData::kEnjoymentLabel) << "above the ratings' labels";
+        EXPECT_LE(last.bottom, panel->GetEnjoyment()->top) << "and their stars";
+        EXPECT_LT(panel->GetEnjoyment()->bottom, panel->GetDifficulty()->top);
+        EXPECT_LE(panel->GetDifficulty()->bottom, panel->bottom);
+    }
+    // Resting on the taunt shows the whole of it, once its delay is over.
+    const GRect& row = panel->GetRowRect(GUI_ChallengeDetailsData::kTauntRow);
+    MoveMouse((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+    Frames(panel->GetTauntTooltip()->GetDelay() + 3);
+    EXPECT_GT(panel->GetTauntTooltip()->visibility, 0.0f);
+}
+
 TEST_F(ChallengeScreens, ClosingWindowsWhileTheirDownloadRunsIsSafe)
 {
     LoopbackHttpServer server;
@@ -559,6 +636,120 @@ TEST_F(ChallengeScreens, ARefreshShowsNewestFirstAndFightMeetsTheMirroredFleet)
     EXPECT_FALSE(GUI_ChallengeDetails::GetOpen()) << "leaving the list closed the details";
 }
 
+// A challenge fought shows the fight in its row when the player is back on
+// the list, without Refresh: the server counted the attempt when the battle
+// began and the win when it was won, and the list counts what the server
+// said it counted, in its rows and its file. A list fetched afterwards
+// counts nothing twice; a report the server refused counts nothing.
+TEST_F(ChallengeScreens, AFoughtChallengeShowsItsFightInItsRowOnReturnToTheList)
+{
+    LocalChallengeServer local;
+    ASSERT_TRUE(local.Start());
+    GetInternet().SetServerUrl(local.Url());
+    SIM_Scenario* scenario = SIM_Scenario::FindByName("scenario1");
+    ASSERT_NE(scenario, nullptr);
+    SIM_DeployedFleet fleet;
+    auto ship = std::make_shared<SIM_DeployedShip>();
+    ship->design = "fed_sample_cruiser";
+    ship->name = "Meridian";
+    ship->x = 300.0f;
+    ship->y = 400.0f;
+    ship->shipId = 1;
+    ASSERT_TRUE(fleet.AddShip(ship));
+    GHttpClient http;
+    http.SetServerUrl(local.Url());
+    SIM_Server cid(&http);
+    cid.SetIdentity("Cid", "3");
+    ASSERT_TRUE(cid.AddChallenge("all", "come on", "Arena", ""));
+    SIM_ChallengeFile writer;
+    ASSERT_TRUE(WriteFileAtomically(local.DataFile("challenges/1.qlm"),
+                                    writer.WriteToBytes(fleet, "all", "come on", "Cid", *scenario)));
+    WriteList("");
+    GUI_ChallengeListClientWindow* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 1000 && list->IsRefreshing(); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(ShownIds(*list), std::vector<std::string>{"1"});
+    EXPECT_EQ(list->GetRows()[0]->GetBeatenText(), "0");
+    EXPECT_EQ(list->GetRows()[0]->GetAttemptsText(), "0");
+
+    // Download, then the fight with the sample fleet, won.
+    GUI_ChallengeDetails::Open(list->GetRows()[0]->GetRecord())->Fight();
+    for (int i = 0; i < 1000 && Game::GetInstance().GetModeId() != GUI_DeploymentGUI::kModeId; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(Game::GetInstance().GetModeId(), GUI_DeploymentGUI::kModeId);
+    GUI_DeploymentGUI& deployment = GUI_DeploymentGUI::GetInstance();
+    deployment.LoadDeploymentFile("data/sample deployment/deployed.txt");
+    ASSERT_FALSE(deployment.GetPlayerFleet()->GetShips().empty());
+    ASSERT_TRUE(deployment.StartBattleFromDeployment());
+    ASSERT_TRUE(SIM_Battle::GetInstance().IsStarted());
+    // Past the loading screen into the battle, as a key goes on from it.
+    auto* window = dynamic_cast<HeadlessWindow*>(Game::GetInstance().GetWindow());
+    ASSERT_NE(window, nullptr);
+    for (bool down : {true, false}) {
+        window->InjectKey(SDL_SCANCODE_SPACE, down);
+        Frames(1);
+    }
+    ASSERT_EQ(Game::GetInstance().GetModeId(), 0);
+    SIM_Battle::GetInstance().Victory();
+    Frames(2);
+    ASSERT_NE(GUI_PostMortem::GetOpen(), nullptr);
+    // Back to the list as the player goes: the report's Quit, then Go Back.
+    GUI_PostMortem::GetOpen()->GetQuitButton()->Press();
+    Frames(2);
+    ASSERT_EQ(Game::GetInstance().GetModeId(), GUI_DeploymentGUI::kModeId);
+    // The server's answers are in before the player is back.
+    OnlineJob::JoinAll();
+    deployment.GoBack();
+    // The fleet that fought is thrown away, asked alike.
+    if (GUI_ConfirmDialog* question = GUI_ConfirmDialog::GetOpen())
+        question->GetYesButton()->Press();
+    SettleTransition();
+    Frames(1);
+    ASSERT_EQ(Game::GetInstance().GetModeId(), GUI_ChallengeList::kModeId);
+    list = GUI_ChallengeList::GetInstance().GetWindow()->GetClient();
+    ASSERT_EQ(ShownIds(*list), std::vector<std::string>{"1"});
+    EXPECT_EQ(list->GetRows()[0]->GetBeatenText(), "1");
+    EXPECT_EQ(list->GetRows()[0]->GetAttemptsText(), "1");
+    EXPECT_NE(UserFile("web/challenges/challengelist.txt").find("##,1,Cid,all,\"come on\",0,1,1,"), std::string::npos)
+        << UserFile("web/challenges/challengelist.txt");
+    std::string held;
+    ReadWholeFile(local.DataFile("challengelist.txt"), held);
+    EXPECT_NE(held.find("##,1,Cid,all,\"come on\",0,1,1,"), std::string::npos)
+        << "the server counted both once";
+
+    // An answer that comes while the list is shown shows at the next frame,
+    // in the order the player sorted the rows.
+    list->SortByColumn(GUI_ChallengeListClientWindow::COL_ATTEMPTS);
+    SIM_ChallengeReportSink::Get()->ReportAttempt("1");
+    OnlineJob::JoinAll();
+    Frames(1);
+    EXPECT_EQ(list->GetRows()[0]->GetAttemptsText(), "2");
+    EXPECT_EQ(list->GetSortColumn(), GUI_ChallengeListClientWindow::COL_ATTEMPTS);
+    // The server's list then agrees: nothing is counted twice.
+    RefreshAndWait(*list);
+    ASSERT_EQ(ShownIds(*list), std::vector<std::string>{"1"});
+    EXPECT_EQ(list->GetRows()[0]->GetBeatenText(), "1");
+    EXPECT_EQ(list->GetRows()[0]->GetAttemptsText(), "2");
+
+    // A challenge the server does not know is refused (response false):
+    // nothing is counted, here or there.
+    Game::GetInstance().SetMode(15);
+    Frames(1);
+    WriteList(Line("77", "Old", "all", 9));
+    list = OpenList();
+    SIM_ChallengeReportSink::Get()->ReportVictory("77");
+    OnlineJob::JoinAll();
+    Frames(1);
+    EXPECT_EQ(ChallengeServerReports::GetInstance().GetPendingCount(), 0u);
+    ASSERT_EQ(ShownIds(*list), std::vector<std::string>{"77"});
+    EXPECT_EQ(list->GetRows()[0]->GetBeatenText(), "0");
+}
+
 // A downloaded file whose header fails its size checks is not kept: the
 // player reads that the download failed, the error log which challenge, which
 // file and why, in one line.
@@ -584,6 +775,8 @@ TEST_F(ChallengeScreens, ADownloadedChallengeThatFailsItsSizeChecksIsToldWithIts
         {int32(0xFFFFFFFFu), "package count is out of range"},
     };
     const std::string target = SIM_ChallengeFile::ChallengePath("1");
+    // Each case downloads: no copy an earlier test fetched stands in for it.
+    std::filesystem::remove(target);
     WriteList(Line("1", "Bob", "all", 9));
     GUI_ChallengeListClientWindow* list = OpenList();
     ASSERT_NE(list, nullptr);

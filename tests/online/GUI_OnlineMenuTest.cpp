@@ -373,15 +373,18 @@ TEST_F(OnlineMenu, TheInboxFollowsTheMessagesAndARowGoesAfterItsClick)
 TEST_F(OnlineMenu, ThePopupRisesOnceAndLeadsToTheMessages)
 {
     float x, y;
-    GUI_OnlineMessagePopup::PositionAt(0.0, 1280, 800, x, y);
+    const GRect corner = GUI_OnlineMessagePopup::CornerRest(1280, 800);
+    EXPECT_EQ(corner.left, 1200);
+    EXPECT_EQ(corner.top, 720) << "it would rest at H - 80";
+    GUI_OnlineMessagePopup::PositionAt(0.0, corner, x, y);
     EXPECT_EQ(x, 1200.0f);
     EXPECT_EQ(y, 840.0f);
-    GUI_OnlineMessagePopup::PositionAt(400.0, 1280, 800, x, y);
+    GUI_OnlineMessagePopup::PositionAt(400.0, corner, x, y);
     EXPECT_EQ(y, 780.0f);
-    GUI_OnlineMessagePopup::PositionAt(800.0, 1280, 800, x, y);
+    GUI_OnlineMessagePopup::PositionAt(800.0, corner, x, y);
     EXPECT_EQ(y, 720.0f);
-    GUI_OnlineMessagePopup::PositionAt(5000.0, 1280, 800, x, y);
-    EXPECT_EQ(y, 720.0f) << "it rests at H - 80";
+    GUI_OnlineMessagePopup::PositionAt(5000.0, corner, x, y);
+    EXPECT_EQ(y, 720.0f) << "and rises no further";
 
     GUI_OnlineMessagePopup* first = GUI_OnlineMessagePopup::Show(3);
     GUI_OnlineMessagePopup* second = GUI_OnlineMessagePopup::Show(12);

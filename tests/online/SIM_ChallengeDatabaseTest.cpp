@@ -245,3 +245,29 @@ TEST(SIM_ChallengeDatabase, LinesThatAreNoChallengesAreLeftOutAndToldOncePerList
     EXPECT_EQ(reread.GetRecords().size(), 2u);
     EXPECT_EQ(log.Lines(), 0) << log.Text();
 }
+
+// A fight the server counted is counted in the list and its file; a count
+// stops at the nine digits a list line holds, so the line still reads back.
+TEST(SIM_ChallengeDatabase, AFightCountedStaysWithinWhatALineHolds)
+{
+    TempDir dir;
+    dir.Write("challengelist.txt", Line("4", "Eve", 0, 0, "2026-12-7") +
+                                       Line("5", "Eve", SIM_ChallengeRecord::kMaxCount - 1,
+                                            SIM_ChallengeRecord::kMaxCount, "2026-12-7"));
+    SIM_ChallengeDatabase db;
+    db.SetFolder(dir.Path());
+    EXPECT_TRUE(db.CountFight("4", false));
+    EXPECT_TRUE(db.CountFight("4", true));
+    EXPECT_FALSE(db.CountFight("6", false)) << "not in the list";
+    EXPECT_TRUE(db.CountFight("5", true));
+    EXPECT_TRUE(db.CountFight("5", true));
+    EXPECT_TRUE(db.CountFight("5", false));
+    SIM_ChallengeDatabase reread;
+    reread.SetFolder(dir.Path());
+    reread.Load();
+    ASSERT_EQ(reread.GetRecords().size(), 2u) << dir.Read("challengelist.txt");
+    EXPECT_EQ(reread.GetRecords()[0]->timesBeaten, 1);
+    EXPECT_EQ(reread.GetRecords()[0]->attempts, 1);
+    EXPECT_EQ(reread.GetRecords()[1]->timesBeaten, SIM_ChallengeRecord::kMaxCount);
+    EXPECT_EQ(reread.GetRecords()[1]->attempts, SIM_ChallengeRecord::kMaxCount);
+}

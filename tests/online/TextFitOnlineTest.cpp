@@ -3,8 +3,9 @@
 // news, the messages screen, the wait for the server and the count of new
 // messages; offline, the challenge list with a challenge on every shipped
 // map and race (one with the longest id), a challenge's details and
-// history, and a new challenge. Players are named as long as the game takes
-// their names, in wide letters.
+// history, and a new challenge (its taunt typed as long as the field takes
+// it, too). Players are named as long as the game takes their names, and
+// taunt as long as the post window lets them, in wide letters.
 #include "engine/GHttpClient.h"
 #include "engine/GSafeFile.h"
 #include "online/GUI_ChallengeDetails.h"
@@ -81,6 +82,15 @@ protected:
 
     // The longest id the list's reader takes.
     static std::string LongId() { return std::string(64, '7'); }
+    // A taunt as long as the post window takes, in words of wide letters.
+    static std::string LongTaunt()
+    {
+        std::string taunt;
+        while (taunt.size() < static_cast<size_t>(GUI_NewChallengeEntry::kMaxTaunt))
+            taunt += "WMmwWMmw ";
+        taunt.resize(static_cast<size_t>(GUI_NewChallengeEntry::kMaxTaunt));
+        return taunt;
+    }
     // A challenge on every shipped map for every race, in the list's own
     // format: sent by the player to all, and by a rival to the player; the
     // first has the longest id.
@@ -88,6 +98,9 @@ protected:
     {
         m_check.AllowCut(Rival());
         m_check.AllowCut(LongId());
+        m_check.AllowCut(LongTaunt());
+        // As the list's taunt column takes it before fitting it.
+        m_check.AllowCut(GUI_ChallengeStrip::ShortTaunt(LongTaunt()));
         std::string text;
         int id = 100;
         for (const SIM_Scenario* scenario : SIM_Scenario::GetList())
@@ -96,7 +109,7 @@ protected:
                 const std::string shownId = id == 100 ? LongId() : std::to_string(id);
                 ++id;
                 text += "##," + shownId + "," + (mine ? Me() + ",all" : Rival() + "," + Me()) +
-                        ",\"Come and try\",0,3,12,1.00,2.00,\"" + scenario->GetName() + "\",2026-12-7,\"" +
+                        ",\"" + LongTaunt() + "\",0,3,12,1.00,2.00,\"" + scenario->GetName() + "\",2026-12-7,\"" +
                         race->GetName() + "\",\n";
             }
         return text;
@@ -167,6 +180,7 @@ TEST_P(TextFitOnline, ChallengesTheirDetailsAndANewOne)
         RestMouse();
         ExpectFits("challenge details" + from);
         ExpectShows(record->sender, "challenge details" + from);
+        ExpectShows(LongTaunt(), "challenge details" + from);
         CloseModals();
         GUI_ChallengeHistory::Open(record->id);
         Settle();
@@ -178,6 +192,7 @@ TEST_P(TextFitOnline, ChallengesTheirDetailsAndANewOne)
     Settle();
     RestMouse();
     ExpectFits("new challenge");
+    EXPECT_EQ(m_check.FieldsFilled(), 1) << "the taunt was not checked full";
     CloseModals();
 }
 

@@ -443,6 +443,141 @@ TEST_F(DeploymentOrdersTest, TheShipMenuSizesSquadronsAndNamesShips)
     EXPECT_EQ(campaignMenu.height, 86);
 }
 
+// Only a change of the fleet marks it changed (and so makes Back, Escape
+// and Load ask): looking at ships and their orders, opening the ship's
+// dialogs, confirming what was there and picking the ship an order has
+// already change nothing; moving, renaming, resizing, an order's new
+// value, its removal and a new charge do. Each route in turn, from a fleet
+// just saved.
+TEST_F(DeploymentOrdersTest, OnlyARealChangeMarksTheFleetChanged)
+{
+    GUI_DeploymentIcon* a = Place(frigate, 288, 384);
+    GUI_DeploymentIcon* b = Place(frigate, 288, 576);
+    GUI_DeploymentIcon* c = Place(support, 480, 384);
+    GUI_DeploymentIcon* squadron = Place(fighter, 384, 768);
+    ASSERT_TRUE(a && b && c && squadron);
+    SIM_ShipOrder* escort = a->GetShip()->orders.AddOrder("ESCORT", 100.0f, 0.0f);
+    ASSERT_NE(escort, nullptr);
+    escort->shipId = b->GetShip()->shipId;
+    GUI_DeploymentTools& tools = GUI_DeploymentTools::GetInstance();
+    auto saved = [&] {
+        ASSERT_TRUE(Screen().SaveDeploymentAs("looked"));
+        ASSERT_FALSE(tools.fleetChanged);
+    };
+    auto clickOn = [this](const GUI_BaseElement& e) {
+        Click(static_cast<float>(e.left + e.right) / 2.0f, static_cast<float>(e.top + e.bottom) / 2.0f);
+    };
+    ASSERT_NO_FATAL_FAILURE(saved());
+
+    // Ships clicked, one after another and with Ctrl: nothing moves.
+    const float ax = a->mapX, ay = a->mapY;
+    clickOn(*b);
+    clickOn(*a);
+    Hold(SDL_SCANCODE_LCTRL, true);
+    clickOn(*c);
+    Hold(SDL_SCANCODE_LCTRL, false);
+    clickOn(*a);
+    EXPECT_TRUE(a->selected && c->selected);
+    EXPECT_FLOAT_EQ(a->mapX, ax);
+    EXPECT_FLOAT_EQ(a->mapY, ay);
+    EXPECT_FALSE(tools.fleetChanged) << "selecting ships";
+    // Off the grid (a file written by hand), a click leaves it there too.
+    a->SetMapPosition(301.0f, 390.0f);
+    a->ScreenToMap();
+    Frames(1);
+    clickOn(*a);
+    EXPECT_NEAR(a->mapX, 301.0f, 0.01f);
+    EXPECT_NEAR(a->mapY, 390.0f, 0.01f);
+    EXPECT_FALSE(tools.fleetChanged) << "a click on a ship off the grid";
+    a->SetMapPosition(ax, ay);
+    a->ScreenToMap();
+    Frames(1);
+
+    // An order opened and confirmed as it stands; then one slider moved.
+    Select({a});
+    const SIM_ShipOrder* first = a->GetShip()->orders.GetOrders().front().get();
+    const float before1 = first->float1, before2 = first->float2;
+    GUI_BehaviourEditor::Open(first->GetType());
+    ASSERT_NE(GUI_BehaviourEditor::GetOpen(), nullptr);
+    EXPECT_FALSE(tools.fleetChanged) << "opening an order";
+    GUI_BehaviourEditor::GetOpen()->OK();
+    EXPECT_FALSE(tools.fleetChanged) << "OK on the order as it was";
+    EXPECT_EQ(first->float1, before1);
+    EXPECT_EQ(first->float2, before2);
+    GUI_BehaviourEditor::Open(first->GetType());
+    GUI_OrdersSlider* slider = GUI_BehaviourEditor::GetOpen()->GetSlider(0);
+    ASSERT_NE(slider, nullptr);
+    slider->SetPosition(slider->GetPosition() > 0.5f ? 0.25f : 0.75f);
+    GUI_BehaviourEditor::GetOpen()->OK();
+    EXPECT_TRUE(tools.fleetChanged) << "a new value";
+    ASSERT_NO_FATAL_FAILURE(saved());
+
+    // The escort's ship picked again, the same ship: no change; another: a change.
+    for (GUI_DeploymentIcon* charge : {b, c}) {
+        Select({a});
+        Hold(SDL_SCANCODE_LSHIFT, true);
+        Screen().OnKeyDown(KEY_E);
+        Hold(SDL_SCANCODE_LSHIFT, false);
+        ASSERT_TRUE(tools.IsPicking());
+        clickOn(*charge);
+        EXPECT_EQ(escort->shipId, charge->GetShip()->shipId);
+        EXPECT_EQ(tools.fleetChanged, charge == c) << "the same charge picked again, then a new one";
+    }
+    ASSERT_NO_FATAL_FAILURE(saved());
+
+    // The naming and squadron dialogs opened from the ship's menu change
+    // nothing; a new name and a new size do.
+    OpenDeploymentIconMenu(squadron);
+    auto* menu = dynamic_cast<GUI_DeploymentIconRCMenu*>(GUI_RCMenuBase::GetOpen());
+    ASSERT_NE(menu, nullptr);
+    clickOn(*menu->GetRenameButton());
+    ASSERT_NE(GUI_RandomShipName::GetOpen(), nullptr);
+    Frames(2);
+    EXPECT_FALSE(tools.fleetChanged) << "opening the naming dialog";
+    GUI_RandomShipName::GetOpen()->ApplyName("Hornets");
+    EXPECT_TRUE(tools.fleetChanged) << "a new name";
+    GUI_RandomShipName::CloseOpen();
+    ASSERT_NO_FATAL_FAILURE(saved());
+    OpenDeploymentIconMenu(squadron);
+    menu = dynamic_cast<GUI_DeploymentIconRCMenu*>(GUI_RCMenuBase::GetOpen());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->GetSquadronButton(), nullptr);
+    clickOn(*menu->GetSquadronButton());
+    GUI_SquadronSize* size = GUI_SquadronSize::GetOpen();
+    ASSERT_NE(size, nullptr);
+    EXPECT_FALSE(tools.fleetChanged) << "opening the squadron size";
+    const int quantity = squadron->GetShip()->quantity;
+    size->SetSliderValue(GUI_SquadronSize::SliderFromQuantity(quantity));
+    EXPECT_EQ(squadron->GetShip()->quantity, quantity);
+    EXPECT_FALSE(tools.fleetChanged) << "the slider on the size it had";
+    size->SetSliderValue(quantity > 1 ? 0.0f : 1.0f);
+    EXPECT_TRUE(tools.fleetChanged) << "a new size";
+    GUI_SquadronSize::CloseOpen();
+    ASSERT_NO_FATAL_FAILURE(saved());
+
+    // An order the ships do not have is not removed; one they have is.
+    Select({b, c});
+    Screen().RemoveOrderFromSelected("STICKTOGETHER");
+    EXPECT_FALSE(tools.fleetChanged) << "removing an order nobody had";
+    const std::string order = b->GetShip()->orders.GetOrders().front()->behaviour;
+    Screen().RemoveOrderFromSelected(order);
+    EXPECT_FALSE(b->GetShip()->orders.HasOrder(order));
+    EXPECT_TRUE(tools.fleetChanged) << "an order removed";
+    ASSERT_NO_FATAL_FAILURE(saved());
+
+    // A ship dragged to another cell.
+    Window().InjectMouseMove(static_cast<int>(b->screenX), static_cast<int>(b->screenY));
+    Window().InjectMouseButton(MouseButton::Left, true);
+    Frames(1);
+    const int cell = static_cast<int>(GUI_DeploymentMap::GetInstance().GetScale() * 96.0f) + 1;
+    Window().InjectMouseMove(static_cast<int>(b->screenX), static_cast<int>(b->screenY) + 2 * cell);
+    Frames(1);
+    Window().InjectMouseButton(MouseButton::Left, false);
+    Frames(2);
+    EXPECT_GT(b->mapY, 576.0f);
+    EXPECT_TRUE(tools.fleetChanged) << "a ship moved";
+}
+
 TEST_F(DeploymentOrdersTest, ShipDialogsHoldTheInputAndGoWithTheirShip)
 {
     GUI_WindowManager& windows = GUI_WindowManager::GetInstance();
@@ -845,16 +980,23 @@ TEST_F(DeploymentOrdersTest, ACampaignShipsDetailsShowItsOwnModulesWhereTheCampa
     EXPECT_EQ(box->GetIcons()[5]->GetModuleState(), ship.modules[5].get());
     EXPECT_EQ(box->GetIcons()[5]->GetSlot(), nullptr);
 
-    // Elsewhere it stands in the corner the campaign deployment gives.
+    // Elsewhere it stands at the foot of the column in the room the
+    // campaign deployment gives.
     Game::GetInstance().SetMode(15);
-    GUI_DeploymentDetails::SetShipDetailsCorner(120, 700);
+    GUI_DeploymentDetails::Room room;
+    room.area = {100, 100, 900, 720};
+    room.left = 104;
+    room.top = 110;
+    room.height = 590;
+    GUI_DeploymentDetails::SetOuterRoom(room);
+    const GRect column = GUI_DeploymentDetails::PlaceInRoom(room);
     GUI_DeploymentDetails::OpenShipDetails(&ship);
     box = GUI_DeploymentShipDetails::GetOpen();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->left, 120);
-    EXPECT_EQ(box->bottom, 700);
+    EXPECT_EQ(box->left, column.left + 16);
+    EXPECT_EQ(box->bottom, column.bottom);
     GUI_DeploymentDetails::CloseShipDetails();
-    GUI_DeploymentDetails::SetShipDetailsCorner(0, 0);
+    GUI_DeploymentDetails::SetOuterRoom({});
     ship.SetDesign(nullptr);
 }
 

@@ -267,9 +267,15 @@ TEST_F(ShipDesigner, SaveNeedsOneModuleEnoughCrewAndPowerToTheHundredth)
     ScratchType justOver(scratch("t_overload", load));
     GUI_ModulePicker::GetOpen()->BuildModuleList();
 
+    // A grey Save says why, the first thing to put right first.
+    auto reason = [&summary] {
+        const GUI_Tooltip* shown = summary.GetSaveButton()->GetTooltip();
+        return shown ? shown->GetLines().front() : std::string();
+    };
     // A hull alone is never valid, even using no power at all.
     GUI_ShipDesignSummary::RecalculateDesign();
     EXPECT_FALSE(summary.GetSaveButton()->enabled);
+    EXPECT_EQ(reason(), GetString("SHIP_DESIGN_SAVE_NO_MODULE"));
 
     GUI_ShipBlueprint& blueprint = *GUI_ShipBlueprint::GetOpen();
     auto fit = [&](int slot, SIM_ShipModuleType* type) {
@@ -280,8 +286,10 @@ TEST_F(ShipDesigner, SaveNeedsOneModuleEnoughCrewAndPowerToTheHundredth)
     fit(1, gunner5.type);
     EXPECT_TRUE(summary.GetSaveButton()->enabled) << "crew used equal to crew supplied";
     EXPECT_FALSE(summary.GetStrip(GUI_ShipDesignSummary::CREW_USED)->warning);
+    EXPECT_EQ(reason(), GetString("SHIP_DESIGN_SAVE_TOOLTIP")) << "enabled, its own tooltip";
     fit(2, gunner1.type);
     EXPECT_FALSE(summary.GetSaveButton()->enabled);
+    EXPECT_EQ(reason(), GetString("SHIP_DESIGN_SAVE_NO_CREW"));
     EXPECT_TRUE(summary.GetStrip(GUI_ShipDesignSummary::CREW_USED)->warning);
     EXPECT_TRUE(summary.GetStrip(GUI_ShipDesignSummary::CREW_SUPPLIED)->warning);
     EXPECT_FLOAT_EQ(summary.GetStrip(GUI_ShipDesignSummary::CREW_SUPPLIED)->fraction, 5.0f / 6.0f);
@@ -293,6 +301,7 @@ TEST_F(ShipDesigner, SaveNeedsOneModuleEnoughCrewAndPowerToTheHundredth)
     EXPECT_FALSE(summary.GetStrip(GUI_ShipDesignSummary::POWER_CONSUMED)->warning);
     fit(3, justOver.type);
     EXPECT_FALSE(summary.GetSaveButton()->enabled);
+    EXPECT_EQ(reason(), GetString("SHIP_DESIGN_SAVE_NO_POWER"));
     EXPECT_TRUE(summary.GetStrip(GUI_ShipDesignSummary::POWER_PRODUCED)->warning);
     EXPECT_FLOAT_EQ(summary.GetStrip(GUI_ShipDesignSummary::POWER_CONSUMED)->fraction, 1.0f);
     // Cost, weight and speed have no bars.

@@ -522,7 +522,7 @@ TEST_F(DeployedFleets, SectionsGivenAgainAndOrderLinesNotAsWrittenAreToldOnceFor
     // behaviour's own defaults serve, not 0 and 70.
     EXPECT_FLOAT_EQ(alpha.GetOrder("ATTACK_CRUISERS")->float1, 0.5f);
     EXPECT_FLOAT_EQ(alpha.GetOrder("ATTACK_CRUISERS")->float2, 500.0f);
-    EXPECT_FLOAT_EQ(alpha.GetOrder("CAUTIOUS")->float1, 0.5f);
+    EXPECT_FLOAT_EQ(alpha.GetOrder("CAUTIOUS")->float1, 0.0f) << "too small for a float: the 0 it is next to";
     const SIM_ShipOrders& beta = fleet.GetShips()[1]->orders;
     ASSERT_EQ(beta.Count(), 1u) << "an escort of no ship is dropped, as one of id -1 always was";
     EXPECT_TRUE(beta.HasOrder("KEEPMOVING"));
@@ -538,8 +538,8 @@ TEST_F(DeployedFleets, SectionsGivenAgainAndOrderLinesNotAsWrittenAreToldOnceFor
                                "ship id left out); "
                                "[ship0] behaviour_2 = ATTACK_CRUISERS,-1,0,70,400,00 (more than the four fields of an "
                                "order (a decimal comma?), its numbers not read, the behaviour's defaults used); "
-                               "[ship0] behaviour_3 = CAUTIOUS,-1,1e-320,0.00 (its first number is not a number a "
-                               "float holds, the behaviour's default used); "
+                               "[ship0] behaviour_3 = CAUTIOUS,-1,1e-320,0.00 (its first number is too small for a "
+                               "float, read as 0); "
                                "[ship0] behaviour_4 = NO_SUCH_ORDER,-1,0.00,0.00 (no such behaviour, the order left "
                                "out); "
                                "[ship0] behaviour_5 = ATTACK_FIGHTERS,-1,0.90,900.00 (the behaviour given again after "

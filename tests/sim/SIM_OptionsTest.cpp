@@ -62,16 +62,24 @@ TEST(SIM_Options, MissingTogglesGetTheirDefaults)
     EXPECT_EQ(CountLines(dir.Read("config.txt"), "CONTRAILS = 1.00\n"), 1u);
 }
 
-TEST(SIM_Options, DuplicateNamesReadFirstAndWriteBoth)
+// The first of two lines of one name is read; the second, which nothing
+// reads, is told and not written back, so the file holds each option once.
+TEST(SIM_Options, DuplicateNamesReadFirstAreToldAndWrittenOnce)
 {
     TempDir dir;
     std::string path = dir.Write("config.txt", "[config]\nOPTIONS_SFX = 0.20\nOPTIONS_SFX = 0.80\n");
+    ScopedErrorLog log;
     SIM_Options options(path);
     EXPECT_FLOAT_EQ(options.GetValue("OPTIONS_SFX"), 0.2f);
     options.SetValue("OPTIONS_SFX", 0.4f);
     ASSERT_TRUE(options.Save());
     std::string text = dir.Read("config.txt");
-    EXPECT_NE(text.find("OPTIONS_SFX = 0.40\nOPTIONS_SFX = 0.80\n"), std::string::npos);
+    EXPECT_EQ(CountLines(text, "OPTIONS_SFX = "), 1u) << text;
+    EXPECT_NE(text.find("OPTIONS_SFX = 0.40\n"), std::string::npos) << text;
+    EXPECT_EQ(log.Count(path + " [config]: 1 keys not read, left out: 1 given again after their first, which "
+                               "alone is read (the first: \"OPTIONS_SFX\")"),
+              1)
+        << log.Text();
 }
 
 TEST(SIM_Options, ValuesKeepTwoDecimals)

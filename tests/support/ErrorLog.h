@@ -14,6 +14,8 @@ public:
     ScopedErrorLog& operator=(const ScopedErrorLog&) = delete;
 
     std::string Text() const { return m_dir.Read("debug/errors.txt"); }
+    // The debug log as written so far (each line is flushed as written).
+    std::string DebugText() const { return m_dir.Read("debug/debug.txt"); }
     // Lines holding this text.
     int Count(const std::string& text) const
     {

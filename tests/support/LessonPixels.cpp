@@ -26,12 +26,16 @@ int DifferingPixels(const TextureData& a, const TextureData& b, const GRect& are
     return n;
 }
 
-TextureData NextFramePicture()
+TextureData NextFramePicture(const std::function<void()>& lastDraw)
 {
     D3DEngine& engine = D3DEngine::GetInstance();
     const int w = engine.GetScreenWidth(), h = engine.GetScreenHeight();
     std::vector<uint8_t> rgba;
-    engine.SetBeforePresent([&] { engine.GetDevice()->ReadPixels(0, 0, 0, w, h, rgba); });
+    engine.SetBeforePresent([&] {
+        if (lastDraw)
+            lastDraw();
+        engine.GetDevice()->ReadPixels(0, 0, 0, w, h, rgba);
+    });
     RunGameFrames(1);
     engine.SetBeforePresent(nullptr);
     TextureData picture;

@@ -14,7 +14,8 @@ int DifferingPixels(const TextureData& a, const TextureData& b, const GRect& are
 
 // The back buffer of the next frame, read just before it is shown (BGRA, as
 // a screenshot reads back); empty where the device reads nothing back.
-TextureData NextFramePicture();
+// `lastDraw`, when given, draws over the finished frame before it is read.
+TextureData NextFramePicture(const std::function<void()>& lastDraw = nullptr);
 
 // Everything the screen shows beside the open lesson is seen: each text,
 // figure and control drawn within 80 pixels of it looks the same in `shown`

@@ -1,8 +1,11 @@
 #include "support/TextFitCheck.h"
 
+#include "app/GUI_GameModeBase.h"
 #include "app/Game.h"
 #include "engine/D3DEngine.h"
 #include "engine/LibText.h"
+#include "gui/GUI_TextEditWindow.h"
+#include "gui/GUI_WindowManager.h"
 #include "platform/DdsImage.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +116,18 @@ const FontInk& InkOf(const std::string& font)
             }
     }
     return ink;
+}
+
+// The text fields of several lines that a window shows, its panes' too.
+void CollectMultiLineFields(GUI_WindowBase& window, std::vector<GUI_TextEditWindow*>& out)
+{
+    if (!window.visible)
+        return;
+    if (auto* field = dynamic_cast<GUI_TextEditWindow*>(&window);
+        field && field->IsMultiLine() && std::find(out.begin(), out.end(), field) == out.end())
+        out.push_back(field);
+    for (GUI_WindowBase* child : window.GetChildren())
+        CollectMultiLineFields(*child, out);
 }
 
 } // namespace
@@ -361,9 +376,52 @@ std::vector<std::string> TextFitCheck::CheckFrame(const std::string& where)
     return faults;
 }
 
-void ExpectTextsFit(TextFitCheck& check, const std::string& where)
+std::string TextFitCheck::FullText(int length)
 {
-    const std::vector<std::string> faults = check.CheckFrame(where);
+    std::string text;
+    while (text.size() < static_cast<size_t>(std::max(0, length)))
+        text += "WMmwgjpy ";
+    text.resize(static_cast<size_t>(std::max(0, length)));
+    return text;
+}
+
+std::vector<std::string> TextFitCheck::CheckFrameWithFieldsFull(const std::string& where)
+{
+    std::vector<GUI_TextEditWindow*> fields;
+    const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    for (const std::vector<GUI_WindowBase*>* list : {&manager.GetTopLevelWindows(), &manager.GetModalWindows()})
+        for (GUI_WindowBase* window : *list)
+            CollectMultiLineFields(*window, fields);
+    m_fieldsFilled = static_cast<int>(fields.size());
+    if (fields.empty())
+        return {};
+    // As a player leaves them: each typed full, the caret after the last letter.
+    GUI_GameModeBase* mode = Game::GetInstance().GetMode();
+    GUI_WindowBase* const focus = mode ? mode->keyboardFocus : nullptr;
+    struct Kept {
+        std::string text;
+        bool editing;
+    };
+    std::vector<Kept> kept;
+    for (GUI_TextEditWindow* field : fields) {
+        kept.push_back(Kept{field->GetText(), field->IsEditing()});
+        field->SetText(FullText(field->GetMaxLength()));
+        field->BeginEditing();
+    }
+    std::vector<std::string> faults = CheckFrame(where + " with its fields of several lines full");
+    for (size_t i = 0; i < fields.size(); ++i) {
+        fields[i]->SetText(kept[i].text);
+        if (kept[i].editing)
+            fields[i]->BeginEditing();
+    }
+    if (mode)
+        mode->keyboardFocus = focus;
+    return faults;
+}
+
+namespace {
+void Report(const TextFitCheck& check, const std::string& where, const std::vector<std::string>& faults)
+{
     EXPECT_FALSE(check.Texts().empty()) << where << ": no text drawn";
     // QLM_TEXTFIT_DUMP=part lists every text of the frames whose place holds part.
     if (const char* dump = std::getenv("QLM_TEXTFIT_DUMP"); dump && where.find(dump) != std::string::npos)
@@ -373,4 +431,15 @@ void ExpectTextsFit(TextFitCheck& check, const std::string& where)
                             r.layer, Describe(l).c_str());
     for (const std::string& f : faults)
         ADD_FAILURE() << f;
+}
+} // namespace
+
+void ExpectTextsFit(TextFitCheck& check, const std::string& where)
+{
+    // The frame with the fields as they were comes last: its texts are the
+    // ones the test reads on.
+    const std::vector<std::string> full = check.CheckFrameWithFieldsFull(where);
+    if (check.FieldsFilled() > 0)
+        Report(check, where + " with its fields of several lines full", full);
+    Report(check, where, check.CheckFrame(where));
 }

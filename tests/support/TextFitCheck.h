@@ -14,6 +14,11 @@
 // reaches into a button it is not drawn by (a row's name over the row's
 // delete button, a chosen name over Open) fails: a label drawn wholly
 // inside a button is that button's.
+//
+// A text field of several lines in any window open (a taunt, a message)
+// is checked a second time filled to its maximum length, in words of wide
+// letters, with the caret at its end, as a player who typed all it takes:
+// found in the windows, so a new field is checked where its window is.
 #include "engine/TextLayoutRecorder.h"
 
 #include <map>
@@ -61,6 +66,15 @@ public:
     // Draws one frame of the started game and returns what does not fit,
     // one line per fault, each naming `where`.
     std::vector<std::string> CheckFrame(const std::string& where);
+    // The same, with every text field of several lines in the open windows
+    // filled to its maximum length first and given back its text after;
+    // nothing when none is open (see FieldsFilled).
+    std::vector<std::string> CheckFrameWithFieldsFull(const std::string& where);
+    // How many fields the last CheckFrameWithFieldsFull filled.
+    int FieldsFilled() const { return m_fieldsFilled; }
+    // A field's text as full as it may be: words of wide letters, some
+    // reaching below the line, to `length` characters.
+    static std::string FullText(int length);
     // The texts of the last frame checked.
     const std::vector<Recorded>& Texts() const { return m_texts; }
     // The first recorded text that contains `part` (null when none).
@@ -103,7 +117,9 @@ private:
     std::vector<std::string> m_playersTexts;
     std::map<std::string, std::string> m_cuts; // shown -> original
     int m_layers = 0;
+    int m_fieldsFilled = 0;
 };
 
-// Adds a test failure for each fault of one frame of the started game.
+// Adds a test failure for each fault of one frame of the started game, and
+// of one more with its fields of several lines full when any is open.
 void ExpectTextsFit(TextFitCheck& check, const std::string& where);

@@ -58,8 +58,22 @@ bool GUI_DamageFeedback::Draw(float dtMs)
         return true;
     screenX = (x - map.cameraX) * ZoomScale;
     screenY = (y - map.cameraY) * ZoomScale - RiseAt(age);
+    if (map.HasScreen())
+        KeepOnScreen(map.GetScreenWidth(), map.GetScreenHeight());
     alpha = AlphaAt(age);
     const uint32_t argb = (uint32_t(alpha) << 24) | (uint32_t(red) << 16) | (uint32_t(green) << 8) | uint32_t(blue);
     LibText::GetInstance().SetText(TEXT_ALIGN_LEFT, text, screenX, screenY, argb, 0.0f);
     return true;
+}
+
+void GUI_DamageFeedback::KeepOnScreen(int screenW, int screenH)
+{
+    // A hit near the edge still reads whole: the text stops at the edge
+    // instead of running past it ("ull -5"). The font is the manager's.
+    const LibText& font = LibText::GetInstance();
+    const float w = static_cast<float>(font.GetTextWidth(text));
+    const LibFont* face = font.GetCurrentFont();
+    const float h = font.GetSize() + (face ? static_cast<float>(face->GetLineGap()) : 0.0f);
+    screenX = std::clamp(screenX, 0.0f, std::max(0.0f, static_cast<float>(screenW) - w));
+    screenY = std::clamp(screenY, 0.0f, std::max(0.0f, static_cast<float>(screenH) - h));
 }

@@ -19,6 +19,8 @@ public:
     // Ages by dt ms of battle time and lays the text out; false when it
     // ended (its time is up or its ship left the battle).
     virtual bool Draw(float dtMs);
+    // Moves the laid-out text inside a screen of that size, whole.
+    void KeepOnScreen(int screenW, int screenH);
     // Opacity 0..255 at an age.
     static int AlphaAt(float ageMs);
     static float RiseAt(float ageMs) { return ageMs / kLifeMs * kRisePixels; }

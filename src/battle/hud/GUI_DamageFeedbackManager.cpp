@@ -76,8 +76,9 @@ void GUI_DamageFeedbackManager::SetLatestHitPosition(const SIM_Ship* ship, float
 
 void GUI_DamageFeedbackManager::MarkLatestShockwave(const SIM_Ship* ship)
 {
+    // A word apart from the amount it explains: "Armour -7 (shock wave)".
     if (m_latest && m_latest->ship == ship)
-        m_latest->text += GetShockwaveText();
+        m_latest->text += " " + GetShockwaveText();
 }
 
 std::string GUI_DamageFeedbackManager::GetShockwaveText() const

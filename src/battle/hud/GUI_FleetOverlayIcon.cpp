@@ -68,7 +68,7 @@ void GUI_FleetOverlayIcon::Update()
             m_tooltip->SetText(StrFormat("%s [%.0f%%]", ship ? ship->name.c_str() : "", f * 100.0f));
             m_tooltipHealth = f;
         }
-        m_tooltip->CheckShowTime();
+        m_tooltip->CheckShowTime(*this);
         GUI_Cursor::GetInstance().SetHand();
     }
     GUI_WindowBase::Update();

@@ -45,7 +45,7 @@ void GUI_InspectorBlueprint::Draw()
     m_lines.Draw(GRect{left, top, right, bottom});
     if (HasPointer()) {
         D3DEngine::GetInstance().FillRect(GRect{left, top, right, bottom}, kHoverFill);
-        m_tooltip->visibility = 1.0f;
+        m_tooltip->ShowFor(GUI_Tooltip::RectOf(*this));
     }
     m_sprite.Draw();
     m_tooltip->Draw();

@@ -135,7 +135,7 @@ void GUI_InspectorModuleIcon::Draw()
         D3DEngine::GetInstance().FillRect(m_inner, kMarkerFill);
     m_sprite.Draw();
     if (HasPointer())
-        m_tooltip->visibility = 1.0f;
+        m_tooltip->ShowFor(GUI_Tooltip::RectOf(*this));
     m_tooltip->Draw();
 }
 

@@ -83,6 +83,6 @@ void GUI_InspectorStatusBar::Draw()
         engine.FillRect(GRect{left, top, filled, bottom}, ColourOf(m_kind));
     engine.DrawRectFrame(bar, kFrame);
     if (HasPointer())
-        m_tooltip->visibility = 1.0f;
+        m_tooltip->ShowFor(GUI_Tooltip::RectOf(*this));
     m_tooltip->Draw();
 }

@@ -34,10 +34,9 @@ GUI_LeaveBattle::GUI_LeaveBattle(int mode, int screenWidth) : m_mode(mode)
                       static_cast<float>(bottom - 5));
     if (retreat && !(s_destination && s_destination())) {
         m_button->enabled = false;
-        m_button->SetTooltip("BATTLE_RETREAT_NO_OPTION_TOOLTIP");
-    } else {
-        m_button->SetTooltip(retreat ? "BATTLE_RETREAT_TOOLTIP" : "BATTLE_ADMIT_DEFEAT_TOOLTIP");
+        m_button->SetDisabledReason("BATTLE_RETREAT_NO_OPTION_TOOLTIP");
     }
+    m_button->SetTooltip(retreat ? "BATTLE_RETREAT_TOOLTIP" : "BATTLE_ADMIT_DEFEAT_TOOLTIP");
     AddButton(m_button);
     GUI_WindowManager::GetInstance().AddWindow(this);
     PlaceBoxBackground(m_background, *this);

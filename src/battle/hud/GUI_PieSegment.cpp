@@ -69,8 +69,7 @@ void GUI_PieSegment::Update()
 {
     const CInput& input = CInput::GetInstance();
     if (m_tooltip && IsUnder(input.GetMouseX(), input.GetMouseY())) {
-        m_tooltip->PlaceAtMouse();
-        m_tooltip->CheckShowTime();
+        m_tooltip->CheckShowTime(*this);
     }
     GUI_WindowBase::Update();
 }

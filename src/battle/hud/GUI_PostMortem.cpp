@@ -20,6 +20,8 @@
 #include "sim/SIM_Race.h"
 #include "sim/SIM_Scenario.h"
 
+#include <vector>
+
 namespace {
 constexpr float kLockSize = 24.0f;
 constexpr float kFontSize = 16.0f;
@@ -76,6 +78,7 @@ GUI_PostMortem::GUI_PostMortem() : GUI_Dialog(false)
         m_raceMessage = race ? race->GetDefeatMessages() : std::string();
         m_quit->SetTextKey("POSTMORTEM_QUIT_DEFEAT");
     }
+    FitBottomRow();
     UpdateChallengeButtons();
     m_pointsText = FormatThousands(battle.GetPointsEarned());
     if (!m_challenge) {
@@ -126,12 +129,46 @@ void GUI_PostMortem::OnRetaliationPosted(bool succeeded)
     UpdateChallengeButtons();
 }
 
+void GUI_PostMortem::FitBottomRow()
+{
+    // The written places hold short labels; where one needs more, the row
+    // is shared by its labels across the dialog, clear of the caps.
+    std::vector<GUI_ButtonText*> row{m_quit};
+    if (m_rate)
+        row.push_back(m_rate);
+    row.push_back(m_viewStats);
+    std::vector<int> labels;
+    bool fit = true;
+    for (GUI_ButtonText* button : row) {
+        labels.push_back(button->GetLabelWidth());
+        fit = fit && button->WidthToFit(button->width) == button->width;
+    }
+    if (fit)
+        return;
+    constexpr float kMargin = 20.0f, kGap = 10.0f;
+    const std::vector<float> widths =
+        GUI_ButtonText::ShareRow(labels, static_cast<float>(width) - 2.0f * kMargin, kGap,
+                                 static_cast<float>(GUI_ButtonText::kLabelPad));
+    float x = static_cast<float>(left) + kMargin;
+    for (size_t i = 0; i < row.size(); ++i) {
+        GUI_ButtonText* button = row[i];
+        RemoveChildElement(button);
+        button->SetRect(x, static_cast<float>(button->top), x + widths[i], static_cast<float>(button->bottom));
+        AddChildElement(button);
+        x += widths[i] + kGap;
+    }
+}
+
 void GUI_PostMortem::UpdateChallengeButtons()
 {
-    if (m_rate && m_rate->visible)
+    if (m_rate && m_rate->visible) {
         m_rate->enabled = !m_rated && !m_rateJob;
-    if (m_retaliate)
+        m_rate->SetDisabledReason(m_rated ? "POSTMORTEM_RATED_TOOLTIP" : "POSTMORTEM_RATING_TOOLTIP");
+    }
+    if (m_retaliate) {
         m_retaliate->enabled = !m_retaliated && m_victory;
+        m_retaliate->SetDisabledReason(m_victory ? "POSTMORTEM_RETALIATED_TOOLTIP" : "POSTMORTEM_RETALIATE_LOST_TOOLTIP");
+    }
 }
 
 void GUI_PostMortem::Draw()

@@ -69,6 +69,8 @@ public:
     static void OnRetaliate(std::intptr_t);
 
 private:
+    // Widens the bottom buttons whose labels need more than their places.
+    void FitBottomRow();
     void UpdateChallengeButtons();
     void PollRating();
 

@@ -39,6 +39,7 @@ void GUI_PostMortemMessage::Place()
     m_field->SetRect(static_cast<float>(left + 10), static_cast<float>(top + 30), static_cast<float>(right - 10),
                      static_cast<float>(top + 90));
     m_send->enabled = m_active && !m_field->GetText().empty();
+    m_send->SetDisabledReason("POSTMORTEM_MESSAGE_EMPTY_TOOLTIP");
 }
 
 bool GUI_PostMortemMessage::OnLeftClick(float x, float y)

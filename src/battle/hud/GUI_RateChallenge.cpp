@@ -55,6 +55,7 @@ GUI_RateChallenge::~GUI_RateChallenge() = default;
 void GUI_RateChallenge::UpdateSubmit()
 {
     m_submit->enabled = m_difficulty->rating > 0 && m_enjoyment->rating > 0;
+    m_submit->SetDisabledReason("SUBMIT_RATING_UNRATED_TOOLTIP");
 }
 
 void GUI_RateChallenge::OnSubmit(std::intptr_t)

@@ -42,8 +42,7 @@ bool GUI_StatPickerIcon::OnLeftClick(float x, float y)
 void GUI_StatPickerIcon::Update()
 {
     if (m_tooltip && HasPointer()) {
-        m_tooltip->PlaceAtMouse();
-        m_tooltip->CheckShowTime();
+        m_tooltip->CheckShowTime(*this);
     }
     GUI_WindowBase::Update();
 }

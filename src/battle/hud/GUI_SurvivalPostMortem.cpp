@@ -17,33 +17,51 @@
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_SurvivalMode.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 constexpr float kFontSize = 16.0f;
 constexpr int kBodyTop = 50;
 constexpr float kLineStep = 20.0f;
+constexpr int kWidth = 500;
+constexpr int kRowMargin = 20;
+constexpr float kRowGap = 10.0f;
 } // namespace
 
 GUI_SurvivalPostMortem::GUI_SurvivalPostMortem() : GUI_Dialog(false)
 {
-    SetSize(500.0f, 200.0f);
-    Centre();
-    sideMargin = topMargin = bottomMargin = 0.0f;
-    SetClientRect();
-    drawButtons = false;
-    const int centre = (left + right) / 2;
     m_viewStats = new GUI_ButtonText("POSTMORTEM_VIEWSTATS", OnViewStats, 0);
-    m_viewStats->SetRect(static_cast<float>(left + 20), static_cast<float>(bottom - 40), static_cast<float>(centre - 10),
-                         static_cast<float>(bottom - 20));
     m_postOnline = new GUI_ButtonText("SURVIVAL_POSTONLINE", OnPostOnline, 0);
     // The online table is kept by name: without one there is nothing to post as.
     const bool named = SIM_Server::GetInstance().HasUserName();
     m_postOnline->enabled = named;
-    m_postOnline->SetTooltip(named ? "SURVIVAL_POSTONLINE_TOOLTIP" : "SURVIVAL_POSTONLINE_NO_NAME_TOOLTIP");
-    m_postOnline->SetRect(static_cast<float>(centre + 10), static_cast<float>(bottom - 40),
-                          static_cast<float>(right - 20), static_cast<float>(bottom - 20));
-    for (GUI_ButtonText* button : {m_viewStats, m_postOnline}) {
-        AddButton(button);
-        AddChildElement(button);
+    m_postOnline->SetTooltip("SURVIVAL_POSTONLINE_TOOLTIP");
+    m_postOnline->SetDisabledReason("SURVIVAL_POSTONLINE_NO_NAME_TOOLTIP");
+    // The way out of the battle, as the statistics offer it.
+    m_mainMenu = new GUI_ButtonText("STATS_MAINMENU", OnMainMenu, 0);
+    m_mainMenu->SetTooltip("STATS_MAINMENU_TOOLTIP");
+    const std::vector<GUI_ButtonText*> row{m_viewStats, m_postOnline, m_mainMenu};
+    std::vector<int> labels;
+    // The report widens as far as its row of buttons needs.
+    int needed = 2 * kRowMargin + static_cast<int>(kRowGap) * static_cast<int>(row.size() - 1);
+    for (const GUI_ButtonText* button : row) {
+        labels.push_back(button->GetLabelWidth());
+        needed += button->WidthToFit(0);
+    }
+    SetSize(static_cast<float>(std::max(kWidth, needed)), 200.0f);
+    Centre();
+    sideMargin = topMargin = bottomMargin = 0.0f;
+    SetClientRect();
+    drawButtons = false;
+    const std::vector<float> widths = GUI_ButtonText::ShareRow(labels, static_cast<float>(width - 2 * kRowMargin),
+                                                               kRowGap, static_cast<float>(GUI_ButtonText::kLabelPad));
+    float x = static_cast<float>(left + kRowMargin);
+    for (size_t i = 0; i < row.size(); ++i) {
+        row[i]->SetRect(x, static_cast<float>(bottom - 40), x + widths[i], static_cast<float>(bottom - 20));
+        x += widths[i] + kRowGap;
+        AddButton(row[i]);
+        AddChildElement(row[i]);
     }
     GUI_WindowManager::GetInstance().BringToFront(this);
     GUI_WindowManager::GetInstance().AddModal(this);
@@ -107,6 +125,12 @@ void GUI_SurvivalPostMortem::OnViewStats(std::intptr_t)
     GUI_BattleGUI::GetInstance().EndBattleView();
     GUI_StatsBrowser::Open();
     GUI_Tutorial::GetInstance().LaunchTutorial("STATISTICS");
+}
+
+void GUI_SurvivalPostMortem::OnMainMenu(std::intptr_t)
+{
+    Close();
+    GUI_BattleGUI::GetInstance().LeaveStatistics();
 }
 
 void GUI_SurvivalPostMortem::OnPostOnline(std::intptr_t)

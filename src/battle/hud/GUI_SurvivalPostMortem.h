@@ -8,7 +8,8 @@
 class GUI_ButtonText;
 
 // The result of a survival battle: the score and the player's best in the
-// scenario (kept on this computer), its statistics, or posting the score.
+// scenario (kept on this computer), its statistics, posting the score, or
+// the main menu.
 // Posting needs an online name: without one the button is off and says so.
 // A post that fails (no server, no answer) says so and leaves the report open;
 // one that went through leads to the deployment screen with the map's
@@ -27,12 +28,14 @@ public:
 
     GUI_ButtonText* GetViewStatsButton() const { return m_viewStats; }
     GUI_ButtonText* GetPostOnlineButton() const { return m_postOnline; }
+    GUI_ButtonText* GetMainMenuButton() const { return m_mainMenu; }
     const std::string& GetBodyText() const { return m_body; }
     const std::string& GetScoreText() const { return m_scoreText; }
     const std::string& GetBestText() const { return m_bestText; }
 
     static void OnViewStats(std::intptr_t);
     static void OnPostOnline(std::intptr_t);
+    static void OnMainMenu(std::intptr_t);
     // The score is on its way; the report waits behind the please-wait box.
     bool IsPosting() const { return m_posting; }
     // Takes the post's outcome once it is done (Draw does this).
@@ -41,6 +44,7 @@ public:
 private:
     GUI_ButtonText* m_viewStats = nullptr;
     GUI_ButtonText* m_postOnline = nullptr;
+    GUI_ButtonText* m_mainMenu = nullptr;
     std::string m_body;
     std::string m_scoreLabel;
     std::string m_scoreText;

@@ -7,6 +7,7 @@
 #include "campaign/gui/GUI_IncomeManager.h"
 #include "campaign/gui/GUI_RecruitmentManager.h"
 #include "campaign/gui/GUI_CampaignMap.h"
+#include "campaign/gui/GUI_MapZoomer.h"
 #include "campaign/sim/SIM_CampaignProgress.h"
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
@@ -52,11 +53,13 @@ void GUI_CampaignControlPanelBttm::CreateButtons()
 {
     const float y = static_cast<float>(top + 5);
     float x = static_cast<float>(left + 10);
-    m_zoomIn = MakeHold(0, OnZoomInButton, "CAMPAIGN_CPL_ZOOMIN");
+    m_zoomIn = MakeHold(0, OnZoomInButton, kZoomInTip);
+    m_zoomInTip = kZoomInTip;
     m_zoomIn->SetRect(x, y, x + 40, y + 40);
     AddButton(m_zoomIn);
     x += 45;
-    m_zoomOut = MakeHold(1, OnZoomOutButton, "CAMPAIGN_CPL_ZOOMOUT");
+    m_zoomOut = MakeHold(1, OnZoomOutButton, kZoomOutTip);
+    m_zoomOutTip = kZoomOutTip;
     m_zoomOut->SetRect(x, y, x + 40, y + 40);
     AddButton(m_zoomOut);
     x += 50;
@@ -115,8 +118,32 @@ void GUI_CampaignControlPanelBttm::Update()
     }
 }
 
+void GUI_CampaignControlPanelBttm::ShowZoomLimits()
+{
+    const GUI_CampaignMap* map = GUI_CampaignMap::Get();
+    if (!map || !m_zoomIn || !m_zoomOut)
+        return;
+    // A planet's close view is nearer than any zoom: only zooming out leaves it.
+    const bool closeView = map->GetZoomerState() != GUI_MapZoomer::IDLE;
+    const bool canIn = !closeView && map->zoom < map->maxZoom;
+    const bool canOut = closeView || map->zoom > map->minZoom;
+    const auto show = [](GUI_IconHoldButton* button, bool can, const char* key, const char* limitKey,
+                         const char*& shown) {
+        button->enabled = can;
+        const char* wanted = can ? key : limitKey;
+        if (shown != wanted) {
+            button->SetTooltip(wanted);
+            shown = wanted;
+        }
+    };
+    show(m_zoomIn, canIn, kZoomInTip, kZoomInLimitTip, m_zoomInTip);
+    show(m_zoomOut, canOut, kZoomOutTip, kZoomOutLimitTip, m_zoomOutTip);
+}
+
 void GUI_CampaignControlPanelBttm::Draw()
 {
+    // Greyed at its limit, the button says why in its tooltip.
+    ShowZoomLimits();
     m_background.Draw(*this);
     LibText::GetInstance().SetFont("zekton16.dds", 16.0f);
     DrawButtons();

@@ -29,6 +29,12 @@ public:
     // The fleet, income and recruitment managers' buttons, in that order.
     GUI_IconButton* GetManagerButton(int index) const { return m_managers[index]; }
 
+    // The zoom buttons' tooltips, and those they show greyed at their limit.
+    static constexpr const char* kZoomInTip = "CAMPAIGN_CPL_ZOOMIN";
+    static constexpr const char* kZoomOutTip = "CAMPAIGN_CPL_ZOOMOUT";
+    static constexpr const char* kZoomInLimitTip = "CAMPAIGN_CPL_ZOOMIN_LIMIT";
+    static constexpr const char* kZoomOutLimitTip = "CAMPAIGN_CPL_ZOOMOUT_LIMIT";
+
     static void OnNextTurnButton(std::intptr_t);
     static void OnZoomInButton(std::intptr_t);
     static void OnZoomOutButton(std::intptr_t);
@@ -36,6 +42,10 @@ public:
     static void OnQuitButton(std::intptr_t);
 
 private:
+    // Each zoom button greyed where it can go no further, and its tooltip
+    // telling so.
+    void ShowZoomLimits();
+
     GUI_CampaignPanelBackground m_background;
     GUI_IconHoldButton* m_zoomIn = nullptr;
     GUI_IconHoldButton* m_zoomOut = nullptr;
@@ -44,4 +54,6 @@ private:
     GUI_ButtonText* m_quit = nullptr;
     GUI_IconButton* m_managers[3] = {};
     const GUI_ButtonBase* m_lastHovered = nullptr;
+    const char* m_zoomInTip = nullptr;
+    const char* m_zoomOutTip = nullptr;
 };

@@ -25,6 +25,7 @@ std::string GUI_CampaignCounter::ValueText(Kind kind)
 {
     const SIM_CampaignProgress& progress = SIM_CampaignProgress::GetInstance();
     switch (kind) {
+    // The counters' labels name the credits; their boxes hold the figure alone.
     case CASH: return FormatThousands(progress.cash);
     case CREW: return StrFormat("%d", progress.crew);
     case INCOME: return FormatThousands(static_cast<long long>(GetCampaignIncomePerTurn()));
@@ -54,7 +55,7 @@ void GUI_CampaignCounter::UpdateText()
 void GUI_CampaignCounter::Update()
 {
     if (m_tooltip && HasPointer())
-        m_tooltip->CheckShowTime();
+        m_tooltip->CheckShowTime(*this);
     GUI_WindowBase::Update();
 }
 

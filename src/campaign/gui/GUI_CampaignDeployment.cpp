@@ -131,11 +131,21 @@ GUI_CampaignDeployment::GUI_CampaignDeployment(SIM_PendingBattle* battle)
     m_fight->SetName("CampaignFight");
     m_fight->enabled = false;
 
-    // A placed ship's orders show over the map's far side, away from the zone.
-    GUI_DeploymentDetails::SetOuterArea(clientRight - GUI_DeploymentDetails::kWidth - 10, clientTop + 10,
-                                        clientBottom - 40);
-    // A campaign ship's modules and their integrity show under the picker.
-    GUI_DeploymentDetails::SetShipDetailsCorner(m_picker->left + 16, m_picker->bottom - 16);
+    // A placed ship's orders (and its modules with their integrity, at the
+    // foot of the column) stand beside the picker, or as near as keeps them
+    // off both zones and every ship on the map.
+    GUI_DeploymentDetails::Room room;
+    room.area = {clientLeft, clientTop, clientRight, clientBottom};
+    room.left = m_picker->right;
+    room.top = m_picker->top + kColumnTopGap;
+    room.height = m_picker->height - kColumnShorter;
+    room.keepClear = {GRect{m_picker->left, m_picker->top, m_picker->right, m_picker->bottom},
+                      GRect{m_fight->left, m_fight->top, m_fight->right, m_fight->bottom}};
+    room.enemyShown = battle->kind == 0;
+    // Against an attacker the map's middle tells that it is not seen.
+    if (!room.enemyShown)
+        room.keepClear.push_back(MysteryRect());
+    GUI_DeploymentDetails::SetOuterRoom(room);
     GUI_CampaignShipIcon::s_clickHandler = OnShipTileClicked;
     SetCampaignIconRemovedHandler(OnMapIconRemoved);
     // A ship clicked in the list and let go there waits for a click on the
@@ -165,8 +175,7 @@ GUI_CampaignDeployment::~GUI_CampaignDeployment()
     }
     GUI_DeploymentDetails::Close();
     GUI_DeploymentDetails::CloseShipDetails();
-    GUI_DeploymentDetails::SetOuterArea(0, 0, 0);
-    GUI_DeploymentDetails::SetShipDetailsCorner(0, 0);
+    GUI_DeploymentDetails::SetOuterRoom({});
     // No order waits for a ship of a deployment that is gone.
     GUI_DeploymentTools::GetInstance().CancelPick();
     DeleteAllDeploymentIcons();
@@ -253,6 +262,7 @@ void GUI_CampaignDeployment::UpdateFightButton()
             all = all && m_player->FindShip(ship->id) != nullptr;
     }
     m_fight->enabled = all;
+    m_fight->SetDisabledReason(m_enemyReady ? "CAMPAIGN_FIGHT_UNPLACED_TOOLTIP" : "CAMPAIGN_FIGHT_ENEMY_TOOLTIP");
 }
 
 bool GUI_CampaignDeployment::SaveLastDeployment()
@@ -289,9 +299,11 @@ int GUI_CampaignDeployment::LoadLastDeployment()
                 continue; // lost, scrapped, renamed or in another battle
             const std::string pos = ini.GetString("pos");
             const size_t comma = pos.find(',');
-            float x = static_cast<float>(atof(pos.c_str()));
-            float y = comma == std::string::npos ? 0.0f : static_cast<float>(atof(pos.c_str() + comma + 1));
-            if (!std::isfinite(x) || !std::isfinite(y))
+            // As every reader of a float reads it: one too small for a float is 0.
+            bool xNotFinite = false, yNotFinite = false;
+            float x = ParseLeadingFloat(pos.c_str(), &xNotFinite);
+            float y = comma == std::string::npos ? 0.0f : ParseLeadingFloat(pos.c_str() + comma + 1, &yNotFinite);
+            if (xNotFinite || yNotFinite)
                 continue;
             // A layout from a differently sized map comes back inside the zone,
             // on a cell of its own; with none free the ship waits in the picker.
@@ -507,6 +519,13 @@ void GUI_CampaignDeployment::PlaceTitleTab()
         m_titleBar.SetText(m_title);
 }
 
+GRect GUI_CampaignDeployment::MysteryRect()
+{
+    const GRect& r = GUI_DeploymentMap::GetInstance().GetRect();
+    const int top = r.top + r.Height() / 2 - kMysteryAbove;
+    return {r.left, top, r.right, top + 3 * kMysteryLine};
+}
+
 void GUI_CampaignDeployment::Draw()
 {
     if (!visible)
@@ -527,9 +546,9 @@ void GUI_CampaignDeployment::Draw()
         DrawEnemyDeploymentIcons();
     } else {
         // The attacker is not seen before the battle.
-        const GRect& r = map.GetRect();
+        const GRect r = MysteryRect();
         for (int i = 0; i < 3; ++i)
-            text.SetText(2, m_mystery[i], static_cast<float>(r.left), static_cast<float>(r.top + r.Height() / 2 - 30 + 20 * i),
+            text.SetText(2, m_mystery[i], static_cast<float>(r.left), static_cast<float>(r.top + kMysteryLine * i),
                          0xFFFFFFFFu, static_cast<float>(r.Width()));
     }
     DrawDeploymentIcons();

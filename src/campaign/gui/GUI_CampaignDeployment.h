@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/GLifetime.h"
+#include "engine/GRect.h"
 #include "gui/GUI_Dialog.h"
 #include "gui/GUI_OneOpen.h"
 
@@ -26,12 +27,22 @@ public:
     // The title is a tab this wide over the middle of the dialog's top.
     static constexpr int kTitleTabWidth = 300;
     static constexpr int kPickerWidth = 153;
+    // The order column's own place: beside the picker, this far below its
+    // top and this much shorter.
+    static constexpr int kColumnTopGap = 46;
+    static constexpr int kColumnShorter = 62;
+    // The lines that say the attacker is not seen: from this far above the
+    // map's middle, one under the other.
+    static constexpr int kMysteryAbove = 30;
+    static constexpr int kMysteryLine = 20;
 
     static GUI_CampaignDeployment* Open(SIM_PendingBattle* battle);
     // The square side of the map: min(width - 320, height - 61).
     static int MapSide(int screenWidth, int screenHeight);
     // "<save folder>/deployments/<leading fleet id>.txt".
     static std::string LastDeploymentPath(int fleetId);
+    // Where those lines stand, across the map.
+    static GRect MysteryRect();
 
     explicit GUI_CampaignDeployment(SIM_PendingBattle* battle);
     ~GUI_CampaignDeployment() override;

@@ -5,7 +5,6 @@
 #include "campaign/gui/GUI_CampaignUIMemory.h"
 #include "campaign/gui/GUI_Shipyard.h"
 #include "campaign/sim/SIM_CampaignProgress.h"
-#include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
@@ -98,11 +97,8 @@ void GUI_CampaignDesignIcon::Update()
     if (!HasPointer())
         return;
     GUI_Cursor::GetInstance().SetHand();
-    if (m_tooltip) {
-        const CInput& input = CInput::GetInstance();
-        m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
-        m_tooltip->CheckShowTime();
-    }
+    if (m_tooltip)
+        m_tooltip->CheckShowTime(*this);
 }
 
 void GUI_CampaignDesignIcon::Draw()

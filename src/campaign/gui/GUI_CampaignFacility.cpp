@@ -9,7 +9,6 @@
 #include "campaign/sim/SIM_CampaignFleet.h"
 #include "campaign/sim/SIM_CampaignProgress.h"
 #include "campaign/sim/SIM_CampaignScreenHooks.h"
-#include "engine/CInput.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
@@ -56,6 +55,7 @@ GUI_CampaignFacility::GUI_CampaignFacility(SIM_CampaignFacility* facility) : m_f
         const bool needed = at && std::any_of(at->fleets.begin(), at->fleets.end(),
                                               [](const SIM_CampaignFleet* f) { return f->NeedsRepair(); });
         m_button->enabled = needed;
+        m_button->SetDisabledReason("FACILITY_REPAIRYARD_NOTHING_TOOLTIP");
         m_context = GetString("FACILITY_REPAIRYARD_CONTEXT");
         m_value = StrFormat("%s,%s,%s", GetString("FACILITY_REPAIR_FIGHTER"), GetString("FACILITY_REPAIR_FRIGATE"),
                             GetString("FACILITY_REPAIR_CRUISER"));
@@ -70,7 +70,7 @@ GUI_CampaignFacility::GUI_CampaignFacility(SIM_CampaignFacility* facility) : m_f
         break;
     case SIM_CampaignFacilityType::FACTORY:
         m_context = GetString("FACILITY_FACTORY_CONTEXT");
-        m_value = FormatThousands(static_cast<long long>(facility->GetCurrentCash())) + " CR";
+        m_value = FormatMoney(static_cast<long long>(facility->GetCurrentCash()));
         break;
     case SIM_CampaignFacilityType::ACADEMY:
         m_context = GetString("FACILITY_ACADEMY_CONTEXT");
@@ -79,8 +79,10 @@ GUI_CampaignFacility::GUI_CampaignFacility(SIM_CampaignFacility* facility) : m_f
     default: break;
     }
     if (m_button) {
-        if (!at || at->territory != SIM_CampaignEncounter::PLAYER)
+        if (!at || at->territory != SIM_CampaignEncounter::PLAYER) {
             m_button->enabled = false;
+            m_button->SetDisabledReason("FACILITY_NOT_YOURS_TOOLTIP");
+        }
         m_button->SetOwner(this);
         AddButton(m_button);
     }
@@ -142,11 +144,8 @@ void GUI_CampaignFacility::UseFacility(std::intptr_t argument)
 void GUI_CampaignFacility::Update()
 {
     GUI_WindowBase::Update();
-    if (m_tooltip && HasPointer()) {
-        const CInput& input = CInput::GetInstance();
-        m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
-        m_tooltip->CheckShowTime();
-    }
+    if (m_tooltip && HasPointer())
+        m_tooltip->CheckShowTime(*this);
 }
 
 void GUI_CampaignFacility::Draw()

@@ -7,6 +7,7 @@
 #include "campaign/gui/GUI_CampaignShipIcon.h"
 #include "campaign/gui/GUI_CampaignWindows.h"
 #include "campaign/gui/GUI_Encounter.h"
+#include "campaign/gui/GUI_EncounterDetails.h"
 #include "campaign/gui/GUI_FleetRename.h"
 #include "campaign/gui/GUI_PlayerFleetIcon.h"
 #include "campaign/gui/GUI_Shipyard.h"
@@ -20,6 +21,7 @@
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
+#include "engine/GHashTable.h"
 #include "engine/GInstanceList.h"
 #include "engine/LibText.h"
 #include "gui/GUI_ButtonText.h"
@@ -157,7 +159,10 @@ void GUI_CampaignFleetDetails::UpdateButtons()
     const SIM_CampaignEncounter* at = fleet ? fleet->location : nullptr;
     m_build->enabled = at && (at->HasFacilityOfType("shipyarda") || at->HasFacilityOfType("shipyardb") ||
                               at->HasFacilityOfType("shipyardc"));
-    m_repair->enabled = at && at->HasRepairFacility() && fleet->NeedsRepair();
+    m_build->SetDisabledReason("CFD_BUILD_NO_SHIPYARD_TOOLTIP");
+    const bool yard = at && at->HasRepairFacility();
+    m_repair->enabled = yard && fleet->NeedsRepair();
+    m_repair->SetDisabledReason(yard ? "CFD_REPAIR_UNDAMAGED_TOOLTIP" : "CFD_REPAIR_NO_YARD_TOOLTIP");
 }
 
 void GUI_CampaignFleetDetails::FitToFleet()
@@ -185,6 +190,13 @@ GUI_CampaignFleetDetails::GUI_CampaignFleetDetails(SIM_CampaignFleet* fleet) : G
         const GUI_CampaignFleetDetails* last = g_windows.back();
         SetRect(static_cast<float>(last->left + kCascade), static_cast<float>(last->top + kCascade),
                 static_cast<float>(last->left + kCascade + kWidth), static_cast<float>(last->top + kCascade + h));
+    }
+    // Beside a planet's window, not over it (a fleet's row zooms the map
+    // onto its planet, and the planet's window opens as the zoom ends).
+    if (int column = 0; GUI_EncounterDetails::ColumnInUse(column) && right > column - kColumnGap) {
+        const int x = std::max(0, column - kColumnGap - kWidth);
+        SetRect(static_cast<float>(x), static_cast<float>(top), static_cast<float>(x + kWidth),
+                static_cast<float>(bottom));
     }
     SetClientRect();
     const int w = (clientRight - clientLeft) / 3;

@@ -23,6 +23,8 @@ public:
     static constexpr int kColumns = 7;
     static constexpr int kMaxRows = 6;
     static constexpr int kCascade = 50;
+    // The space kept between the window and a planet's window beside it.
+    static constexpr int kColumnGap = 10;
     static constexpr int kMaxSquadron = 16;
 
     static GUI_CampaignFleetDetails* ShowForFleet(SIM_CampaignFleet* fleet);

@@ -34,7 +34,7 @@ GUI_CampaignIncomeStrip::GUI_CampaignIncomeStrip(SIM_CampaignFacility* facility,
     const SIM_CampaignEncounter* planet = facility->GetEncounter();
     const float loyalty = planet ? planet->loyalty.value * 100.0f : 0.0f;
     // The yield times the planet's loyalty, cut to whole credits as it is paid.
-    const std::string figure = FormatThousands(TruncateToInt(amount));
-    m_figure = recruits ? StrFormat("%s (%.0f%%)", figure.c_str(), loyalty)
-                        : StrFormat("%s CR (%.0f%%)", figure.c_str(), loyalty);
+    const long long whole = TruncateToInt(amount);
+    const std::string figure = recruits ? FormatThousands(whole) : FormatMoney(whole);
+    m_figure = StrFormat("%s (%.0f%%)", figure.c_str(), loyalty);
 }

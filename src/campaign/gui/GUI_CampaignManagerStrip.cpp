@@ -70,7 +70,7 @@ void GUI_CampaignManagerStrip::Update()
 {
     GUI_WindowBase::Update();
     if (TrackHover(this, g_hovered) && m_tooltip)
-        m_tooltip->CheckShowTime();
+        m_tooltip->CheckShowTime(*this);
 }
 
 void GUI_CampaignManagerStrip::Draw()

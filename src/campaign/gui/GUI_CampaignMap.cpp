@@ -199,6 +199,11 @@ float GUI_CampaignMap::ToScreenY(float mapY) const
     return (mapY - focusY) * zoom + (viewTop + viewBottom) * 0.5f;
 }
 
+int GUI_CampaignMap::GetZoomerState() const
+{
+    return m_zoomer ? m_zoomer->state : GUI_MapZoomer::IDLE;
+}
+
 void GUI_CampaignMap::ClampFocus()
 {
     if (!m_campaign || zoom <= 0.0f)
@@ -336,6 +341,19 @@ void GUI_CampaignMap::ScrollAtEdges()
 {
     if (m_scrolledByKeys)
         return;
+    // A fleet carried towards a planet out of sight takes the map along: as
+    // it nears an edge of what shows between the bars, the map scrolls that
+    // way, so the planet comes into view under it.
+    if (const GUI_PlayerFleetIcon* carried = GUI_PlayerFleetIcon::GetDragged(); carried && carried->IsDragging()) {
+        const float step = kScrollPixels / zoom;
+        const float dx = carried->left < viewLeft + kEdgeBand ? -step : carried->right > viewRight - kEdgeBand ? step : 0.0f;
+        const float dy = carried->top < FreeTop() + kEdgeBand          ? -step
+                         : carried->bottom > FreeBottom() - kEdgeBand ? step
+                                                                       : 0.0f;
+        if (dx != 0.0f || dy != 0.0f)
+            ScrollBy(dx, dy);
+        return;
+    }
     const CInput& input = CInput::GetInstance();
     const float x = input.GetMouseX();
     const float y = input.GetMouseY();

@@ -92,6 +92,8 @@ public:
 
     SIM_Campaign* GetCampaign() const { return m_campaign; }
     GUI_MapZoomer& GetZoomer() { return *m_zoomer; }
+    // The zoomer's state (GUI_MapZoomer::State): idle, or on or near a planet.
+    int GetZoomerState() const;
     const std::vector<GUI_Encounter*>& GetEncounters() const { return m_encounters; }
     const std::vector<GUI_CampaignWormhole*>& GetWormholes() const { return m_wormholes; }
     GUI_CampaignControlPanelTop* GetTopPanel() const { return m_top; }

@@ -2,7 +2,6 @@
 
 #include "app/GUI_Sounds.h"
 #include "campaign/sim/SIM_CampaignShip.h"
-#include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GHashTable.h"
 #include "engine/StrFormat.h"
@@ -74,11 +73,8 @@ void GUI_CampaignModuleIcon::Update()
             GUI_Sounds::GetInstance().PlayGuiSound(2);
         g_lastHovered = this;
     }
-    if (m_tooltip) {
-        const CInput& input = CInput::GetInstance();
-        m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
-        m_tooltip->CheckShowTime();
-    }
+    if (m_tooltip)
+        m_tooltip->CheckShowTime(*this);
 }
 
 bool GUI_CampaignModuleIcon::IsLit() const

@@ -11,6 +11,7 @@
 #include "engine/GInstanceList.h"
 #include "engine/GRect.h"
 #include "engine/StrFormat.h"
+#include "engine/TextHelpers.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_Tooltip.h"
 #include "gui/GUI_WindowManager.h"
@@ -41,8 +42,8 @@ GUI_CampaignRepairIcon::GUI_CampaignRepairIcon(SIM_CampaignModuleState* module)
     m_tooltip = std::make_unique<GUI_Tooltip>(
         StrFormat("%s (%.2f%%)", GetString(m_type->GetGuiName().c_str()), m_module->integrity * 100.0f), 30);
     if (m_module->integrity < 1.0f && m_module->ship)
-        m_tooltip->SetText(StrFormat("%s: %d CR", GetString("CAMPAIGN_REPAIR_ICON_COST"),
-                                     m_module->ship->GetModuleRepairCost(*m_module)));
+        m_tooltip->SetText(StrFormat("%s: %s", GetString("CAMPAIGN_REPAIR_ICON_COST"),
+                                     FormatMoney(m_module->ship->GetModuleRepairCost(*m_module)).c_str()));
 }
 
 GUI_CampaignRepairIcon::~GUI_CampaignRepairIcon()
@@ -77,11 +78,8 @@ void GUI_CampaignRepairIcon::Update()
     if (!HasPointer() || GUI_RCMenuBase::GetOpen())
         return;
     g_hovered = this;
-    if (m_tooltip) {
-        const CInput& input = CInput::GetInstance();
-        m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
-        m_tooltip->CheckShowTime();
-    }
+    if (m_tooltip)
+        m_tooltip->CheckShowTime(*this);
 }
 
 void GUI_CampaignRepairIcon::Draw()
@@ -129,9 +127,11 @@ GUI_RepairIconRCMenu::GUI_RepairIconRCMenu(GUI_CampaignRepairIcon* icon)
     SetCaption(icon->GetModuleType() ? GetString(icon->GetModuleType()->GetGuiName().c_str()) : std::string());
     m_repair = new GUI_ButtonText("REPAIRICON_RC_REPAIR", OnRepair, reinterpret_cast<std::intptr_t>(module));
     const int cost = module->ship ? module->ship->GetModuleRepairCost(*module) : 0;
-    m_repair->SetTextString(StrFormat("%s: %d CR", GetString("REPAIRICON_RC_REPAIR"), cost));
+    m_repair->SetTextString(StrFormat("%s: %s", GetString("REPAIRICON_RC_REPAIR"), FormatMoney(cost).c_str()));
     m_repair->SetTooltip("REPAIRICON_RC_REPAIR_TOOLTIP");
-    m_repair->enabled = module->ship && !module->damage.empty() && cost <= SIM_CampaignProgress::GetInstance().cash;
+    const bool damaged = module->ship && !module->damage.empty();
+    m_repair->enabled = damaged && cost <= SIM_CampaignProgress::GetInstance().cash;
+    m_repair->SetDisabledReason(damaged ? "REPAIR_NO_CASH_TOOLTIP" : "REPAIR_UNDAMAGED_TOOLTIP");
     AddItem(m_repair);
     GUI_WindowManager::GetInstance().BringToFront(this);
     // Over the modal yard it must hold the input itself to get its clicks.

@@ -41,7 +41,7 @@ GUI_CampaignRepairListItem::GUI_CampaignRepairListItem(SIM_CampaignModuleState* 
     if (m_type)
         ModulePicture::Find(*m_type, design ? design->GetHull() : nullptr).ApplyTo(m_picture);
     m_button = new GUI_ButtonText("", OnRepair, reinterpret_cast<std::intptr_t>(this));
-    std::string label = StrFormat("%s ( %s CR)", GetString("CAMPAIGN_REPAIR_BUT"), FormatThousands(m_cost).c_str());
+    std::string label = StrFormat("%s (%s)", GetString("CAMPAIGN_REPAIR_BUT"), FormatMoney(m_cost).c_str());
     if (label.size() > 255)
         label.resize(255);
     m_button->SetTextString(label);
@@ -91,13 +91,14 @@ void GUI_CampaignRepairListItem::Draw()
         }
     }
     m_button->enabled = m_cost <= SIM_CampaignProgress::GetInstance().cash;
+    m_button->SetDisabledReason("REPAIR_NO_CASH_TOOLTIP");
     LibText& text = LibText::GetInstance();
     text.SetFont("zekton16.dds", 16.0f);
     const float x = static_cast<float>(left + 72);
     DrawStripEntry(m_picture, m_pictureBack, static_cast<float>(left + 36), x, top, bottom,
                    m_type ? GetString(m_type->GetGuiName().c_str()) : "", m_description, 0xFFC8C8C8u,
                    static_cast<float>(std::max(0, right - left - 80)));
-    text.SetText(TEXT_ALIGN_LEFT, StrFormat("%s: %s CR", m_costLabel.c_str(), FormatThousands(m_cost).c_str()), x,
+    text.SetText(TEXT_ALIGN_LEFT, StrFormat("%s: %s", m_costLabel.c_str(), FormatMoney(m_cost).c_str()), x,
                  static_cast<float>(bottom - 26), 0xFFFFFFFFu, 0.0f);
     DrawButtons();
 }

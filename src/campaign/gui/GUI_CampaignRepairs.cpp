@@ -163,11 +163,12 @@ void GUI_CampaignRepairs::UpdateRepairAll()
     if (total > 0 && total <= SIM_CampaignProgress::GetInstance().cash) {
         m_repairAll->enabled = true;
         m_repairAll->SetTextString(
-            StrFormat("%s (%s CR)", GetString("CAMPAIGN_REPAIRALL"), FormatThousands(total).c_str()));
+            StrFormat("%s (%s)", GetString("CAMPAIGN_REPAIRALL"), FormatMoney(total).c_str()));
     } else {
         m_repairAll->enabled = false;
         m_repairAll->SetTextKey("CAMPAIGN_REPAIRALL");
     }
+    m_repairAll->SetDisabledReason(total > 0 ? "REPAIR_NO_CASH_TOOLTIP" : "REPAIR_SHIP_UNDAMAGED_TOOLTIP");
 }
 
 void GUI_CampaignRepairs::UpdateShipButtons()
@@ -175,6 +176,8 @@ void GUI_CampaignRepairs::UpdateShipButtons()
     const size_t count = m_dock->GetShipCount();
     m_previous->enabled = m_position > 0;
     m_next->enabled = m_position + 1 < count;
+    m_previous->SetDisabledReason("DRYDOCK_FIRST_SHIP_TOOLTIP");
+    m_next->SetDisabledReason("DRYDOCK_LAST_SHIP_TOOLTIP");
 }
 
 void GUI_CampaignRepairs::OnPreviousShip(std::intptr_t)

@@ -111,11 +111,8 @@ bool GUI_CampaignShipIcon::OnRightClick(float x, float y)
 
 void GUI_CampaignShipIcon::Update()
 {
-    if (m_tooltip && !GUI_RCMenuBase::GetOpen() && HasPointer() && !m_dragging) {
-        const CInput& input = CInput::GetInstance();
-        m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
-        m_tooltip->CheckShowTime();
-    }
+    if (m_tooltip && !GUI_RCMenuBase::GetOpen() && HasPointer() && !m_dragging)
+        m_tooltip->CheckShowTime(*this);
     GUI_WindowBase::Update();
     if (m_pressedForClick && (m_dragging || !visible)) {
         m_pressedForClick = false;
@@ -237,6 +234,7 @@ GUI_CampaignShipRCMenu::GUI_CampaignShipRCMenu(GUI_CampaignShipIcon* icon)
     auto* quantity = new GUI_ButtonText("CAMP_RC_QUANTITY", OnQuantity, arg);
     quantity->SetTooltip("CAMP_RC_QUANTITY_TOOLTIP");
     quantity->enabled = ship && ship->design && ship->design->GetHull() && ship->design->GetHull()->GetClass() == 2;
+    quantity->SetDisabledReason("CAMP_RC_QUANTITY_NOT_FIGHTER");
     AddItem(quantity);
     m_quantity = quantity;
     GUI_WindowManager::GetInstance().BringToFront(this);

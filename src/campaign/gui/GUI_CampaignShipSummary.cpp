@@ -27,9 +27,8 @@ std::string GUI_CampaignShipSummary::CostText(float designCost, int quantity, bo
 {
     const long long unit = static_cast<long long>(designCost);
     if (!squadronOffer)
-        return FormatThousands(unit) + " CR";
-    return StrFormat("%s CR ( X %d = %s)", FormatThousands(unit).c_str(), quantity,
-                     FormatThousands(unit * quantity).c_str());
+        return FormatMoney(unit);
+    return StrFormat("%s ( X %d = %s)", FormatMoney(unit).c_str(), quantity, FormatMoney(unit * quantity).c_str());
 }
 
 void GUI_CampaignShipSummary::SetShip(SIM_CampaignShip* ship)

@@ -25,6 +25,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 const char* const kRectKeys[3][4] = {{"zoom_OrigLeft", "zoom_OrigTop", "zoom_OrigRight", "zoom_OrigBottom"},
@@ -105,6 +108,60 @@ void ReopenManager(const GIniFile& ui, const std::string& kind)
                   ui.GetFloat((kind + "posy").c_str(), 0.0f));
 }
 
+// The windows the file keeps, each by the name its "stacking" line gives
+// it: the managers and single dialogs by their flag's name, a fleet's window
+// by "fleetdetails:" and the fleet's id.
+std::vector<std::pair<std::string, GUI_WindowBase*>> RememberedWindows()
+{
+    std::vector<std::pair<std::string, GUI_WindowBase*>> out = {
+        {"recruit", GUI_RecruitmentManager::GetOpen()}, {"income", GUI_IncomeManager::GetOpen()},
+        {"fleet", GUI_CampaignFleetManager::GetOpen()}, {"shipyard", GUI_Shipyard::GetOpen()},
+        {"ship", GUI_CampaignShipDetails::GetOpen()},   {"log", GUI_ShipsLog::GetOpen()}};
+    for (GUI_CampaignFleetDetails* window : GUI_CampaignFleetDetails::GetAll())
+        if (window->GetFleet())
+            out.emplace_back(StrFormat("fleetdetails:%d", window->GetFleet()->id), window);
+    return out;
+}
+
+// The remembered windows from the back of the screen to the front.
+std::string StackingText()
+{
+    const auto remembered = RememberedWindows();
+    const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    std::string out;
+    for (const GUI_WindowBase* window : manager.GetTopLevelWindows()) {
+        if (manager.IsQueuedForDelete(window))
+            continue;
+        for (const auto& [name, open] : remembered)
+            if (open == window) {
+                out += out.empty() ? "" : ",";
+                out += name;
+            }
+    }
+    // No longer than the reader keeps: the windows in front matter most.
+    while (out.size() > GIniFile::kMaxValue) {
+        const size_t comma = out.find(',');
+        out.erase(0, comma == std::string::npos ? out.size() : comma + 1);
+    }
+    return out;
+}
+
+// The reopened windows raised in the order they stood, the front one last;
+// a name of a window that did not come back is passed over.
+void RestoreStacking(const std::string& stacking)
+{
+    const auto remembered = RememberedWindows();
+    size_t start = 0;
+    while (start <= stacking.size()) {
+        const size_t comma = std::min(stacking.find(',', start), stacking.size());
+        const std::string name = stacking.substr(start, comma - start);
+        for (const auto& [kept, window] : remembered)
+            if (kept == name && window)
+                GUI_WindowManager::GetInstance().RaiseIfListed(window);
+        start = comma + 1;
+    }
+}
+
 void ReopenRememberedWindows(const GIniFile& ui, const std::string& text)
 {
     // Each opens over the one before: the shipyard comes second.
@@ -128,17 +185,18 @@ void ReopenRememberedWindows(const GIniFile& ui, const std::string& text)
                           static_cast<float>(ui.GetInt("logy")));
         }
     GIniFile fleets;
-    if (!fleets.LoadFromText("fleetdetails", text))
-        return;
-    for (size_t i = 0; i < fleets.GetEntryCount(); ++i) {
-        int id = -1, x = 0, y = 0;
-        if (std::sscanf(fleets.GetValueAt(i).c_str(), "%d,%d,%d", &id, &x, &y) != 3)
-            continue;
-        SIM_CampaignFleet* fleet = SIM_CampaignProgress::GetInstance().FindFleet(id);
-        if (!fleet || !fleet->location || fleet->GetShips().empty())
-            continue;
-        PlaceRestored(GUI_CampaignFleetDetails::ShowForFleet(fleet), static_cast<float>(x), static_cast<float>(y));
-    }
+    if (fleets.LoadFromText("fleetdetails", text))
+        for (size_t i = 0; i < fleets.GetEntryCount(); ++i) {
+            int id = -1, x = 0, y = 0;
+            if (std::sscanf(fleets.GetValueAt(i).c_str(), "%d,%d,%d", &id, &x, &y) != 3)
+                continue;
+            SIM_CampaignFleet* fleet = SIM_CampaignProgress::GetInstance().FindFleet(id);
+            if (!fleet || !fleet->location || fleet->GetShips().empty())
+                continue;
+            PlaceRestored(GUI_CampaignFleetDetails::ShowForFleet(fleet), static_cast<float>(x), static_cast<float>(y));
+        }
+    // Each kind opened above in turn: the order they stood in comes back.
+    RestoreStacking(std::string(ui.GetString("stacking")));
 }
 } // namespace
 
@@ -194,6 +252,7 @@ std::string CampaignUIMemoryText()
         Line(out, "logx", StrFormat("%d", log->left));
         Line(out, "logy", StrFormat("%d", log->top));
     }
+    Line(out, "stacking", StackingText());
     out += "\n[fleetdetails]\n";
     int index = 0;
     for (const GUI_CampaignFleetDetails* window : GUI_CampaignFleetDetails::GetAll()) {

@@ -221,8 +221,8 @@ void GUI_Encounter::RefreshTooltip()
         return;
     m_tooltip = std::make_unique<GUI_Tooltip>(GetString(m_encounter->guiname.c_str()), 30);
     if (IsPlayerOwned()) {
-        m_tooltip->AddLine(StrFormat("%s : %.2f%%", m_loyaltyLabel.c_str(), m_encounter->loyalty.value * 100.0f));
-        m_tooltip->AddLine(StrFormat("%s : %.2f%%", m_threatLabel.c_str(), Threat(m_encounter) * 100.0f));
+        m_tooltip->AddLine(StrFormat("%s: %.2f%%", m_loyaltyLabel.c_str(), m_encounter->loyalty.value * 100.0f));
+        m_tooltip->AddLine(StrFormat("%s: %.2f%%", m_threatLabel.c_str(), Threat(m_encounter) * 100.0f));
     }
     for (GUI_EncounterIcon* icon : m_facilityIcons)
         icon->RefreshTooltip();
@@ -258,7 +258,7 @@ void GUI_Encounter::Update()
         // over all of it, not only over the disc.
         GUI_Cursor::GetInstance().SetHand();
         if (m_tooltip)
-            m_tooltip->CheckShowTime();
+            m_tooltip->CheckShowTime(*this);
     }
     for (size_t i = 0; i < m_childWindows.size(); ++i)
         m_childWindows[i]->Update();

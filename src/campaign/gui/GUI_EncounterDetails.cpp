@@ -2,6 +2,8 @@
 
 #include "campaign/gui/CampaignPanelDrawing.h"
 #include "campaign/gui/GUI_CampaignFacility.h"
+#include "campaign/gui/GUI_CampaignMap.h"
+#include "campaign/gui/GUI_MapZoomer.h"
 #include "campaign/sim/SIM_CampaignAIManager.h"
 #include "campaign/sim/SIM_CampaignEncounter.h"
 #include "campaign/sim/SIM_CampaignFacility.h"
@@ -33,6 +35,20 @@ std::string GUI_EncounterDetails::LoyaltyText(float loyalty, float garrison)
 int GUI_EncounterDetails::LeftFor(int screenWidth)
 {
     return std::min(screenWidth / 2 + kPlanetClearance, screenWidth - kWidth);
+}
+
+bool GUI_EncounterDetails::ColumnInUse(int& left)
+{
+    if (const GUI_EncounterDetails* open = GetOpen()) {
+        left = open->left;
+        return true;
+    }
+    const GUI_CampaignMap* map = GUI_CampaignMap::Get();
+    const int state = map ? map->GetZoomerState() : GUI_MapZoomer::IDLE;
+    if (state != GUI_MapZoomer::ZOOMING_IN && state != GUI_MapZoomer::ZOOMED_IN)
+        return false;
+    left = LeftFor(D3DEngine::GetInstance().GetScreenWidth());
+    return true;
 }
 
 namespace {
@@ -126,7 +142,7 @@ void GUI_EncounterDetails::Update()
     const float mx = input.GetMouseX(), my = input.GetMouseY();
     if (visible && mx >= static_cast<float>(summary.left) && mx < static_cast<float>(summary.right) &&
         my >= static_cast<float>(summary.top) && my < static_cast<float>(summary.bottom))
-        m_tooltip->CheckShowTime();
+        m_tooltip->CheckShowTime(summary);
     GUI_Dialog::Update();
 }
 

@@ -15,7 +15,9 @@ class GUI_CampaignFacility;
 
 // The window beside a planet the map has zoomed in on: its loyalty and
 // threat (with their tooltip), one row per facility, then the anomalies of
-// the planet's battles. One at a time; it is rebuilt, not refreshed.
+// the planet's battles. One at a time; it is rebuilt, not refreshed. It is
+// part of the map's close view, a plain window: a dialog opened over the
+// map (a fleet's window) stands in front of it and takes the clicks there.
 class GUI_EncounterDetails : public GUI_Dialog, public GUI_OneOpen<GUI_EncounterDetails> {
 public:
     static constexpr int kWidth = 350;
@@ -27,6 +29,7 @@ public:
 
     void Draw() override;
     void Update() override;
+    bool IsModal() const override { return false; }
     // Loyalty and threat as they are now.
     void OnSubjectChanged() override;
 
@@ -44,6 +47,11 @@ public:
     static std::string LoyaltyText(float loyalty, float garrison);
     // Left edge of the window on a screen of that width.
     static int LeftFor(int screenWidth);
+    // Where the window stands, or will once the map's zoom onto a planet
+    // ends: the column from LeftFor to the screen's right edge. A dialog
+    // opened meanwhile (a fleet's window from its row) keeps clear of it.
+    // False while the map is on no planet nor going to one.
+    static bool ColumnInUse(int& left);
 
 private:
     GWatch<SIM_CampaignEncounter> m_encounter;

@@ -81,7 +81,7 @@ void GUI_EncounterIcon::Update()
         // Facility and fleet icons take a click (and fleets a drag).
         GUI_Cursor::GetInstance().SetHand();
         if (m_tooltip)
-            m_tooltip->CheckShowTime();
+            m_tooltip->CheckShowTime(*this);
     }
 }
 

@@ -82,6 +82,7 @@ GUI_EndTurn::GUI_EndTurn() : GUI_Dialog(false)
     m_log = PlaceChild(new GUI_EndTurnLog(), mid + 10, top, clientRight, clientBottom);
     m_log->Fill();
     m_continue->enabled = m_battles->IsAllResolved();
+    m_continue->SetDisabledReason("CAMPAIGN_CONTINUE_UNRESOLVED_TOOLTIP");
 
     GUI_Tutorial::GetInstance().LaunchTutorial("CAMPAIGN_ENDTURN");
 }

@@ -31,9 +31,9 @@ void GUI_EndTurnSummary::Build()
     m_texts[3] = StrFormat("+%s %s", FormatThousands(GetCampaignCrewPerTurn()).c_str(),
                            GetString("CAMPAIGN_ENDTURN_RECRUITS"));
     m_texts[4] = GetString("CAMPAIGN_ENDTURN_CASH");
-    m_texts[5] = StrFormat("%s CR", FormatThousands(progress.cash).c_str());
+    m_texts[5] = FormatMoney(progress.cash);
     m_texts[6] = GetString("CAMPAIGN_ENDTURN_INCOME");
-    m_texts[7] = StrFormat("+%s CR", FormatThousands(static_cast<long long>(GetCampaignIncomePerTurn())).c_str());
+    m_texts[7] = "+" + FormatMoney(static_cast<long long>(GetCampaignIncomePerTurn()));
     m_texts[8] = GetString("CAMPAIGN_ENDTURN_TERRITORY");
     m_texts[9] = StrFormat("%.0f%% %s", progress.GetConquestRatio() * 100.0f, GetString("CAMPAIGN_ENDTURN_CONTROLLED"));
     for (std::string& t : m_texts)

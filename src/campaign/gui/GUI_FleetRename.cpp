@@ -114,6 +114,7 @@ void GUI_FleetRename::Draw()
     if (!visible)
         return;
     m_ok->enabled = !CleanCampaignName(m_field->GetText()).empty();
+    m_ok->SetDisabledReason("CAMPAIGN_RENAME_EMPTY_TOOLTIP");
     drawButtons = false;
     GUI_Dialog::Draw();
     DrawCampaignClientArea(m_interlace, clientLeft, clientTop, clientRight, clientBottom);

@@ -121,6 +121,7 @@ void GUI_PendingBattle::Resolve()
     } else if (!m_resolved && list) {
         m_resolved = true;
         m_resolve->enabled = false;
+        m_resolve->SetDisabledReason("CAMPAIGN_RESOLVE_PREPARING_TOOLTIP");
         // Counted as fought, and taken off the list, only once it is prepared.
         if (!list->StartPreparationThread(this))
             Unresolve();

@@ -55,9 +55,9 @@ GUI_ScrapShip::GUI_ScrapShip(SIM_CampaignShip* ship) : GUI_Dialog(false), m_ship
         m_labels[i] = GetString(keys[i]);
     m_values[0] = ship->name;
     m_values[1] = ship->design->GetGuiName();
-    m_values[2] = FormatThousands(static_cast<long long>(cost)) + " CR";
+    m_values[2] = FormatMoney(static_cast<long long>(cost));
     m_values[3] = StrFormat("%.0f%%", ship->integrity * 100.0f);
-    m_values[4] = FormatThousands(m_value) + " CR";
+    m_values[4] = FormatMoney(m_value);
     // As wide as the longest name needs, from where the values start, as
     // far as a window may widen for a name; past that the names are cut.
     int widest = 0;
@@ -82,7 +82,7 @@ GUI_ScrapShip::GUI_ScrapShip(SIM_CampaignShip* ship) : GUI_Dialog(false), m_ship
     m_ok->SetName("CampaignScrapOK");
     if (!GUI_CampaignFleetDetails::MayTakeShipFrom(ship->fleet)) {
         m_ok->enabled = false;
-        m_ok->SetTooltip("CAMPAIGN_SCRAP_IN_BATTLE_TOOLTIP");
+        m_ok->SetDisabledReason("CAMPAIGN_SCRAP_IN_BATTLE_TOOLTIP");
     }
     m_cancel = AddPanelButton(this, "CAMPAIGN_SCRAP_CANCEL", OnCancel, 0, mid + 10, bottom - 28, clientRight, bottom - 8);
     SetTitleKey("CAMPAIGN_SCRAP_SHIP_TITLE");

@@ -179,16 +179,19 @@ void GUI_Shipyard::UpdateBuildButton()
     const int state = SIM_CampaignShipyard::CheckBuild(m_encounter.Get(), design, size, m_fleet.Get());
     m_buildState = state == SIM_CampaignShipyard::NO_DESIGN ? 0 : state;
     m_build->enabled = state == SIM_CampaignShipyard::BUILDABLE;
-    const char* key = m_tooltips[0].c_str();
+    // A grey Build says why in place of its tooltip.
+    const char* reason = "";
     if (state == SIM_CampaignShipyard::NO_CASH)
-        key = m_tooltips[1].c_str();
+        reason = m_tooltips[1].c_str();
     else if (state == SIM_CampaignShipyard::NO_CREW)
-        key = m_tooltips[2].c_str();
+        reason = m_tooltips[2].c_str();
     else if (state == SIM_CampaignShipyard::WRONG_CLASS)
-        key = "SHIPYARD_WRONGCLASS_TOOLTIP";
+        reason = "SHIPYARD_WRONGCLASS_TOOLTIP";
     else if (state == SIM_CampaignShipyard::FLEET_AWAY)
-        key = "SHIPYARD_FLEETAWAY_TOOLTIP";
-    m_build->SetTooltip(key);
+        reason = "SHIPYARD_FLEETAWAY_TOOLTIP";
+    else if (state == SIM_CampaignShipyard::NO_DESIGN)
+        reason = "SHIPYARD_NO_DESIGN_TOOLTIP";
+    m_build->SetDisabledReason(reason);
 }
 
 void GUI_Shipyard::OnBuild(std::intptr_t)

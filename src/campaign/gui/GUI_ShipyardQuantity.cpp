@@ -2,7 +2,6 @@
 
 #include "campaign/gui/CampaignPanelDrawing.h"
 #include "campaign/gui/GUI_Shipyard.h"
-#include "engine/CInput.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
 #include "engine/StrFormat.h"
@@ -61,9 +60,7 @@ void GUI_ShipyardQuantity::Update()
     GUI_WindowBase::Update();
     if (!HasPointer())
         return;
-    const CInput& input = CInput::GetInstance();
-    m_tooltip->SetAnchor(input.GetMouseX(), input.GetMouseY());
-    m_tooltip->CheckShowTime();
+    m_tooltip->CheckShowTime(*this);
 }
 
 int GUI_ShipyardQuantity::SliderLeft() const

@@ -20,7 +20,7 @@ namespace {
 float TextOption(const char* key)
 {
     const std::string text = std::string(GetCampaignOptions().GetString(key)).substr(0, 63);
-    return text.empty() ? 0.0f : static_cast<float>(atof(text.c_str()));
+    return text.empty() ? 0.0f : ParseLeadingFloat(text.c_str());
 }
 
 float Window(int turn, const char* startKey, const char* fadeKey)

@@ -6,6 +6,7 @@
 #include "engine/GDebugLog.h"
 #include "engine/GHttpClient.h"
 #include "campaign/sim/SIM_CampaignEncounter.h"
+#include "campaign/sim/SIM_CampaignNames.h"
 #include "campaign/sim/SIM_CampaignOptions.h"
 #include "campaign/sim/SIM_CampaignProgress.h"
 #include "campaign/sim/SIM_CampaignScreenHooks.h"
@@ -424,13 +425,23 @@ std::string SIM_CampaignFleet::LoadFromText(const std::string& text, const std::
     cutShort = !held.empty();
     size_t shipSections = 0;
     size_t unknownKeys = 0;
+    // Names as a player may give them (control characters, '[' and '=' out):
+    // what the rename dialog keeps from being typed is not taken from a file.
+    GIniFile::Repeats renamed;
+    const auto noteName = [&renamed](const std::string& written, const std::string& read) {
+        if (read != written && renamed.count++ == 0)
+            renamed.first = written.substr(0, 40);
+    };
     for (GIniFile& ini : sections) {
         ini.SetFileName(fileName);
         const std::string& section = ini.GetSection();
         unknownKeys += CountUnknownKeys(ini);
         if (section == "config") {
             id = SIM_CampaignProgress::ReadId(ini, "fleetid");
-            guiName = ini.GetString("guiname");
+            guiName = CleanCampaignName(ini.GetString("guiname"));
+            if (guiName.empty() && *ini.GetString("guiname"))
+                guiName = StrFormat("Fleet %d", id);
+            noteName(ini.GetString("guiname"), guiName);
             continue;
         }
         if (section == "uploadflags") {
@@ -457,6 +468,7 @@ std::string SIM_CampaignFleet::LoadFromText(const std::string& text, const std::
         }
         auto* ship = new SIM_CampaignShip();
         if (ship->LoadFromSection(ini)) {
+            noteName(ini.GetString("name"), ship->name);
             m_ships.push_back(ship);
             ship->fleet = this;
         } else {
@@ -472,6 +484,10 @@ std::string SIM_CampaignFleet::LoadFromText(const std::string& text, const std::
         LOG_ERROR(StrFormat("%s: %zu keys the game does not read, ignored", fileName.c_str(), unknownKeys));
     if (text.find("\r\n") != std::string::npos)
         LOG_ERROR(fileName + ": its lines end in CR LF (edited elsewhere), read as plain line ends");
+    if (renamed.count > 0)
+        LOG_ERROR(StrFormat("%s: %zu fleet or ship names hold what a name cannot (control characters, '[' or '='), "
+                            "read and saved without it (the first: \"%s\")",
+                            fileName.c_str(), renamed.count, renamed.first.c_str()));
     if (!held.empty())
         ClearShips();
     RecalculateTotals();

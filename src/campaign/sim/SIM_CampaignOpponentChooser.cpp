@@ -150,7 +150,7 @@ std::string SIM_CampaignOpponentChooser::ChooseOpponent(int encounterId, float w
         CampaignLog("existing ai fleet re-used");
         return cached->GetChallengeID();
     }
-    CampaignLog("downloading enemy campaign fleet");
+    LOG_DEBUG("downloading enemy campaign fleet");
     float minCost = 0.0f, maxCost = 0.0f;
     CostBand(wantedCost, minCost, maxCost);
     std::vector<Candidate> list;

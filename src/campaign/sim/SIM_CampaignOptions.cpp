@@ -137,23 +137,31 @@ size_t BoundCampaignOptions(GIniFile& options)
         const OptionRange* range = FindOptionRange(options.GetKeyAt(i));
         if (!range)
             continue;
-        // Not a number reads as 0, as a missing option does, then held too.
+        // Read as config.txt reads its numbers (a decimal comma as meant, one
+        // too small for a float as 0); not a number reads as 0, as a missing
+        // option does, then held too.
         const std::string text = options.GetValueAt(i);
         float value = 0.0f;
-        const bool number = ParseWholeFloat(text, value);
+        const FloatRead read = ReadFloatValue(text, value);
+        const bool number = read == FloatRead::NUMBER || read == FloatRead::DECIMAL_COMMA ||
+                            read == FloatRead::TOO_SMALL;
         if (!number)
             value = 0.0f;
         const float bounded = std::clamp(value, range->low, range->high);
-        if (number && bounded == value)
+        if (read == FloatRead::NUMBER && bounded == value)
             continue;
-        // Every later read (as a number or as text) takes the bounded value.
+        // Every later read (as a number or as text) takes the value read.
         options.SetValueAt(i, StrFormat("%g", static_cast<double>(bounded)));
         if (held++ == 0)
-            first = StrFormat("%s = %s, read as %g", range->key, text.substr(0, 40).c_str(),
+            first = StrFormat("%s = %s, %sread as %g", range->key, text.substr(0, 40).c_str(),
+                              read == FloatRead::DECIMAL_COMMA ? "a decimal comma, "
+                              : read == FloatRead::TOO_SMALL   ? "too small for a float, "
+                                                               : "",
                               static_cast<double>(bounded));
     }
     if (held > 0)
-        LOG_ERROR(StrFormat("%s [%s]: %zu values not numbers or outside what they mean, held to it (the first: %s)",
+        LOG_ERROR(StrFormat("%s [%s]: %zu values not plain numbers or outside what they mean, held to it (the "
+                            "first: %s)",
                             options.GetFileName().c_str(), options.GetSection().c_str(), held, first.c_str()));
     // Every key read is in the table: a look-up marks it, the rest is unknown.
     for (const OptionRange& range : kOptionRanges)

@@ -374,6 +374,13 @@ bool SIM_CampaignProgress::Load(const std::string& name)
     std::vector<GIniFile> sections = GIniFile::ParseSections(progressText);
     if (!IsWhole(sections))
         return Refuse("it was cut short", pending);
+    // The lists read entry by entry: a number given again (a section pasted
+    // twice) would place a fleet twice or count its statistics twice.
+    for (GIniFile& s : sections)
+        if (s.GetSection() == "fleets" || s.GetSection() == "stats") {
+            s.SetFileName(pending);
+            s.LeaveOutKeysGivenAgain();
+        }
     const GIniFile empty;
     auto section = [&](const char* wanted) -> const GIniFile& {
         for (const GIniFile& s : sections)

@@ -4,6 +4,7 @@
 #include "campaign/sim/SIM_CampaignBattleOutcome.h"
 #include "campaign/sim/SIM_CampaignBattleManager.h"
 #include "campaign/sim/SIM_CampaignFleet.h"
+#include "campaign/sim/SIM_CampaignNames.h"
 #include "campaign/sim/SIM_CampaignOptions.h"
 #include "campaign/sim/SIM_CampaignProgress.h"
 #include "campaign/sim/SIM_CampaignScreenHooks.h"
@@ -316,8 +317,11 @@ SIM_ShipDesign* FindOrReadPlayerDesign(const std::string& name)
 
 bool SIM_CampaignShip::LoadFromSection(const GIniFile& section)
 {
-    name = section.GetString("name");
     id = SIM_CampaignProgress::ReadId(section, "id");
+    // As a player may name it: the fleet's reader tells a name so changed.
+    name = CleanCampaignName(section.GetString("name"));
+    if (name.empty() && *section.GetString("name"))
+        name = StrFormat("Ship %d", id);
     designName = section.GetString("design");
     // A design file the player put back since the start is read now.
     SIM_ShipDesign* found = FindOrReadPlayerDesign(designName);

@@ -9,6 +9,7 @@
 #include "battle/GUI_Map.h"
 #include "battle/GUI_Ship.h"
 #include "battle/hud/BattleHud.h"
+#include "battle/hud/GUI_DamageFeedbackManager.h"
 #include "battle/hud/GUI_BattleModuleStats.h"
 #include "battle/hud/GUI_InspectorModuleIcon.h"
 #include "battle/hud/GUI_LeaveBattle.h"
@@ -107,6 +108,28 @@ protected:
         BattleHud::CentreCameraOn(*visual->GetShip());
         RunGameFrames(60);
         return visual;
+    }
+
+    // A survival battle given up with the mouse: its report, or null.
+    GUI_SurvivalPostMortem* GiveUpSurvival(float score)
+    {
+        BattleLaunchRequest request;
+        request.scenario = "survival1";
+        request.seed = 5;
+        if (!BattleLauncher::Launch(request, BattleLauncher::kDefaultFleet))
+            return nullptr;
+        RunGameFrames(10);
+        DropAllLessons(); // the survival lessons are another test's
+        SIM_SurvivalMode::GetInstance().AddScore(score);
+        const GUI_LeaveBattle* leave = GUI_LeaveBattle::GetOpen();
+        if (!leave)
+            return nullptr;
+        Click(leave->GetButton());
+        if (!GUI_ConfirmDialog::GetOpen())
+            return nullptr;
+        Click(GUI_ConfirmDialog::GetOpen()->GetYesButton());
+        RunGameFrames(2);
+        return GUI_SurvivalPostMortem::GetOpen();
     }
 
     std::unique_ptr<WindowedGame> m_game;
@@ -340,25 +363,11 @@ TEST_F(GLBattleHudPlay, ShipClickInspectsWeaponClickDrawsItsRangeAndNoKeepsThePa
 // Escape then opens the statistics, and Escape again leaves them.
 TEST_F(GLBattleHudPlay, AdmittingDefeatInSurvivalReportsTheScoreAndPostWantsAName)
 {
-    BattleLaunchRequest request;
-    request.scenario = "survival1";
-    request.seed = 5;
-    ASSERT_TRUE(BattleLauncher::Launch(request, BattleLauncher::kDefaultFleet));
-    ASSERT_EQ(Game::GetInstance().GetModeId(), 0);
-    RunGameFrames(10);
-    DropAllLessons(); // the survival lessons are another test's
-    SIM_SurvivalMode::GetInstance().AddScore(2622.0f);
-    const GUI_LeaveBattle* leave = GUI_LeaveBattle::GetOpen();
-    ASSERT_NE(leave, nullptr);
-    Click(leave->GetButton());
-    ASSERT_NE(GUI_ConfirmDialog::GetOpen(), nullptr);
-    Click(GUI_ConfirmDialog::GetOpen()->GetYesButton());
-    RunGameFrames(2);
+    GUI_SurvivalPostMortem* report = GiveUpSurvival(2622.0f);
+    ASSERT_NE(report, nullptr);
     EXPECT_TRUE(SIM_Battle::GetInstance().IsEnded());
     EXPECT_EQ(GUI_ConfirmDialog::GetOpen(), nullptr);
     EXPECT_EQ(GUI_StatsBrowser::GetOpen(), nullptr);
-    GUI_SurvivalPostMortem* report = GUI_SurvivalPostMortem::GetOpen();
-    ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->GetScoreText(), "2,622");
     EXPECT_EQ(report->GetBestText(), "2,622");
     EXPECT_NE(m_game->User().Read("sc.dat").find("best_survival_score = 2622"), std::string::npos);
@@ -401,4 +410,80 @@ TEST_F(GLBattleHudPlay, AdmittingDefeatInSurvivalReportsTheScoreAndPostWantsANam
     RunGameFrames(2);
     EXPECT_EQ(GUI_StatsBrowser::GetOpen(), nullptr);
     EXPECT_EQ(Game::GetInstance().GetModeId(), 15);
+}
+
+// The survival report leads out of the battle as the statistics do: its
+// Main menu, drawn lit beside View statistics, takes the player to the
+// main menu.
+TEST_F(GLBattleHudPlay, TheSurvivalReportLeadsToTheMainMenu)
+{
+    GUI_SurvivalPostMortem* report = GiveUpSurvival(10.0f);
+    ASSERT_NE(report, nullptr);
+    const GUI_ButtonText* menu = report->GetMainMenuButton();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->enabled);
+    EXPECT_EQ(menu->GetText(), GetString("STATS_MAINMENU"));
+    // Inside the report, on the row of its other buttons, apart from them.
+    EXPECT_GE(menu->left, report->left);
+    EXPECT_LE(menu->right, report->right);
+    EXPECT_EQ(menu->top, report->GetViewStatsButton()->top);
+    for (const GUI_ButtonText* other : {report->GetViewStatsButton(), report->GetPostOnlineButton()})
+        EXPECT_TRUE(menu->left >= other->right || menu->right <= other->left);
+    MoveMouse(5, 5);
+    const TextureData shown = Screenshot(m_game->UserDir());
+    EXPECT_GT(CountLitIn(shown, *menu, 200), 20) << "its label is drawn";
+    Click(menu);
+    // The screen fades out first: wait for the switch, not for a count of frames.
+    for (int i = 0; i < 2000 && Game::GetInstance().GetModeId() != 15; ++i)
+        RunGameFrames(1);
+    EXPECT_EQ(GUI_SurvivalPostMortem::GetOpen(), nullptr);
+    EXPECT_EQ(Game::GetInstance().GetModeId(), 15);
+}
+
+// A hit near the screen's edge shows its damage text whole, moved in from
+// the edge, not cut ("ull -5"): on the left and on the right, the text's
+// green ink is as wide as the text.
+TEST_F(GLBattleHudPlay, ADamageTextAtTheScreensEdgeIsShownWhole)
+{
+    GUI_Ship* visual = LaunchAndCentreAnArmedShip();
+    ASSERT_NE(visual, nullptr);
+    SIM_Ship* ship = visual->GetShip();
+    GUI_DamageFeedbackManager& texts = GUI_DamageFeedbackManager::GetInstance();
+    const GUI_Map& map = GUI_Map::GetInstance();
+    const int w = map.GetScreenWidth(), h = map.GetScreenHeight();
+    LibText& lib = LibText::GetInstance();
+    lib.SetFont("zekton16.dds", 16.0f);
+    // Where the text stands at its first frame: the hit point, 24 pixels
+    // off the left edge and 12 from the right one, at mid height.
+    for (const int sx : {-24, w - 12}) {
+        texts.Reset();
+        RunGameFrames(1);
+        const int sy = h / 2 + 60;
+        MoveMouse(w / 2, 5);
+        const TextureData without = Screenshot(m_game->UserDir());
+        ASSERT_TRUE(texts.Add(ship, 5.0f, 0.0f, 0.0f, false, 0.0f, 0.0f));
+        texts.SetLatestHitPosition(ship, map.cameraX + static_cast<float>(sx) / ZoomScale,
+                                   map.cameraY + static_cast<float>(sy) / ZoomScale);
+        const std::string shownText = texts.GetItem(0).text;
+        const TextureData with = Screenshot(m_game->UserDir());
+        const int textWidth = lib.GetTextWidth(shownText);
+        int first = w, last = -1;
+        for (int y = std::max(0, sy - 80); y < std::min(h, sy + 40); ++y)
+            for (int x = 0; x < w; ++x) {
+                int r0, g0, b0, r1, g1, b1;
+                PixelAt(without, x, y, r0, g0, b0);
+                PixelAt(with, x, y, r1, g1, b1);
+                const bool ink = g1 > 150 && r1 < 140 && b1 < 140 && std::abs(g1 - g0) > 60;
+                if (ink) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        ASSERT_GE(last, 0) << "the text is drawn (" << shownText << ")";
+        EXPECT_GE(first, 0);
+        EXPECT_LT(last, w);
+        EXPECT_GE(last - first + 1, textWidth * 8 / 10)
+            << "\"" << shownText << "\" shows " << last - first + 1 << " of its " << textWidth << " pixels near x " << sx;
+    }
+    texts.Reset();
 }

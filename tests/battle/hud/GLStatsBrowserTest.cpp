@@ -144,8 +144,19 @@ TEST_F(GLStatsBrowser, PiesAfterTheirSweepThenTheTimeGraphFromTheMouse)
         coloured += pies.Count(GUI_Stat_TimeGraph::SeriesColour(s), pieL, pieT, pieR, pieB, 12);
         colouredMidSweep += sweeping.Count(GUI_Stat_TimeGraph::SeriesColour(s), pieL, pieT, pieR, pieB, 12);
     }
-    EXPECT_GT(coloured, 20000) << "the delivered pie is mostly slices (radius 170)";
+    EXPECT_GT(coloured, 20000) << "the delivered pie is mostly slices (radius 160)";
     EXPECT_LT(colouredMidSweep, coloured / 10);
+    // Below the pies a lesson has its room: down the pie's middle, the last
+    // lit pixel (the disc's foot) stands above it.
+    const int middle = (pieL + pieR) / 2;
+    int foot = -1;
+    for (int y = plot.top; y < plot.bottom; ++y) {
+        const uint32_t p = pies.At(middle, y);
+        if (((p >> 16) & 0xFF) > 0x40 || ((p >> 8) & 0xFF) > 0x40 || (p & 0xFF) > 0x40)
+            foot = y;
+    }
+    EXPECT_GT(foot, plot.top + GUI_Stat_TimeGraph::kRoomAbovePies) << "the pie is drawn";
+    EXPECT_LE(foot, plot.bottom - GUI_Stat_TimeGraph::kRoomBelowPies) << "a lesson's room below the pies";
     // Outside the pies the plot keeps its near-black fill.
     const uint32_t corner = pies.At(plot.left + 3, plot.top + 3);
     for (int shift : {16, 8, 0})

@@ -38,7 +38,13 @@
 #include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_TextEditWindow.h"
 #include "gui/GUI_TitleBar.h"
+#include "prep/GUI_DeploymentAIIcon.h"
+#include "prep/GUI_DeploymentDetails.h"
+#include "prep/GUI_DeploymentIcon.h"
+#include "prep/GUI_DeploymentShipDetails.h"
 #include "prep/GUI_DeploymentZone.h"
+#include "sim/SIM_DeployedShip.h"
+#include "support/LessonPixels.h"
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipHull.h"
@@ -49,6 +55,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -209,3 +217,93 @@ TEST(GLCampaignBattleRoad, BuildAShipAttackANeighbourFightAndSeeTheResult)
     GUI_Campaign::QuitCampaignToMenu();
     Settle();
 }
+
+// The campaign deployment against a neighbour whose fleet is shown, at the
+// smallest screen and a wide low one: a placed ship clicked, its order
+// column and its box stand clear of both zones and of every ship, ours and
+// the enemy's (where the written design's place, beside the picker, is over
+// our zone), and every enemy ship looks the same with them up as without.
+class GLCampaignDeploymentPanels : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(GLCampaignDeploymentPanels, TheOrderColumnAndTheShipsBoxCoverNoZoneNorShip)
+{
+    const auto [width, height] = GetParam();
+    WindowedGame play({.seed = 21, .windowWidth = width, .windowHeight = height, .desktopWidth = width,
+                       .desktopHeight = height, .unheldFrames = true, .noLessons = true});
+    ASSERT_TRUE(play.Started());
+    Settle();
+    ASSERT_EQ(D3DEngine::GetInstance().GetScreenWidth(), width);
+    GUI_CampaignMap* map = CreateCampaignFromTitle("panels");
+    ASSERT_NE(map, nullptr);
+    SIM_CampaignEncounter* home = map->GetCampaign()->GetHomeworldEncounter();
+    SIM_CampaignFleet* fleet = MakeTestFleet(home);
+    AddTestShip(fleet, "fed_ai_escort", "Vigil");
+    GUI_CampaignDeployment* deployment = AttackANeighbourAndResolve(map, home, fleet);
+    ASSERT_NE(deployment, nullptr);
+    const GRect zone = GUI_DeploymentZone::GetInstance().GetScreenRect();
+    for (int n = 0; !deployment->GetPicker()->GetAvailable().empty() && n < 4; ++n) {
+        const GUI_CampaignShipIcon* tile = deployment->GetPicker()->GetAvailable().front();
+        DragWithMouse((tile->left + tile->right) / 2, (tile->top + tile->bottom) / 2, (zone.left + zone.right) / 2,
+                      zone.top + 60 + 80 * n);
+        RunGameFrames(2);
+    }
+    ASSERT_EQ(GetDeploymentIcons().size(), 2u);
+    const auto& enemies = GetEnemyDeploymentIcons();
+    ASSERT_FALSE(enemies.empty());
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            return std::all_of(enemies.begin(), enemies.end(),
+                               [](const GUI_DeploymentAIIcon* e) { return e->GetState() == GUI_DeploymentAIIcon::ARRIVED; });
+        },
+        2000));
+
+    const GUI_DeploymentIcon* ship = GetDeploymentIcons().front();
+    ClickAt(static_cast<int>(ship->screenX), static_cast<int>(ship->screenY));
+    RunGameFrames(2);
+    GUI_DeploymentDetails* column = GUI_DeploymentDetails::GetOpen();
+    GUI_DeploymentShipDetails* box = GUI_DeploymentShipDetails::GetOpen();
+    ASSERT_NE(column, nullptr);
+    ASSERT_NE(box, nullptr);
+    const auto rectOf = [](const auto& e) { return GRect{e.left, e.top, e.right, e.bottom}; };
+    const auto overlap = [](const GRect& a, const GRect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    std::vector<std::pair<std::string, GRect>> kept = {{"our zone", zone}};
+    for (const GUI_DeploymentIcon* ours : GetDeploymentIcons())
+        kept.push_back({"our ship " + ours->GetShip()->name, rectOf(*ours)});
+    for (const GUI_DeploymentAIIcon* theirs : enemies)
+        kept.push_back({"the enemy's " + theirs->GetShip()->name, theirs->GetStandingRect()});
+    for (const auto& [panel, at] : {std::pair<const char*, GRect>{"the order column", rectOf(*column)},
+                                    std::pair<const char*, GRect>{"the ship's box", rectOf(*box)}}) {
+        EXPECT_TRUE(at.left >= deployment->left && at.right <= deployment->right && at.top >= deployment->top &&
+                    at.bottom <= deployment->bottom)
+            << panel << " leaves the dialog";
+        for (const auto& [what, r] : kept)
+            EXPECT_FALSE(overlap(at, r)) << panel << " at (" << at.left << "," << at.top << ")-(" << at.right << ","
+                                         << at.bottom << ") covers " << what << " at (" << r.left << "," << r.top
+                                         << ")-(" << r.right << "," << r.bottom << ")";
+    }
+    EXPECT_TRUE(box->left >= column->left && box->right <= column->right && box->bottom <= column->bottom)
+        << "the box stands at the column's foot";
+
+    // What the screen shows of each enemy ship is the same without the two.
+    const TextureData shown = NextFramePicture();
+    column->visible = false;
+    box->visible = false;
+    const TextureData bare = NextFramePicture();
+    column->visible = true;
+    box->visible = true;
+    for (const GUI_DeploymentAIIcon* theirs : enemies) {
+        const GRect r = theirs->GetStandingRect();
+        EXPECT_EQ(DifferingPixels(shown, bare, r, 60), 0)
+            << "the enemy's " << theirs->GetShip()->name << " at (" << r.left << "," << r.top << ") is covered";
+    }
+    GUI_Campaign::QuitCampaignToMenu();
+    Settle();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GLCampaignDeploymentPanels,
+                         ::testing::Values(std::pair<int, int>{1024, 768}, std::pair<int, int>{1280, 800}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });

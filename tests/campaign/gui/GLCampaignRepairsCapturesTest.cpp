@@ -35,6 +35,7 @@
 #include "gui/GUI_TitleBar.h"
 #include "engine/StrFormat.h"
 #include "gui/GUI_TextEditWindow.h"
+#include "support/DrawnOver.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -122,6 +123,10 @@ TEST(GLCampaignRepairsCaptures, RepairAllFillsTheGaugeAndPrizesJoinTheFleet)
     EXPECT_EQ(GUI_CampaignFleetDetails::FindForFleet(fleet), nullptr);
     ASSERT_EQ(yard->GetShownShip(), ship);
     ASSERT_TRUE(yard->GetRepairAllButton()->enabled);
+    // At 1024 x 768 the yard reaches over the map's bottom bar: the bar is
+    // drawn beneath it, and the yard is seen whole.
+    ASSERT_GT(yard->bottom, map->GetBottomPanel()->top);
+    EXPECT_LE(PixelsDrawnOver(*yard), 4) << "something is drawn over the repair yard";
 
     // The hull gauge: lit green at its start, dark at its end.
     const GUI_RepairStatus* hull = yard->GetHullBar();

@@ -18,6 +18,11 @@
 #include "engine/LibText.h"
 #include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_IconButton.h"
+#include "gui/GUI_IconHoldButton.h"
+#include "gui/GUI_Tooltip.h"
+#include "engine/GHashTable.h"
+#include "support/LessonPixels.h"
+#include "support/DrawnOver.h"
 
 #include <algorithm>
 
@@ -292,6 +297,122 @@ TEST(GLCampaignWindowsRoad, AFleetRenamedWhileTheManagerIsOpenShowsItsNewNameWit
     const TextureData shot = Screenshot(play.UserDir());
     EXPECT_GT(CountLit(shot, row->left + row->GetPlaceLeft(), row->top, placeRight, row->top + 22, 180), 10)
         << "the planet's name is drawn";
+    GUI_Campaign::QuitCampaignToMenu();
+    Settle();
+}
+
+// At 1024 x 768 a fleet's row in the fleet manager zooms the map onto its
+// planet and opens the fleet's window; the planet's window opens as the zoom
+// ends. The fleet's window stands beside it, not under it, and stays in
+// front of it wherever the two meet: moved over the planet's window, it is
+// seen whole and its Build button takes the click there.
+TEST(GLCampaignWindowsRoad, AFleetsRowOpensItsWindowBesideItsPlanetsWindowAndInFrontOfIt)
+{
+    CampaignWindowGame play(16);
+    ASSERT_TRUE(play.Started());
+    ASSERT_EQ(D3DEngine::GetInstance().GetScreenWidth(), 1024);
+    GUI_CampaignMap* map = CreateCampaignFromTitle("apart");
+    ASSERT_NE(map, nullptr);
+    SIM_CampaignEncounter* home = map->GetCampaign()->GetHomeworldEncounter();
+    ASSERT_NE(home, nullptr);
+    SIM_CampaignFleet* fleet = MakeTestFleet(home);
+    RunGameFrames(2);
+    ClickCentre(map->GetBottomPanel()->GetManagerButton(0));
+    GUI_CampaignFleetManager* manager = GUI_CampaignFleetManager::GetOpen();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->GetStrips().size(), 1u);
+    ClickCentre(manager->GetStrips()[0].get());
+    ASSERT_TRUE(FramesUntil([] { return GUI_EncounterDetails::GetOpen() != nullptr; }, 600));
+    RunGameFrames(2);
+    GUI_CampaignFleetDetails* details = GUI_CampaignFleetDetails::FindForFleet(fleet);
+    ASSERT_NE(details, nullptr);
+    const GUI_EncounterDetails* planet = GUI_EncounterDetails::GetOpen();
+    ASSERT_EQ(planet->GetEncounter(), home);
+
+    // Side by side, on the screen.
+    EXPECT_LE(details->right + GUI_CampaignFleetDetails::kColumnGap, planet->left)
+        << "the fleet's window reaches to " << details->right << ", the planet's starts at " << planet->left;
+    EXPECT_GE(details->left, 0);
+    EXPECT_LE(planet->right, 1024);
+    EXPECT_LE(PixelsDrawnOver(*details), 4) << "something is drawn over the fleet's window";
+
+    // Moved over the planet's window (as the game moves it, raising nothing),
+    // its Build button over the planet's rows: still seen whole, and Build
+    // opens the yard.
+    GUI_ButtonText* build = details->GetBuildButton();
+    ASSERT_TRUE(build->enabled) << "no shipyard at the homeworld";
+    const int dx = (planet->left + planet->right) / 2 - (build->left + build->right) / 2;
+    details->MoveTo(static_cast<float>(details->left + dx), static_cast<float>(details->top));
+    RunGameFrames(1);
+    ASSERT_TRUE(build->left > planet->left && build->right < planet->right && build->top > planet->top &&
+                build->bottom < planet->bottom)
+        << "Build does not lie over the planet's window";
+    EXPECT_LE(PixelsDrawnOver(*details), 4) << "the planet's window is drawn over the fleet's";
+    ClickCentre(build);
+    ASSERT_NE(GUI_Shipyard::GetOpen(), nullptr) << "the planet's window took the click on Build";
+    EXPECT_EQ(GUI_Shipyard::GetOpen()->GetFleet(), fleet);
+    GUI_Campaign::QuitCampaignToMenu();
+    Settle();
+}
+
+// At 1024 x 768 and the widest zoom: Zoom out is greyed and its tooltip
+// says why, lit again once the map is nearer. A fleet's neighbour out of
+// sight above it is reached in one drag: carried up to where the map meets
+// the top bar, the fleet takes the map along until the neighbour shows, and
+// is dropped on it there.
+TEST(GLCampaignWindowsRoad, AtTheWidestZoomZoomOutIsGreyedAndACarriedFleetTakesTheMapAlong)
+{
+    CampaignWindowGame play(17);
+    ASSERT_TRUE(play.Started());
+    GUI_CampaignMap* map = CreateCampaignFromTitle("carried");
+    ASSERT_NE(map, nullptr);
+    SIM_CampaignEncounter* home = map->GetCampaign()->GetHomeworldEncounter();
+    SIM_CampaignFleet* fleet = MakeTestFleet(home);
+    RunGameFrames(2);
+    ASSERT_FLOAT_EQ(map->zoom, map->minZoom);
+
+    GUI_IconHoldButton* zoomOut = map->GetBottomPanel()->GetZoomOutButton();
+    const auto linesOf = [](const char* key) { return GUI_Tooltip(GetString(key), 60).GetLines(); };
+    MoveMouse(map->width / 2, map->height / 2);
+    const TextureData widest = NextFramePicture();
+    EXPECT_FALSE(zoomOut->enabled);
+    ASSERT_NE(zoomOut->GetTooltip(), nullptr);
+    EXPECT_EQ(zoomOut->GetTooltip()->GetLines(), linesOf("CAMPAIGN_CPL_ZOOMOUT_LIMIT"));
+    WheelIn(map->width / 2, map->height / 2, 1);
+    RunGameFrames(1);
+    const TextureData nearer = NextFramePicture();
+    EXPECT_TRUE(zoomOut->enabled);
+    EXPECT_EQ(zoomOut->GetTooltip()->GetLines(), linesOf("CAMPAIGN_CPL_ZOOMOUT"));
+    const int cx = (zoomOut->left + zoomOut->right) / 2, cy = (zoomOut->top + zoomOut->bottom) / 2;
+    EXPECT_GT(Brightness(nearer, cx, cy, 12), Brightness(widest, cx, cy, 12) + 10.0)
+        << "Zoom out does not look greyed at the widest zoom";
+    map->ZoomOutBy(1.0f);
+    RunGameFrames(2);
+
+    // A neighbour above the top bar, out of sight.
+    SIM_CampaignEncounter* above = nullptr;
+    for (SIM_CampaignEncounter* n : home->neighbours)
+        if (map->FindView(n)->CentreY() < 0.0f)
+            above = n;
+    ASSERT_NE(above, nullptr) << "no neighbour of the homeworld out of sight above it";
+    GUI_PlayerFleetIcon* icon = FleetIconOf(fleet);
+    ASSERT_NE(icon, nullptr);
+    const int fromX = (icon->left + icon->right) / 2, fromY = (icon->top + icon->bottom) / 2;
+    const int topY = map->FreeTop() + 4 + (icon->bottom - icon->top) / 2;
+    MoveMouse(fromX, fromY);
+    SetMouseButton(fromX, fromY, true);
+    for (int i = 1; i <= 8; ++i)
+        MoveMouse(fromX, fromY + (topY - fromY) * i / 8);
+    const GUI_Encounter* target = map->FindView(above);
+    EXPECT_TRUE(FramesUntil([&] { return target->CentreY() > map->FreeTop() + 60.0f; }, 3000))
+        << "the map did not follow the carried fleet";
+    RunGameFrames(1);
+    const int toX = static_cast<int>(target->CentreX()), toY = static_cast<int>(target->CentreY());
+    for (int i = 1; i <= 8; ++i)
+        MoveMouse(fromX + (toX - fromX) * i / 8, topY + (toY - topY) * i / 8);
+    SetMouseButton(toX, static_cast<int>(target->CentreY()), false);
+    RunGameFrames(2);
+    EXPECT_EQ(fleet->location, above) << "the fleet did not go to the neighbour it was dropped on";
     GUI_Campaign::QuitCampaignToMenu();
     Settle();
 }

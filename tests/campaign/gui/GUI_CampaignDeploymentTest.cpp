@@ -27,17 +27,21 @@
 #include "online/SIM_Server.h"
 #include "platform/HeadlessGraphicsDevice.h"
 #include "prep/GUI_BehaviourEditor.h"
+#include "prep/GUI_BehaviourStrip.h"
 #include "prep/GUI_DeployedShipModuleIcon.h"
 #include "prep/GUI_DeploymentDetails.h"
 #include "prep/GUI_DeploymentMap.h"
 #include "prep/GUI_RangeBehaviorEditor.h"
 #include "prep/GUI_DeploymentIcon.h"
 #include "prep/GUI_DeploymentShipDetails.h"
+#include "prep/GUI_DeploymentTools.h"
 #include "prep/GUI_DeploymentZone.h"
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_BehaviourType.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_Fleet.h"
+#include "sim/SIM_ShipOrder.h"
+#include "platform/HeadlessWindow.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <chrono>
@@ -63,12 +67,15 @@ protected:
         SIM_Server::GetInstance().SetIdentity("", "");
     }
 
-    // A fleet of two at home sent against the enemy neighbour, then Next Turn
-    // and Resolve in the turn's report; true once the deployment is open.
-    bool AttackAndDeploy()
+    // A fleet of two (and `more` ships besides) at home sent against the
+    // enemy neighbour, then Next Turn and Resolve in the turn's report; true
+    // once the deployment is open.
+    bool AttackAndDeploy(int more = 0)
     {
         fleet = AddFleet(home);
         AddTestShip(fleet, "fed_ai_escort", "Steadfast");
+        for (int i = 0; i < more; ++i)
+            AddTestShip(fleet, "fed_ai_escort", "Vigilant");
         AttackAndNextTurn(fleet);
         GUI_EndTurn* report = GUI_EndTurn::GetOpen();
         if (!report)
@@ -108,6 +115,22 @@ protected:
         ClickAt(GUI_CampaignPostMortem::GetOpen()->left + 40, GUI_CampaignPostMortem::GetOpen()->bottom - 30);
         SettleTransition();
         Frames(2);
+    }
+
+    // Shift and a key, as the group orders are given.
+    static void ShiftKey(SDL_Scancode key)
+    {
+        auto* headless = dynamic_cast<HeadlessWindow*>(Game::GetInstance().GetWindow());
+        ASSERT_NE(headless, nullptr);
+        headless->InjectKey(SDL_SCANCODE_LSHIFT, true);
+        PressKey(key);
+        headless->InjectKey(SDL_SCANCODE_LSHIFT, false);
+        Frames(1);
+    }
+    static void ClickShip(const GUI_DeploymentIcon* icon)
+    {
+        ClickAt(static_cast<int>(icon->screenX), static_cast<int>(icon->screenY));
+        Frames(1);
     }
 
     SIM_CampaignFleet* fleet = nullptr;
@@ -473,6 +496,82 @@ TEST_F(CampaignDeployment, TheRangeEditorShowsItsRangeRoundTheSelectedShipOnTheM
     EXPECT_NEAR(previews[0].Width(), 2.0f * 150.0f * GUI_DeploymentMap::GetInstance().GetScale(), 0.5f);
     GUI_BehaviourEditor::CloseOpen();
     GUI_DeploymentDetails::Close();
+}
+
+// The campaign's deployment picks an escort's ship as the battle's does, a
+// ship already escorted included: Shift+E over a ship with its escort
+// picks again, a click off every ship keeps the ship it has, and the
+// order's editor names that ship, picks another and confirms it.
+TEST_F(CampaignDeployment, AnEscortPicksItsShipAgainByItsKeysAndItsEditor)
+{
+    ASSERT_TRUE(AttackAndDeploy(1));
+    GUI_CampaignDeployment* dialog = GUI_CampaignDeployment::GetOpen();
+    PlaceAll(dialog);
+    ASSERT_EQ(GetDeploymentIcons().size(), 3u);
+    GUI_DeploymentIcon* a = GetDeploymentIcons()[0];
+    GUI_DeploymentIcon* b = GetDeploymentIcons()[1];
+    GUI_DeploymentIcon* c = GetDeploymentIcons()[2];
+    SIM_DeployedShip* escort = a->GetShip();
+    GUI_DeploymentTools& tools = GUI_DeploymentTools::GetInstance();
+    auto target = [&] {
+        const SIM_ShipOrder* order = escort->orders.GetOrder("ESCORT");
+        return order ? order->shipId : -2;
+    };
+
+    // First pick, then a pick again over the escort it has.
+    ClickShip(a);
+    ASSERT_EQ(GetSelectedDeploymentIcons(), std::vector<GUI_DeploymentIcon*>{a});
+    ShiftKey(SDL_SCANCODE_E);
+    ASSERT_TRUE(tools.IsPicking());
+    ClickShip(b);
+    ASSERT_EQ(target(), b->GetShip()->shipId);
+    ClickShip(a);
+    ShiftKey(SDL_SCANCODE_E);
+    Frames(2);
+    ASSERT_TRUE(tools.IsPicking()) << "the escort that has its ship gave up the pick";
+    ClickShip(c);
+    EXPECT_FALSE(tools.IsPicking());
+    EXPECT_EQ(target(), c->GetShip()->shipId);
+
+    // A click off every ship ends the pick and keeps the ship it had.
+    ClickShip(a);
+    ShiftKey(SDL_SCANCODE_E);
+    ASSERT_TRUE(tools.IsPicking());
+    const GRect& map = GUI_DeploymentMap::GetInstance().GetRect();
+    ClickAt(map.right - 10, map.top + 10);
+    Frames(1);
+    EXPECT_FALSE(tools.IsPicking());
+    EXPECT_EQ(target(), c->GetShip()->shipId);
+
+    // The editor names the ship it has, picks another, and OK keeps it.
+    ClickShip(a);
+    ASSERT_EQ(GUI_DeploymentDetails::GetShown(), escort);
+    const GUI_BehaviourStrip* row = nullptr;
+    for (const GUI_BehaviourStrip* strip : GUI_DeploymentDetails::GetOpen()->GetStrips())
+        if (strip->GetOrder() && strip->GetOrder()->behaviour == "ESCORT")
+            row = strip;
+    ASSERT_NE(row, nullptr);
+    Click(*row);
+    GUI_BehaviourEditor* editor = GUI_BehaviourEditor::GetOpen();
+    ASSERT_NE(editor, nullptr);
+    Frames(1);
+    EXPECT_EQ(editor->GetTargetName(), c->GetShip()->name);
+    EXPECT_TRUE(editor->GetOKButton()->enabled);
+    Click(*editor->GetSetTargetButton());
+    Frames(2);
+    ASSERT_TRUE(tools.IsPicking()) << "Pick ship gave up at once";
+    // Moved aside, off the ship to be picked.
+    ASSERT_FALSE(editor->Contains(b->screenX, b->screenY));
+    ClickShip(b);
+    EXPECT_FALSE(tools.IsPicking());
+    EXPECT_EQ(target(), b->GetShip()->shipId);
+    ASSERT_EQ(GUI_BehaviourEditor::GetOpen(), editor);
+    Frames(1);
+    EXPECT_EQ(editor->GetTargetName(), b->GetShip()->name);
+    ASSERT_TRUE(editor->GetOKButton()->enabled);
+    Click(*editor->GetOKButton());
+    EXPECT_EQ(GUI_BehaviourEditor::GetOpen(), nullptr);
+    EXPECT_EQ(target(), b->GetShip()->shipId);
 }
 
 } // namespace

@@ -67,6 +67,9 @@ TEST_F(CampaignRepairs, TheFleetButtonOpensTheYardOnlyForDamageAndRepairAllPaysW
     SIM_CampaignFleet* whole = AddFleet(home);
     GUI_CampaignFleetDetails* window = GUI_CampaignFleetDetails::ShowForFleet(whole);
     EXPECT_FALSE(window->GetRepairButton()->enabled);
+    // Grey, it says why on hover.
+    ASSERT_NE(window->GetRepairButton()->GetTooltip(), nullptr);
+    EXPECT_EQ(window->GetRepairButton()->GetTooltip()->GetLines().front(), GetString("CFD_REPAIR_UNDAMAGED_TOOLTIP"));
     EXPECT_EQ(GUI_CampaignRepairs::Open(whole), nullptr);
     EXPECT_EQ(GUI_CampaignRepairs::GetOpen(), nullptr);
     GUI_CampaignFleetDetails::CloseAll();
@@ -93,8 +96,9 @@ TEST_F(CampaignRepairs, TheFleetButtonOpensTheYardOnlyForDamageAndRepairAllPaysW
     EXPECT_EQ(GUI_RepairStatus::LitSegments(0.0f, 352), 0);
     EXPECT_EQ(GUI_RepairStatus::LitSegments(-0.5f, 352), 0);
     EXPECT_EQ(yard->GetHullBar()->GetKind(), GUI_RepairStatus::HULL);
-    // Each arrow carries its own key; the first ship has no previous one.
-    EXPECT_EQ(yard->GetPreviousButton()->GetTooltip()->GetLines()[0], GetString("DRYDOCK_PREV_SHIP_TOOLTIP"));
+    // Each arrow carries its own key; the first ship has no previous one,
+    // and its grey arrow says so.
+    EXPECT_EQ(yard->GetPreviousButton()->GetTooltip()->GetLines()[0], GetString("DRYDOCK_FIRST_SHIP_TOOLTIP"));
     EXPECT_EQ(yard->GetNextButton()->GetTooltip()->GetLines()[0], GetString("DRYDOCK_NEXT_SHIP_TOOLTIP"));
     EXPECT_FALSE(yard->GetPreviousButton()->enabled);
     EXPECT_TRUE(yard->GetNextButton()->enabled);
@@ -280,3 +284,29 @@ TEST_F(CampaignRepairs, TheScanLinesSweepAcrossDrawsAndStartAgainOnlyWhenTheDial
 }
 
 } // namespace
+
+// A damaged fleet at a planet with neither yard: its grey Build and Repair
+// say why on hover.
+TEST_F(CampaignRepairs, AFleetAwayFromAnyYardIsToldWhyItCannotBuildOrRepair)
+{
+    SIM_CampaignEncounter* bare = nullptr;
+    for (SIM_CampaignEncounter* e : GUI_Campaign::GetInstance().GetDefinition()->GetEncounters())
+        if (!bare && !e->HasRepairFacility() && !e->HasFacilityOfType("shipyarda") &&
+            !e->HasFacilityOfType("shipyardb") && !e->HasFacilityOfType("shipyardc"))
+            bare = e;
+    ASSERT_NE(bare, nullptr);
+    SIM_CampaignFleet* fleet = AddFleet(bare);
+    SIM_CampaignShip* ship = fleet->GetShips().front();
+    ship->modules[0]->damage.push_back({"", 1.0f, 100});
+    ship->RecalculateIntegrity();
+    ASSERT_TRUE(fleet->NeedsRepair());
+    GUI_CampaignFleetDetails* window = GUI_CampaignFleetDetails::ShowForFleet(fleet);
+    Frames(1);
+    for (const auto& [button, key] : {std::pair{window->GetBuildButton(), "CFD_BUILD_NO_SHIPYARD_TOOLTIP"},
+                                      std::pair{window->GetRepairButton(), "CFD_REPAIR_NO_YARD_TOOLTIP"}}) {
+        EXPECT_FALSE(button->enabled) << key;
+        ASSERT_NE(button->GetTooltip(), nullptr);
+        EXPECT_EQ(button->GetTooltip()->GetLines().front(), GetString(key));
+    }
+    GUI_CampaignFleetDetails::CloseAll();
+}

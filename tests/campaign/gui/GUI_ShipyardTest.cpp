@@ -57,6 +57,7 @@
 #include "engine/APP_UserFolders.h"
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_ShipModuleType.h"
+#include "support/ErrorLog.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -505,6 +506,27 @@ TEST_F(Shipyard, ScrappingPaysAQuarterByIntegrityAndClosesItsWindows)
     EXPECT_EQ(scrapped->count, 1);
 }
 
+// A wreck (integrity 0) is worth 0 CR: it is scrapped all the same, without
+// a payment and without an assertion report, which is for broken invariants.
+TEST_F(Shipyard, AWreckIsScrappedForNothingAndNoFaultIsReported)
+{
+    SIM_CampaignFleet* fleet = AddFleet(home);
+    SIM_CampaignShip* wreck = AddShip(fleet, "fed_sample_frigate", 1);
+    wreck->integrity = 0.0f;
+    const size_t ships = fleet->GetShips().size();
+    ScopedErrorLog log;
+    const int cash = SIM_CampaignProgress::GetInstance().cash;
+    GUI_ScrapShip::Open(wreck);
+    GUI_ScrapShip* scrap = GUI_ScrapShip::GetOpen();
+    ASSERT_NE(scrap, nullptr);
+    EXPECT_EQ(scrap->GetScrapValue(), 0);
+    Click(*scrap->GetOkButton());
+    Frames(1);
+    EXPECT_EQ(fleet->GetShips().size(), ships - 1);
+    EXPECT_EQ(SIM_CampaignProgress::GetInstance().cash, cash);
+    EXPECT_EQ(log.Count("Assertion failure"), 0) << log.Text();
+}
+
 TEST_F(Shipyard, ShipDetailsLogAndMenusHaveTheirSizes)
 {
     SIM_CampaignFleet* fleet = AddFleet(home, nullptr);
@@ -850,6 +872,10 @@ TEST_F(Shipyard, WindowsOpenWhenLeftComeBackWhenTheCampaignIsOpenedAgain)
     EXPECT_EQ(ui.GetInt("bincome"), 1);
     EXPECT_EQ(ui.GetInt("brecruit"), 0);
     EXPECT_STREQ(ui.GetString("incomeposx"), "700.0000");
+    // The order they stood in, from the back: the ship's details and log
+    // over the fleet windows they were opened from, the yard over those.
+    EXPECT_STREQ(ui.GetString("stacking"),
+                 StrFormat("fleetdetails:%d,fleetdetails:%d,ship,log,shipyard,income", firstId, secondId).c_str());
     GIniFile windows;
     ASSERT_TRUE(windows.Load("fleetdetails", file.c_str()));
     ASSERT_EQ(windows.GetEntryCount(), 2u);
@@ -871,6 +897,17 @@ TEST_F(Shipyard, WindowsOpenWhenLeftComeBackWhenTheCampaignIsOpenedAgain)
     EXPECT_EQ(GUI_ShipsLog::GetOpen()->top, 200);
     ASSERT_NE(GUI_IncomeManager::GetOpen(), nullptr);
     EXPECT_EQ(GUI_IncomeManager::GetOpen()->top, 90);
+    {
+        // They come back in the order they stood: the ship's details over
+        // the fleet windows again, not under them.
+        const auto& stack = GUI_WindowManager::GetInstance().GetTopLevelWindows();
+        const auto at = [&](const GUI_WindowBase* w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
+        EXPECT_LT(at(open[0]), at(open[1]));
+        EXPECT_LT(at(open[1]), at(GUI_CampaignShipDetails::GetOpen()));
+        EXPECT_LT(at(GUI_CampaignShipDetails::GetOpen()), at(GUI_ShipsLog::GetOpen()));
+        EXPECT_LT(at(GUI_ShipsLog::GetOpen()), at(GUI_Shipyard::GetOpen()));
+        EXPECT_LT(at(GUI_Shipyard::GetOpen()), at(GUI_IncomeManager::GetOpen()));
+    }
     EXPECT_EQ(GUI_RecruitmentManager::GetOpen(), nullptr);
     EXPECT_EQ(GUI_CampaignFleetManager::GetOpen(), nullptr);
     GUI_IncomeManager::CloseOpen();

@@ -10,6 +10,7 @@
 #include "campaign/sim/SIM_CampaignOpponentLog.h"
 #include "engine/GSafeFile.h"
 #include "sim/SIM_DeployedFleet.h"
+#include "support/ErrorLog.h"
 
 #include <set>
 
@@ -134,6 +135,26 @@ TEST_F(CampaignOpponents, ServerListFirstShippedPoolWhenTheServerFails)
     // A band the pool does not cover still finds an opponent.
     Chooser::SetListSource(nullptr);
     EXPECT_FALSE(Chooser::ChooseOpponent(3, 100000.0f, reused).empty());
+}
+
+// The campaign's log keeps its decisions (which planet asks, the fleet
+// chosen); that a download is about to start goes to the debug log.
+TEST_F(CampaignOpponents, TheChoiceIsInTheCampaignLogAndTheDownloadInTheDebugLog)
+{
+    Chooser::SetListSource([](const std::string&, float, float, std::string& text) {
+        text = "##,from_server,\"base\"\n";
+        return true;
+    });
+    ScopedErrorLog logs;
+    bool reused = true;
+    EXPECT_EQ(Chooser::ChooseOpponent(3, 4000.0f, reused), "from_server");
+    SIM_CampaignDebugLog::GetInstance().Close();
+    const std::string campaign = world.User().Read("campaign.txt");
+    EXPECT_NE(campaign.find("Choosing opponent at encounter 3"), std::string::npos) << campaign;
+    EXPECT_NE(campaign.find("Opponent QLM chosen: from_server"), std::string::npos) << campaign;
+    EXPECT_EQ(campaign.find("downloading enemy campaign fleet"), std::string::npos) << campaign;
+    const std::string debug = logs.DebugText();
+    EXPECT_NE(debug.find("downloading enemy campaign fleet"), std::string::npos) << debug;
 }
 
 TEST_F(CampaignOpponents, CachedFleetsAreReusedReplacedMendedAndSaved)

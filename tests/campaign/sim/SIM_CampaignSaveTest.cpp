@@ -131,8 +131,8 @@ TEST_F(CampaignSave, DamagedCampaignOptionsAreHeldAndToldAsTheirFile)
     EXPECT_FLOAT_EQ(CampaignOption("ai_repair_high_rate"), 1.0f);
     EXPECT_FLOAT_EQ(CampaignOption("diff_game_length"), 999999.0f);
     const std::string file = data.File("campaign_opt.ini");
-    EXPECT_EQ(log.Count(file + " [config]: 5 values not numbers or outside what they mean, held to it (the first: "
-                               "newgame_credits = -1, read as 0)"),
+    EXPECT_EQ(log.Count(file + " [config]: 5 values not plain numbers or outside what they mean, held to it (the "
+                               "first: newgame_credits = -1, read as 0)"),
               1)
         << log.Text();
     EXPECT_EQ(log.Count(file + " [config]: 1 keys the game does not know"), 1) << log.Text();
