@@ -7,13 +7,19 @@
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 
+#include <memory>
+
 APP_Tips& APP_Tips::GetInstance()
 {
-    static APP_Tips instance("data/tips.ini", [] {
-        std::string folder = APP_UserFolders::GetInstance().Get(APP_UserFolders::USER);
-        return folder.empty() ? APP_UserFolders::ResolveUserFolder("") : folder;
-    }());
-    return instance;
+    // The tips of the player folder in use: a game started again on another
+    // folder in the same process reads and keeps that folder's position.
+    static std::unique_ptr<APP_Tips> instance;
+    std::string folder = APP_UserFolders::GetInstance().Get(APP_UserFolders::USER);
+    if (folder.empty())
+        folder = APP_UserFolders::ResolveUserFolder("");
+    if (!instance || instance->m_userFolder != folder)
+        instance = std::make_unique<APP_Tips>("data/tips.ini", folder);
+    return *instance;
 }
 
 APP_Tips::APP_Tips(const std::string& tipsFile, const std::string& userFolder) : m_userFolder(userFolder)

@@ -498,8 +498,10 @@ bool Game::Init(const GameStartOptions& options)
     OnSoundStartup();
     LoadContent();
 
-    // The main menu becomes current exactly as a mode switch would make it.
+    // The main menu becomes current exactly as a mode switch would make it,
+    // and this start's menu is built and entered.
     SetMode(15);
+    GUI_MainMenu::GetInstance().Start();
     CopyTutorialDeployments();
 
     m_running = true;

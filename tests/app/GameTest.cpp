@@ -182,7 +182,11 @@ TEST_F(GameTest, ASecondStartInOneProcessKeepsItsFilesInItsOwnFolder)
 
 TEST_F(GameTest, MainMenuTooltipsAreTheTextsOfTheirKeys)
 {
+    // A player with an online name, so that no button is grey (a grey one
+    // says why instead).
+    m_user->Write("web/qlmcdu", "Ann");
     GUI_MainMenu& menu = GUI_MainMenu::GetInstance();
+    menu.Enter();
     const std::pair<const GUI_ButtonBase*, const char*> buttons[] = {
         {menu.GetBattleButton(), "MAINMENU_BATTLE"},   {menu.GetShipDesignButton(), "MAINMENU_SHIPDESIGN"},
         {menu.GetOptionsButton(), "MAINMENU_OPTIONS"}, {menu.GetChallengesButton(), "MAINMENU_CHALLENGES"},

@@ -1,0 +1,54 @@
+#include "support/SuiteGame.h"
+
+#include "engine/GSafeFile.h"
+#include "support/NoLessons.h"
+#include "support/WindowInput.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+bool SuiteGame::Start(const GameStartOptions& options, const std::string& prefs, bool dropLessons)
+{
+    s_options = options;
+    s_prefs = prefs;
+    s_dropLessons = dropLessons;
+    // Started for a suite (no test running) it is the next test's to meet;
+    // a test that starts the game again itself still has it.
+    if (!::testing::UnitTest::GetInstance()->current_test_info())
+        s_met = false;
+    if (!prefs.empty())
+        WriteFileAtomically(options.userDir + "/prefs.ini", prefs);
+    s_started = Game::GetInstance().Init(options);
+    if (s_started && dropLessons)
+        DropAllLessons();
+    return s_started;
+}
+
+bool SuiteGame::Afresh()
+{
+    if (s_met) {
+        Stop();
+        // The folder stays (the suite names it); what the last test wrote goes.
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(s_options.userDir, ec))
+            std::filesystem::remove_all(entry.path(), ec);
+        const GameStartOptions options = s_options;
+        Start(options, s_prefs, s_dropLessons);
+    }
+    s_met = true;
+    if (!s_started)
+        return false;
+    // Settled as a player finds it: no wipe or fade under way, input taken.
+    Game& game = Game::GetInstance();
+    for (int i = 0; i < 2000 && !game.IsSettled(); ++i)
+        RunGameFrames(1);
+    return game.IsSettled();
+}
+
+void SuiteGame::Stop()
+{
+    Game::GetInstance().Shutdown();
+    Game::GetInstance().ResetForTests();
+    s_started = false;
+}
