@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/APP_Tips.h"
 #include "app/APP_SaveNotice.h"
 #include "app/APP_UsageMetrics.h"
 #include "engine/GHttpClient.h"
@@ -881,6 +882,7 @@ void Game::Shutdown()
         return;
     m_shutDown = true;
     SaveAtQuit();
+    APP_Tips::Close();
     // Campaign windows and fleets point into the content freed below.
     GUI_Campaign::CloseAtExit();
     // So do a battle's windows (the game closed mid-battle), into its ships.
