@@ -138,25 +138,49 @@ struct Size {
 
 // A long walk is cut into parts, each a test of its own (a CTest entry, a
 // process): part `index` of `count` presses its share of the screen's
-// controls, in their order, each part reaching the screen and finding what
-// answers on it itself. Every part so keeps well inside the time limit on a
-// loaded machine, and parts run side by side.
+// controls, each part reaching the screen and finding what answers on it
+// itself. The share is a run of controls in their order, or, where the
+// controls whose windows cost the most stand side by side (the designer's
+// file buttons, the planet's fleet and its buttons), every count-th control from the index-th on, so that they
+// fall into different parts. Every part so keeps well inside the time limit
+// on a loaded machine, and parts run side by side.
 struct Part {
     int index;
     int count;
+    bool inTurn;
 };
 
 // The parts of each screen's walk: the screens whose windows open windows
-// of their own (the module popup's comparison, the file dialogs' questions)
-// cost the most frames.
+// of their own (the module popup's comparison, the file dialogs' questions,
+// a fleet's shipyard) cost the most frames.
 int PartsOf(Screen screen)
 {
     switch (screen) {
     case Screen::DEPLOYMENT:
     case Screen::DEPLOYMENT_ORDERS:
-    case Screen::DESIGNER: return 3;
+    case Screen::CAMPAIGN_PLANET: return 3;
+    case Screen::DESIGNER: return 4;
     default: return 1;
     }
+}
+bool PartsTakeInTurn(Screen screen)
+{
+    return screen == Screen::DESIGNER || screen == Screen::CAMPAIGN_PLANET;
+}
+
+// The controls of `count` that a part presses, in order.
+std::vector<size_t> ControlsOf(Part part, size_t count)
+{
+    std::vector<size_t> indices;
+    const size_t index = static_cast<size_t>(part.index), parts = static_cast<size_t>(part.count);
+    if (part.inTurn) {
+        for (size_t i = index; i < count; i += parts)
+            indices.push_back(i);
+    } else {
+        for (size_t i = count * index / parts; i < count * (index + 1) / parts; ++i)
+            indices.push_back(i);
+    }
+    return indices;
 }
 
 using WalkParam = std::tuple<Screen, Size, Part>;
@@ -1390,8 +1414,7 @@ protected:
         }
         // The screen as reached: what answers the pointer on it.
         const std::vector<Point> beneath = Answering(nullptr, nullptr, where);
-        const size_t first = count * part.index / part.count, last = count * (part.index + 1) / part.count;
-        for (size_t i = first; i < last; ++i) {
+        for (size_t i : ControlsOf(part, count)) {
             std::vector<GUI_BaseElement*> buttons = ScreenButtons();
             if (i >= buttons.size())
                 break;
@@ -1586,7 +1609,7 @@ std::vector<WalkParam> EveryWalk()
           Screen::CAMPAIGN_SHIPYARD, Screen::BATTLE, Screen::ONLINE, Screen::CHALLENGES, Screen::OPTIONS})
         for (Size size : {Size{1024, 768}, Size{1280, 800}, Size{1280, 1024}})
             for (int index = 0; index < PartsOf(screen); ++index)
-                walks.emplace_back(screen, size, Part{index, PartsOf(screen)});
+                walks.emplace_back(screen, size, Part{index, PartsOf(screen), PartsTakeInTurn(screen)});
     return walks;
 }
 } // namespace
