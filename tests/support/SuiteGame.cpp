@@ -1,8 +1,8 @@
 #include "support/SuiteGame.h"
 
 #include "engine/GSafeFile.h"
+#include "online/SIM_OnlineMessageManager.h"
 #include "support/NoLessons.h"
-#include "support/WindowInput.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +33,15 @@ bool SuiteGame::Afresh()
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(s_options.userDir, ec))
             std::filesystem::remove_all(entry.path(), ec);
+        // The online messages are kept for the process, read from the
+        // folder: none held from the last test's.
+        SIM_OnlineMessageManager::GetInstance().ResetForTests(s_options.userDir + "/web/oldmessages.txt");
         const GameStartOptions options = s_options;
         Start(options, s_prefs, s_dropLessons);
     }
     s_met = true;
-    if (!s_started)
-        return false;
-    // Settled as a player finds it: no wipe or fade under way, input taken.
-    Game& game = Game::GetInstance();
-    for (int i = 0; i < 2000 && !game.IsSettled(); ++i)
-        RunGameFrames(1);
-    return game.IsSettled();
+    // As the first test meets it: just started, nothing run since.
+    return s_started;
 }
 
 void SuiteGame::Stop()

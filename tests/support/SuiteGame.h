@@ -6,7 +6,7 @@
 // wrote into the player folder, the options it set, the screen, windows,
 // lessons and screen wipe it left running. Each test instead gets the game
 // shut down and started again as the suite started it, in its player folder
-// emptied, and settled: a game as new as the first test's.
+// emptied: a game as new as the first test's.
 #include "app/Game.h"
 
 #include <string>
