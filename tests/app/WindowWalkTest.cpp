@@ -141,7 +141,7 @@ struct Size {
 // controls, each part reaching the screen and finding what answers on it
 // itself. The share is a run of controls in their order, or, where the
 // controls whose windows cost the most stand side by side (the designer's
-// file buttons, the planet's fleet and its buttons), every count-th control from the index-th on, so that they
+// file buttons, the campaign's fleet and its buttons), every count-th control from the index-th on, so that they
 // fall into different parts. Every part so keeps well inside the time limit
 // on a loaded machine, and parts run side by side.
 struct Part {
@@ -158,14 +158,15 @@ int PartsOf(Screen screen)
     switch (screen) {
     case Screen::DEPLOYMENT:
     case Screen::DEPLOYMENT_ORDERS:
-    case Screen::CAMPAIGN_PLANET: return 3;
+    case Screen::CAMPAIGN_PLANET:
+    case Screen::CAMPAIGN_SHIPYARD: return 3;
     case Screen::DESIGNER: return 4;
     default: return 1;
     }
 }
 bool PartsTakeInTurn(Screen screen)
 {
-    return screen == Screen::DESIGNER || screen == Screen::CAMPAIGN_PLANET;
+    return screen == Screen::DESIGNER || screen == Screen::CAMPAIGN_PLANET || screen == Screen::CAMPAIGN_SHIPYARD;
 }
 
 // The controls of `count` that a part presses, in order.
