@@ -5,6 +5,7 @@
 #include "engine/APP_UserFolders.h"
 #include "engine/GFileHelpers.h"
 #include "engine/GSafeFile.h"
+#include "engine/TextureAtlas.h"
 #include "gui/GUI_WindowManager.h"
 #include "platform/HeadlessWindow.h"
 #include "prep/GUI_DeploymentGUI.h"
@@ -12,7 +13,6 @@
 #include "prep/GUI_DeploymentMap.h"
 #include "sim/SIM_Scenario.h"
 #include "sim/SIM_ShipDesign.h"
-#include "support/SuiteGame.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,24 +35,31 @@ protected:
         options.desktopWidth = 1280;
         options.desktopHeight = 1024;
         options.seed = 7;
-        SuiteGame::Start(options);
+        s_started = Game::GetInstance().Init(options);
     }
     static void TearDownTestSuite()
     {
-        SuiteGame::Stop();
+        Game::GetInstance().Shutdown();
+        Game::GetInstance().ResetForTests();
         delete s_cwd;
         delete s_user;
     }
 
-    // Each test on a game of its own (SuiteGame), as the game starts:
-    // before any battle, on the main menu.
     void SetUp() override
     {
-        ASSERT_TRUE(SuiteGame::Afresh());
+        ASSERT_TRUE(s_started);
+        // A battle an earlier test fought leaves its atlas page for the next
+        // battle, which merges the screen's draws into runs: each test starts
+        // as the game does, before any battle.
+        TextureAtlas::Shared().Clear();
+        Game::GetInstance().SetMode(15);
+        while (GUI_WindowManager::GetInstance().CloseTopModal()) {
+        }
         scenario = SIM_Scenario::FindByName("scenario1");
         ASSERT_NE(scenario, nullptr);
         scenario->SetDifficulty(SIM_Scenario::EASY);
         SIM_Options::GetInstance().SetDifficulty(SIM_Scenario::EASY); // the player's last choice too
+        std::filesystem::remove_all(DeploymentFolder());
         frigate = SIM_ShipDesign::Find("fed_sample_frigate");
         support = SIM_ShipDesign::Find("fed_sample_support");
         fighter = SIM_ShipDesign::Find("fed_sample_fighter");
@@ -116,6 +123,7 @@ protected:
 
     inline static TempDir* s_user = nullptr;
     inline static ScopedChdir* s_cwd = nullptr;
+    inline static bool s_started = false;
     SIM_Scenario* scenario = nullptr;
     const SIM_ShipDesign* frigate = nullptr;
     const SIM_ShipDesign* support = nullptr;

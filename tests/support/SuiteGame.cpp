@@ -1,5 +1,6 @@
 #include "support/SuiteGame.h"
 
+#include "app/APP_SaveNotice.h"
 #include "engine/GSafeFile.h"
 #include "online/SIM_OnlineMessageManager.h"
 #include "support/NoLessons.h"
@@ -33,9 +34,12 @@ bool SuiteGame::Afresh()
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(s_options.userDir, ec))
             std::filesystem::remove_all(entry.path(), ec);
-        // The online messages are kept for the process, read from the
-        // folder: none held from the last test's.
+        // What is kept for the process rather than a start: the online
+        // messages read from the folder, the files refused and the save
+        // failure told. None held from the last test's.
         SIM_OnlineMessageManager::GetInstance().ResetForTests(s_options.userDir + "/web/oldmessages.txt");
+        GSafeFile::ForgetRefusedFiles();
+        APP_SaveNotice::GetInstance().Reset();
         const GameStartOptions options = s_options;
         Start(options, s_prefs, s_dropLessons);
     }
