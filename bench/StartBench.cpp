@@ -37,7 +37,8 @@ void RestartPeak()
 constexpr int kDesktopWidth = 1280, kDesktopHeight = 800;
 
 // Kept out of line, so that a profiler counts the start alone
-// (valgrind --toggle-collect='*StartToMenu*').
+// (valgrind --toggle-collect='*::StartToMenu(*'; the pattern '*StartToMenu*'
+// matches BM_StartToMenu as well and counts all but the start).
 [[gnu::noinline]] bool StartToMenu(const std::string& userFolder)
 {
     GameStartOptions options;

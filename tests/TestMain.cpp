@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -67,6 +68,27 @@ void MakeOwnHome()
     // are gone, whatever they write on the way out.
     atexit(RemoveHome);
 }
+
+// The process's CPU time (user + system, all threads) so far, in seconds.
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// With QLM_TEST_CPU set, each test's CPU time is printed after it: the figure
+// a loaded machine stretches least, read by scripts/whole-programs.
+class CpuTimes : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { m_start = CpuSeconds(); }
+    void OnTestEnd(const testing::TestInfo& info) override
+    {
+        printf("[ CPU      ] %s.%s %.1f s\n", info.test_suite_name(), info.name(), CpuSeconds() - m_start);
+        fflush(stdout);
+    }
+    double m_start = 0.0;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,5 +99,7 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     testing::InitGoogleTest(&argc, argv);
+    if (getenv("QLM_TEST_CPU"))
+        testing::UnitTest::GetInstance()->listeners().Append(new CpuTimes);
     return RUN_ALL_TESTS();
 }

@@ -7,13 +7,33 @@
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 
+#include <memory>
+
+namespace {
+std::unique_ptr<APP_Tips>& Instance()
+{
+    static std::unique_ptr<APP_Tips> instance;
+    return instance;
+}
+} // namespace
+
 APP_Tips& APP_Tips::GetInstance()
 {
-    static APP_Tips instance("data/tips.ini", [] {
+    // Read at a start's first tip from the player folder in use: a game
+    // started again in the same process (after Close) reads its own.
+    std::unique_ptr<APP_Tips>& instance = Instance();
+    if (!instance) {
         std::string folder = APP_UserFolders::GetInstance().Get(APP_UserFolders::USER);
-        return folder.empty() ? APP_UserFolders::ResolveUserFolder("") : folder;
-    }());
-    return instance;
+        if (folder.empty())
+            folder = APP_UserFolders::ResolveUserFolder("");
+        instance = std::make_unique<APP_Tips>("data/tips.ini", folder);
+    }
+    return *instance;
+}
+
+void APP_Tips::Close()
+{
+    Instance().reset();
 }
 
 APP_Tips::APP_Tips(const std::string& tipsFile, const std::string& userFolder) : m_userFolder(userFolder)

@@ -7,6 +7,8 @@
 class APP_Tips {
 public:
     static APP_Tips& GetInstance();
+    // The position saved and the tips let go, at the game's shutdown.
+    static void Close();
 
     // Reads the tips of tipsFile and the position kept in userFolder.
     APP_Tips(const std::string& tipsFile, const std::string& userFolder);

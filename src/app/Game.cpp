@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/APP_Tips.h"
 #include "app/APP_SaveNotice.h"
 #include "app/APP_UsageMetrics.h"
 #include "engine/GHttpClient.h"
@@ -498,8 +499,10 @@ bool Game::Init(const GameStartOptions& options)
     OnSoundStartup();
     LoadContent();
 
-    // The main menu becomes current exactly as a mode switch would make it.
+    // The main menu becomes current exactly as a mode switch would make it,
+    // and this start's menu is built and entered.
     SetMode(15);
+    GUI_MainMenu::GetInstance().Start();
     CopyTutorialDeployments();
 
     m_running = true;
@@ -879,6 +882,7 @@ void Game::Shutdown()
         return;
     m_shutDown = true;
     SaveAtQuit();
+    APP_Tips::Close();
     // Campaign windows and fleets point into the content freed below.
     GUI_Campaign::CloseAtExit();
     // So do a battle's windows (the game closed mid-battle), into its ships.

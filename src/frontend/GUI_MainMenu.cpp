@@ -51,8 +51,15 @@ GUI_ButtonText* GUI_MainMenu::MakeButton(const char* key, const char* tooltipKey
     return button;
 }
 
-GUI_MainMenu::GUI_MainMenu()
+GUI_MainMenu::GUI_MainMenu() = default;
+
+void GUI_MainMenu::Start()
 {
+    // The row of this start's content and switches (the campaign's package,
+    // the editor): a game started again in the same process may differ.
+    DeleteButtons();
+    m_row.clear();
+    m_campaign = m_hullEditor = nullptr;
     m_battle = MakeButton("MAINMENU_BATTLE", "TOOLTIP_MAINMENU_BATTLE", OnBattle);
     if (APP_ContentPackage::GetInstance().HasCampaign())
         m_campaign = MakeButton("CAMPAIGN_MAINMENU", "CAMPAIGN_MAINMENU_TOOLTIP", OnCampaign);
@@ -71,7 +78,8 @@ GUI_MainMenu::GUI_MainMenu()
                               m_scenarioEditor, m_manual, m_quit, m_hullEditor})
         if (b)
             m_row.push_back(b);
-    // The start-up switch from no screen runs no Enter: the first layout is ours.
+    // The start-up switch from no screen runs no Enter: the start enters it
+    // here, a new player's first lesson with it, and asks for new messages.
     Enter();
     CheckForNewOnlineMessages();
 }
@@ -167,7 +175,7 @@ void GUI_MainMenu::Leave()
 
 void GUI_MainMenu::Update()
 {
-    // The first screen of a start runs no Enter: follow a new screen size here.
+    // A new screen size (the window's, changed in the options) is followed here.
     D3DEngine& engine = D3DEngine::GetInstance();
     if (engine.GetScreenWidth() != m_laidOutW || engine.GetScreenHeight() != m_laidOutH)
         LayOut();

@@ -20,6 +20,10 @@ public:
     static constexpr int kTooltipDelay = 60;
 
     static GUI_MainMenu& GetInstance();
+    // The game's start: the row built, the screen entered as the first of
+    // the start and the start's question for new messages sent. Once for
+    // every start (a process may start the game again, as the tests do).
+    void Start();
 
     void Render() override;
     void OnKeyDown(int code) override;

@@ -41,7 +41,12 @@ void GUI_Tutorial::Clear()
 
 void GUI_Tutorial::Load()
 {
+    // A start begins with no lesson waiting, allowed or logged: a game
+    // started again in the same process keeps nothing of the last one's.
     Clear();
+    ResetTutorialRestrictions(*this);
+    m_skipLogged.clear();
+    m_battlePausedByTutorial = false;
     LoadDefinitionFile(kMainFile);
     GFileList files;
     files.FindFiles(kMoreFiles);

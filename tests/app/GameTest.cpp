@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/APP_Tips.h"
 #include "app/GUI_Sounds.h"
 #include "battle/GUI_BattleGUI.h"
 #include "editors/GUI_ScenarioEditor.h"
@@ -18,6 +19,7 @@
 #include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_Tooltip.h"
 #include "gui/GUI_Tutorial.h"
+#include "gui/GUI_TutorialWindow.h"
 #include "gui/GUI_WindowManager.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/KeyCodes.h"
@@ -63,7 +65,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(Start(1280, 720)); }
     void TearDown() override { Stop(); }
 
-    bool Start(int desktopWidth, int desktopHeight)
+    // A new player's lessons kept when `lessons`, else dropped once started.
+    bool Start(int desktopWidth, int desktopHeight, bool lessons = false)
     {
         m_user = std::make_unique<TempDir>();
         m_cwd = std::make_unique<ScopedChdir>(QLM_GAME_DIR);
@@ -74,7 +77,7 @@ protected:
         options.desktopHeight = desktopHeight;
         options.seed = 7;
         m_started = Game::GetInstance().Init(options);
-        if (m_started)
+        if (m_started && !lessons)
             DropAllLessons();
         m_debugAtStart = m_user->Read("debug/debug.txt");
         return m_started;
@@ -180,9 +183,45 @@ TEST_F(GameTest, ASecondStartInOneProcessKeepsItsFilesInItsOwnFolder)
     EXPECT_TRUE(FileExists(m_user->File("um.ini")));
 }
 
+// The tests, among others, start the game again in one process: the second
+// start in a new folder is a new player's first, nothing of the first kept.
+TEST_F(GameTest, ASecondStartInANewFolderMeetsANewPlayer)
+{
+    // The first player read tips and was left inside a lesson's limits.
+    const int fresh = APP_Tips::GetInstance().GetNextIndex();
+    for (int i = 0; i < 3; ++i)
+        APP_Tips::GetInstance().NextTip();
+    ASSERT_NE(APP_Tips::GetInstance().GetNextIndex(), fresh);
+    ASSERT_TRUE(APP_Tips::GetInstance().SavePosition());
+    ASSERT_TRUE(FileExists(m_user->File("tip_pos.ini")));
+    GUI_Tutorial::GetInstance().blockButtons = true;
+    GUI_Tutorial::GetInstance().SetWaitFor("SOMETHING");
+    Stop();
+
+    ASSERT_TRUE(Start(1280, 1024, true));
+    // Welcomed on the title, whose row is built and laid out for this start.
+    const GUI_TutorialWindow* lesson = GUI_TutorialWindow::GetFirst();
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_EQ(lesson->GetLessonName(), "WELCOME");
+    EXPECT_FALSE(GUI_Tutorial::GetInstance().blockButtons);
+    EXPECT_EQ(GUI_Tutorial::GetInstance().GetWaitFor(), "");
+    const GUI_ButtonBase* battle = GUI_MainMenu::GetInstance().GetBattleButton();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_GT(battle->bottom, 1024 - 64);
+    // The tips from where a new player's start puts them, kept in this folder.
+    EXPECT_EQ(APP_Tips::GetInstance().GetNextIndex(), fresh);
+    EXPECT_EQ(APP_Tips::GetInstance().PositionPath(), m_user->File("tip_pos.ini"));
+    // Nothing of the first player's, whose folder is gone, is saved now.
+    EXPECT_EQ(m_user->Read("debug/errors.txt"), "");
+}
+
 TEST_F(GameTest, MainMenuTooltipsAreTheTextsOfTheirKeys)
 {
+    // A player with an online name, so that no button is grey (a grey one
+    // says why instead).
+    m_user->Write("web/qlmcdu", "Ann");
     GUI_MainMenu& menu = GUI_MainMenu::GetInstance();
+    menu.Enter();
     const std::pair<const GUI_ButtonBase*, const char*> buttons[] = {
         {menu.GetBattleButton(), "MAINMENU_BATTLE"},   {menu.GetShipDesignButton(), "MAINMENU_SHIPDESIGN"},
         {menu.GetOptionsButton(), "MAINMENU_OPTIONS"}, {menu.GetChallengesButton(), "MAINMENU_CHALLENGES"},

@@ -29,10 +29,6 @@ protected:
         options.headless = true;
         options.seed = 7;
         ASSERT_TRUE(Game::GetInstance().Init(options));
-        // The title is built once per process and welcomes the player as it
-        // is built; a later start in the same process finds it built, so the
-        // welcome comes here as the first start brings it (a lesson shows once).
-        GUI_Tutorial::GetInstance().LaunchTutorial("WELCOME");
     }
     void TearDown() override
     {

@@ -41,6 +41,7 @@
 #include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_Cursor.h"
 #include "gui/GUI_Dialog.h"
+#include "gui/GUI_Fader.h"
 #include "gui/GUI_Message.h"
 #include "gui/GUI_ScrollingWindow.h"
 #include "gui/GUI_Tutorial.h"
@@ -135,6 +136,56 @@ struct Size {
     int height;
 };
 
+// A long walk is cut into parts, each a test of its own (a CTest entry, a
+// process): part `index` of `count` presses its share of the screen's
+// controls, each part reaching the screen and finding what answers on it
+// itself. The share is a run of controls in their order, or, where the
+// controls whose windows cost the most stand side by side (the designer's
+// file buttons, the campaign's fleet and its buttons), every count-th control from the index-th on, so that they
+// fall into different parts. Every part so keeps well inside the time limit
+// on a loaded machine, and parts run side by side.
+struct Part {
+    int index;
+    int count;
+    bool inTurn;
+};
+
+// The parts of each screen's walk: the screens whose windows open windows
+// of their own (the module popup's comparison, the file dialogs' questions,
+// a fleet's shipyard) cost the most frames.
+int PartsOf(Screen screen)
+{
+    switch (screen) {
+    case Screen::DEPLOYMENT:
+    case Screen::DEPLOYMENT_ORDERS:
+    case Screen::CAMPAIGN_PLANET:
+    case Screen::CAMPAIGN_SHIPYARD: return 3;
+    case Screen::DESIGNER: return 4;
+    default: return 1;
+    }
+}
+bool PartsTakeInTurn(Screen screen)
+{
+    return screen == Screen::DESIGNER || screen == Screen::CAMPAIGN_PLANET || screen == Screen::CAMPAIGN_SHIPYARD;
+}
+
+// The controls of `count` that a part presses, in order.
+std::vector<size_t> ControlsOf(Part part, size_t count)
+{
+    std::vector<size_t> indices;
+    const size_t index = static_cast<size_t>(part.index), parts = static_cast<size_t>(part.count);
+    if (part.inTurn) {
+        for (size_t i = index; i < count; i += parts)
+            indices.push_back(i);
+    } else {
+        for (size_t i = count * index / parts; i < count * (index + 1) / parts; ++i)
+            indices.push_back(i);
+    }
+    return indices;
+}
+
+using WalkParam = std::tuple<Screen, Size, Part>;
+
 std::string KindOf(const GUI_BaseElement* element)
 {
     const char* mangled = typeid(*element).name();
@@ -212,7 +263,7 @@ int Counted(const GRect& area, const GRect* masked)
     return n;
 }
 
-class GLWindowWalk : public CampaignScreenGame, public ::testing::WithParamInterface<std::tuple<Screen, Size>> {
+class GLWindowWalk : public CampaignScreenGame, public ::testing::WithParamInterface<WalkParam> {
 protected:
     // Controls of a window that opens others are found on a grid this fine,
     // so that rows it draws itself are met too.
@@ -238,6 +289,11 @@ protected:
         ASSERT_EQ(m_size.height, D3DEngine::GetInstance().GetScreenHeight());
         // No frame waits for the display: the walk runs as fast as it draws.
         Game::GetInstance().GetFramePacer().SetClock(&m_unheld);
+        // Every screen wipe and fade ends on its first frame: the walk looks
+        // at settled screens only, and a wipe's frames cost as much to draw
+        // as any other.
+        GUI_Transition::GetInstance().SetClock(&m_leapingWipe);
+        GUI_Fader::GetInstance().SetClock(&m_leapingWipe);
         SettleTransition();
         Rest();
     }
@@ -250,6 +306,8 @@ protected:
             Frames(1);
         }
         Game::GetInstance().GetFramePacer().SetClock(nullptr);
+        GUI_Transition::GetInstance().SetClock(nullptr);
+        GUI_Fader::GetInstance().SetClock(nullptr);
         StopGame();
         delete s_cwd;
         s_cwd = nullptr;
@@ -653,6 +711,9 @@ protected:
                 SlideAcross(p, rest, where);
             }
         Rest();
+        if (std::getenv("QLM_TEST_WALK_TRACE"))
+            std::cout << "answering " << where << ": " << tried.size() << " points tried, " << live.size()
+                      << " answered, " << Game::GetInstance().GetFrameCount() - firstFrame << " frames" << std::endl;
         m_answerFrames += Game::GetInstance().GetFrameCount() - firstFrame;
         CheckTooltips(window, where);
         return live;
@@ -1196,9 +1257,14 @@ protected:
                         return true;
                 return false;
             };
+            // The screen at rest once; then the pointer goes from point to point.
+            const Shot screen = RestReading({0, 0, Width(), Height()});
             for (const Point& p : beneath)
-                if (!p.held && !held(p))
-                    ProbeCovered(*window, p, RestReading(p.area), name, "while the window holds the input");
+                if (!p.held && !held(p)) {
+                    Shot rest;
+                    Crop(screen, p.area, rest);
+                    ProbeCovered(*window, p, rest, name, "while the window holds the input");
+                }
             // The pointer rested on each column of a row beneath: no tooltip
             // of the row's shows, nor anything else near the pointer.
             for (const Point& p : RowColumns())
@@ -1321,9 +1387,10 @@ protected:
                         out.rgba.begin() + static_cast<size_t>(y - area.top) * area.Width() * 4);
     }
 
-    // Every control of the screen pressed in turn; each window it opens is
-    // checked, and so is each window that window's controls open.
-    void Walk(Screen screen)
+    // Every control of the screen pressed in turn (those of the part given);
+    // each window it opens is checked, and so is each window that window's
+    // controls open.
+    void Walk(Screen screen, Part part)
     {
         Reach(screen);
         if (HasFatalFailure())
@@ -1332,7 +1399,7 @@ protected:
         const std::string where = std::string(ScreenName(screen)) + " at " + std::to_string(Width()) + "x" +
                                   std::to_string(Height());
         const size_t count = ScreenButtons().size();
-        if (std::getenv("QLM_WALK_TRACE")) {
+        if (std::getenv("QLM_TEST_WALK_TRACE")) {
             for (GUI_WindowBase* w : GUI_WindowManager::GetInstance().GetTopLevelWindows()) {
                 std::cout << "window " << KindOf(w) << (w->visible ? "" : " hidden") << " children "
                           << w->GetChildren().size() << " buttons " << w->GetButtons().size() << std::endl;
@@ -1348,19 +1415,19 @@ protected:
         }
         // The screen as reached: what answers the pointer on it.
         const std::vector<Point> beneath = Answering(nullptr, nullptr, where);
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i : ControlsOf(part, count)) {
             std::vector<GUI_BaseElement*> buttons = ScreenButtons();
             if (i >= buttons.size())
                 break;
             std::vector<GUI_WindowBase*> before = Windows();
             bool left = false;
-            if (std::getenv("QLM_WALK_TRACE"))
+            if (std::getenv("QLM_TEST_WALK_TRACE"))
                 std::cout << "of " << buttons.size() << " (count " << count << ")" << std::endl;
-            if (std::getenv("QLM_WALK_TRACE"))
+            if (std::getenv("QLM_TEST_WALK_TRACE"))
                 std::cout << "press " << i << " " << KindOf(buttons[i]) << " at " << (buttons[i]->left + buttons[i]->right) / 2
                           << "," << (buttons[i]->top + buttons[i]->bottom) / 2 << std::endl;
             GUI_WindowBase* window = Press(buttons[i], before, left);
-            if (std::getenv("QLM_WALK_TRACE"))
+            if (std::getenv("QLM_TEST_WALK_TRACE"))
                 std::cout << "  -> " << (left ? "left" : window ? KindOf(window) : "nothing") << std::endl;
             if (left || !window) {
                 // Back to the screen as reached when the press closed a
@@ -1501,6 +1568,7 @@ protected:
     std::unique_ptr<TempDir> m_user;
     LeapingClock m_unheld;
     LeapingClock m_leapingZoom;
+    LeapingClock m_leapingWipe;
     int m_mode = 0;
     int m_windows = 0;
     int m_lit = 0;
@@ -1528,20 +1596,33 @@ protected:
 
 TEST_P(GLWindowWalk, EveryWindowOpenedOverItsScreenLightsCoversAndEscapeClosesItAlone)
 {
-    Walk(std::get<0>(GetParam()));
+    Walk(std::get<0>(GetParam()), std::get<2>(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GLScreens, GLWindowWalk,
-    ::testing::Combine(::testing::Values(Screen::TITLE, Screen::SCENARIOS, Screen::SUPPLY_DETAILS, Screen::NEBULA_DETAILS,
-                                         Screen::SURVIVAL_DETAILS, Screen::DEPLOYMENT, Screen::DEPLOYMENT_ORDERS,
-                                         Screen::DESIGNER, Screen::CAMPAIGN, Screen::CAMPAIGN_PLANET,
-                                         Screen::CAMPAIGN_SHIPYARD, Screen::BATTLE, Screen::ONLINE, Screen::CHALLENGES,
-                                         Screen::OPTIONS),
-                       ::testing::Values(Size{1024, 768}, Size{1280, 800}, Size{1280, 1024})),
-    [](const ::testing::TestParamInfo<std::tuple<Screen, Size>>& info) {
-        std::string name = ScreenName(std::get<0>(info.param));
-        std::replace(name.begin(), name.end(), ' ', '_');
-        const Size size = std::get<1>(info.param);
-        return name + "_" + std::to_string(size.width) + "x" + std::to_string(size.height);
-    });
+namespace {
+// Every screen at every size, in its parts.
+std::vector<WalkParam> EveryWalk()
+{
+    std::vector<WalkParam> walks;
+    for (Screen screen :
+         {Screen::TITLE, Screen::SCENARIOS, Screen::SUPPLY_DETAILS, Screen::NEBULA_DETAILS, Screen::SURVIVAL_DETAILS,
+          Screen::DEPLOYMENT, Screen::DEPLOYMENT_ORDERS, Screen::DESIGNER, Screen::CAMPAIGN, Screen::CAMPAIGN_PLANET,
+          Screen::CAMPAIGN_SHIPYARD, Screen::BATTLE, Screen::ONLINE, Screen::CHALLENGES, Screen::OPTIONS})
+        for (Size size : {Size{1024, 768}, Size{1280, 800}, Size{1280, 1024}})
+            for (int index = 0; index < PartsOf(screen); ++index)
+                walks.emplace_back(screen, size, Part{index, PartsOf(screen), PartsTakeInTurn(screen)});
+    return walks;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(GLScreens, GLWindowWalk, ::testing::ValuesIn(EveryWalk()),
+                         [](const ::testing::TestParamInfo<WalkParam>& info) {
+                             std::string name = ScreenName(std::get<0>(info.param));
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             const Size size = std::get<1>(info.param);
+                             const Part part = std::get<2>(info.param);
+                             name += "_" + std::to_string(size.width) + "x" + std::to_string(size.height);
+                             if (part.count > 1)
+                                 name += "_part" + std::to_string(part.index + 1) + "of" + std::to_string(part.count);
+                             return name;
+                         });

@@ -66,8 +66,6 @@ protected:
         s_user = new TempDir;
         if (!s_cwd)
             s_cwd = new ScopedChdir(QLM_GAME_DIR);
-        if (!headless)
-            WriteWindowPrefs(s_user->Path());
         GameStartOptions options;
         options.userDir = s_user->Path();
         options.headless = headless;
@@ -76,7 +74,7 @@ protected:
         options.desktopHeight = kHeight;
         options.seed = 11;
         options.editor = true;
-        s_started = Game::GetInstance().Init(options);
+        s_started = SuiteGame::Start(options, headless ? "" : WindowPrefs());
     }
 
     void SetUp() override

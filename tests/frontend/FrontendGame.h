@@ -14,6 +14,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/SdlWindow.h"
 #include "support/NoLessons.h"
+#include "support/SuiteGame.h"
 #include "support/TempDir.h"
 
 #include <SDL2/SDL.h>
@@ -32,22 +33,25 @@ protected:
     static constexpr int kWindowWidth = 1024;
     static constexpr int kWindowHeight = 768;
 
+    static std::string WindowPrefs(int width = kWindowWidth, int height = kWindowHeight)
+    {
+        return "[prefs]\nwidth = " + std::to_string(width) + "\nheight = " + std::to_string(height) +
+               "\nwindowed = 1\n";
+    }
     static void WriteWindowPrefs(const std::string& userDir, int width = kWindowWidth, int height = kWindowHeight)
     {
-        WriteFileAtomically(userDir + "/prefs.ini", "[prefs]\nwidth = " + std::to_string(width) +
-                                                        "\nheight = " + std::to_string(height) + "\nwindowed = 1\n");
+        WriteFileAtomically(userDir + "/prefs.ini", WindowPrefs(width, height));
     }
 
     // Headless: the recording device and an injected desktop of the size
     // given. Windowed: the real window and OpenGL, sized by prefs.ini
-    // written beforehand.
+    // written beforehand. Started for a suite, each of its tests after the
+    // first meets the game started again the same way (SuiteGame).
     static void StartGame(bool headless, const std::string& userDir, int width = kWidth, int height = kHeight,
                           bool editor = false)
     {
         if (!s_cwd)
             s_cwd = new ScopedChdir(QLM_GAME_DIR);
-        if (!headless)
-            WriteWindowPrefs(userDir);
         GameStartOptions options;
         options.userDir = userDir;
         options.headless = headless;
@@ -56,9 +60,7 @@ protected:
         options.seed = 11;
         options.editor = editor;
         s_headless = headless;
-        s_started = Game::GetInstance().Init(options);
-        if (s_started)
-            DropAllLessons();
+        s_started = SuiteGame::Start(options, headless ? "" : WindowPrefs(), true);
     }
 
     // The real window at a size of its own, as on a desktop of that size
@@ -67,22 +69,19 @@ protected:
     {
         if (!s_cwd)
             s_cwd = new ScopedChdir(QLM_GAME_DIR);
-        WriteWindowPrefs(userDir, width, height);
         GameStartOptions options;
         options.userDir = userDir;
         options.windowDesktopWidth = width;
         options.windowDesktopHeight = height;
         options.seed = 11;
         s_headless = false;
-        s_started = Game::GetInstance().Init(options);
-        if (s_started)
-            DropAllLessons();
+        s_started = SuiteGame::Start(options, WindowPrefs(width, height), true);
     }
 
     static void StopGame()
     {
-        Game::GetInstance().Shutdown();
-        Game::GetInstance().ResetForTests();
+        SuiteGame::Stop();
+        s_started = false;
     }
 
     static void SetUpTestSuite()
@@ -100,10 +99,12 @@ protected:
         s_user = nullptr;
     }
 
+    // Every test starts on a game of its own, settled on the main menu with
+    // nothing open.
     void SetUp() override
     {
+        s_started = SuiteGame::Afresh();
         ASSERT_TRUE(s_started);
-        // Every test starts on the main menu with nothing open.
         GUI_WindowManager& windows = GUI_WindowManager::GetInstance();
         while (windows.CloseTopModal()) {
         }

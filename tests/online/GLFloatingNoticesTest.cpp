@@ -161,9 +161,6 @@ TEST_P(GLFloatingNotices, NothingFloatingOverTheMainMenuCoversItsButtons)
     ManualClock still(1000.0);
     GUI_TutorialHighlighter::GetInstance().SetClock(&still);
     if (GetParam().lessons) {
-        // The main menu is made once a process and welcomes a new player as
-        // it is made: a later start finds it made, so the welcome comes here.
-        GUI_Tutorial::GetInstance().LaunchTutorial("WELCOME");
         RunGameFrames(1);
         ASSERT_NE(GUI_TutorialWindow::GetFirst(), nullptr) << "the main menu's first lesson is up";
     }

@@ -14,6 +14,7 @@
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_ShipModuleType.h"
 #include "support/NoLessons.h"
+#include "support/SuiteGame.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +33,21 @@ public:
         options.desktopWidth = width;
         options.desktopHeight = height;
         options.seed = 5;
-        started = Game::GetInstance().Init(options);
-        if (started)
-            DropAllLessons();
+        started = SuiteGame::Start(options, "", true);
         window = dynamic_cast<HeadlessWindow*>(Game::GetInstance().GetWindow());
     }
     ~DesignerTestGame()
     {
-        Game::GetInstance().Shutdown();
-        Game::GetInstance().ResetForTests();
+        SuiteGame::Stop();
         m_cwd.reset();
+    }
+    // Shared by a suite: each test after the first meets the game started
+    // again as here (SuiteGame).
+    bool Afresh()
+    {
+        started = SuiteGame::Afresh();
+        window = dynamic_cast<HeadlessWindow*>(Game::GetInstance().GetWindow());
+        return started;
     }
 
     void Frames(int n = 1)

@@ -67,7 +67,7 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_TRUE(g_game->started);
+        ASSERT_TRUE(g_game->Afresh());
         g_game->OpenOnHull("fed_cruiser");
     }
     void TearDown() override
