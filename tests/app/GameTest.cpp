@@ -235,9 +235,8 @@ TEST_F(GameTest, MainMenuTooltipsAreTheTextsOfTheirKeys)
         ASSERT_FALSE(tooltip->GetLines().empty());
         // Every key has its text in data/strings.ini, and the text is what shows.
         EXPECT_NE(tooltip->GetLines()[0], key);
-        // A grey button says why instead (Challenges, with no online name yet).
-        EXPECT_STREQ(tooltip->GetLines()[0].c_str(),
-                     GetString(button->enabled ? key.c_str() : "NEEDS_ONLINE_NAME_TOOLTIP"));
+        EXPECT_TRUE(button->enabled) << owner;
+        EXPECT_STREQ(tooltip->GetLines()[0].c_str(), GetString(key.c_str()));
     }
 }
 

@@ -783,7 +783,7 @@ protected:
                outer.bottom >= inner.bottom;
     }
     // Whether a frame of fw x fh has a place on the screen beside `own`
-    // (4 to 48 pixels off one of its sides, along it) that meets none of
+    // (4 to 120 pixels off one of its sides, along it) that meets none of
     // `others`: searched over every such place, 2 pixels apart.
     bool ClearPlaceBeside(const GRect& own, int fw, int fh, const std::vector<GRect>& others) const
     {
@@ -795,7 +795,7 @@ protected:
                     return false;
             return true;
         };
-        for (int gap = 4; gap <= 48; gap += 2) {
+        for (int gap = 4; gap <= GUI_TooltipPlacement::kFarthest; gap += 2) {
             for (int x = own.left - fw + 1; x < own.right; x += 2) {
                 if (clear({x, own.bottom + gap, x + fw, own.bottom + gap + fh}) ||
                     clear({x, own.top - gap - fh, x + fw, own.top - gap}))

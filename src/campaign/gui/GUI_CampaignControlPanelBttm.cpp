@@ -54,12 +54,12 @@ void GUI_CampaignControlPanelBttm::CreateButtons()
     const float y = static_cast<float>(top + 5);
     float x = static_cast<float>(left + 10);
     m_zoomIn = MakeHold(0, OnZoomInButton, kZoomInTip);
-    m_zoomInTip = kZoomInTip;
+    m_zoomIn->SetDisabledReason(kZoomInLimitTip);
     m_zoomIn->SetRect(x, y, x + 40, y + 40);
     AddButton(m_zoomIn);
     x += 45;
     m_zoomOut = MakeHold(1, OnZoomOutButton, kZoomOutTip);
-    m_zoomOutTip = kZoomOutTip;
+    m_zoomOut->SetDisabledReason(kZoomOutLimitTip);
     m_zoomOut->SetRect(x, y, x + 40, y + 40);
     AddButton(m_zoomOut);
     x += 50;
@@ -127,17 +127,9 @@ void GUI_CampaignControlPanelBttm::ShowZoomLimits()
     const bool closeView = map->GetZoomerState() != GUI_MapZoomer::IDLE;
     const bool canIn = !closeView && map->zoom < map->maxZoom;
     const bool canOut = closeView || map->zoom > map->minZoom;
-    const auto show = [](GUI_IconHoldButton* button, bool can, const char* key, const char* limitKey,
-                         const char*& shown) {
-        button->enabled = can;
-        const char* wanted = can ? key : limitKey;
-        if (shown != wanted) {
-            button->SetTooltip(wanted);
-            shown = wanted;
-        }
-    };
-    show(m_zoomIn, canIn, kZoomInTip, kZoomInLimitTip, m_zoomInTip);
-    show(m_zoomOut, canOut, kZoomOutTip, kZoomOutLimitTip, m_zoomOutTip);
+    // Grey at its limit, a button says why (its reason) in its tooltip's place.
+    m_zoomIn->enabled = canIn;
+    m_zoomOut->enabled = canOut;
 }
 
 void GUI_CampaignControlPanelBttm::Draw()

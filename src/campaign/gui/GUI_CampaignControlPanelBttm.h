@@ -54,6 +54,4 @@ private:
     GUI_ButtonText* m_quit = nullptr;
     GUI_IconButton* m_managers[3] = {};
     const GUI_ButtonBase* m_lastHovered = nullptr;
-    const char* m_zoomInTip = nullptr;
-    const char* m_zoomOutTip = nullptr;
 };
