@@ -54,6 +54,8 @@ void GUI_Interlace::Draw(const GRect& rect)
 {
     if (!m_areaSet)
         SetArea(rect.left, rect.top, rect.right, rect.bottom);
+    if (s_held)
+        m_timer.Start();
     m_timer.Update();
     m_brightLine = static_cast<int>(m_timer.GetTotalMs() / kSweepStepMs) - 3;
 

@@ -28,6 +28,9 @@ public:
     // The index of the bright line at the last draw.
     int GetBrightLine() const { return m_brightLine; }
     void SetClock(const IClock* clock);
+    // Every sweep stands at its start while held: a check that compares
+    // frames for what one step changed meets no moving line.
+    static void HoldSweeps(bool held) { s_held = held; }
 
 private:
     bool m_areaSet = false;
@@ -36,4 +39,5 @@ private:
     BaseSprite m_line;
     float m_centreX = 0.0f;
     int m_brightLine = 0;
+    static inline bool s_held = false;
 };

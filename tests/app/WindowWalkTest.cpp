@@ -42,6 +42,7 @@
 #include "gui/GUI_Cursor.h"
 #include "gui/GUI_Dialog.h"
 #include "gui/GUI_Fader.h"
+#include "gui/GUI_Interlace.h"
 #include "gui/GUI_Message.h"
 #include "gui/GUI_ScrollingWindow.h"
 #include "gui/GUI_Tutorial.h"
@@ -294,6 +295,10 @@ protected:
         // as any other.
         GUI_Transition::GetInstance().SetClock(&m_leapingWipe);
         GUI_Fader::GetInstance().SetClock(&m_leapingWipe);
+        // The dialogs' scan-line sweep runs on the wall clock: held, a frame
+        // read after a tooltip came up differs from the one before only by
+        // the tooltip, however slowly a loaded machine draws.
+        GUI_Interlace::HoldSweeps(true);
         SettleTransition();
         Rest();
     }
@@ -308,6 +313,7 @@ protected:
         Game::GetInstance().GetFramePacer().SetClock(nullptr);
         GUI_Transition::GetInstance().SetClock(nullptr);
         GUI_Fader::GetInstance().SetClock(nullptr);
+        GUI_Interlace::HoldSweeps(false);
         StopGame();
         delete s_cwd;
         s_cwd = nullptr;
