@@ -103,6 +103,28 @@ protected:
         db.Clear();
         WriteFileAtomically(db.GetPath(), text);
     }
+    // `poster` posts a challenge to all, "come on", of one cruiser at
+    // (300, 400), its file as the server keeps it.
+    static void PostOneShipChallenge(LocalChallengeServer& local, const std::string& poster, const std::string& id,
+                                     const SIM_Scenario& scenario)
+    {
+        SIM_DeployedFleet fleet;
+        auto ship = std::make_shared<SIM_DeployedShip>();
+        ship->design = "fed_sample_cruiser";
+        ship->name = "Meridian";
+        ship->x = 300.0f;
+        ship->y = 400.0f;
+        ship->shipId = 1;
+        ASSERT_TRUE(fleet.AddShip(ship));
+        GHttpClient http;
+        http.SetServerUrl(local.Url());
+        SIM_Server server(&http);
+        server.SetIdentity(poster, id);
+        ASSERT_TRUE(server.AddChallenge("all", "come on", "Arena", ""));
+        SIM_ChallengeFile writer;
+        ASSERT_TRUE(WriteFileAtomically(local.DataFile("challenges/1.qlm"),
+                                        writer.WriteToBytes(fleet, "all", "come on", poster, scenario)));
+    }
     static GUI_ChallengeListClientWindow* OpenList()
     {
         Game::GetInstance().SetMode(GUI_ChallengeList::kModeId);
@@ -588,23 +610,7 @@ TEST_F(ChallengeScreens, ARefreshShowsNewestFirstAndFightMeetsTheMirroredFleet)
     // Ann posts a one-ship fleet on the first scenario.
     SIM_Scenario* scenario = SIM_Scenario::GetFirst();
     ASSERT_NE(scenario, nullptr);
-    SIM_DeployedFleet fleet;
-    auto ship = std::make_shared<SIM_DeployedShip>();
-    ship->design = "fed_sample_cruiser";
-    ship->name = "Meridian";
-    ship->x = 300.0f;
-    ship->y = 400.0f;
-    ship->angle = 90.0f;
-    ship->shipId = 1;
-    ASSERT_TRUE(fleet.AddShip(ship));
-    GHttpClient http;
-    http.SetServerUrl(local.Url());
-    SIM_Server ann(&http);
-    ann.SetIdentity("Ann", "1");
-    ASSERT_TRUE(ann.AddChallenge("all", "come on", "Arena", ""));
-    SIM_ChallengeFile writer;
-    ASSERT_TRUE(WriteFileAtomically(local.DataFile("challenges/1.qlm"),
-                                    writer.WriteToBytes(fleet, "all", "come on", "Ann", *scenario)));
+    ASSERT_NO_FATAL_FAILURE(PostOneShipChallenge(local, "Ann", "1", *scenario));
 
     WriteList(Line("50", "Old", "all", 9));
     GUI_ChallengeListClientWindow* list = OpenList();
@@ -648,22 +654,7 @@ TEST_F(ChallengeScreens, AFoughtChallengeShowsItsFightInItsRowOnReturnToTheList)
     GetInternet().SetServerUrl(local.Url());
     SIM_Scenario* scenario = SIM_Scenario::FindByName("scenario1");
     ASSERT_NE(scenario, nullptr);
-    SIM_DeployedFleet fleet;
-    auto ship = std::make_shared<SIM_DeployedShip>();
-    ship->design = "fed_sample_cruiser";
-    ship->name = "Meridian";
-    ship->x = 300.0f;
-    ship->y = 400.0f;
-    ship->shipId = 1;
-    ASSERT_TRUE(fleet.AddShip(ship));
-    GHttpClient http;
-    http.SetServerUrl(local.Url());
-    SIM_Server cid(&http);
-    cid.SetIdentity("Cid", "3");
-    ASSERT_TRUE(cid.AddChallenge("all", "come on", "Arena", ""));
-    SIM_ChallengeFile writer;
-    ASSERT_TRUE(WriteFileAtomically(local.DataFile("challenges/1.qlm"),
-                                    writer.WriteToBytes(fleet, "all", "come on", "Cid", *scenario)));
+    ASSERT_NO_FATAL_FAILURE(PostOneShipChallenge(local, "Cid", "3", *scenario));
     WriteList("");
     GUI_ChallengeListClientWindow* list = OpenList();
     ASSERT_NE(list, nullptr);
