@@ -1288,6 +1288,11 @@ protected:
             const Shot rest = RestReading(p.area);
             if (!Inside(*window, p.x, p.y) || !Listed(window))
                 continue; // the window keeps its own place
+            bool inFront = false; // a window in front of this one (a dialog over a plain window) answers there
+            for (const GUI_WindowBase* w : manager.GetTopLevelWindows())
+                inFront = inFront || (w != window && w->visible && manager.FrontRank(w) > rank && Inside(*w, p.x, p.y));
+            if (inFront)
+                continue;
             ProbeCovered(*window, p, rest, name, "under the window's corner");
         }
         if (Listed(window))

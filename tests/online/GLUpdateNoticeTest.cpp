@@ -62,9 +62,13 @@ TEST(GLUpdateNotice, ANewerVersionIsToldAtStartInABoxThatStaysOnScreen)
 
     // Asked once, for this version; the day is kept.
     EXPECT_EQ(Asked(local), 1);
+    // The menu's inbox may ask after it, so the question is found by its page.
     const auto requests = local.challenges.GetRequests();
-    ASSERT_FALSE(requests.empty());
-    EXPECT_NE(requests.back().find("&username=Ann&version=145"), std::string::npos) << requests.back();
+    const auto asked = std::find_if(requests.begin(), requests.end(), [](const std::string& s) {
+        return s.rfind("GET /quillomar/server/getlatestpatch.php?", 0) == 0;
+    });
+    ASSERT_NE(asked, requests.end());
+    EXPECT_NE(asked->find("&username=Ann&version=145"), std::string::npos) << *asked;
     EXPECT_TRUE(FileExists(play.User().File("web/up")));
     EXPECT_FALSE(FileExists(play.User().File("patches"))) << "nothing is downloaded";
 
