@@ -1,6 +1,8 @@
 #pragma once
 // The whole game started headless on the deployment screen of "scenario1",
-// with helpers that click, hold keys and place ships as a player would.
+// with helpers that click, hold keys and place ships as a player would. Each
+// test meets a game started afresh: the lessons an earlier test saw, the
+// files it saved and the windows it left do not reach the next.
 #include "app/Game.h"
 #include "engine/APP_UserFolders.h"
 #include "engine/GFileHelpers.h"
@@ -13,6 +15,7 @@
 #include "prep/GUI_DeploymentMap.h"
 #include "sim/SIM_Scenario.h"
 #include "sim/SIM_ShipDesign.h"
+#include "support/SuiteGame.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,19 +38,18 @@ protected:
         options.desktopWidth = 1280;
         options.desktopHeight = 1024;
         options.seed = 7;
-        s_started = Game::GetInstance().Init(options);
+        SuiteGame::Start(options);
     }
     static void TearDownTestSuite()
     {
-        Game::GetInstance().Shutdown();
-        Game::GetInstance().ResetForTests();
+        SuiteGame::Stop();
         delete s_cwd;
         delete s_user;
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(s_started);
+        ASSERT_TRUE(SuiteGame::Afresh());
         // A battle an earlier test fought leaves its atlas page for the next
         // battle, which merges the screen's draws into runs: each test starts
         // as the game does, before any battle.
@@ -123,7 +125,6 @@ protected:
 
     inline static TempDir* s_user = nullptr;
     inline static ScopedChdir* s_cwd = nullptr;
-    inline static bool s_started = false;
     SIM_Scenario* scenario = nullptr;
     const SIM_ShipDesign* frigate = nullptr;
     const SIM_ShipDesign* support = nullptr;
