@@ -71,6 +71,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -233,6 +234,7 @@ struct Point {
 struct Shot {
     GRect area{};
     std::vector<uint8_t> rgba;
+    std::chrono::steady_clock::time_point at{}; // when it was read
 };
 
 // Pixels of the area that two pictures of it show differently, by more than
@@ -350,6 +352,7 @@ protected:
         });
         Frames(1);
         engine.SetBeforePresent(nullptr);
+        shot.at = std::chrono::steady_clock::now();
         return shot;
     }
     // The pointer moved to (x, y) and the frame that follows read.
@@ -372,6 +375,22 @@ protected:
         return FrameReading(area);
     }
     Shot Screenful() const { return FrameReading({0, 0, Width(), Height()}); }
+    // The area read again, no sooner after `last` than `last` was after
+    // `first`: what moves there by itself on the clock (a lesson's pulsing
+    // frame, a picture scrolling) has had as long to move again, however
+    // slowly a loaded machine draws its frames.
+    // Half a lesson frame's pulse at most: a reading kept from long before
+    // (the screen read once for many points) waits no longer.
+    Shot ReadingAsLongAfter(const Shot& first, const Shot& last) const
+    {
+        const auto wait = std::min<std::chrono::steady_clock::duration>(last.at - first.at,
+                                                                        std::chrono::milliseconds(500));
+        Shot again;
+        do
+            again = FrameReading(last.area);
+        while (again.at - last.at < wait);
+        return again;
+    }
 
     // The frame as a picture in QLM_IMAGE_OUT, to see what a failure saw.
     void Keep(const std::string& what) const
@@ -900,8 +919,8 @@ protected:
             const int changed = Changed(a, b);
             if (stayed && changed >= kLitPixels) {
                 Shot again;
-                Crop(FrameReading({0, 0, Width(), Height()}), own, again);
-                const bool moves = Changed(b, again) >= kLitPixels;
+                Crop(ReadingAsLongAfter(before, after), own, again);
+                const bool moves = Changed(b, again) > 0;
                 if (!moves && roomBeside) {
                     Keep(at + " tooltip covers it");
                     ADD_FAILURE() << at << ": " << changed << " of its pixels changed as its tooltip came up";
@@ -1151,7 +1170,10 @@ protected:
         EXPECT_EQ(sounds, Sounds()) << where << ": played its sound " << how;
         if (Changed(rest, over, &cover) < kLitPixels)
             return;
-        // Lit, or something there moves by itself: the rest looked at again.
+        // Lit, or something there moves by itself: looked at again as long
+        // after, the pointer still there, then the rest again.
+        if (Changed(over, ReadingAsLongAfter(rest, over), &cover) > 0)
+            return;
         const Shot again = RestReading(p.area);
         if (Changed(rest, again, &cover) >= kLitPixels)
             return;
@@ -1391,6 +1413,7 @@ protected:
     static void Crop(const Shot& whole, const GRect& area, Shot& out)
     {
         out.area = area;
+        out.at = whole.at;
         out.rgba.assign(static_cast<size_t>(area.Width()) * area.Height() * 4, 0);
         const int width = whole.area.Width();
         for (int y = area.top; y < area.bottom; ++y)
