@@ -26,6 +26,7 @@
 #include "platform/KeyCodes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 GUI_CampaignMap* g_map = nullptr;
@@ -284,6 +285,10 @@ void GUI_CampaignMap::ZoomToRect(float l, float t, float r, float b)
     originX = l;
     originY = t;
     zoom = static_cast<float>(width) / (r - l);
+    // A view as wide as the widest zoom comes back from its edges a rounding
+    // off it; taken as the limit it is, Zoom out shows grey there.
+    if (std::fabs(zoom - minZoom) <= minZoom * 1e-5f)
+        zoom = minZoom;
     focusX = (l + r) * 0.5f;
     focusY = (t + b) * 0.5f;
     CameraChanged();

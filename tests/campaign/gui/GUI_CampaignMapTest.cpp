@@ -121,6 +121,16 @@ TEST_F(CampaignMapScreen, WheelAndHeldButtonsStopExactlyAtTheLimits)
     map->ZoomToRect(500.0f, 500.0f, 500.0f, 900.0f);
     EXPECT_FLOAT_EQ(map->zoom, zoom);
     EXPECT_TRUE(std::isfinite(map->focusX));
+
+    // The widest view given back from far along the map (as the close view
+    // returns to it) is the widest zoom itself, not a hair nearer from the
+    // rounding of its edges: Zoom out is grey there.
+    for (const float from : {0.0f, 120.3f, 512.7f, 873.1f}) {
+        map->ZoomToRect(from, 100.0f, from + kWidth / map->minZoom, 100.0f + kHeight / map->minZoom);
+        EXPECT_EQ(map->zoom, map->minZoom) << from;
+    }
+    Frames(1);
+    EXPECT_FALSE(map->GetBottomPanel()->GetZoomOutButton()->enabled);
 }
 
 TEST_F(CampaignMapScreen, ZoomerTakesSixHundredMillisecondsInAndOutAndReturnsToTheFirstView)
