@@ -887,12 +887,13 @@ void Game::Shutdown()
     GUI_Campaign::CloseAtExit();
     // So do a battle's windows (the game closed mid-battle), into its ships.
     BattleHud::CloseAll();
-    // The designer's working copy, the deployment's windows and the unlock
-    // shop's icons name hulls, modules, scenarios and unlockables freed below:
-    // those screens are left first. (The battle's way out has run already
-    // when quitting.)
-    if (m_mode == &GUI_ShipDesignGUI::GetInstance() || m_mode == &GUI_DeploymentGUI::GetInstance() ||
-        m_mode == &GUI_UnlockShop::GetInstance())
+    // Every screen's windows and working copies (the designer's ship, the
+    // deployment's fleet, the race list, a scenario's details, the shop's
+    // icons) name content freed below, and a window outlives the game that
+    // opened it: the screen on show is left first, as going to another
+    // screen leaves it. (The battle's way out has run already when quitting,
+    // and its windows are closed above.)
+    if (m_mode && m_mode != &GUI_BattleGUI::GetInstance())
         m_mode->Leave();
     ReleaseScreenResources();
     GVertexBuffer::SpriteBatch().Release();

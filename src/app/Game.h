@@ -75,6 +75,8 @@ public:
     bool IsRunning() const { return m_running; }
     bool HasFocus() const { return m_focused; }
     bool IsQuitting() const { return m_quit; }
+    // Shutdown has begun: a screen left now leads to no other.
+    bool IsShuttingDown() const { return m_shutDown; }
     bool IsGraphicsReady() const { return m_graphicsReady; }
     // The program's sound manager once started with the graphics up, else
     // null: asked for by every ship in view each frame, so one load.

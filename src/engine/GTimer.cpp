@@ -4,9 +4,37 @@
 
 #include <algorithm>
 
-GTimer::GTimer(const IClock* clock) : m_clock(clock ? clock : &SystemClock())
+namespace {
+const IClock* g_defaultClock = nullptr;
+}
+
+void GTimer::SetDefaultClock(const IClock* clock)
 {
-    m_reference = m_clock->NowMs();
+    g_defaultClock = clock;
+}
+
+GTimer::GTimer(const IClock* clock) : m_clock(clock)
+{
+    m_reference = Now();
+}
+
+const IClock& GTimer::Clock() const
+{
+    if (m_clock)
+        return *m_clock;
+    return g_defaultClock ? *g_defaultClock : SystemClock();
+}
+
+double GTimer::Now()
+{
+    const IClock& clock = Clock();
+    const double now = clock.NowMs();
+    // Readings of two clocks do not compare: the reference moves to the new one.
+    if (m_readFrom != &clock) {
+        m_readFrom = &clock;
+        m_reference = now;
+    }
+    return now;
 }
 
 void GTimer::Start()
@@ -15,14 +43,14 @@ void GTimer::Start()
     m_paused = false;
     m_lastElapsed = 0.0f;
     m_frameStep = 0.0f;
-    m_reference = m_clock->NowMs();
+    m_reference = Now();
 }
 
 void GTimer::Update()
 {
     if (m_paused)
         return;
-    const double now = m_clock->NowMs();
+    const double now = Now();
     const double elapsed = std::max(0.0, now - m_reference);
     m_frameStep = static_cast<float>(elapsed / kStepMs * m_speedFactor);
     m_total += elapsed * m_speedFactor;
@@ -34,7 +62,7 @@ void GTimer::Pause()
 {
     Update();
     m_paused = true;
-    m_reference = m_clock->NowMs();
+    m_reference = Now();
     m_lastElapsed = 0.0f;
     // A stale step would keep moving whoever reads it while time stands still.
     m_frameStep = 0.0f;
@@ -45,5 +73,5 @@ void GTimer::Resume()
     if (!m_paused)
         return;
     m_paused = false;
-    m_reference = m_clock->NowMs();
+    m_reference = Now();
 }

@@ -9,8 +9,15 @@ public:
     static constexpr double kStepMs = 12.0;
     static constexpr float kMaxLastElapsedMs = 36.0f;
 
-    // Without a clock the system's steady clock is used.
+    // Without a clock the default clock is used: the system's steady clock,
+    // or the one a test puts in its place.
     explicit GTimer(const IClock* clock = nullptr);
+    // The clock of every timer made without one, from its next reading on
+    // (null: the system's steady clock again). A test that reads frames as
+    // pictures runs the interface's own animations (a caret's blink, a
+    // lesson frame's pulse, a scan line) on its frames so, not on a loaded
+    // machine's wall clock.
+    static void SetDefaultClock(const IClock* clock);
 
     void Start();
     void Update();
@@ -30,7 +37,13 @@ public:
     float GetLastElapsedMs() const { return m_lastElapsed; }
 
 private:
-    const IClock* m_clock;
+    // The clock read now, and the one the reference was read from: a timer
+    // on the default clock starts afresh when that clock is replaced.
+    const IClock& Clock() const;
+    double Now();
+
+    const IClock* m_clock; // null: the default clock
+    const IClock* m_readFrom = nullptr;
     float m_speedFactor = 1.0f;
     bool m_paused = false;
     double m_reference = 0.0;

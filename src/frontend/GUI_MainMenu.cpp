@@ -168,7 +168,9 @@ void GUI_MainMenu::LayOut()
 void GUI_MainMenu::Leave()
 {
     GUI_Sounds& sounds = GUI_Sounds::GetInstance();
-    sounds.PlayMusic(MusicTracks::kSettingUpShips, false);
+    // The next screen's music; none when the game is closing.
+    if (!Game::GetInstance().IsShuttingDown())
+        sounds.PlayMusic(MusicTracks::kSettingUpShips, false);
     sounds.StopAllBanks();
     GUI_OnlineMessagePopup::CloseOpen();
 }

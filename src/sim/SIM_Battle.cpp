@@ -67,6 +67,15 @@ SIM_Battle& SIM_Battle::MakeInstance()
     return instance;
 }
 
+void SIM_Battle::ForgetFreedContent()
+{
+    SIM_Battle* battle = s_made.load(std::memory_order_acquire);
+    if (!battle)
+        return;
+    battle->m_scenario = nullptr;
+    battle->m_playerRace = battle->m_enemyRace = nullptr;
+}
+
 SIM_Battle::~SIM_Battle()
 {
     // At exit the sound manager may be gone before us: no sound calls.

@@ -77,6 +77,10 @@ public:
     SIM_Race* GetPlayerRace() const { return m_playerRace; }
     SIM_Race* GetEnemyRace() const { return m_enemyRace; }
     SIM_Scenario* GetScenario() const { return m_scenario; }
+    // The content is being freed (the game's end, a headless battle's): the
+    // last battle's scenario and races go with it, and no later ship built
+    // reads them.
+    static void ForgetFreedContent();
     // A retreat ordered from the leave-battle window is running.
     bool IsRetreatUnderWay() const;
 

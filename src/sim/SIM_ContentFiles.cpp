@@ -6,6 +6,7 @@
 #include "engine/StrFormat.h"
 #include "engine/ModSupport.h"
 #include "platform/DdsImage.h"
+#include "sim/SIM_Battle.h"
 #include "sim/SIM_BehaviourType.h"
 #include "sim/SIM_ChallengeFile.h"
 #include "sim/SIM_DefaultOrders.h"
@@ -292,6 +293,7 @@ void LoadBattleContent()
 
 void FreeBattleContent()
 {
+    SIM_Battle::ForgetFreedContent();
     SIM_DefaultOrders::FreeAll();
     SIM_ShipDesign::FreeAll();
     SIM_ShipHull::FreeAll();

@@ -35,6 +35,7 @@
 #include "engine/CInput.h"
 #include "engine/D3DEngine.h"
 #include "engine/GSafeFile.h"
+#include "engine/GTimer.h"
 #include "engine/GHttpClient.h"
 #include "frontend/GUI_MainMenu.h"
 #include "frontend/GUI_ScenarioDetails.h"
@@ -71,7 +72,6 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -234,7 +234,7 @@ struct Point {
 struct Shot {
     GRect area{};
     std::vector<uint8_t> rgba;
-    std::chrono::steady_clock::time_point at{}; // when it was read
+    int frame = 0; // the game's frame it was read at
 };
 
 // Pixels of the area that two pictures of it show differently, by more than
@@ -275,6 +275,8 @@ protected:
     static constexpr int kCorner = 6;
     // A control lights when at least this many of its pixels change.
     static constexpr int kLitPixels = 4;
+    // Half of a lesson frame's pulse (a second), in frames of a 60th.
+    static constexpr int kHalfPulseFrames = 30;
     // The step of the pointer sliding across a button: a check box's box,
     // 34 wide, is met at least twice.
     static constexpr int kSlideStep = 16;
@@ -301,6 +303,11 @@ protected:
         // read after a tooltip came up differs from the one before only by
         // the tooltip, however slowly a loaded machine draws.
         GUI_Interlace::HoldSweeps(true);
+        // The interface's other animations (a caret's blink, a lesson frame's
+        // pulse, a picture scrolling) run on the frames: two readings a few
+        // frames apart see what a quiet machine shows, however slowly a
+        // loaded one draws.
+        GTimer::SetDefaultClock(&m_frameClock);
         SettleTransition();
         Rest();
     }
@@ -316,6 +323,7 @@ protected:
         GUI_Transition::GetInstance().SetClock(nullptr);
         GUI_Fader::GetInstance().SetClock(nullptr);
         GUI_Interlace::HoldSweeps(false);
+        GTimer::SetDefaultClock(nullptr);
         StopGame();
         delete s_cwd;
         s_cwd = nullptr;
@@ -352,7 +360,7 @@ protected:
         });
         Frames(1);
         engine.SetBeforePresent(nullptr);
-        shot.at = std::chrono::steady_clock::now();
+        shot.frame = Game::GetInstance().GetFrameCount();
         return shot;
     }
     // The pointer moved to (x, y) and the frame that follows read.
@@ -375,21 +383,16 @@ protected:
         return FrameReading(area);
     }
     Shot Screenful() const { return FrameReading({0, 0, Width(), Height()}); }
-    // The area read again, no sooner after `last` than `last` was after
-    // `first`: what moves there by itself on the clock (a lesson's pulsing
-    // frame, a picture scrolling) has had as long to move again, however
-    // slowly a loaded machine draws its frames.
-    // Half a lesson frame's pulse at most: a reading kept from long before
-    // (the screen read once for many points) waits no longer.
+    // The area read again as many frames after `last` as `last` was after
+    // `first`: what moves there by itself (a lesson frame's pulse, a picture
+    // scrolling; the interface's clock runs on the frames) has had as long to
+    // move again. Half a pulse at most: a reading kept from long before (the
+    // screen read once for many points) waits no longer.
     Shot ReadingAsLongAfter(const Shot& first, const Shot& last) const
     {
-        const auto wait = std::min<std::chrono::steady_clock::duration>(last.at - first.at,
-                                                                        std::chrono::milliseconds(500));
-        Shot again;
-        do
-            again = FrameReading(last.area);
-        while (again.at - last.at < wait);
-        return again;
+        const int wait = std::clamp(last.frame - first.frame, 1, kHalfPulseFrames);
+        Frames(wait - 1);
+        return FrameReading(last.area);
     }
 
     // The frame as a picture in QLM_IMAGE_OUT, to see what a failure saw.
@@ -1413,7 +1416,7 @@ protected:
     static void Crop(const Shot& whole, const GRect& area, Shot& out)
     {
         out.area = area;
-        out.at = whole.at;
+        out.frame = whole.frame;
         out.rgba.assign(static_cast<size_t>(area.Width()) * area.Height() * 4, 0);
         const int width = whole.area.Width();
         for (int y = area.top; y < area.bottom; ++y)
@@ -1600,6 +1603,12 @@ protected:
 
     Size m_size{};
     std::unique_ptr<TempDir> m_user;
+    // A 60th of a second a frame.
+    class FrameClock final : public IClock {
+    public:
+        double NowMs() const override { return Game::GetInstance().GetFrameCount() * (1000.0 / 60.0); }
+    };
+    FrameClock m_frameClock;
     LeapingClock m_unheld;
     LeapingClock m_leapingZoom;
     LeapingClock m_leapingWipe;

@@ -80,3 +80,35 @@ TEST(GTimer, ClockGoingBackDoesNotRunTimeBackwards)
     t.Update();
     EXPECT_DOUBLE_EQ(t.GetTotalMs(), 0.0);
 }
+
+// A timer made without a clock reads the default one, and the one put in its
+// place from its next reading on, starting afresh there (the two clocks'
+// readings do not compare); a timer with its own clock keeps it.
+TEST(GTimer, TimersWithoutAClockFollowTheDefaultClockPutInPlace)
+{
+    ManualClock own(100.0);
+    GTimer mine(&own);
+    GTimer made; // on the system's clock
+    made.Start();
+
+    ManualClock frames(1.0e9);
+    GTimer::SetDefaultClock(&frames);
+    made.Update();
+    EXPECT_LT(made.GetTotalMs(), 1.0e6) << "the clocks' readings compared";
+    const double before = made.GetTotalMs();
+    frames.Advance(250.0);
+    own.Advance(10.0);
+    made.Update();
+    mine.Update();
+    EXPECT_DOUBLE_EQ(made.GetTotalMs() - before, 250.0);
+    EXPECT_DOUBLE_EQ(mine.GetTotalMs(), 10.0);
+    GTimer later;
+    frames.Advance(40.0);
+    later.Update();
+    EXPECT_DOUBLE_EQ(later.GetTotalMs(), 40.0);
+
+    GTimer::SetDefaultClock(nullptr);
+    frames.Advance(1.0e6);
+    made.Update();
+    EXPECT_LT(made.GetTotalMs() - before, 1.0e3) << "back on the system's clock without the test clock's jump";
+}

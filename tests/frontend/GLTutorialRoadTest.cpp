@@ -24,6 +24,7 @@
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_Tooltip.h"
 #include "gui/GUI_Tutorial.h"
+#include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_TutorialHighlighter.h"
 #include "gui/GUI_TutorialWindow.h"
 #include "platform/IClock.h"
@@ -84,15 +85,22 @@ std::vector<std::string> PointedNames()
     return names;
 }
 
-// The control the lesson points at, as the registry knows it.
+// The control the lesson points at: the one its frame holds on the screen
+// shown (a screen's own button of the name, built by an earlier game of the
+// process or screen, waits in its screen, off the display).
 const GUI_BaseElement* Pointed(const std::string& name)
 {
-    const std::vector<std::string> names = PointedNames();
-    if (std::find(names.begin(), names.end(), name) == names.end()) {
-        ADD_FAILURE() << "the lesson does not point at " << name;
-        return nullptr;
+    const GUI_BaseElement* found = nullptr;
+    for (const auto& frame : GUI_TutorialHighlighter::GetInstance().GetFrames()) {
+        if (frame.name != name || !frame.element || !GUI_TutorialHighlighter::IsShown(*frame.element))
+            continue;
+        const auto* button = dynamic_cast<const GUI_ButtonBase*>(frame.element);
+        if (!found || (button && button->GetOwner()))
+            found = frame.element;
     }
-    return GUI_BaseElement::FindByName(name);
+    if (!found)
+        ADD_FAILURE() << "the lesson does not point at " << name;
+    return found;
 }
 
 // A picture of the screen, kept beside the build for a person to look at.

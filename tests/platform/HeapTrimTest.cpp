@@ -55,6 +55,9 @@ protected:
 
 TEST_F(HeapTrimSettings, BigBlocksKeepPagesOfTheirOwnAndFreedPagesGoBack)
 {
+    // A heap top left large (by the test before) serves any block without a
+    // mapping: it is given back first, as the game's trims do.
+    HeapTrim::ReturnFreedMemory();
     // Freeing a 4 MB mapped block would raise glibc's own threshold past
     // 512 KB; held at 128 KB, the next 512 KB block is still mapped.
     void* big = std::malloc(4 << 20);
