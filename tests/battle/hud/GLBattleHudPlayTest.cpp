@@ -147,6 +147,9 @@ TEST_F(GLBattleHudPlay, APausedBattleSaysSoWhereItsSpeedIsShown)
     request.seed = 5;
     ASSERT_TRUE(BattleLauncher::Launch(request, BattleLauncher::kDefaultFleet));
     RunGameFrames(5);
+    // The lessons are other tests' to look at: none comes up over the label
+    // between the readings.
+    DropAllLessons();
     GUI_BattleGUI& gui = GUI_BattleGUI::GetInstance();
     GUI_MiniMap* map = GUI_MiniMap::GetOpen();
     ASSERT_NE(map, nullptr);
@@ -191,6 +194,7 @@ TEST_F(GLBattleHudPlay, APausedBattleSaysSoWhereItsSpeedIsShown)
     ASSERT_FALSE(gui.paused);
     EXPECT_EQ(map->GetCaption(), GetString("MINIMAP_SPEED"));
     const TextureData resumed = Screenshot(m_game->UserDir());
+    ASSERT_FALSE(resumed.levels.empty());
     int back = 0;
     for (int y = label.top; y < label.bottom; ++y)
         for (int x = label.left; x < label.right; ++x) {
