@@ -503,6 +503,7 @@ bool Game::Init(const GameStartOptions& options)
     // and this start's menu is built and entered.
     SetMode(15);
     GUI_MainMenu::GetInstance().Start();
+    GUI_HullEditor::GetInstance().StartAfresh();
     CopyTutorialDeployments();
 
     m_running = true;

@@ -217,9 +217,6 @@ void GUI_EngineEditor::ReadValues(const std::vector<std::string>& values, float 
     m_hullWidth = hullWidth > 0.0f ? hullWidth : 1.0f;
     m_glows.clear();
     m_selected = -1;
-    // A size taken from another hull's glow is in that hull's view pixels:
-    // each hull read starts from the editor's own default.
-    m_defaultWidth = m_defaultHeight = kStartSize;
     m_dragging = false;
     for (const std::string& value : values) {
         std::vector<std::string> f = SplitFields(value);

@@ -57,8 +57,7 @@ private:
     int m_selected = -1;
     bool m_dragging = false;
     float m_grabX = 0.0f, m_grabY = 0.0f;
-    static constexpr float kStartSize = 20.0f;
-    float m_defaultWidth = kStartSize, m_defaultHeight = kStartSize;
+    float m_defaultWidth = 20.0f, m_defaultHeight = 20.0f;
     GUI_OptionsSlider* m_width = nullptr;
     GUI_OptionsSlider* m_height = nullptr;
 };

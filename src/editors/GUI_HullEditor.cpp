@@ -94,12 +94,7 @@ void GUI_HullEditor::Build()
     add("CHOOSESCENARIO_MAINMENU", GoToMainMenu, 0, 32, h - 32, 232, h - 12);
     add("HULLEDITOR_LOADHULL", OpenPicker, 0, 32, 32, 232, 54);
     add("HULLEDITOR_SAVE", SaveHull, 0, 242, 32, 442, 54);
-    m_editors[DAMAGE] = std::make_unique<GUI_DamageEditor>();
-    m_editors[LIGHTS] = std::make_unique<GUI_LightEditor>();
-    m_editors[MODULES] = std::make_unique<GUI_ModuleEditor>();
-    m_editors[HULKS] = std::make_unique<GUI_HulkEditor>();
-    m_editors[ENGINES] = std::make_unique<GUI_EngineEditor>();
-    m_editors[EXPLOSIONS] = std::make_unique<GUI_ExplosionEditor>();
+    MakeSubEditors();
     add("HULLEDITOR_SPRITE", ViewMode, 0, 10, 200, 180, 220);
     add("HULLEDITOR_DAMAGE", ViewMode, 1, 10, 230, 180, 250);
     add("HULLEDITOR_HULK", ViewMode, 2, 10, 260, 180, 280);
@@ -108,6 +103,32 @@ void GUI_HullEditor::Build()
     for (CTexturedSprite& view : m_views)
         view.SetSize(512.0f, 512.0f);
     PickDefaultHull();
+    SelectSubEditor(m_current);
+}
+
+void GUI_HullEditor::MakeSubEditors()
+{
+    m_editors[DAMAGE] = std::make_unique<GUI_DamageEditor>();
+    m_editors[LIGHTS] = std::make_unique<GUI_LightEditor>();
+    m_editors[MODULES] = std::make_unique<GUI_ModuleEditor>();
+    m_editors[HULKS] = std::make_unique<GUI_HulkEditor>();
+    m_editors[ENGINES] = std::make_unique<GUI_EngineEditor>();
+    m_editors[EXPLOSIONS] = std::make_unique<GUI_ExplosionEditor>();
+}
+
+void GUI_HullEditor::StartAfresh()
+{
+    if (!m_built)
+        return;
+    // The screen outlives a game; a new game's editor opens as the first one
+    // did: new sub-editors (their defaults as at start), the first of them,
+    // the sprite view and the default hull, read when it is entered.
+    ShowPanels(false);
+    MakeSubEditors();
+    m_hull = nullptr;
+    m_viewMode = 0;
+    m_current = 0;
+    m_status.clear();
     SelectSubEditor(m_current);
 }
 

@@ -27,6 +27,9 @@ public:
     void OnLeftClick() override;
     void OnRightClick() override;
     void Enter() override;
+    // Called at every game start: nothing of an earlier game of the process
+    // (the sub-editor shown, the size a new engine glow takes) is kept.
+    void StartAfresh();
     void Leave() override;
     void OnWheelUp() override;
     void OnWheelDown() override;
@@ -53,6 +56,7 @@ public:
 private:
     GUI_HullEditor() = default;
     void Build();
+    void MakeSubEditors();
     void ShowPanels(bool shown);
     void PickDefaultHull();
 

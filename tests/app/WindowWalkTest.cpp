@@ -923,7 +923,7 @@ protected:
             if (stayed && changed >= kLitPixels) {
                 Shot again;
                 Crop(ReadingAsLongAfter(before, after), own, again);
-                const bool moves = Changed(b, again) > 0;
+                const bool moves = Changed(b, again) >= kLitPixels;
                 if (!moves && roomBeside) {
                     Keep(at + " tooltip covers it");
                     ADD_FAILURE() << at << ": " << changed << " of its pixels changed as its tooltip came up";
@@ -1175,7 +1175,7 @@ protected:
             return;
         // Lit, or something there moves by itself: looked at again as long
         // after, the pointer still there, then the rest again.
-        if (Changed(over, ReadingAsLongAfter(rest, over), &cover) > 0)
+        if (Changed(over, ReadingAsLongAfter(rest, over), &cover) >= kLitPixels)
             return;
         const Shot again = RestReading(p.area);
         if (Changed(rest, again, &cover) >= kLitPixels)

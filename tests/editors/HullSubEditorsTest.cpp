@@ -164,16 +164,14 @@ TEST_F(HullEditorGame, EngineGlows)
     PressKey(SDL_SCANCODE_G);
     EXPECT_EQ(engines->GetGlows().size(), glows + 2);
 
-    // A selected glow's size is the next one's (in this hull's view), but a
-    // hull read afresh starts from the default again.
+    // A selected glow's size is the next one's. (A new game in the same
+    // process starts from the default again: the size at this test's start,
+    // whichever test ran before it.)
     GUI_HullEditor::GetInstance().SelectSubEditor(GUI_HullEditor::ENGINES);
     ASSERT_TRUE(engines->OnViewLeftClick(200.0f + 216.0f, 100.0f + 480.0f));
     Frames(1);
     engines->AddGlow();
     EXPECT_NE(engines->GetGlows().back().viewWidth, side) << "the selected glow's size was not taken";
-    engines->ReadValues({"128.00,128.00,14.00,40.00,engineglow.dds,engine_debris,0,1.00"}, 140.0f);
-    engines->AddGlow();
-    EXPECT_FLOAT_EQ(engines->GetGlows().back().viewWidth, side);
 }
 
 TEST_F(HullEditorGame, RunningLights)

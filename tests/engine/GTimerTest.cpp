@@ -91,7 +91,8 @@ TEST(GTimer, TimersWithoutAClockFollowTheDefaultClockPutInPlace)
     GTimer made; // on the system's clock
     made.Start();
 
-    ManualClock frames(1.0e9);
+    // Far ahead of the system's clock: read against its reference, a jump.
+    ManualClock frames(1.0e12);
     GTimer::SetDefaultClock(&frames);
     made.Update();
     EXPECT_LT(made.GetTotalMs(), 1.0e6) << "the clocks' readings compared";
@@ -107,8 +108,11 @@ TEST(GTimer, TimersWithoutAClockFollowTheDefaultClockPutInPlace)
     later.Update();
     EXPECT_DOUBLE_EQ(later.GetTotalMs(), 40.0);
 
-    GTimer::SetDefaultClock(nullptr);
-    frames.Advance(1.0e6);
+    // Far behind the system's clock when it comes back: again no jump.
+    frames.Set(0.0);
     made.Update();
-    EXPECT_LT(made.GetTotalMs() - before, 1.0e3) << "back on the system's clock without the test clock's jump";
+    const double back = made.GetTotalMs();
+    GTimer::SetDefaultClock(nullptr);
+    made.Update();
+    EXPECT_LT(made.GetTotalMs() - back, 1.0e3) << "back on the system's clock, the clocks' readings compared";
 }

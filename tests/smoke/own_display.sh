@@ -6,7 +6,11 @@
 # the command ends; the command's exit status is this script's.
 # The server repeats no key (-r): a key the test presses is held only as long
 # as xdotool takes between its press and release, which a loaded machine can
-# stretch past the repeat delay and so type a letter twice.
+# stretch past the repeat delay and so type a letter twice. Nor does it reset
+# when its last client leaves (-noreset): a program that starts its game
+# again right after closing the last one (several tests in one process)
+# otherwise met the server mid-reset on a loaded machine, and SDL found no
+# X11 there.
 set -u
 . "$(dirname "$0")/deadline.sh"
 size="$1"
@@ -25,7 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkfifo "$dir/display"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -r 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -r -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
 xpid=$!
 # The number arrives once the server takes connections; a server that fails
 # closes the pipe and the read ends empty at once.

@@ -33,8 +33,6 @@
 #include "sim/modules/SIM_BulletWeaponModule.h"
 #include "sim/modules/SIM_TargetedModule.h"
 #include "support/NoLessons.h"
-#include "support/ImageCompare.h"
-#include <unistd.h>
 #include "support/WindowInput.h"
 #include "support/WindowedGame.h"
 
@@ -204,13 +202,6 @@ TEST_F(GLBattleHudPlay, APausedBattleSaysSoWhereItsSpeedIsShown)
             back += std::abs(r0 - r1) + std::abs(g0 - g1) + std::abs(b0 - b1) > 60;
         }
     EXPECT_LT(back, 5) << "resumed, the label reads as before";
-    if (back >= 5) {
-        auto bgra = [](const TextureData& t) { std::vector<uint8_t> v = t.levels.empty() ? std::vector<uint8_t>() : t.levels[0]; for (size_t i = 0; i + 3 < v.size(); i += 4) std::swap(v[i], v[i + 2]); return v; };
-        const std::string tag = std::to_string(::getpid());
-        SavePng("/tmp/hud_running_" + tag + ".png", running.width, running.height, bgra(running));
-        SavePng("/tmp/hud_resumed_" + tag + ".png", resumed.width, resumed.height, bgra(resumed));
-        fprintf(stderr, "DBG label %d,%d,%d,%d resumed %dx%d\n", label.left, label.top, label.right, label.bottom, resumed.width, resumed.height);
-    }
 }
 
 TEST_F(GLBattleHudPlay, AShipThatDiesUnderTheInspectorTakesItAndItsWeaponFiguresAlong)
