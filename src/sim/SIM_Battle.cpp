@@ -70,7 +70,7 @@ SIM_Battle& SIM_Battle::MakeInstance()
 void SIM_Battle::ForgetFreedContent()
 {
     SIM_Battle* battle = s_made.load(std::memory_order_acquire);
-    if (!battle)
+    if (!battle || s_gone.load(std::memory_order_acquire))
         return;
     battle->m_scenario = nullptr;
     battle->m_playerRace = battle->m_enemyRace = nullptr;
@@ -83,6 +83,7 @@ SIM_Battle::~SIM_Battle()
     SIM_LightningGunModule::ForgetAllSounds();
     SIM_TractorModule::ForgetAllSounds();
     FreeBattle();
+    s_gone.store(true, std::memory_order_release);
 }
 
 SIM_HighScores& SIM_Battle::Scores()

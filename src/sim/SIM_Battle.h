@@ -100,6 +100,8 @@ public:
 private:
     static SIM_Battle& MakeInstance();
     static inline std::atomic<SIM_Battle*> s_made{nullptr};
+    // Destroyed at exit: content freed after that has no battle to tell.
+    static inline std::atomic<bool> s_gone{false};
 
     bool SetUp();
     void ReportProgress(float progress);
