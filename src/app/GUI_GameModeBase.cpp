@@ -7,6 +7,42 @@
 #include "gui/GUI_WindowBase.h"
 #include "gui/GUI_WindowManager.h"
 
+#include <algorithm>
+
+namespace {
+// Every screen built: screens are made once and kept.
+std::vector<const GUI_GameModeBase*>& Screens()
+{
+    static std::vector<const GUI_GameModeBase*> screens;
+    return screens;
+}
+} // namespace
+
+GUI_GameModeBase::GUI_GameModeBase()
+{
+    Screens().push_back(this);
+}
+
+GUI_GameModeBase::~GUI_GameModeBase()
+{
+    std::erase(Screens(), this);
+}
+
+const GUI_GameModeBase* GUI_GameModeBase::HolderOf(const GUI_ButtonBase& button)
+{
+    const auto holds = [&button](const GUIButtonList* list) {
+        return list && std::ranges::find(list->GetButtons(), &button) != list->GetButtons().end();
+    };
+    for (const GUI_GameModeBase* screen : Screens()) {
+        std::vector<const GUIButtonList*> lists;
+        screen->ListOwnControls(lists);
+        lists.push_back(dynamic_cast<const GUIButtonList*>(screen));
+        if (std::ranges::any_of(lists, holds))
+            return screen;
+    }
+    return nullptr;
+}
+
 void GUI_GameModeBase::OnKeyDown(int code)
 {
     if (keyboardFocus)

@@ -1,6 +1,7 @@
 #pragma once
 
 class GUIButtonList;
+class GUI_ButtonBase;
 class GUI_WindowBase;
 
 #include <vector>
@@ -9,7 +10,10 @@ class GUI_WindowBase;
 // mode; the input manager sends it keys, clicks and wheel turns.
 class GUI_GameModeBase {
 public:
-    virtual ~GUI_GameModeBase() = default;
+    GUI_GameModeBase();
+    GUI_GameModeBase(const GUI_GameModeBase&) = delete;
+    GUI_GameModeBase& operator=(const GUI_GameModeBase&) = delete;
+    virtual ~GUI_GameModeBase();
 
     virtual void Render() {}
     virtual void OnKeyDown(int code);
@@ -58,6 +62,10 @@ public:
     // walked as such): for what must know every control on screen, the
     // placement of lessons.
     virtual void ListOwnControls(std::vector<const GUIButtonList*>& lists) const { (void)lists; }
+    // The screen that holds the button among its own controls (above); null
+    // when none does (a window's button). Such a button is on show only
+    // while its screen is: a screen left keeps its buttons for its return.
+    static const GUI_GameModeBase* HolderOf(const GUI_ButtonBase& button);
 
     // The window that receives keys (a text field makes itself this window).
     GUI_WindowBase* keyboardFocus = nullptr;

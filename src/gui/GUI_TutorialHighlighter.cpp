@@ -1,5 +1,7 @@
 #include "gui/GUI_TutorialHighlighter.h"
 
+#include "app/Game.h"
+#include "app/GUI_GameModeBase.h"
 #include "engine/D3DEngine.h"
 #include "gui/GUI_BaseElement.h"
 #include "gui/GUI_ButtonBase.h"
@@ -76,6 +78,11 @@ bool GUI_TutorialHighlighter::IsShown(const GUI_BaseElement& element)
         if (!button->visible)
             return false;
         window = button->GetOwner();
+        if (!window) {
+            const GUI_GameModeBase* screen = GUI_GameModeBase::HolderOf(*button);
+            if (screen && screen != Game::GetInstance().GetMode())
+                return false;
+        }
     }
     for (; window; window = window->GetParent())
         if (!window->visible || manager.IsQueuedForDelete(window))

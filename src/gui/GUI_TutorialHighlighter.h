@@ -44,7 +44,7 @@ public:
     // Called as any element is destroyed.
     void ForgetElement(const GUI_BaseElement* element);
     // Shown: the element and every window holding it are visible and none
-    // is closing.
+    // is closing; a screen's own button only while its screen is on show.
     static bool IsShown(const GUI_BaseElement& element);
 
     void SetArea(const std::string& name, AreaProvider provider);

@@ -122,4 +122,26 @@ TEST_F(TutorialInputTest, ANewScreenTakesTheOldScreensLessonAndFramesButKeepsThe
     ResetTutorialRestrictions(tutorial);
 }
 
+// A screen left keeps its buttons for its return; a lesson pointing at a
+// name both screens use frames only the one on show.
+TEST_F(TutorialInputTest, AFrameGoesOnlyAroundTheButtonsOfTheScreenOnShow)
+{
+    Game& game = Game::GetInstance();
+    GUI_TutorialHighlighter& highlighter = GUI_TutorialHighlighter::GetInstance();
+    const auto framed = [&highlighter](const char* name) {
+        highlighter.CancelHighlight();
+        highlighter.Highlight(name);
+        highlighter.DropGone();
+        return highlighter.GetFrames().size();
+    };
+    ASSERT_EQ(kMainMenu, game.GetModeId());
+    EXPECT_EQ(1u, framed("MAINMENU_OPTIONS"));
+    game.SetMode(kOptions);
+    ASSERT_NE(nullptr, GUI_BaseElement::FindByName("MAINMENU_OPTIONS")) << "the menu keeps its buttons";
+    EXPECT_EQ(0u, framed("MAINMENU_OPTIONS"));
+    game.SetMode(kMainMenu);
+    EXPECT_EQ(1u, framed("MAINMENU_OPTIONS"));
+    highlighter.CancelHighlight();
+}
+
 } // namespace

@@ -122,10 +122,12 @@ TEST_F(GLMainMenu, RestingOnAButtonShowsItsTooltipText)
     EXPECT_GE(frameT, 0);
     EXPECT_LE(frameR, after.width);
     EXPECT_LE(frameB, after.height);
-    for (const GUI_ButtonBase* b : GUI_MainMenu::GetInstance().GetButtons())
-        if (b->visible)
+    for (const GUI_ButtonBase* b : GUI_MainMenu::GetInstance().GetButtons()) {
+        if (b->visible) {
             EXPECT_FALSE(frameL < b->right && b->left < frameR && frameT < b->bottom && b->top < frameB)
                 << "its tooltip stands over a button at " << b->left << "," << b->top;
+        }
+    }
     const int apart = std::max({play->top - frameB, frameT - play->bottom, play->left - frameR, frameL - play->right});
     EXPECT_GE(apart, 4);
     EXPECT_LE(apart, 48) << "beside the button";
