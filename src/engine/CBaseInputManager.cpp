@@ -99,20 +99,25 @@ void CBaseInputManager::GetKeyboardData()
 {
     if (!m_initialised)
         return;
-    for (int i = 0; i < kKeyCount; ++i)
-        m_keyState[i] = m_liveState[i];
     // A poll from inside a handler leaves the new events for the next frame.
     if (!m_delivering.empty())
         return;
     // Taken out first: a handler may feed new events while we deliver these.
     m_delivering.swap(m_events);
+    // Each press is handled with the keys as they stood when it was made: a
+    // quick Shift+E whose Shift was let go before this frame is still one.
     for (const KeyEvent& e : m_delivering) {
-        if (e.data & KeyEvent::kTypedChar)
+        if (e.data & KeyEvent::kTypedChar) {
             OnTypedChar(static_cast<char>(e.code));
-        else if (e.data & 0x80)
+            continue;
+        }
+        m_keyState[e.code] = e.data & 0x80;
+        if (e.data & 0x80)
             OnKeyPress(e.code);
     }
     m_delivering.clear();
+    for (int i = 0; i < kKeyCount; ++i)
+        m_keyState[i] = m_liveState[i];
 }
 
 void CBaseInputManager::UpdateMousePosition()

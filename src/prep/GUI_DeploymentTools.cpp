@@ -51,6 +51,7 @@ void GUI_DeploymentTools::StartPick(const SIM_BehaviourType* behaviour)
     const bool was = IsPicking();
     pickBehaviour = behaviour;
     pickMode = behaviour ? 1 : 0;
+    m_refusedSquadron = false;
     // What the pick is for: the order of these ships, whether it has a ship
     // yet or not.
     m_pickFor.clear();
@@ -68,6 +69,7 @@ void GUI_DeploymentTools::EndPick()
     pickMode = 0;
     pickBehaviour = nullptr;
     m_pickFor.clear();
+    m_refusedSquadron = false;
     if (was)
         RefreshFightButton();
     if (m_lessonAfterPick.empty())
@@ -82,6 +84,7 @@ void GUI_DeploymentTools::CancelPick()
     pickMode = 0;
     pickBehaviour = nullptr;
     m_pickFor.clear();
+    m_refusedSquadron = false;
     m_lessonAfterPick.clear();
 }
 
@@ -89,8 +92,10 @@ bool GUI_DeploymentTools::TakeMapClick(float x, float y)
 {
     if (!IsPicking())
         return false;
+    m_clickRefused = false;
     OnDeploymentMapClick(x, y);
-    EndPick();
+    if (!m_clickRefused)
+        EndPick();
     return true;
 }
 
@@ -128,18 +133,18 @@ void GUI_DeploymentTools::ApplyGroupOrder(const std::string& orderName)
     GUI_DeploymentDetails::Refresh();
 }
 
-void GUI_DeploymentTools::ApplyPick(SIM_DeployedShip* target)
+bool GUI_DeploymentTools::ApplyPick(SIM_DeployedShip* target)
 {
     QLM_ASSERT(target && pickBehaviour);
     if (!target || !pickBehaviour)
-        return;
+        return false;
     const std::string name = pickBehaviour->name;
     const bool group = name == "FORMATION" || name == "ESCORT";
     if (group) {
         const SIM_ShipDesign* design = SIM_ShipDesign::Find(target->design);
         // A squadron is never anyone's charge or formation leader.
         if (design && design->IsFighter())
-            return;
+            return false;
     }
     // Only what changes marks the fleet: the same ship picked again, or an
     // order kept as it was, is no change.
@@ -172,12 +177,17 @@ void GUI_DeploymentTools::ApplyPick(SIM_DeployedShip* target)
     if (changed)
         MarkFleetChanged();
     GUI_DeploymentDetails::Refresh();
+    return true;
 }
 
 void GUI_DeploymentTools::Pick(GUI_DeploymentIcon* icon)
 {
-    if (icon && icon->GetShip() && pickBehaviour)
-        ApplyPick(icon->GetShip());
+    // A refused ship leaves the order waiting for one it can take, rather
+    // than an order with no ship that the next save drops unseen.
+    if (icon && icon->GetShip() && pickBehaviour && !ApplyPick(icon->GetShip())) {
+        m_refusedSquadron = m_clickRefused = true;
+        return;
+    }
     EndPick();
 }
 
@@ -185,7 +195,7 @@ void GUI_DeploymentTools::ShowPickPrompt()
 {
     // What a click off every ship does: drops an order still without its
     // ship, keeps one already aimed at a ship where it was.
-    const int lines = (PickHasUntargeted() ? 1 : 0) | (PickHasTargeted() ? 2 : 0);
+    const int lines = (PickHasUntargeted() ? 1 : 0) | (PickHasTargeted() ? 2 : 0) | (m_refusedSquadron ? 4 : 0);
     if (m_promptFor != pickBehaviour || m_promptLines != lines || m_prompt->GetLines().empty()) {
         m_promptFor = pickBehaviour;
         m_promptLines = lines;
@@ -195,6 +205,8 @@ void GUI_DeploymentTools::ShowPickPrompt()
             m_prompt->AddLine(GetString("DEPLOYMENT_PICK_DROP"));
         if (lines & 2)
             m_prompt->AddLine(GetString("DEPLOYMENT_PICK_KEEP"));
+        if (lines & 4)
+            m_prompt->AddLine(GetString("DEPLOYMENT_PICK_NO_SQUADRON"));
     }
     // Shown from the first frame of the pick, as long as the pointer is on
     // the map; a ship's own tooltip there comes first.

@@ -28,9 +28,13 @@ public:
     // "CO_OPERATIVE"); the first two then wait for their ship to be picked.
     // Nothing happens while a dialog holds the input.
     void ApplyGroupOrder(const std::string& orderName);
-    // Aims the selected ships' waiting order at the target.
-    void ApplyPick(SIM_DeployedShip* target);
-    // The icon clicked while an order waits for its ship; ends the pick.
+    // Aims the selected ships' waiting order at the target; false when the
+    // target cannot be that order's ship (a squadron is no one's charge or
+    // leader), and nothing changed.
+    bool ApplyPick(SIM_DeployedShip* target);
+    // The icon clicked while an order waits for its ship; ends the pick,
+    // unless the ship cannot be picked: the pick then waits on, its prompt
+    // saying why.
     void Pick(GUI_DeploymentIcon* icon);
     // Starts picking the ship for the order of that kind of the selected
     // ships that hold it, targeted or not.
@@ -79,6 +83,8 @@ private:
     std::unique_ptr<GUI_Tooltip> m_prompt;
     const SIM_BehaviourType* m_promptFor = nullptr;
     int m_promptLines = 0;
+    bool m_refusedSquadron = false; // this pick's click on a squadron was refused
+    bool m_clickRefused = false;    // the map click being handled was
     std::vector<GWatch<GUI_DeploymentIcon>> m_pickFor;
 };
 

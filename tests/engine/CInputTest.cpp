@@ -136,6 +136,40 @@ TEST_F(InputTest, TypedTextArrivesInOrderWithTheKeysWhateverTheShiftStateAtThePo
     EXPECT_EQ(m_rec.keys, (std::vector<int>{KEY_LSHIFT, KEY_A, -'A', KEY_BACK, -'u', -'~'}));
 }
 
+// A key is handled with the other keys as they stood when it was pressed:
+// a quick Shift+E let go before the frame is still Shift+E, and an E pressed
+// after Shift was let go is a plain E.
+TEST_F(InputTest, AKeyIsHandledWithTheModifiersHeldWhenItWasPressed)
+{
+    struct ShiftReader : CInputListener {
+        const CInput* input = nullptr;
+        std::vector<bool> shifted;
+        void OnKeyPress(int code) override
+        {
+            if (code == KEY_E)
+                shifted.push_back(input->IsKeyDown(KEY_LSHIFT));
+        }
+    } reader;
+    reader.input = &m_input;
+    m_input.SetListener(&reader);
+    m_input.QueueKeyDown(KEY_LSHIFT, 0);
+    m_input.QueueKeyDown(KEY_E, 1);
+    m_input.QueueKeyUp(KEY_E, 2);
+    m_input.QueueKeyUp(KEY_LSHIFT, 3);
+    m_input.QueueKeyDown(KEY_E, 4);
+    m_input.QueueKeyUp(KEY_E, 5);
+    m_input.Poll();
+    EXPECT_EQ(reader.shifted, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(m_input.IsKeyDown(KEY_LSHIFT));
+    // Shift still held at the poll stays held after it.
+    m_input.QueueKeyDown(KEY_LSHIFT, 6);
+    m_input.QueueKeyDown(KEY_E, 7);
+    m_input.Poll();
+    EXPECT_EQ(reader.shifted, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(m_input.IsKeyDown(KEY_LSHIFT));
+    m_input.SetListener(&m_rec);
+}
+
 TEST_F(InputTest, LostFocusLetsHeldKeysGo)
 {
     m_input.QueueKeyDown(KEY_W, 0);

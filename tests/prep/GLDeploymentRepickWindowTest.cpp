@@ -246,6 +246,56 @@ TEST_P(GLDeploymentRepick, ShiftEPicksAgainAndAClickOffEveryShipKeepsTheCharge)
     EXPECT_NE(saved.find("behaviour_0 = ESCORT,3,100.00"), std::string::npos) << saved;
 }
 
+// A click on the squadron is no pick for the frigate's escort: the pick
+// waits on and its prompt says why; the cruiser then clicked is the charge,
+// kept at the escort's distance in the saved file. The Shift+E starting it
+// is typed and let go within one frame, as a quick player does.
+TEST_P(GLDeploymentRepick, ASquadronClickedLeavesThePickWaitingAndSaysWhy)
+{
+    GUI_DeploymentTools& tools = GUI_DeploymentTools::GetInstance();
+    ClickCentre(m_frigate);
+    ASSERT_TRUE(m_frigate->selected);
+    ASSERT_FALSE(m_squadron->selected || m_cruiser->selected);
+    for (const auto& [code, down] : {std::pair{SDL_SCANCODE_LSHIFT, true}, std::pair{SDL_SCANCODE_E, true},
+                                     std::pair{SDL_SCANCODE_E, false}, std::pair{SDL_SCANCODE_LSHIFT, false}}) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        PushSdlEvent(e);
+    }
+    RunGameFrames(2);
+    ASSERT_TRUE(tools.IsPicking()) << "a Shift+E let go within a frame was lost";
+    const auto escort = [this] {
+        const SIM_ShipOrder* order = m_frigate->GetShip()->orders.GetOrder("ESCORT");
+        return order ? order->shipId : -2;
+    };
+    ASSERT_EQ(escort(), -1);
+
+    ClickCentre(m_squadron);
+    EXPECT_TRUE(tools.IsPicking()) << "the squadron ended the pick";
+    EXPECT_EQ(escort(), -1);
+    const GRect& map = GUI_DeploymentMap::GetInstance().GetRect();
+    MoveMouse(map.right - 200, map.top + 60);
+    RunGameFrames(1);
+    const GUI_Tooltip& prompt = tools.GetPickPrompt();
+    ASSERT_FALSE(prompt.GetLines().empty());
+    EXPECT_EQ(prompt.GetLines().back(), GetString("DEPLOYMENT_PICK_NO_SQUADRON"));
+    // Drawn: the prompt's last line is lit.
+    const TextureData shot = Screenshot(m_play->UserDir());
+    const int lineHeight = (prompt.bottom - prompt.top) / static_cast<int>(prompt.GetLines().size());
+    EXPECT_GT(CountLit(shot, prompt.left, prompt.bottom - lineHeight, prompt.right, prompt.bottom, 230), 40)
+        << "the reason is not drawn";
+
+    ClickCentre(m_cruiser);
+    EXPECT_FALSE(tools.IsPicking());
+    EXPECT_EQ(escort(), 2);
+    const std::string saved = Save();
+    const size_t frigate = saved.find("name = Kestrel");
+    ASSERT_NE(frigate, std::string::npos) << saved;
+    EXPECT_NE(saved.find("= ESCORT,2,100.00", frigate), std::string::npos) << saved;
+}
+
 INSTANTIATE_TEST_SUITE_P(GLWindow, GLDeploymentRepick, ::testing::Values(Size{1024, 768}, Size{1280, 800}), SizeName);
 
 // Back asks "Unsaved changes" only after a change: a ship clicked, another

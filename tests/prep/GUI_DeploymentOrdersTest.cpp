@@ -276,7 +276,18 @@ TEST_F(DeploymentOrdersTest, ThePickerOffersWhatTheClassMayStillTakeAndAddsToAll
     GUI_BehaviourPicker::GetOpen()->AddSelectedOrder();
     EXPECT_EQ(GUI_DeploymentTools::GetInstance().pickMode, 1);
     EXPECT_EQ(GUI_DeploymentTools::GetInstance().pickBehaviour->name, "PROTECTIVE");
-    GUI_DeploymentTools::GetInstance().pickMode = 0;
+    GUI_DeploymentTools::GetInstance().EndPick();
+
+    // An escort given from the list keeps the escort's distance from its
+    // charge, as one given by its key does: at none it would fly into it.
+    GUI_BehaviourPicker::Open(&a->GetShip()->orders);
+    for (GUI_BehaviourPickerStrip* strip : GUI_BehaviourPicker::GetOpen()->GetStrips())
+        if (strip->GetType()->name == "ESCORT")
+            GUI_BehaviourPicker::GetOpen()->Select(strip);
+    GUI_BehaviourPicker::GetOpen()->AddSelectedOrder();
+    ASSERT_TRUE(a->GetShip()->orders.HasOrder("ESCORT"));
+    EXPECT_FLOAT_EQ(a->GetShip()->orders.GetOrder("ESCORT")->float1, 100.0f);
+    GUI_DeploymentTools::GetInstance().EndPick();
 }
 
 TEST_F(DeploymentOrdersTest, PickingATargetFollowsTheGroupOrderRules)
@@ -296,7 +307,7 @@ TEST_F(DeploymentOrdersTest, PickingATargetFollowsTheGroupOrderRules)
     tools.ApplyGroupOrder("ESCORT");
     ASSERT_EQ(tools.pickMode, 1);
     EXPECT_FLOAT_EQ(a->GetShip()->orders.GetOrder("ESCORT")->float1, 100.0f);
-    tools.ApplyPick(squadron->GetShip()); // a squadron is no charge
+    EXPECT_FALSE(tools.ApplyPick(squadron->GetShip())); // a squadron is no charge
     EXPECT_EQ(a->GetShip()->orders.GetOrder("ESCORT")->shipId, -1);
     // Picking one of the selected: it drops its own escort, the other escorts it.
     tools.ApplyPick(b->GetShip());
