@@ -126,6 +126,7 @@ void CBaseInputManager::UpdateMousePosition()
         ++m_stationaryCount;
     } else {
         m_stationaryCount = 0;
+        m_pressedSinceMove = false;
         m_anchorX = m_mouseX;
         m_anchorY = m_mouseY;
     }
@@ -144,6 +145,9 @@ void CBaseInputManager::HandleMouseMessage(MouseMessage message, int wheelDelta)
         m_mouseX = m_cursorX;
         m_mouseY = m_cursorY;
     }
+    if (message == MouseMessage::LeftDown || message == MouseMessage::LeftDoubleClick ||
+        message == MouseMessage::RightDown)
+        m_pressedSinceMove = true;
     switch (message) {
     case MouseMessage::LeftDown:
         m_doubleClick = false;

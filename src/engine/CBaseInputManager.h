@@ -76,6 +76,10 @@ public:
     float GetMouseX() const { return m_mouseX; }
     float GetMouseY() const { return m_mouseY; }
     int GetStationaryCount() const { return m_stationaryCount; }
+    // A button pressed and the pointer not moved off since, or the left
+    // button held (a drag): help that would come up now would stand over
+    // what the click opened or the drag carries.
+    bool IsPointerBusy() const { return m_pressedSinceMove || m_leftButtonDown; }
     bool IsLeftButtonDown() const { return m_leftButtonDown; }
     bool IsDoubleClick() const { return m_doubleClick; }
     // Events waiting for the next poll.
@@ -95,6 +99,7 @@ private:
     float m_anchorX = 100.0f;
     float m_anchorY = 100.0f;
     int m_stationaryCount = 0;
+    bool m_pressedSinceMove = false;
     bool m_leftButtonDown = false;
     bool m_doubleClick = false;
 

@@ -92,7 +92,8 @@ void GUI_Tooltip::SetText(const std::string& text)
 void GUI_Tooltip::CheckShowTime(const GRect& owner)
 {
     SetOwner(owner);
-    if (CInput::GetInstance().GetStationaryCount() > m_delay)
+    const CInput& input = CInput::GetInstance();
+    if (input.GetStationaryCount() > m_delay && !input.IsPointerBusy())
         visibility = 1.0f;
 }
 

@@ -315,6 +315,47 @@ TEST_F(TooltipTest, ShowsOnlyAfterTheMouseHasRestedAndFadesWithinTwoFrames)
     GUI_Tooltip::DrawQueued();
 }
 
+// A click puts the help away until the pointer moves on: what the click
+// opened is not covered by the help of what was clicked. A held button (a
+// drag) shows none either.
+TEST_F(TooltipTest, AClickPutsTheHelpAwayUntilThePointerMoves)
+{
+    auto button = MakeButton(100, 100, "Help");
+    CInput& input = CInput::GetInstance();
+    const auto rest = [&](int polls) {
+        for (int i = 0; i < polls; ++i) {
+            input.Poll();
+            button->Update();
+            button->GetTooltip()->DrawIfShown();
+        }
+        return button->GetTooltip()->visibility > 0.0f;
+    };
+    MoveMouse(120, 110);
+    ASSERT_TRUE(rest(62));
+    input.HandleMouseMessage(MouseMessage::LeftDown);
+    input.HandleMouseMessage(MouseMessage::LeftUp);
+    EXPECT_FALSE(rest(2));
+    EXPECT_FALSE(rest(100)) << "the help came back under a pointer that did not move";
+    // Moved less than the pointer's stillness allows: still away.
+    MoveMouse(131, 110);
+    EXPECT_FALSE(rest(100));
+    // Moved on, it comes back after its rest.
+    MoveMouse(140, 110);
+    EXPECT_TRUE(rest(62));
+    // A right click too.
+    input.HandleMouseMessage(MouseMessage::RightDown);
+    input.HandleMouseMessage(MouseMessage::RightUp);
+    EXPECT_FALSE(rest(100));
+    // Held down and moved (a drag): none while held.
+    MoveMouse(160, 110);
+    input.HandleMouseMessage(MouseMessage::LeftDown);
+    MoveMouse(180, 112);
+    EXPECT_FALSE(rest(100));
+    input.HandleMouseMessage(MouseMessage::LeftUp);
+    MoveMouse(150, 110);
+    EXPECT_TRUE(rest(62));
+}
+
 TEST_F(TooltipTest, OnlyOneTooltipIsDrawnPerFrame)
 {
     auto first = MakeButton(100, 100, "First");
