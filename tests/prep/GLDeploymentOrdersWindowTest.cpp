@@ -166,9 +166,10 @@ TEST(GLDeploymentOrdersWindow, OrdersGivenWithTheMouseReachTheFileAndTheBattle)
     EXPECT_LT(distance(), start / 2.0f);
 }
 
-// An escort order the squadron could not take stays without a target; its
-// row opens the editor, Set target and a click on empty map drop the order,
-// and the editor that showed it goes too instead of reading it every frame.
+// An escort order the squadron could not take stays without a target and
+// its pick waits on; its row opens the editor, Set target and a click on
+// empty map drop the order, and the editor that showed it goes too instead
+// of reading it every frame.
 TEST(GLDeploymentOrdersWindow, AnEditorWhoseOrderAPickDropsClosesWithIt)
 {
     WindowedGame play({.seed = 6, .smallWindow = false, .battleFrameMs = 16.0f, .noLessons = true});
@@ -195,9 +196,10 @@ TEST(GLDeploymentOrdersWindow, AnEditorWhoseOrderAPickDropsClosesWithIt)
     ClickCentre(squadron);
     ASSERT_TRUE(ship->orders.HasOrder("ESCORT"));
     EXPECT_EQ(ship->orders.GetOrder("ESCORT")->shipId, -1);
+    EXPECT_EQ(GUI_DeploymentTools::GetInstance().pickMode, 1) << "the refused squadron ended the pick";
 
-    // The order's row opens its editor; Set target, then empty map.
-    ClickCentre(frigate);
+    // The order's row, in the frigate's column, opens its editor while the
+    // pick waits; Set target, then empty map.
     RunGameFrames(1);
     ASSERT_NE(GUI_DeploymentDetails::GetOpen(), nullptr);
     const GUI_BehaviourStrip* row = nullptr;
