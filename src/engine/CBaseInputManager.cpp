@@ -84,7 +84,7 @@ void CBaseInputManager::QueueText(const std::string& text)
 void CBaseInputManager::ReleaseAllKeys()
 {
     for (int i = 0; i < kKeyCount; ++i)
-        m_liveState[i] = 0;
+        m_liveState[i] = m_keyState[i] = 0;
 }
 
 void CBaseInputManager::SetCursorPosition(float x, float y)
@@ -146,8 +146,12 @@ void CBaseInputManager::HandleMouseMessage(MouseMessage message, int wheelDelta)
         m_mouseY = m_cursorY;
     }
     if (message == MouseMessage::LeftDown || message == MouseMessage::LeftDoubleClick ||
-        message == MouseMessage::RightDown)
+        message == MouseMessage::RightDown) {
+        // Moving on is measured from the click.
         m_pressedSinceMove = true;
+        m_anchorX = m_mouseX;
+        m_anchorY = m_mouseY;
+    }
     switch (message) {
     case MouseMessage::LeftDown:
         m_doubleClick = false;

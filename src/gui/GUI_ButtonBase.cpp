@@ -89,7 +89,7 @@ void GUI_ButtonBase::Update()
         GUI_Cursor::GetInstance().SetHand();
     GUI_Tooltip* tooltip = GetTooltip();
     if (tooltip && HasPointer())
-        tooltip->CheckShowTime(GetSkinBox());
+        tooltip->CheckShowTime(GetSkinBox(), !enabled);
 }
 
 void GUI_ButtonBase::Draw()

@@ -89,11 +89,11 @@ void GUI_Tooltip::SetText(const std::string& text)
     m_laidOut = false;
 }
 
-void GUI_Tooltip::CheckShowTime(const GRect& owner)
+void GUI_Tooltip::CheckShowTime(const GRect& owner, bool afterClicks)
 {
     SetOwner(owner);
     const CInput& input = CInput::GetInstance();
-    if (input.GetStationaryCount() > m_delay && !input.IsPointerBusy())
+    if (input.GetStationaryCount() > m_delay && (afterClicks || !input.IsPointerBusy()))
         visibility = 1.0f;
 }
 

@@ -26,8 +26,10 @@ public:
     void SetText(const std::string& text);
     void SetTextString(const std::string& text) { AddLine(text); }
     // Shows it when the mouse has rested long enough on `owner`, the
-    // control (or the part of one) it speaks of.
-    void CheckShowTime(const GRect& owner);
+    // control (or the part of one) it speaks of, and no click or drag is
+    // under way there; `afterClicks`: a click is no bar (a grey control's
+    // reason, which a click on it asks for).
+    void CheckShowTime(const GRect& owner, bool afterClicks = false);
     void CheckShowTime(const GUI_BaseElement& owner) { CheckShowTime(RectOf(owner)); }
     // Shows it at once, for `owner`.
     void ShowFor(const GRect& owner)

@@ -330,13 +330,16 @@ TEST_F(TooltipTest, AClickPutsTheHelpAwayUntilThePointerMoves)
         }
         return button->GetTooltip()->visibility > 0.0f;
     };
-    MoveMouse(120, 110);
+    MoveMouse(112, 110);
     ASSERT_TRUE(rest(62));
+    // Clicked 8 pixels on, within the pointer's stillness.
+    MoveMouse(120, 110);
     input.HandleMouseMessage(MouseMessage::LeftDown);
     input.HandleMouseMessage(MouseMessage::LeftUp);
     EXPECT_FALSE(rest(2));
     EXPECT_FALSE(rest(100)) << "the help came back under a pointer that did not move";
-    // Moved less than the pointer's stillness allows: still away.
+    // Moved less than the stillness from the click (though more from where
+    // the pointer came to rest): still away.
     MoveMouse(131, 110);
     EXPECT_FALSE(rest(100));
     // Moved on, it comes back after its rest.
@@ -354,6 +357,11 @@ TEST_F(TooltipTest, AClickPutsTheHelpAwayUntilThePointerMoves)
     input.HandleMouseMessage(MouseMessage::LeftUp);
     MoveMouse(150, 110);
     EXPECT_TRUE(rest(62));
+    // A grey control's reason is what a click on it asks for: it stays.
+    button->enabled = false;
+    input.HandleMouseMessage(MouseMessage::LeftDown);
+    input.HandleMouseMessage(MouseMessage::LeftUp);
+    EXPECT_TRUE(rest(2));
 }
 
 TEST_F(TooltipTest, OnlyOneTooltipIsDrawnPerFrame)

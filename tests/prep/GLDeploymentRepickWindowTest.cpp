@@ -256,14 +256,10 @@ TEST_P(GLDeploymentRepick, ASquadronClickedLeavesThePickWaitingAndSaysWhy)
     ClickCentre(m_frigate);
     ASSERT_TRUE(m_frigate->selected);
     ASSERT_FALSE(m_squadron->selected || m_cruiser->selected);
-    for (const auto& [code, down] : {std::pair{SDL_SCANCODE_LSHIFT, true}, std::pair{SDL_SCANCODE_E, true},
-                                     std::pair{SDL_SCANCODE_E, false}, std::pair{SDL_SCANCODE_LSHIFT, false}}) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = code;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        PushSdlEvent(e);
-    }
+    QueueKey(SDL_SCANCODE_LSHIFT, true);
+    QueueKey(SDL_SCANCODE_E, true);
+    QueueKey(SDL_SCANCODE_E, false);
+    QueueKey(SDL_SCANCODE_LSHIFT, false);
     RunGameFrames(2);
     ASSERT_TRUE(tools.IsPicking()) << "a Shift+E let go within a frame was lost";
     const auto escort = [this] {
@@ -294,6 +290,32 @@ TEST_P(GLDeploymentRepick, ASquadronClickedLeavesThePickWaitingAndSaysWhy)
     const size_t frigate = saved.find("name = Kestrel");
     ASSERT_NE(frigate, std::string::npos) << saved;
     EXPECT_NE(saved.find("= ESCORT,2,100.00", frigate), std::string::npos) << saved;
+
+    // Shift+F: a formation without its leader stands in the frigate's
+    // column while the pick waits. A save leaves it out of the file, and
+    // the column no longer shows it.
+    QueueKey(SDL_SCANCODE_LSHIFT, true);
+    QueueKey(SDL_SCANCODE_F, true);
+    QueueKey(SDL_SCANCODE_F, false);
+    QueueKey(SDL_SCANCODE_LSHIFT, false);
+    RunGameFrames(2);
+    ASSERT_TRUE(tools.IsPicking());
+    const auto formationRow = [] {
+        const GUI_DeploymentDetails* details = GUI_DeploymentDetails::GetOpen();
+        if (details)
+            for (const GUI_BehaviourStrip* strip : details->GetStrips())
+                if (strip->GetOrder() && strip->GetOrder()->behaviour == "FORMATION")
+                    return true;
+        return false;
+    };
+    ASSERT_EQ(GUI_DeploymentDetails::GetShown(), m_frigate->GetShip());
+    ASSERT_TRUE(formationRow());
+    const std::string again = Save();
+    EXPECT_EQ(again.find("FORMATION"), std::string::npos) << again;
+    RunGameFrames(2);
+    EXPECT_FALSE(m_frigate->GetShip()->orders.HasOrder("FORMATION"));
+    EXPECT_FALSE(formationRow()) << "the column shows the order the save left out";
+    EXPECT_FALSE(tools.IsPicking());
 }
 
 INSTANTIATE_TEST_SUITE_P(GLWindow, GLDeploymentRepick, ::testing::Values(Size{1024, 768}, Size{1280, 800}), SizeName);

@@ -77,25 +77,25 @@ void SetMouseButton(int x, int y, bool down)
     RunGameFrames(2);
 }
 
-void SetKey(SDL_Scancode code, bool down)
+void QueueKey(SDL_Scancode code, bool down)
 {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.keysym.scancode = code;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     PushSdlEvent(e);
+}
+
+void SetKey(SDL_Scancode code, bool down)
+{
+    QueueKey(code, down);
     RunGameFrames(1);
 }
 
 void PressKey(SDL_Scancode code)
 {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.scancode = code;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        PushSdlEvent(e);
-    }
+    QueueKey(code, true);
+    QueueKey(code, false);
     RunGameFrames(2);
 }
 

@@ -17,6 +17,8 @@ void RightClickAt(int x, int y);
 // The left button pressed (or let go) at the point.
 void SetMouseButton(int x, int y, bool down);
 void SetKey(SDL_Scancode code, bool down);
+// The key's event only, for the next frame: several make one quick chord.
+void QueueKey(SDL_Scancode code, bool down);
 void PressKey(SDL_Scancode code);
 // Each key pressed as the player types the text: its key events around the
 // text input SDL makes of them (letters and digits; others as text only).
