@@ -431,11 +431,7 @@ std::vector<SIM_DeployedShip*> GUI_DeploymentGUI::PlacedShips() const
 
 bool GUI_DeploymentGUI::WriteDeploymentFile(const std::string& path) const
 {
-    const bool written = ::WriteDeploymentFile(path, std::string(), PlacedShips());
-    // Writing drops the orders still without their ship: the column shows
-    // what is left.
-    GUI_DeploymentDetails::Refresh();
-    return written;
+    return ::WriteDeploymentFile(path, std::string(), PlacedShips());
 }
 
 bool GUI_DeploymentGUI::SaveDeploymentAs(const std::string& name)
@@ -446,9 +442,7 @@ bool GUI_DeploymentGUI::SaveDeploymentAs(const std::string& name)
                       SanitiseFileName(name, 200) == name;
     const std::string path = GetSaveFolder() + name + ".txt";
     if (safe && m_editingAIFleet) {
-        const bool saved = GUI_ContentSave::SaveAndTell(path, FormatDeploymentFile(std::string(), PlacedShips())).saved;
-        GUI_DeploymentDetails::Refresh();
-        if (!saved)
+        if (!GUI_ContentSave::SaveAndTell(path, FormatDeploymentFile(std::string(), PlacedShips())).saved)
             return false;
     } else if (!safe || !WriteDeploymentFile(path)) {
         APP_SaveNotice::GetInstance().MarkReported();
