@@ -138,8 +138,9 @@ TEST_F(LibTextTest, AtItsOwnSizeAGlyphIsDrawnOverItsInkOnly)
             for (int x = 0; x < 24; ++x) {
                 const bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
                 const uint8_t a = alpha(cx + x, cy + y);
-                if (!inside)
+                if (!inside) {
                     EXPECT_EQ(a, 0) << c << " at " << x << ", " << y;
+                }
                 left |= a && x == static_cast<int>(x0);
                 right |= a && x == static_cast<int>(x1) - 1;
                 top |= a && y == static_cast<int>(y0);

@@ -197,9 +197,11 @@ TEST_F(SpriteTest, SpritesGoneFromAnywhereInTheListAreNeverTouchedAgain)
     }
     EXPECT_EQ(left, 6);
     Engine().RefreshTexturedSprites();
-    for (const auto& s : sprites)
-        if (s)
+    for (const auto& s : sprites) {
+        if (s) {
             EXPECT_EQ(s->GetResolvedTexture(), t);
+        }
+    }
 }
 
 TEST_F(SpriteTest, DrawAndClearSpritesEmptiesTheList)

@@ -172,8 +172,9 @@ TEST_F(UpdateCheck, EveryDamageToTheDayFileIsToldAndNothingButARegularFileIsWrit
         } else {
             // Kept as found: what it was, and as large.
             EXPECT_EQ(std::filesystem::symlink_status(up, ec).type(), kind);
-            if (kind == std::filesystem::file_type::regular)
+            if (kind == std::filesystem::file_type::regular) {
                 EXPECT_EQ(std::filesystem::file_size(up, ec), size);
+            }
         }
         std::filesystem::remove_all(up, ec);
         GSafeFile::ForgetRefusedFiles();
