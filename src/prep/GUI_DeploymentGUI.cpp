@@ -431,7 +431,11 @@ std::vector<SIM_DeployedShip*> GUI_DeploymentGUI::PlacedShips() const
 
 bool GUI_DeploymentGUI::WriteDeploymentFile(const std::string& path) const
 {
-    return ::WriteDeploymentFile(path, std::string(), PlacedShips());
+    const bool written = ::WriteDeploymentFile(path, std::string(), PlacedShips());
+    // Writing drops the orders still without their ship: the column shows
+    // what is left, never a row of an order gone.
+    GUI_DeploymentDetails::Refresh();
+    return written;
 }
 
 bool GUI_DeploymentGUI::SaveDeploymentAs(const std::string& name)
@@ -442,7 +446,9 @@ bool GUI_DeploymentGUI::SaveDeploymentAs(const std::string& name)
                       SanitiseFileName(name, 200) == name;
     const std::string path = GetSaveFolder() + name + ".txt";
     if (safe && m_editingAIFleet) {
-        if (!GUI_ContentSave::SaveAndTell(path, FormatDeploymentFile(std::string(), PlacedShips())).saved)
+        const bool saved = GUI_ContentSave::SaveAndTell(path, FormatDeploymentFile(std::string(), PlacedShips())).saved;
+        GUI_DeploymentDetails::Refresh();
+        if (!saved)
             return false;
     } else if (!safe || !WriteDeploymentFile(path)) {
         APP_SaveNotice::GetInstance().MarkReported();

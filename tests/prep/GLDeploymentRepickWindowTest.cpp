@@ -283,6 +283,34 @@ TEST_P(GLDeploymentRepick, ASquadronClickedLeavesThePickWaitingAndSaysWhy)
     EXPECT_GT(CountLit(shot, prompt.left, prompt.bottom - lineHeight, prompt.right, prompt.bottom, 230), 40)
         << "the reason is not drawn";
 
+    // Saved while the pick waits: the order without its ship is left out of
+    // the file, and out of the frigate's column too (no row of an order gone).
+    const auto escortRow = [] {
+        const GUI_DeploymentDetails* details = GUI_DeploymentDetails::GetOpen();
+        if (details)
+            for (const GUI_BehaviourStrip* strip : details->GetStrips())
+                if (strip->GetOrder() && strip->GetOrder()->behaviour == "ESCORT")
+                    return true;
+        return false;
+    };
+    ASSERT_EQ(GUI_DeploymentDetails::GetShown(), m_frigate->GetShip());
+    ASSERT_TRUE(escortRow());
+    const std::string first = Save();
+    const size_t kestrel = first.find("name = Kestrel");
+    ASSERT_NE(kestrel, std::string::npos) << first;
+    EXPECT_EQ(first.find("ESCORT", kestrel), std::string::npos) << first;
+    RunGameFrames(2);
+    EXPECT_EQ(escort(), -2);
+    EXPECT_FALSE(escortRow()) << "the column shows the order the save left out";
+    EXPECT_FALSE(tools.IsPicking());
+
+    // Again, and the cruiser: the charge, at the escort's distance.
+    QueueKey(SDL_SCANCODE_LSHIFT, true);
+    QueueKey(SDL_SCANCODE_E, true);
+    QueueKey(SDL_SCANCODE_E, false);
+    QueueKey(SDL_SCANCODE_LSHIFT, false);
+    RunGameFrames(2);
+    ASSERT_TRUE(tools.IsPicking());
     ClickCentre(m_cruiser);
     EXPECT_FALSE(tools.IsPicking());
     EXPECT_EQ(escort(), 2);
@@ -290,32 +318,6 @@ TEST_P(GLDeploymentRepick, ASquadronClickedLeavesThePickWaitingAndSaysWhy)
     const size_t frigate = saved.find("name = Kestrel");
     ASSERT_NE(frigate, std::string::npos) << saved;
     EXPECT_NE(saved.find("= ESCORT,2,100.00", frigate), std::string::npos) << saved;
-
-    // Shift+F: a formation without its leader stands in the frigate's
-    // column while the pick waits. A save leaves it out of the file, and
-    // the column no longer shows it.
-    QueueKey(SDL_SCANCODE_LSHIFT, true);
-    QueueKey(SDL_SCANCODE_F, true);
-    QueueKey(SDL_SCANCODE_F, false);
-    QueueKey(SDL_SCANCODE_LSHIFT, false);
-    RunGameFrames(2);
-    ASSERT_TRUE(tools.IsPicking());
-    const auto formationRow = [] {
-        const GUI_DeploymentDetails* details = GUI_DeploymentDetails::GetOpen();
-        if (details)
-            for (const GUI_BehaviourStrip* strip : details->GetStrips())
-                if (strip->GetOrder() && strip->GetOrder()->behaviour == "FORMATION")
-                    return true;
-        return false;
-    };
-    ASSERT_EQ(GUI_DeploymentDetails::GetShown(), m_frigate->GetShip());
-    ASSERT_TRUE(formationRow());
-    const std::string again = Save();
-    EXPECT_EQ(again.find("FORMATION"), std::string::npos) << again;
-    RunGameFrames(2);
-    EXPECT_FALSE(m_frigate->GetShip()->orders.HasOrder("FORMATION"));
-    EXPECT_FALSE(formationRow()) << "the column shows the order the save left out";
-    EXPECT_FALSE(tools.IsPicking());
 }
 
 INSTANTIATE_TEST_SUITE_P(GLWindow, GLDeploymentRepick, ::testing::Values(Size{1024, 768}, Size{1280, 800}), SizeName);
