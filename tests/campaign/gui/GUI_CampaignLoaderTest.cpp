@@ -353,8 +353,9 @@ TEST_F(CampaignLoader, ADamagedMemoryIsToldOnceWithItsFileAndTheGamesOwnIsWritte
         EXPECT_NE(back.find(c.incomeOpen ? "\nbincome = 1\n" : "\nbincome = 0\n"), std::string::npos) << back;
         const bool setAside = c.name == "too large" || c.name == "link";
         EXPECT_EQ(lstat((path + ".refused").c_str(), &st) == 0, setAside);
-        if (c.name == "link")
+        if (c.name == "link") {
             EXPECT_TRUE(S_ISLNK(st.st_mode));
+        }
     }
     std::string untouched;
     ASSERT_TRUE(ReadWholeFile(elsewhere.File("memory.txt"), untouched));
