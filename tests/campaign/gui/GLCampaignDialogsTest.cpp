@@ -1,5 +1,6 @@
 // The first campaign dialogs a player meets, through the real window at the
-// smallest screen the game picks and a wide one: a short-named ship's
+// smallest screen the game picks and a wide one: the new campaign's name,
+// proposed selected so that typing replaces it; and a short-named ship's
 // details (the window at its usual width), whose buttons keep their labels
 // clear of their end caps.
 #include "CampaignTestFleet.h"
@@ -9,12 +10,14 @@
 #include "campaign/gui/GUI_CampaignShipDetails.h"
 #include "campaign/gui/GUI_CampaignShipIcon.h"
 #include "campaign/sim/SIM_Campaign.h"
+#include "engine/APP_UserFolders.h"
 #include "support/ButtonPixels.h"
 #include "support/WindowSizes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +46,44 @@ protected:
     std::unique_ptr<WindowedGame> m_play;
 };
 
+// Pixels of the rectangle in the selection's blue.
+int SelectionBlue(const TextureData& shot, const GUI_BaseElement& e)
+{
+    int blue = 0;
+    for (int y = e.top; y < e.bottom; ++y)
+        for (int x = e.left; x < e.right; ++x) {
+            int r, g, b;
+            PixelAt(shot, x, y, r, g, b);
+            blue += std::abs(r - 0x3A) < 8 && std::abs(g - 0x6E) < 8 && std::abs(b - 0xA5) < 8;
+        }
+    return blue;
+}
+
 } // namespace
+
+// The loader proposes "default" as the save dialogs propose a name: shown
+// selected, the keys its own at once; typing "road" makes a campaign named
+// "road" and none named "default".
+TEST_P(GLCampaignDialogs, TheNewCampaignsNameIsProposedSelectedAndTypingReplacesIt)
+{
+    ClickCentre(GUI_MainMenu::GetInstance().GetCampaignButton());
+    GUI_CampaignLoader* loader = GUI_CampaignLoader::GetOpen();
+    ASSERT_NE(loader, nullptr);
+    GUI_TextEditWindow* field = loader->GetNameField();
+    EXPECT_EQ(field->GetText(), "default");
+    EXPECT_TRUE(field->IsAllSelected());
+    EXPECT_GT(SelectionBlue(Screenshot(m_play->UserDir()), *field), 100) << "the proposed name is not shown selected";
+    TypeText("road");
+    EXPECT_EQ(field->GetText(), "road");
+    EXPECT_EQ(SelectionBlue(Screenshot(m_play->UserDir()), *field), 0);
+    ClickCentre(loader->GetCreateButton());
+    Settle();
+    ASSERT_EQ(Game::GetInstance().GetModeId(), GUI_Campaign::kModeId);
+    const std::string saves = APP_UserFolders::GetInstance().Get(APP_UserFolders::CAMPAIGN_PROGRESS);
+    EXPECT_TRUE(std::filesystem::is_directory(saves + "/road"));
+    EXPECT_FALSE(std::filesystem::exists(saves + "/default"));
+    EXPECT_FALSE(std::filesystem::exists(saves + "/defaultroad"));
+}
 
 // A ship named "Io", its details opened from its fleet's window as a player
 // opens them: the window at its usual width unless its row of buttons
