@@ -563,6 +563,9 @@ void Game::SetMode(int id, bool wipe)
             StartModeTransition(m_mode);
         dropFrontEndPictures();
         m_mode = next;
+        // The pointer rests where the old screen had it: no help of the new
+        // one comes up there until it moves on.
+        CInput::GetInstance().HoldHelp();
         m_mode->Enter();
     } else {
         dropFrontEndPictures();

@@ -134,6 +134,14 @@ void CBaseInputManager::UpdateMousePosition()
     m_mouseY = m_cursorY;
 }
 
+void CBaseInputManager::HoldHelp()
+{
+    m_pressedSinceMove = true;
+    ++m_helpHolds;
+    m_anchorX = m_cursorX;
+    m_anchorY = m_cursorY;
+}
+
 void CBaseInputManager::HandleMouseMessage(MouseMessage message, int wheelDelta)
 {
     // Clicks before start-up finished would reach screens that do not exist yet.
@@ -149,6 +157,7 @@ void CBaseInputManager::HandleMouseMessage(MouseMessage message, int wheelDelta)
         message == MouseMessage::RightDown) {
         // Moving on is measured from the click.
         m_pressedSinceMove = true;
+        ++m_helpHolds;
         m_anchorX = m_mouseX;
         m_anchorY = m_mouseY;
     }

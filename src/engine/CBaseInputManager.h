@@ -80,6 +80,12 @@ public:
     // button held (a drag): help that would come up now would stand over
     // what the click opened or the drag carries.
     bool IsPointerBusy() const { return m_pressedSinceMove || m_leftButtonDown; }
+    // The screen changed under the pointer: no help comes up over the new
+    // one until the pointer moves on, as after a click.
+    void HoldHelp();
+    // Counts the presses and screen changes that held the help back: what a
+    // click asked for is known by the count it was made at.
+    unsigned GetHelpHolds() const { return m_helpHolds; }
     bool IsLeftButtonDown() const { return m_leftButtonDown; }
     bool IsDoubleClick() const { return m_doubleClick; }
     // Events waiting for the next poll.
@@ -100,6 +106,7 @@ private:
     float m_anchorY = 100.0f;
     int m_stationaryCount = 0;
     bool m_pressedSinceMove = false;
+    unsigned m_helpHolds = 0;
     bool m_leftButtonDown = false;
     bool m_doubleClick = false;
 

@@ -63,8 +63,17 @@ bool GUI_ButtonBase::OnLeftClick(float x, float y)
     if (!TakesClickAt(x, y))
         return false;
     // A disabled button still takes the click, silently.
-    Press();
+    TakeClick();
     return true;
+}
+
+void GUI_ButtonBase::TakeClick()
+{
+    // A click on a grey control asks why: its reason is not held back.
+    if (IsGrey())
+        if (GUI_Tooltip* tooltip = GetTooltip())
+            tooltip->MarkAsked();
+    Press();
 }
 
 bool GUI_ButtonBase::HasPointer() const
@@ -89,7 +98,7 @@ void GUI_ButtonBase::Update()
         GUI_Cursor::GetInstance().SetHand();
     GUI_Tooltip* tooltip = GetTooltip();
     if (tooltip && HasPointer())
-        tooltip->CheckShowTime(GetSkinBox(), !enabled);
+        tooltip->CheckShowTime(GetSkinBox());
 }
 
 void GUI_ButtonBase::Draw()

@@ -80,6 +80,9 @@ protected:
     virtual bool AnswersPointer() const { return enabled; }
     void QueueTooltip();
     void RunCallback();
+    // A click where the button acts: pressed (a grey one's reason is what
+    // the click asks for, so it shows under the still pointer).
+    void TakeClick();
     // The interface click (sound 0), also for buttons that override Press.
     static void PlayClick();
 

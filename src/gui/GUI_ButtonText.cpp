@@ -58,6 +58,27 @@ std::vector<float> GUI_ButtonText::ShareRow(const std::vector<int>& labelWidths,
     return widths;
 }
 
+int GUI_ButtonText::RowWidthToFit(const std::vector<GUI_ButtonText*>& row)
+{
+    int needed = row.empty() ? 0 : static_cast<int>(kRowGap) * static_cast<int>(row.size() - 1);
+    for (const GUI_ButtonText* button : row)
+        needed += button->WidthToFit(0);
+    return needed;
+}
+
+void GUI_ButtonText::PlaceRow(const std::vector<GUI_ButtonText*>& row, float left, float right, float top, float bottom)
+{
+    std::vector<int> labels;
+    for (const GUI_ButtonText* button : row)
+        labels.push_back(button->GetLabelWidth());
+    const std::vector<float> widths = ShareRow(labels, right - left, kRowGap, static_cast<float>(kLabelPad));
+    float x = left;
+    for (size_t i = 0; i < row.size(); ++i) {
+        row[i]->SetRect(x, top, x + widths[i], bottom);
+        x += widths[i] + kRowGap;
+    }
+}
+
 void GUI_ButtonText::SetTextKey(const char* key)
 {
     m_text = GetString(key ? key : "");

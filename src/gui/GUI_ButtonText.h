@@ -39,6 +39,12 @@ public:
     // on each side; else each label's own width and an equal share of what
     // is left (less than nothing when the labels alone are wider).
     static std::vector<float> ShareRow(const std::vector<int>& labelWidths, float span, float gap, float pad);
+    // A dialog's row of buttons side by side, kRowGap apart: the least width
+    // the row takes with every label clear of its caps (a dialog widens to
+    // it), and the row laid across left..right by ShareRow.
+    static constexpr float kRowGap = 10.0f;
+    static int RowWidthToFit(const std::vector<GUI_ButtonText*>& row);
+    static void PlaceRow(const std::vector<GUI_ButtonText*>& row, float left, float right, float top, float bottom);
 
     // A choice made: the button stays lit (skin and label at full strength)
     // even while it is disabled, so that it reads as chosen rather than as

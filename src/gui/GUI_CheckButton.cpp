@@ -50,7 +50,7 @@ bool GUI_CheckButton::OnLeftClick(float x, float y)
     // A disabled box swallows the click but must not show a state nobody set.
     if (enabled)
         ticked = !ticked;
-    Press();
+    TakeClick();
     return true;
 }
 

@@ -89,12 +89,18 @@ void GUI_Tooltip::SetText(const std::string& text)
     m_laidOut = false;
 }
 
-void GUI_Tooltip::CheckShowTime(const GRect& owner, bool afterClicks)
+void GUI_Tooltip::CheckShowTime(const GRect& owner)
 {
     SetOwner(owner);
     const CInput& input = CInput::GetInstance();
-    if (input.GetStationaryCount() > m_delay && (afterClicks || !input.IsPointerBusy()))
+    const bool asked = m_askedAt != 0 && m_askedAt == input.GetHelpHolds();
+    if (input.GetStationaryCount() > m_delay && (asked || !input.IsPointerBusy()))
         visibility = 1.0f;
+}
+
+void GUI_Tooltip::MarkAsked()
+{
+    m_askedAt = CInput::GetInstance().GetHelpHolds();
 }
 
 void GUI_Tooltip::SetOwner(const GRect& owner)

@@ -26,10 +26,10 @@ public:
     void SetText(const std::string& text);
     void SetTextString(const std::string& text) { AddLine(text); }
     // Shows it when the mouse has rested long enough on `owner`, the
-    // control (or the part of one) it speaks of, and no click or drag is
-    // under way there; `afterClicks`: a click is no bar (a grey control's
-    // reason, which a click on it asks for).
-    void CheckShowTime(const GRect& owner, bool afterClicks = false);
+    // control (or the part of one) it speaks of, and neither a click, a
+    // drag nor a screen change holds the help back (until the pointer moves
+    // on), unless the click was the one that asked for this tooltip.
+    void CheckShowTime(const GRect& owner);
     void CheckShowTime(const GUI_BaseElement& owner) { CheckShowTime(RectOf(owner)); }
     // Shows it at once, for `owner`.
     void ShowFor(const GRect& owner)
@@ -37,6 +37,10 @@ public:
         SetOwner(owner);
         visibility = 1.0f;
     }
+    // The click just made asks for it (a grey control's reason: a click on
+    // the control is how a player asks why), so that click does not hold it
+    // back; the next click or screen change does.
+    void MarkAsked();
     // The control it speaks of; a tooltip without one speaks of the pointer.
     void SetOwner(const GRect& owner);
     const GRect& GetOwnerRect() const { return m_owner; }
@@ -61,6 +65,9 @@ private:
     bool m_laidOut = false;
     GRect m_owner{};
     bool m_hasOwner = false;
+    // The count of held help (CBaseInputManager::GetHelpHolds) at the click
+    // that asked for it; 0: none did.
+    unsigned m_askedAt = 0;
     // Where it was put as it came up, for that owner and size.
     bool m_placed = false;
     GRect m_placedFor{};

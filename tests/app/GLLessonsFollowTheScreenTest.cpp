@@ -34,6 +34,7 @@
 #include "sim/SIM_ShipModuleType.h"
 #include "support/LessonPixels.h"
 #include "support/WindowInput.h"
+#include "support/WindowSizes.h"
 #include "support/WindowedGame.h"
 
 #include <gtest/gtest.h>
@@ -45,23 +46,13 @@
 
 namespace {
 
-struct Size {
-    int width;
-    int height;
-};
-
-std::string SizeName(const ::testing::TestParamInfo<Size>& info)
-{
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
 // Pixels of the area that two pictures show differently.
 int Differing(const TextureData& a, const TextureData& b, const GRect& area)
 {
     return DifferingPixels(a, b, area, 60);
 }
 
-class GLLessonsFollowTheScreen : public CampaignScreenGame, public ::testing::WithParamInterface<Size> {
+class GLLessonsFollowTheScreen : public CampaignScreenGame, public ::testing::WithParamInterface<WindowSize> {
 protected:
     static void SetUpTestSuite() {}
     static void TearDownTestSuite() {}
@@ -377,9 +368,10 @@ TEST_P(GLLessonsFollowTheScreen, TheClickedModuleStaysInSightWhenTheComparisonMa
     EXPECT_GT(ExpectNothingHiddenBeside(*GUI_TutorialWindow::GetFirst(), picture, Frames, [] { return NextFramePicture(); }), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(GLWindow, GLLessonsFollowTheScreen, ::testing::Values(Size{1024, 768}, Size{1280, 800}),
-                         SizeName);
-INSTANTIATE_TEST_SUITE_P(GLWindow, GLLessonsFollowTheDesigner, ::testing::Values(Size{1024, 768}, Size{1280, 800}, Size{1280, 1024}),
-                         SizeName);
+INSTANTIATE_TEST_SUITE_P(GLWindow, GLLessonsFollowTheScreen,
+                         ::testing::Values(WindowSize{1024, 768}, WindowSize{1280, 800}), WindowSizeName);
+INSTANTIATE_TEST_SUITE_P(GLWindow, GLLessonsFollowTheDesigner,
+                         ::testing::Values(WindowSize{1024, 768}, WindowSize{1280, 800}, WindowSize{1280, 1024}),
+                         WindowSizeName);
 
 } // namespace

@@ -46,10 +46,10 @@ protected:
     }
 
     // The sample fleet of a scenario with each ship named as long as
-    // renaming lets a player name a ship, in wide letters, told apart by a
-    // two-digit number at its end.
-    static std::string Longest() { return LongName(GUI_RandomShipName::kMaxNameLength - 3); }
-    std::string LongNamedFleet(const std::string& sampleFile)
+    // renaming lets a player name a ship, in wide letters (short on the walk
+    // at default widths), told apart by a two-digit number at its end.
+    static std::string Longest() { return PlayersName(GUI_RandomShipName::kMaxNameLength - 3); }
+    std::string PlayersNamedFleet(const std::string& sampleFile)
     {
         const std::string longest = Longest();
         m_check.AllowCut(longest);
@@ -113,7 +113,7 @@ TEST_P(TextFitBattle, InstrumentsResultAndStatistics)
     BattleLaunchRequest request;
     request.scenario = "scenario1";
     request.seed = 5;
-    ASSERT_TRUE(BattleLauncher::Launch(request, LongNamedFleet("data/sample deployment/deployed.txt")));
+    ASSERT_TRUE(BattleLauncher::Launch(request, PlayersNamedFleet("data/sample deployment/deployed.txt")));
     DropAllLessons();
     ASSERT_TRUE(RunUntilFighting()) << "no ship of the player fired within two minutes of battle";
     RestMouse();
@@ -188,7 +188,7 @@ TEST_P(TextFitBattle, SurvivalScoreAndResult)
     BattleLaunchRequest request;
     request.scenario = "survival1";
     request.seed = 5;
-    ASSERT_TRUE(BattleLauncher::Launch(request, LongNamedFleet("data/sample deployment/survival1.txt")));
+    ASSERT_TRUE(BattleLauncher::Launch(request, PlayersNamedFleet("data/sample deployment/survival1.txt")));
     DropAllLessons();
     ASSERT_TRUE(RunUntilFighting()) << "no ship of the player fired within two minutes of battle";
     RestMouse();

@@ -182,10 +182,7 @@ TEST_P(TextFitFrontend, RacesOptionsAndTheShop)
 // it may be cut, and only it; a short one is drawn whole.
 TEST_P(TextFitFrontend, HighScoresWithTheLongestNames)
 {
-    std::string longest;
-    while (longest.size() < 128)
-        longest += "WMmw";
-    longest.resize(128);
+    const std::string longest = PlayersName(128);
     LoopbackHttpServer server;
     server.server.Get("/quillomar/server/getsurvivalscores.php", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content("##," + longest + ",999999,federation\n##,Ann,999999,korrath\n", "text/plain");
@@ -207,14 +204,18 @@ TEST_P(TextFitFrontend, HighScoresWithTheLongestNames)
             ADD_FAILURE() << fault;
     const GUI_HighScoreEntry* first = table->GetEntries()[0];
     const std::string& shown = first->GetShownName();
-    ASSERT_GT(shown.size(), 3u);
-    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
-    EXPECT_EQ(longest.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0);
-    // Cut only as far as it must: one more letter would not fit its room.
     LibText& text = LibText::GetInstance();
     text.SetFont("zekton16.dds", 16.0f);
     EXPECT_LE(text.GetTextWidth(shown), first->GetNameRoom());
-    EXPECT_GT(text.GetTextWidth(longest.substr(0, shown.size() - 2) + "..."), first->GetNameRoom());
+    if (AtLongestNames()) {
+        ASSERT_GT(shown.size(), 3u);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+        EXPECT_EQ(longest.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0);
+        // Cut only as far as it must: one more letter would not fit its room.
+        EXPECT_GT(text.GetTextWidth(longest.substr(0, shown.size() - 2) + "..."), first->GetNameRoom());
+    } else {
+        EXPECT_EQ(shown, longest);
+    }
     EXPECT_EQ(table->GetEntries()[1]->GetShownName(), "Ann");
     const TextFitCheck::Recorded* name = m_check.Find(shown);
     const TextFitCheck::Recorded* score = m_check.Find("999,999");

@@ -317,18 +317,27 @@ TEST_F(TooltipTest, ShowsOnlyAfterTheMouseHasRestedAndFadesWithinTwoFrames)
 
 // A click puts the help away until the pointer moves on: what the click
 // opened is not covered by the help of what was clicked. A held button (a
-// drag) shows none either.
+// drag) shows none either, nor does a screen changed under the pointer.
+// Only a grey control clicked itself shows its reason at once: the click
+// asked for it.
 TEST_F(TooltipTest, AClickPutsTheHelpAwayUntilThePointerMoves)
 {
     auto button = MakeButton(100, 100, "Help");
     CInput& input = CInput::GetInstance();
-    const auto rest = [&](int polls) {
+    const auto restOn = [&](GUI_ButtonBase& b, int polls) {
         for (int i = 0; i < polls; ++i) {
             input.Poll();
-            button->Update();
-            button->GetTooltip()->DrawIfShown();
+            b.Update();
+            b.GetTooltip()->DrawIfShown();
         }
-        return button->GetTooltip()->visibility > 0.0f;
+        return b.GetTooltip()->visibility > 0.0f;
+    };
+    const auto rest = [&](int polls) { return restOn(*button, polls); };
+    const auto clickAt = [&](GUI_ButtonBase& b, float x, float y) {
+        input.HandleMouseMessage(MouseMessage::LeftDown);
+        const bool taken = b.OnLeftClick(x, y);
+        input.HandleMouseMessage(MouseMessage::LeftUp);
+        return taken;
     };
     MoveMouse(112, 110);
     ASSERT_TRUE(rest(62));
@@ -357,11 +366,47 @@ TEST_F(TooltipTest, AClickPutsTheHelpAwayUntilThePointerMoves)
     input.HandleMouseMessage(MouseMessage::LeftUp);
     MoveMouse(150, 110);
     EXPECT_TRUE(rest(62));
-    // A grey control's reason is what a click on it asks for: it stays.
+    // A screen changed under the still pointer: nothing until it moves on.
+    input.HoldHelp();
+    EXPECT_FALSE(rest(100));
+    MoveMouse(150, 122);
+    EXPECT_TRUE(rest(62));
+
+    // A grey control's reason is what a click on it asks for: it shows.
     button->enabled = false;
-    input.HandleMouseMessage(MouseMessage::LeftDown);
-    input.HandleMouseMessage(MouseMessage::LeftUp);
+    button->SetDisabledReasonString("Why not");
+    ASSERT_TRUE(clickAt(*button, 150, 122));
     EXPECT_TRUE(rest(2));
+    EXPECT_EQ(button->GetTooltip()->GetLines().front(), "Why not");
+    // The next click (elsewhere, on nothing) asks nothing of it, nor does a
+    // screen change: held back again.
+    EXPECT_FALSE(clickAt(*button, 10, 10));
+    EXPECT_FALSE(rest(100));
+    ASSERT_TRUE(clickAt(*button, 150, 122));
+    EXPECT_TRUE(rest(2));
+    input.HoldHelp();
+    EXPECT_FALSE(rest(100));
+    // Moved on: the reason comes up after its rest, as any help does.
+    MoveMouse(150, 110);
+    ASSERT_TRUE(rest(62));
+
+    // A choice made is disabled but not grey (the chosen difficulty): the
+    // click that made it, and a click on it once made, ask for nothing, so
+    // its help waits for the pointer to move on as any button's does.
+    GUI_ButtonText chosen("Medium", [](std::intptr_t) {}, 0);
+    chosen.SetRect(400, 100, 500, 120);
+    chosen.SetTooltipString("A fair fight");
+    MoveMouse(450, 110);
+    ASSERT_TRUE(restOn(chosen, 62));
+    ASSERT_TRUE(clickAt(chosen, 450, 110));
+    chosen.enabled = false;
+    chosen.chosen = true;
+    ASSERT_FALSE(chosen.IsGrey());
+    EXPECT_FALSE(restOn(chosen, 100)) << "the chosen button's help came back under the still pointer";
+    ASSERT_TRUE(clickAt(chosen, 450, 110));
+    EXPECT_FALSE(restOn(chosen, 100));
+    MoveMouse(470, 112);
+    EXPECT_TRUE(restOn(chosen, 62));
 }
 
 TEST_F(TooltipTest, OnlyOneTooltipIsDrawnPerFrame)

@@ -76,9 +76,9 @@ protected:
         }
     }
 
-    static std::string Me() { return LongName(GUI_LoginNameWindow::kMaxName); }
+    static std::string Me() { return PlayersName(GUI_LoginNameWindow::kMaxName); }
     // Another player's name as long as the list's reader takes it.
-    static std::string Rival() { return "X" + LongName(SIM_ChallengeRecord::kMaxName - 1); }
+    static std::string Rival() { return "X" + PlayersName(SIM_ChallengeRecord::kMaxName - 1); }
 
     // The longest id the list's reader takes.
     static std::string LongId() { return std::string(64, '7'); }

@@ -28,6 +28,7 @@
 #include "sim/SIM_ShipOrder.h"
 #include "support/WindowInput.h"
 #include "support/WindowRoad.h"
+#include "support/WindowSizes.h"
 #include "support/WindowedGame.h"
 
 #include <SDL2/SDL.h>
@@ -38,16 +39,6 @@
 
 namespace {
 
-struct Size {
-    int width;
-    int height;
-};
-
-std::string SizeName(const ::testing::TestParamInfo<Size>& info)
-{
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
 // The squadron (1) escorts the cruiser (2); the frigate (3) is free.
 const char* const kFleet = "[ship0]\nshipid = 1\nname = Cinder Wing\ndesign = fed_sample_fighter\n"
                            "pos = 192,480\nquantity = 3\nangle = 90\nbehaviour_0 = ESCORT,2,100.00,0.00\n\n"
@@ -56,16 +47,11 @@ const char* const kFleet = "[ship0]\nshipid = 1\nname = Cinder Wing\ndesign = fe
                            "[ship2]\nshipid = 3\nname = Kestrel\ndesign = fed_sample_frigate\n"
                            "pos = 384,1152\nquantity = 1\nangle = 90\n\n";
 
-class GLDeploymentRepick : public ::testing::TestWithParam<Size> {
+class GLDeploymentRepick : public ::testing::TestWithParam<WindowSize> {
 protected:
     void SetUp() override
     {
-        m_play = std::make_unique<WindowedGame>(WindowedGameSetup{.seed = 7,
-                                                                  .windowWidth = GetParam().width,
-                                                                  .windowHeight = GetParam().height,
-                                                                  .desktopWidth = GetParam().width,
-                                                                  .desktopHeight = GetParam().height,
-                                                                  .noLessons = true});
+        m_play = std::make_unique<WindowedGame>(AtWindowSize(GetParam(), {.seed = 7, .noLessons = true}));
         ASSERT_TRUE(m_play->Started());
         ASSERT_NO_FATAL_FAILURE(OpenFirstScenarioWith(kFleet));
         ASSERT_EQ(D3DEngine::GetInstance().GetScreenWidth(), GetParam().width);
@@ -320,7 +306,8 @@ TEST_P(GLDeploymentRepick, ASquadronClickedLeavesThePickWaitingAndSaysWhy)
     EXPECT_NE(saved.find("= ESCORT,2,100.00", frigate), std::string::npos) << saved;
 }
 
-INSTANTIATE_TEST_SUITE_P(GLWindow, GLDeploymentRepick, ::testing::Values(Size{1024, 768}, Size{1280, 800}), SizeName);
+INSTANTIATE_TEST_SUITE_P(GLWindow, GLDeploymentRepick, ::testing::Values(WindowSize{1024, 768}, WindowSize{1280, 800}),
+                         WindowSizeName);
 
 // Back asks "Unsaved changes" only after a change: a ship clicked, another
 // ship clicked, an order opened and confirmed unchanged leave it silent; a

@@ -3,7 +3,8 @@
 // text-fit walks cover: a deployment file named with the 200 characters a
 // save keeps (its row clear of its delete button, the chosen name clear of
 // Open), a design named longer than the loader's name box, and the mission
-// summary of every scenario. A player's name may end in "..." to fit; the content
+// summary of every scenario; and again with the names short, the windows at
+// their default widths. A player's name may end in "..." to fit; the content
 // never does.
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_FilePicker.h"
@@ -53,7 +54,7 @@ TEST_P(TextFitPlayersTexts, DeploymentFilesNamedAsLongAsASaveKeeps)
     GUI_DeploymentGUI::Open(scenario, false, 15);
     SettleTransition();
     DropAllLessons();
-    const std::string longName = LongName(GUI_SaveFileDialog::kMaxNameLength);
+    const std::string longName = PlayersName(GUI_SaveFileDialog::kMaxNameLength);
     const std::string folder = GUI_DeploymentGUI::GetInstance().GetSaveFolder();
     ASSERT_TRUE(WriteFileAtomically(folder + longName + ".txt", "[fleet]\n"));
     ASSERT_TRUE(WriteFileAtomically(folder + "Ann.txt", "[fleet]\n"));
@@ -72,11 +73,13 @@ TEST_P(TextFitPlayersTexts, DeploymentFilesNamedAsLongAsASaveKeeps)
     RestMouse();
     ASSERT_EQ(open->GetPicker()->GetSelectedName(), longName);
     ExpectFits("load deployment, the long name chosen");
-    ExpectRowCut(*longRow, "load deployment");
-    // The chosen name in its box, cut, and clear of Open.
+    // The chosen name in its box, cut when long, and clear of Open.
     const std::string& chosen = open->GetShownName();
-    ASSERT_GT(chosen.size(), 3u);
-    EXPECT_EQ(chosen.substr(chosen.size() - 3), "...");
+    if (AtLongestNames()) {
+        ExpectRowCut(*longRow, "load deployment");
+        ASSERT_GT(chosen.size(), 3u);
+        EXPECT_EQ(chosen.substr(chosen.size() - 3), "...");
+    }
     const TextFitCheck::Recorded* box = nullptr;
     for (const TextFitCheck::Recorded& r : m_check.Texts())
         if (r.text == chosen && (!box || r.laid.y > box->laid.y))
@@ -95,7 +98,7 @@ TEST_P(TextFitPlayersTexts, DeploymentFilesNamedAsLongAsASaveKeeps)
     RestMouse();
     ExpectFits("save deployment, the long name typed");
     for (const GUI_FilePickerItem* row : save->GetPicker()->GetRows())
-        if (row->GetName() == longName)
+        if (row->GetName() == longName && AtLongestNames())
             ExpectRowCut(*row, "save deployment");
     CloseModals();
 }
@@ -113,7 +116,7 @@ TEST_P(TextFitPlayersTexts, ADesignNamedLongerThanTheLoadersNameBox)
             design = d;
     ASSERT_NE(design, nullptr);
     const std::string before = design->GetGuiName();
-    const std::string longName = LongName(120);
+    const std::string longName = PlayersName(120);
     design->SetGuiName(longName);
     m_check.AllowCut(longName);
     GUI_ShipDesignSummary::OpenLoadDesignDialog();
@@ -128,13 +131,17 @@ TEST_P(TextFitPlayersTexts, ADesignNamedLongerThanTheLoadersNameBox)
     RestMouse();
     ExpectFits("design loader, the long name chosen");
     const std::string& shown = loader->GetRows()[row].boxName;
-    ASSERT_GT(shown.size(), 3u);
-    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
     LibText& text = LibText::GetInstance();
     text.SetFont("zekton16.dds", 16.0f);
     EXPECT_LE(text.GetTextWidth(shown), loader->NameBoxRoom());
-    // Cut only as far as it must.
-    EXPECT_GT(text.GetTextWidth(longName.substr(0, shown.size() - 2) + "..."), loader->NameBoxRoom());
+    if (AtLongestNames()) {
+        ASSERT_GT(shown.size(), 3u);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+        // Cut only as far as it must.
+        EXPECT_GT(text.GetTextWidth(longName.substr(0, shown.size() - 2) + "..."), loader->NameBoxRoom());
+    } else {
+        EXPECT_EQ(shown, longName) << "a short name is shown whole";
+    }
     EXPECT_NE(m_check.Find(shown), nullptr) << "the chosen name is not drawn";
     CloseModals();
     design->SetGuiName(before);

@@ -50,7 +50,7 @@ protected:
     // longest named last) and named after its design and a two-digit number.
     void PlaceEveryDesign()
     {
-        m_check.AllowCut(LongName(GUI_RandomShipName::kMaxNameLength));
+        m_check.AllowCut(PlayersName(GUI_RandomShipName::kMaxNameLength));
         GUI_DeploymentGUI& screen = GUI_DeploymentGUI::GetInstance();
         std::vector<const SIM_ShipDesign*> designs;
         for (const GUI_ShipIcon* icon : GUI_DeploymentDesignPicker::GetOpen()->GetVisibleIcons())
@@ -72,10 +72,10 @@ protected:
             if (GUI_DeploymentIcon* icon = GetCurrentDeploymentIcon()) {
                 icon->SetMapPosition(map.ScreenToMapX(x), map.ScreenToMapY(y));
                 // Named as the sample fleets name their ships, past the
-                // ninth; the last as long as renaming lets a player name it.
+                // ninth; the last as a player names it (PlayersName).
                 icon->GetShip()->name = i + 1 < designs.size()
                                             ? designs[i]->GetGuiName() + " " + std::to_string(10 + i)
-                                            : LongName(GUI_RandomShipName::kMaxNameLength);
+                                            : PlayersName(GUI_RandomShipName::kMaxNameLength);
             }
             DropDraggedDeploymentIcons();
             ProcessPendingIconDeletions();

@@ -266,6 +266,12 @@ const TextFitCheck::Recorded* TextFitCheck::Find(const std::string& part) const
 
 int TextFitCheck::CountShowing(const std::string& name) const
 {
+    // A wrapped text's lines break at its blanks: whole is read without them.
+    const auto unbroken = [](std::string text) {
+        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == ' '; }), text.end());
+        return text;
+    };
+    const std::string wanted = unbroken(name);
     int count = 0;
     for (const Recorded& r : m_texts) {
         std::string joined = r.text;
@@ -275,7 +281,7 @@ int TextFitCheck::CountShowing(const std::string& name) const
             return cut.first.size() > 3 && r.text.find(cut.first) != std::string::npos &&
                    cut.second.find(name) != std::string::npos;
         });
-        if (joined.find(name) != std::string::npos || cutFromIt ||
+        if (unbroken(r.text).find(wanted) != std::string::npos || cutFromIt ||
             (joined.size() >= 4 && name.find(joined) != std::string::npos))
             ++count;
     }

@@ -4,15 +4,24 @@
 // 1280 x 800; and a tall one, 1280 x 1024), one start per test, with the
 // check of every text of a frame at hand. Base is the fixture whose
 // helpers the test also needs (FrontendGame or one derived from it).
+//
+// Each walk runs twice at each size: once with the names a player or a
+// server makes as long as their caps let them be, and once with short ones
+// (PlayersName), so that every window the walk opens is also seen at its
+// default width: a window that widens for a long name hides at its longest
+// what does not fit at its usual width.
 #include "frontend/FrontendGame.h"
 #include "support/TextFitCheck.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 struct ScreenSize {
     int width;
     int height;
+    // The players' names at their longest; else short (windows at their default widths).
+    bool longNames = true;
 };
 
 template <typename Base>
@@ -64,22 +73,27 @@ protected:
         Base::Frames(1);
     }
 
-    // A name as long as `length` characters of wide letters: the longest a
-    // player's or a server's name may take up.
-    static std::string LongName(size_t length)
+    // A name a player or a server made whose cap is `length` characters: on
+    // the walk at the longest names as long as that, in wide letters (the
+    // most room such a name may take up); on the walk at default widths a
+    // short one, the start of it.
+    static std::string PlayersName(size_t length)
     {
         std::string name;
         while (name.size() < length)
             name += "WMmw";
-        name.resize(length);
+        name.resize(AtLongestNames() ? length : std::min(length, kShortName));
         return name;
     }
+    static bool AtLongestNames() { return ::testing::WithParamInterface<ScreenSize>::GetParam().longNames; }
+    static constexpr size_t kShortName = 4;
 
     // One frame checked; its faults are the test's failures.
     void ExpectFits(const std::string& where)
     {
         ExpectTextsFit(m_check, where + " at " + std::to_string(GetParam().width) + "x" +
-                                    std::to_string(GetParam().height));
+                                    std::to_string(GetParam().height) +
+                                    (AtLongestNames() ? "" : " with short names"));
     }
 
     // The last frame checked showed the name at least `times` times, whole
@@ -99,8 +113,10 @@ using TextFitGame = TextFitGameOn<FrontendGame>;
 #define INSTANTIATE_TEXT_FIT_SIZES(fixture)                                                                  \
     INSTANTIATE_TEST_SUITE_P(Screens, fixture,                                                                \
                              ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 800},                  \
-                                               ScreenSize{1280, 1024}),                                       \
+                                               ScreenSize{1280, 1024}, ScreenSize{1024, 768, false},          \
+                                               ScreenSize{1280, 800, false}, ScreenSize{1280, 1024, false}),  \
                              [](const ::testing::TestParamInfo<ScreenSize>& info) {                           \
                                  return std::to_string(info.param.width) + "x" +                             \
-                                        std::to_string(info.param.height);                                   \
+                                        std::to_string(info.param.height) +                                  \
+                                        (info.param.longNames ? "" : "_ShortNames");                         \
                              })

@@ -137,26 +137,18 @@ void GUI_PostMortem::FitBottomRow()
     if (m_rate)
         row.push_back(m_rate);
     row.push_back(m_viewStats);
-    std::vector<int> labels;
     bool fit = true;
-    for (GUI_ButtonText* button : row) {
-        labels.push_back(button->GetLabelWidth());
+    for (GUI_ButtonText* button : row)
         fit = fit && button->WidthToFit(button->width) == button->width;
-    }
     if (fit)
         return;
-    constexpr float kMargin = 20.0f, kGap = 10.0f;
-    const std::vector<float> widths =
-        GUI_ButtonText::ShareRow(labels, static_cast<float>(width) - 2.0f * kMargin, kGap,
-                                 static_cast<float>(GUI_ButtonText::kLabelPad));
-    float x = static_cast<float>(left) + kMargin;
-    for (size_t i = 0; i < row.size(); ++i) {
-        GUI_ButtonText* button = row[i];
+    constexpr float kMargin = 20.0f;
+    for (GUI_ButtonText* button : row)
         RemoveChildElement(button);
-        button->SetRect(x, static_cast<float>(button->top), x + widths[i], static_cast<float>(button->bottom));
+    GUI_ButtonText::PlaceRow(row, static_cast<float>(left) + kMargin, static_cast<float>(right) - kMargin,
+                             static_cast<float>(row.front()->top), static_cast<float>(row.front()->bottom));
+    for (GUI_ButtonText* button : row)
         AddChildElement(button);
-        x += widths[i] + kGap;
-    }
 }
 
 void GUI_PostMortem::UpdateChallengeButtons()

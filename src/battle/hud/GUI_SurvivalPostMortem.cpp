@@ -26,7 +26,6 @@ constexpr int kBodyTop = 50;
 constexpr float kLineStep = 20.0f;
 constexpr int kWidth = 500;
 constexpr int kRowMargin = 20;
-constexpr float kRowGap = 10.0f;
 } // namespace
 
 GUI_SurvivalPostMortem::GUI_SurvivalPostMortem() : GUI_Dialog(false)
@@ -42,26 +41,17 @@ GUI_SurvivalPostMortem::GUI_SurvivalPostMortem() : GUI_Dialog(false)
     m_mainMenu = new GUI_ButtonText("STATS_MAINMENU", OnMainMenu, 0);
     m_mainMenu->SetTooltip("STATS_MAINMENU_TOOLTIP");
     const std::vector<GUI_ButtonText*> row{m_viewStats, m_postOnline, m_mainMenu};
-    std::vector<int> labels;
     // The report widens as far as its row of buttons needs.
-    int needed = 2 * kRowMargin + static_cast<int>(kRowGap) * static_cast<int>(row.size() - 1);
-    for (const GUI_ButtonText* button : row) {
-        labels.push_back(button->GetLabelWidth());
-        needed += button->WidthToFit(0);
-    }
-    SetSize(static_cast<float>(std::max(kWidth, needed)), 200.0f);
+    SetSize(static_cast<float>(std::max(kWidth, 2 * kRowMargin + GUI_ButtonText::RowWidthToFit(row))), 200.0f);
     Centre();
     sideMargin = topMargin = bottomMargin = 0.0f;
     SetClientRect();
     drawButtons = false;
-    const std::vector<float> widths = GUI_ButtonText::ShareRow(labels, static_cast<float>(width - 2 * kRowMargin),
-                                                               kRowGap, static_cast<float>(GUI_ButtonText::kLabelPad));
-    float x = static_cast<float>(left + kRowMargin);
-    for (size_t i = 0; i < row.size(); ++i) {
-        row[i]->SetRect(x, static_cast<float>(bottom - 40), x + widths[i], static_cast<float>(bottom - 20));
-        x += widths[i] + kRowGap;
-        AddButton(row[i]);
-        AddChildElement(row[i]);
+    GUI_ButtonText::PlaceRow(row, static_cast<float>(left + kRowMargin), static_cast<float>(right - kRowMargin),
+                             static_cast<float>(bottom - 40), static_cast<float>(bottom - 20));
+    for (GUI_ButtonText* button : row) {
+        AddButton(button);
+        AddChildElement(button);
     }
     GUI_WindowManager::GetInstance().BringToFront(this);
     GUI_WindowManager::GetInstance().AddModal(this);

@@ -35,6 +35,11 @@ GUI_ButtonText* AddPanelButton(GUI_WindowBase* owner, const char* key, GUI_Callb
     auto* button = new GUI_ButtonText(key, callback, argument);
     button->SetRect(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
                     static_cast<float>(bottom));
+    return AttachPanelButton(owner, button, key);
+}
+
+GUI_ButtonText* AttachPanelButton(GUI_WindowBase* owner, GUI_ButtonText* button, const char* key)
+{
     button->SetTooltip((std::string(key) + "_TOOLTIP").c_str());
     button->SetOwner(owner);
     owner->AddChildElement(button);

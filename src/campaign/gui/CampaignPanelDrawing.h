@@ -17,6 +17,8 @@ void DrawOutlinedBox(float left, float top, float right, float bottom, unsigned 
 // moving with the window.
 GUI_ButtonText* AddPanelButton(GUI_WindowBase* owner, const char* key, GUI_Callback callback, std::intptr_t argument,
                                int left, int top, int right, int bottom);
+// The same for a button made and placed already (made with `key`).
+GUI_ButtonText* AttachPanelButton(GUI_WindowBase* owner, GUI_ButtonText* button, const char* key);
 // Where a list entry's title and the line below it stand, from its top.
 constexpr int kStripTitleTop = 4;
 constexpr int kStripSecondLineTop = kStripTitleTop + 20;

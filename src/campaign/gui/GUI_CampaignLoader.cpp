@@ -56,11 +56,13 @@ GUI_CampaignLoader::GUI_CampaignLoader() : GUI_Dialog(true)
                       static_cast<float>(clientRight), static_cast<float>(bottom - 10));
     AddButton(m_create);
     AddChildElement(m_create);
-    m_name = PlaceChild(new GUI_TextEditWindow("default", static_cast<int>(GUI_Campaign::kMaxNameLength)), clientLeft,
+    m_name = PlaceChild(new GUI_TextEditWindow("", static_cast<int>(GUI_Campaign::kMaxNameLength)), clientLeft,
                         bottom - 30, clientRight - createWidth - 10, bottom - 10);
     RefreshList();
     SetTitleKey("CAMPAIGN_LOADER_TITLE");
     GUI_WindowManager::GetInstance().AddModal(this);
+    // A proposed name, as the save dialogs offer one: typing replaces it.
+    m_name->Propose("default");
 }
 
 GUI_CampaignLoader::~GUI_CampaignLoader()

@@ -17,6 +17,7 @@
 #include "sim/SIM_ShipDesign.h"
 
 #include <algorithm>
+#include <vector>
 
 GUI_CampaignShipDetails* GUI_CampaignShipDetails::Open(SIM_CampaignShip* ship)
 {
@@ -36,11 +37,25 @@ GUI_CampaignShipDetails::GUI_CampaignShipDetails(SIM_CampaignShip* ship) : GUI_D
     Follow(m_ship);
     bottomMargin = 36.0f;
     const int modules = static_cast<int>(ship->design->GetModules().size());
+    struct Made {
+        const char* key;
+        GUI_Callback callback;
+    };
+    const Made made[] = {
+        {"CAMPAIGN_SHIP_SCRAP", OnScrap}, {"CAMPAIGN_SHIP_RENAME", OnRename}, {"CAMPAIGN_SHIP_LOG", OnLog}};
+    std::vector<GUI_ButtonText*> row;
+    for (const Made& m : made)
+        row.push_back(new GUI_ButtonText(m.key, m.callback, 0));
+    m_scrap = row[0];
+    m_rename = row[1];
+    m_log = row[2];
     // A name the title bar of the usual width would fold widens the window,
-    // as far as a window may widen for a name.
+    // as far as a window may widen for a name; so does a row of buttons
+    // whose labels would reach their caps.
     const std::string title = GetString(ship->name.c_str());
-    const float windowWidth =
-        WidthForName(2.0f * sideMargin + 230.0f, static_cast<float>(GUI_TitleBar::WidthForOneLine(title)));
+    const float windowWidth = std::max(
+        WidthForName(2.0f * sideMargin + 230.0f, static_cast<float>(GUI_TitleBar::WidthForOneLine(title))),
+        2.0f * sideMargin + static_cast<float>(GUI_ButtonText::RowWidthToFit(row)));
     SetSize(windowWidth, static_cast<float>(HeightFor(modules)));
     Centre();
     SetClientRect();
@@ -52,11 +67,10 @@ GUI_CampaignShipDetails::GUI_CampaignShipDetails(SIM_CampaignShip* ship) : GUI_D
     AddChild(m_details);
     AddChildElement(m_details);
     SetTitle(title);
-    const int w = (clientRight - clientLeft) / 3;
-    const int y0 = bottom - 28, y1 = bottom - 8;
-    m_scrap = AddPanelButton(this, "CAMPAIGN_SHIP_SCRAP", OnScrap, 0, clientLeft, y0, clientLeft + w, y1);
-    m_rename = AddPanelButton(this, "CAMPAIGN_SHIP_RENAME", OnRename, 0, clientLeft + w, y0, clientLeft + 2 * w, y1);
-    m_log = AddPanelButton(this, "CAMPAIGN_SHIP_LOG", OnLog, 0, clientLeft + 2 * w, y0, clientLeft + 3 * w, y1);
+    GUI_ButtonText::PlaceRow(row, static_cast<float>(clientLeft), static_cast<float>(clientRight),
+                             static_cast<float>(bottom - 28), static_cast<float>(bottom - 8));
+    for (size_t i = 0; i < row.size(); ++i)
+        AttachPanelButton(this, row[i], made[i].key);
     draggable = true;
     FollowChanges(SIM_CampaignProgress::GetInstance().GetChanges());
     GUI_WindowManager::GetInstance().BringToFront(this);

@@ -12,7 +12,8 @@ class SIM_CampaignShip;
 class GUI_CampaignShipDetails : public GUI_Dialog, public GUI_OneOpen<GUI_CampaignShipDetails> {
 public:
     static GUI_CampaignShipDetails* Open(SIM_CampaignShip* ship);
-    // 262 wide; 370 high plus a 44-pixel row per five fitted modules.
+    // 262 wide or as its name and its buttons' labels need; 370 high plus a
+    // 44-pixel row per five fitted modules.
     static int HeightFor(int moduleCount);
 
     explicit GUI_CampaignShipDetails(SIM_CampaignShip* ship);

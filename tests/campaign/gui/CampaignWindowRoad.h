@@ -57,6 +57,19 @@ inline bool PlanetInView(GUI_CampaignMap* map, const SIM_CampaignEncounter* e)
     return v->CentreX() > 100 && v->CentreX() < width - 100 && v->CentreY() > 100 && v->CentreY() < height - 150;
 }
 
+// The wheel turned towards the screen over the map, one notch a frame.
+inline void WheelIn(int x, int y, int notches)
+{
+    MoveMouse(x, y);
+    for (int i = 0; i < notches; ++i) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = 1;
+        PushSdlEvent(e);
+        RunGameFrames(1);
+    }
+}
+
 // Takes the map by empty space and pulls it until the planet shows.
 inline void PullMapTo(GUI_CampaignMap* map, const SIM_CampaignEncounter* e)
 {

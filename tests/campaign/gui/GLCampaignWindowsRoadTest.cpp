@@ -28,19 +28,6 @@
 
 namespace {
 
-// The wheel turned towards the screen over the map, one notch a frame.
-void WheelIn(int x, int y, int notches)
-{
-    MoveMouse(x, y);
-    for (int i = 0; i < notches; ++i) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.y = 1;
-        PushSdlEvent(e);
-        RunGameFrames(1);
-    }
-}
-
 // Takes the map by empty space right of the shipyard's place and pulls it
 // until the planet stands clear of the yard.
 void PullPlanetRightOf(GUI_CampaignMap* map, const SIM_CampaignEncounter* e, int minX)

@@ -41,6 +41,7 @@
 #include "engine/GIniFile.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
+#include "gui/GUI_ButtonText.h"
 #include "gui/GUI_CloseButton.h"
 #include "gui/GUI_Cursor.h"
 #include "gui/GUI_ScrollingWindow.h"
@@ -62,6 +63,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -534,7 +536,22 @@ TEST_F(Shipyard, ShipDetailsLogAndMenusHaveTheirSizes)
     SIM_CampaignShip* fighter = AddShip(fleet, "fed_sample_fighter", 9);
     EXPECT_EQ(GUI_CampaignShipDetails::HeightFor(12) - GUI_CampaignShipDetails::HeightFor(0), 3 * 44);
     GUI_CampaignShipDetails* details = GUI_CampaignShipDetails::Open(frigate);
-    EXPECT_EQ(details->width, 262);
+    // 16 + 230 + 16, or as its buttons need: each holds its label clear of
+    // its caps, side by side 10 apart across the client width.
+    const std::vector<GUI_ButtonText*> row{details->GetScrapButton(), details->GetRenameButton(),
+                                           details->GetLogButton()};
+    const int rowWidth = GUI_ButtonText::RowWidthToFit(row);
+    ASSERT_GT(rowWidth, 230) << "the labels fit thirds of the usual width: the row no longer widens it";
+    EXPECT_EQ(details->width, std::max(262, 32 + rowWidth));
+    for (size_t i = 0; i < row.size(); ++i) {
+        EXPECT_EQ(row[i]->WidthToFit(row[i]->width), row[i]->width) << row[i]->GetText();
+        EXPECT_EQ(row[i]->bottom, details->bottom - 8);
+        if (i > 0)
+            EXPECT_EQ(row[i]->left, row[i - 1]->right + 10);
+    }
+    EXPECT_EQ(row.front()->left, details->clientLeft);
+    EXPECT_LE(row.back()->right, details->clientRight);
+    EXPECT_GE(row.back()->right, details->clientRight - 2);
     EXPECT_EQ(details->height, GUI_CampaignShipDetails::HeightFor(static_cast<int>(frigate->design->GetModules().size())));
     const int modules = static_cast<int>(frigate->modules.size());
     EXPECT_EQ(static_cast<int>(details->GetDetails()->GetModuleIcons().size()),
@@ -712,10 +729,14 @@ TEST_F(Shipyard, AShipsDetailsAreWideEnoughForItsNameOnOneLine)
     SIM_CampaignShip* ship = AddShip(fleet, "fed_sample_frigate", 1);
     GUI_CampaignShipDetails* details = GUI_CampaignShipDetails::Open(ship);
     ASSERT_LT(GUI_TitleBar::WidthForOneLine(ship->name), 262);
-    EXPECT_EQ(details->width, 262) << "16 + 230 + 16 for a short name";
+    const int usual = std::max(262, 32 + GUI_ButtonText::RowWidthToFit({details->GetScrapButton(),
+                                                                        details->GetRenameButton(),
+                                                                        details->GetLogButton()}));
+    EXPECT_EQ(details->width, usual) << "16 + 230 + 16, or as its buttons need, for a short name";
     // A captured ship keeps the name its fleet gave it.
     ship->name = "Federation Support Frigate 6";
     details = GUI_CampaignShipDetails::Open(ship);
+    ASSERT_GT(GUI_TitleBar::WidthForOneLine(ship->name), usual);
     EXPECT_EQ(details->width, GUI_TitleBar::WidthForOneLine(ship->name));
     EXPECT_EQ(details->GetTitleBar().GetText(), ship->name);
     EXPECT_EQ(details->GetTitleBar().GetTextSize(), GUI_TitleBar::kFontSize);

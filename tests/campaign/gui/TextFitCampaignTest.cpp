@@ -4,7 +4,8 @@
 // longest names the content gives), the fleet's and its ships' windows, the
 // shipyard, the managers, the end of a turn with a battle to resolve, the
 // campaign deployment, and the campaign's endings. Ships and fleets are
-// named as long as renaming lets a player name them, in wide letters; a
+// named as long as renaming lets a player name them, in wide letters, and
+// again with short names, so each window shows at its default width too; a
 // captured ship keeps the longest name a shipped fleet gives.
 #include "CampaignScreenGame.h"
 
@@ -74,8 +75,9 @@ protected:
     }
     // A fleet at the planet named as long as renaming lets a player name
     // it, with one ship of every design of the player's race named as long
-    // too, and one captured ship with the longest name a shipped fleet gives.
-    static std::string Longest() { return LongName(GUI_FleetRename::kMaxLength); }
+    // too (short names on the walk at default widths), and one captured
+    // ship with the longest name a shipped fleet gives.
+    static std::string Longest() { return PlayersName(GUI_FleetRename::kMaxLength); }
     SIM_CampaignFleet* FleetOfEveryDesign(SIM_CampaignEncounter* at)
     {
         SIM_CampaignFleet* fleet = MakeTestFleet(at, nullptr);
@@ -214,10 +216,13 @@ TEST_P(TextFitCampaign, FleetShipsTurnAndEndings)
         ExpectShows(ship->name, "ship " + ship->name);
         CloseModals();
     }
-    SIM_CampaignShip* longest = fleet->GetShips().front();
+    // A ship the player named (as long as renaming lets a name be on the
+    // walk at the longest names).
+    SIM_CampaignShip* longest = nullptr;
     for (SIM_CampaignShip* ship : fleet->GetShips())
-        if (ship->name.size() > longest->name.size())
+        if (!longest && ship->name == Longest())
             longest = ship;
+    ASSERT_NE(longest, nullptr);
     GUI_ShipsLog::Open(longest);
     Frames(1);
     ExpectFits("ship's log");
