@@ -3,7 +3,8 @@
 // icon then dropped on another fleet there while the shipyard shows it; and
 // Escape taking the fleet, ship and log windows down one by one before it
 // asks to quit; at 1024 x 768 and 1280 x 800, a carried fleet scrolling the
-// map at every edge over the window there.
+// map at every edge over the window there, and a merge carried out once the
+// frame that saw its drop is drawn.
 #include "CampaignBattleRoad.h"
 
 #include "campaign/gui/GUI_CampaignControlPanelTop.h"
@@ -444,6 +445,19 @@ protected:
     std::unique_ptr<WindowedGame> m_play;
 };
 
+// The left button let go at the point, before the next frame runs.
+void QueueLeftUp(int x, int y)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    PushSdlEvent(e);
+}
+
 } // namespace
 
 // A fleet carried to any edge of the screen takes the map along whatever
@@ -552,6 +566,53 @@ TEST_P(GLCampaignAtSize, ACarriedFleetTakesTheMapAlongAtEveryEdgeWhateverWindowS
     SetMouseButton(homeX, homeY, false);
     RunGameFrames(2);
     EXPECT_EQ(fleet->location, home);
+    GUI_Campaign::QuitCampaignToMenu();
+    Settle();
+}
+
+// A fleet dropped on another is merged once the frame is drawn whole: the
+// frame that sees the drop still shows the dropped fleet's window, and by
+// the time that frame is shown the fleet has joined the other; the next
+// frame no longer draws its window.
+TEST_P(GLCampaignAtSize, AFleetDroppedOnAnotherIsMergedOnceTheFrameIsDrawn)
+{
+    GUI_CampaignMap* map = CreateCampaignFromTitle("mergeorder");
+    ASSERT_NE(map, nullptr);
+    SIM_CampaignEncounter* home = map->GetCampaign()->GetHomeworldEncounter();
+    SIM_CampaignFleet* a = MakeTestFleet(home);
+    SIM_CampaignFleet* b = MakeTestFleet(home);
+    const int aId = a->id;
+    RunGameFrames(2);
+    ClickCentre(FleetIconOf(a));
+    GUI_CampaignFleetDetails* details = GUI_CampaignFleetDetails::FindForFleet(a);
+    ASSERT_NE(details, nullptr);
+    // The window above the planet's fleets, clear of both.
+    details->MoveTo(10.0f, static_cast<float>(map->FreeTop() + 5));
+    RunGameFrames(2);
+    const GUI_PlayerFleetIcon* from = FleetIconOf(a);
+    const GUI_PlayerFleetIcon* onto = FleetIconOf(b);
+    ASSERT_TRUE(from && onto);
+    ASSERT_LT(details->bottom, std::min(from->top, onto->top)) << "the fleet's window covers the fleets";
+    const GRect window{details->left, details->top, details->right, details->bottom};
+
+    const int fx = (from->left + from->right) / 2, fy = (from->top + from->bottom) / 2;
+    const int tx = (onto->left + onto->right) / 2, ty = (onto->top + onto->bottom) / 2;
+    MoveMouse(fx, fy);
+    SetMouseButton(fx, fy, true);
+    for (int i = 1; i <= 8; ++i)
+        MoveMouse(fx + (tx - fx) * i / 8, fy + (ty - fy) * i / 8);
+    ASSERT_NE(SIM_CampaignProgress::GetInstance().FindFleet(aId), nullptr);
+
+    QueueLeftUp(tx, ty);
+    bool mergedWhenShown = false;
+    const TextureData dropped = NextFramePicture(
+        [&] { mergedWhenShown = SIM_CampaignProgress::GetInstance().FindFleet(aId) == nullptr; });
+    const TextureData next = NextFramePicture();
+    EXPECT_TRUE(mergedWhenShown) << "the merge waited past the frame that saw the drop";
+    EXPECT_EQ(SIM_CampaignProgress::GetInstance().FindFleet(aId), nullptr);
+    EXPECT_EQ(b->GetShips().size(), 2u);
+    EXPECT_GT(DifferingPixels(dropped, next, window, 60), window.Width() * window.Height() / 10)
+        << "the frame that saw the drop did not draw the dropped fleet's window, or the next frame still did";
     GUI_Campaign::QuitCampaignToMenu();
     Settle();
 }
