@@ -33,6 +33,10 @@ public:
     // A screen that must draw the tail at its own point in the frame (the
     // battle, between its layers) says so and calls DrawInterfaceTail itself.
     virtual bool DrawsOwnInterfaceTail() const { return false; }
+    // Work left until the frame is drawn whole, the transition too (the
+    // screen fade excepted): what it changes shows from the next frame on,
+    // so no window is drawn half before and half after it.
+    virtual void AfterFrameDrawn() {}
     // True when this frame's Render will replace every pixel of the back
     // buffer before drawing on it, so the frame need not clear it first.
     virtual bool CoversBackBuffer() const { return false; }

@@ -616,6 +616,8 @@ void Game::Frame()
             GUI_GameModeBase::DrawInterfaceTail();
     }
     GUI_Transition::GetInstance().Draw();
+    if (m_mode)
+        m_mode->AfterFrameDrawn();
     GUI_Fader::GetInstance().Draw();
     engine.EndScene();
     engine.Flip();

@@ -145,12 +145,23 @@ void GUI_WindowBase::ClearHover()
 
 void GUI_WindowBase::UpdateDrag()
 {
+    if (m_dragging) {
+        FollowPointer();
+        return;
+    }
     const CInput& input = CInput::GetInstance();
-    GUI_Cursor& cursor = GUI_Cursor::GetInstance();
-    if (!m_dragging) {
-        if (input.IsLeftButtonDown() && IsMouseOver() && !cursor.GetDraggedWindow())
-            StartDrag();
-    } else if (input.IsLeftButtonDown()) {
+    if (input.IsLeftButtonDown() && IsMouseOver() && !GUI_Cursor::GetInstance().GetDraggedWindow())
+        StartDrag();
+    if (!m_children.empty())
+        PlaceChildElements();
+}
+
+void GUI_WindowBase::FollowPointer()
+{
+    if (!m_dragging)
+        return;
+    const CInput& input = CInput::GetInstance();
+    if (input.IsLeftButtonDown()) {
         left = static_cast<int>(input.GetMouseX() - m_dragOffsetX);
         top = static_cast<int>(input.GetMouseY() - m_dragOffsetY);
         right = left + width;
@@ -158,6 +169,7 @@ void GUI_WindowBase::UpdateDrag()
     } else {
         m_dragging = false;
         OnDragEnd();
+        GUI_Cursor& cursor = GUI_Cursor::GetInstance();
         if (cursor.GetDraggedWindow() == this)
             cursor.ClearDraggedWindow();
     }

@@ -96,7 +96,14 @@ public:
     // manager's MayHover): what a row or icon asks before it lights, shows
     // the hand or a tooltip, or plays its hover sound.
     bool HasPointer() const;
+    // Starts a drag when the left button goes down over the window, and
+    // follows the pointer while it is dragged.
     void UpdateDrag();
+    // While dragged: goes where the pointer is, or ends the drag (OnDragEnd)
+    // once the button is up. The window manager runs it for the window the
+    // pointer carries whatever stands under the pointer, so a carried
+    // window never stays behind where another window has the pointer.
+    void FollowPointer();
 
     const std::vector<GUI_WindowBase*>& GetChildren() const { return m_childWindows; }
     GUI_WindowBase* GetParent() const { return m_parent; }

@@ -460,6 +460,11 @@ void GUI_WindowManager::UpdateWindows()
                     (*it)->Update();
             }
         }
+        // What the pointer carries goes with it over every window: a window
+        // covered where the pointer is (by a bar of its own screen, by a
+        // window in front) skips its update, and would leave it behind.
+        if (GUI_WindowBase* carried = GUI_Cursor::GetInstance().GetDraggedWindow())
+            carried->FollowPointer();
     }
 }
 

@@ -86,6 +86,8 @@ GUI_ModulePickerIcon* GUI_ModulePickerIcon::StartDragging(SIM_ShipModuleType* ty
     g_dragged = icon;
     GUI_Cursor::GetInstance().SetDraggedWindow(icon);
     GUI_WindowManager::GetInstance().AddWindow(icon);
+    if (GUI_ShipBlueprint* blueprint = GUI_ShipBlueprint::GetOpen())
+        blueprint->NoteModuleTakenUp();
     return icon;
 }
 

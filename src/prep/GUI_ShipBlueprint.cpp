@@ -218,6 +218,20 @@ void GUI_ShipBlueprint::RefreshHighlights()
         slot->incompatible = (dragged && dragged->IsTurret() && !slot->IsTurretSlot()) ? 1 : 0;
 }
 
+std::vector<const SIM_ShipModuleType*> GUI_ShipBlueprint::Fitted() const
+{
+    std::vector<const SIM_ShipModuleType*> fitted;
+    fitted.reserve(m_slots.size());
+    for (const GUI_ShipSlot* slot : m_slots)
+        fitted.push_back(slot->GetModule());
+    return fitted;
+}
+
+void GUI_ShipBlueprint::NoteModuleTakenUp()
+{
+    m_fittedAtTakeUp = Fitted();
+}
+
 void GUI_ShipBlueprint::DropModule(GUI_ModulePickerIcon* icon)
 {
     if (!icon || !icon->GetModuleType()) {
@@ -262,6 +276,10 @@ void GUI_ShipBlueprint::DropModule(GUI_ModulePickerIcon* icon)
         PlaceModule(icon, nearest);
     }
     RefreshHighlights();
+    // A module let go where it was taken up (or on a slot holding the same
+    // type) leaves the design as its file has it: nothing to ask about.
+    if (Fitted() != m_fittedAtTakeUp)
+        GUI_ShipDesignGUI::GetInstance().SetModified(true);
 }
 
 void GUI_ShipBlueprint::PlaceModule(GUI_ModulePickerIcon* icon, GUI_ShipSlot* target)
@@ -277,7 +295,6 @@ void GUI_ShipBlueprint::PlaceModule(GUI_ModulePickerIcon* icon, GUI_ShipSlot* ta
     designer::PlaySound(designer::kSoundAccepted);
     GUI_ShipDesignSummary::RecalculateDesign();
     GUI_DesignStats::RefreshOpen();
-    GUI_ShipDesignGUI::GetInstance().SetModified(true);
     if (type->GetStackEffectiveness() < 1.0f)
         GUI_Tutorial::GetInstance().LaunchTutorial("MODULEEFFECTIVENESS");
 }

@@ -36,6 +36,10 @@ public:
     void Rebuild(SIM_ShipDesign* design);
     void BuildSlots();
     void FitModuleToSlot(GUI_ShipSlot* slot, SIM_ShipModuleType* type);
+    // A module taken up, from the picker or out of a slot (before the slot
+    // is emptied): what the slots hold is kept, and the drop marks the
+    // design changed only when they then hold something else.
+    void NoteModuleTakenUp();
     void DropModule(GUI_ModulePickerIcon* icon);
     void PlaceModule(GUI_ModulePickerIcon* icon, GUI_ShipSlot* target);
     // s^(n-1) over the slots holding a module of the same class, 1 for s >= 1.
@@ -63,6 +67,9 @@ private:
     static void OnToggleView(std::intptr_t);
     static void OnToggleStats(std::intptr_t);
     void DrawSlotView();
+    // What each slot holds, in the hull's slot order: what the design file
+    // would list.
+    std::vector<const SIM_ShipModuleType*> Fitted() const;
 
     CTexturedSprite m_background;
     CTexturedSprite m_picture;
@@ -77,4 +84,5 @@ private:
     float m_scale = 0.0f;
     std::vector<std::string> m_bonusTexts;
     float m_viewAlpha = 0.0f;
+    std::vector<const SIM_ShipModuleType*> m_fittedAtTakeUp;
 };

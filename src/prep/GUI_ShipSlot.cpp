@@ -96,8 +96,8 @@ bool GUI_ShipSlot::OnLeftClick(float x, float y)
         if (GUI_ModuleDetails* details = GUI_ModuleDetails::GetOpen())
             details->SetModule(m_module);
         if (GUI_ModulePickerIcon::GetDragged() == nullptr) {
+            // Taken up, not yet changed: the drop tells whether it was.
             GUI_ModulePickerIcon::StartDragging(m_module, m_slot.index, left, top, right, bottom);
-            GUI_ShipDesignGUI::GetInstance().SetModified(true);
             m_blueprint->FitModuleToSlot(this, nullptr);
             m_blueprint->RefreshHighlights();
         }

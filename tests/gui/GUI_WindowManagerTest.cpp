@@ -649,6 +649,62 @@ TEST_F(WindowManagerTest, DraggingMovesTheWindowAndItsChildElements)
     window.RemoveChildElement(&label);
 }
 
+// What the pointer carries goes with it whatever window it passes over: a
+// bar of its own window (a pane that claims the pointer), a plain window in
+// front, a dialog opened meanwhile; let go over any of them, the carried
+// window hears of it once.
+TEST_F(WindowManagerTest, ACarriedWindowFollowsThePointerOverEveryWindowInItsWay)
+{
+    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    TestWindow map("map", 0, 0, 1024, 768);
+    map.swallowsClicks = false;
+    map.Register();
+    auto* bar = new TestWindow("bar", 100, 0, 900, 45);
+    map.AddChild(bar);
+    auto* icon = new TestWindow("icon", 500, 400, 540, 440);
+    icon->draggable = true;
+    map.AddChild(icon);
+    TestWindow side("side", 0, 200, 200, 500);
+    side.Register();
+
+    MoveMouse(510, 410);
+    CInput::GetInstance().HandleMouseMessage(MouseMessage::LeftDown);
+    manager.UpdateWindows();
+    ASSERT_TRUE(icon->IsDragging());
+    ASSERT_EQ(icon, GUI_Cursor::GetInstance().GetDraggedWindow());
+
+    const auto carriedTo = [&](float x, float y) {
+        MoveMouse(x, y);
+        manager.UpdateWindows();
+        EXPECT_EQ(static_cast<int>(x) - 10, icon->left) << "at (" << x << "," << y << ")";
+        EXPECT_EQ(static_cast<int>(y) - 10, icon->top) << "at (" << x << "," << y << ")";
+    };
+    carriedTo(520, 2);
+    carriedTo(2, 300);
+    EXPECT_EQ(&side, manager.GetWindowUnderMouse()) << "the window in front has the pointer";
+    {
+        TestWindow dialog("dialog", 300, 300, 700, 600, true);
+        dialog.Register();
+        carriedTo(400, 350);
+        manager.RemoveModal(&dialog);
+        manager.RemoveWindow(&dialog);
+    }
+    carriedTo(1022, 766);
+
+    // Let go over the bar: the drag ends there, told once.
+    carriedTo(520, 2);
+    g_events.clear();
+    CInput::GetInstance().HandleMouseMessage(MouseMessage::LeftUp);
+    manager.UpdateWindows();
+    manager.UpdateWindows();
+    EXPECT_FALSE(icon->IsDragging());
+    EXPECT_EQ(nullptr, GUI_Cursor::GetInstance().GetDraggedWindow());
+    EXPECT_EQ((std::vector<std::string>{"dragend icon"}), g_events);
+    EXPECT_EQ(510, icon->left) << "left where it was let go";
+    manager.RemoveWindow(&side);
+    manager.RemoveWindow(&map);
+}
+
 TEST_F(WindowManagerTest, DestroyedDraggedWindowIsForgottenByTheCursor)
 {
     auto* window = new TestWindow("drag", 0, 0, 100, 100);

@@ -1,7 +1,8 @@
 // A player's first design through the real window (SDL, OpenGL): main menu,
 // Ship designer, another hull, a weapon dragged onto a slot, a typed name and
 // a save. The written file holds the module and reads back with the totals
-// the designer showed.
+// the designer showed. At two sizes, a click on a fitted module leaves
+// without the unsaved-design question and a moved one asks it.
 #include "app/Game.h"
 #include "campaign/gui/GUI_CampaignRefit.h"
 #include "engine/APP_UserFolders.h"
@@ -54,9 +55,11 @@ namespace {
 
 class GLShipDesignerPlay : public ::testing::Test {
 protected:
+    // The window the game starts in (1024 x 768 unless a test says).
+    virtual WindowedGameSetup Setup() const { return {.seed = 11, .soundChannels = 32}; }
     void SetUp() override
     {
-        m_game = std::make_unique<WindowedGame>(WindowedGameSetup{.seed = 11, .soundChannels = 32});
+        m_game = std::make_unique<WindowedGame>(Setup());
         ASSERT_TRUE(m_game->Started());
         m_window = dynamic_cast<SdlWindow*>(Game::GetInstance().GetWindow());
         ASSERT_NE(m_window, nullptr);
@@ -123,6 +126,18 @@ protected:
         Frames(2);
     }
     void ClickOn(const GUI_BaseElement& element) { Click((element.left + element.right) / 2, (element.top + element.bottom) / 2); }
+    // The loader's list turned down by the wheel until the row shows.
+    void WheelLoaderTo(const GUI_DesignLoader& loader, const GUI_DesignLoader::Row& row)
+    {
+        MoveMouse((loader.left + loader.right) / 2, (loader.top + loader.bottom) / 2);
+        for (int notch = 0; notch < 40 && !row.placed; ++notch) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEWHEEL;
+            e.wheel.y = -1;
+            Push(e);
+            Frames(1);
+        }
+    }
     void Key(SDL_Scancode code)
     {
         SDL_Event e{};
@@ -361,14 +376,7 @@ TEST_F(GLShipDesignerPlay, MenuToSavedDesignWithTheMouseAlone)
             row = &r;
     ASSERT_NE(row, nullptr);
     // Our own files come after the samples: the wheel brings it into view.
-    MoveMouse((loader->left + loader->right) / 2, (loader->top + loader->bottom) / 2);
-    for (int notch = 0; notch < 40 && !row->placed; ++notch) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.y = -1;
-        Push(e);
-        Frames(1);
-    }
+    WheelLoaderTo(*loader, *row);
     ASSERT_TRUE(row->placed);
     EXPECT_NE(row->deleteButton, nullptr);
     // It opens on the design being edited, lit; a row picked lights up.
@@ -750,3 +758,133 @@ TEST_F(GLShipDesignerPlay, EscapeAnswersTheUnsavedDesignQuestionBeforeTheLessonB
     EXPECT_EQ(game.GetModeId(), GUI_ShipDesignGUI::kModeId);
     EXPECT_TRUE(designer.IsModified());
 }
+
+namespace {
+
+// The designer in a window of the given size.
+class GLShipDesignerAtSize : public GLShipDesignerPlay, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    WindowedGameSetup Setup() const override
+    {
+        const auto [width, height] = GetParam();
+        return {.seed = 11, .windowWidth = width, .windowHeight = height, .desktopWidth = width,
+                .desktopHeight = height, .soundChannels = 32};
+    }
+};
+
+} // namespace
+
+// A saved design loaded and its crew quarters clicked once, to read them:
+// the module stays, the cost too, and Main menu leaves without asking. The
+// same module moved to another slot is a change: Main menu asks first.
+TEST_P(GLShipDesignerAtSize, AClickOnAFittedModuleIsNoChangeAMoveIs)
+{
+    DropAllLessons();
+    const auto [width, height] = GetParam();
+    ASSERT_EQ(D3DEngine::GetInstance().GetScreenWidth(), width);
+    ASSERT_EQ(D3DEngine::GetInstance().GetScreenHeight(), height);
+    Game& game = Game::GetInstance();
+    GUI_ShipDesignGUI& designer = GUI_ShipDesignGUI::GetInstance();
+
+    // The designer from the main menu, a design with crew quarters opened
+    // through the loader: the crew slot, and an empty standard slot.
+    const auto openDesign = [&]() -> const GUI_ShipSlot* {
+        ClickOn(*GUI_MainMenu::GetInstance().GetShipDesignButton());
+        Frames(2);
+        EXPECT_EQ(game.GetModeId(), GUI_ShipDesignGUI::kModeId);
+        ClickOn(*GUI_ShipDesignSummary::GetOpen()->GetLoadButton());
+        GUI_DesignLoader* loader = GUI_DesignLoader::GetOpen();
+        EXPECT_NE(loader, nullptr);
+        if (!loader)
+            return nullptr;
+        const GUI_DesignLoader::Row* row = nullptr;
+        for (const GUI_DesignLoader::Row& r : loader->GetRows()) {
+            const SIM_ShipDesign* d = r.design;
+            if (row || d->GetHull()->GetClass() == SIM_ShipHull::FIGHTER ||
+                d->CountModulesOfClass("SIM_CrewModule") == 0 ||
+                d->GetModules().size() >= d->GetHull()->GetSlots().size())
+                continue;
+            row = &r;
+        }
+        EXPECT_NE(row, nullptr) << "no design with crew quarters and an empty slot";
+        if (!row)
+            return nullptr;
+        const std::string file = row->design->GetFileName();
+        WheelLoaderTo(*loader, *row);
+        Click(row->rect.left + 150, (row->rect.top + row->rect.bottom) / 2);
+        ClickOn(*loader->GetOpenButton());
+        Frames(15); // the icons grow in
+        EXPECT_EQ(designer.GetDesign()->GetFileName(), file);
+        EXPECT_FALSE(designer.IsModified());
+        for (const GUI_ShipSlot* slot : GUI_ShipBlueprint::GetOpen()->GetSlots())
+            if (slot->GetModule() && slot->GetModule()->GetClassName() == "SIM_CrewModule")
+                return slot;
+        return nullptr;
+    };
+
+    const GUI_ShipSlot* crew = openDesign();
+    ASSERT_NE(crew, nullptr);
+    const SIM_ShipModuleType* quarters = crew->GetModule();
+    const int cx = static_cast<int>(crew->GetCentreX()), cy = static_cast<int>(crew->GetCentreY());
+    const float cost = designer.GetDesign()->GetCost();
+    MoveMouse(2, 2);
+    const uint32_t shown = Probe(cx, cy);
+    MoveMouse(cx, cy);
+    Button(true, cx, cy);
+    Button(false, cx, cy);
+    Frames(2);
+    EXPECT_EQ(crew->GetModule(), quarters) << "the click took the crew quarters out";
+    MoveMouse(2, 2);
+    EXPECT_EQ(Probe(cx, cy), shown) << "the crew quarters' slot looks otherwise after the click";
+    EXPECT_FLOAT_EQ(designer.GetDesign()->GetCost(), cost);
+    EXPECT_FALSE(designer.IsModified());
+    ClickOn(*designer.GetExitButton());
+    Frames(2);
+    ASSERT_EQ(GUI_ConfirmDialog::GetOpen(), nullptr) << "a click on a module asked about an unsaved design";
+    EXPECT_EQ(game.GetModeId(), 15) << "Main menu did not leave the designer";
+
+    // Again, and the crew quarters carried to an empty slot.
+    crew = openDesign();
+    ASSERT_NE(crew, nullptr);
+    const GUI_ShipSlot* empty = nullptr;
+    for (const GUI_ShipSlot* slot : GUI_ShipBlueprint::GetOpen()->GetSlots())
+        if (!empty && !slot->GetModule())
+            empty = slot;
+    ASSERT_NE(empty, nullptr);
+    const int ex = static_cast<int>(empty->GetCentreX()), ey = static_cast<int>(empty->GetCentreY());
+    MoveMouse(cx, cy);
+    Button(true, cx, cy);
+    for (int step = 1; step <= 6; ++step)
+        MoveMouse(cx + (ex - cx) * step / 6, cy + (ey - cy) * step / 6);
+    Button(false, ex, ey);
+    Frames(2);
+    ASSERT_EQ(empty->GetModule(), quarters);
+    EXPECT_EQ(crew->GetModule(), nullptr);
+    EXPECT_TRUE(designer.IsModified());
+    MoveMouse(2, 2);
+    const int sw = width, sh = height;
+    const std::vector<uint8_t> before = ReadFrame(0, 0, sw, sh);
+    ClickOn(*designer.GetExitButton());
+    GUI_ConfirmDialog* question = GUI_ConfirmDialog::GetOpen();
+    ASSERT_NE(question, nullptr) << "a moved module left without asking";
+    EXPECT_EQ(game.GetModeId(), GUI_ShipDesignGUI::kModeId);
+    MoveMouse(2, 2);
+    const std::vector<uint8_t> asked = ReadFrame(0, 0, sw, sh);
+    int changed = 0, all = 0;
+    for (int y = std::max(0, question->top); y < std::min(sh, question->bottom); ++y)
+        for (int x = std::max(0, question->left); x < std::min(sw, question->right); ++x, ++all) {
+            const size_t i = (static_cast<size_t>(y) * sw + x) * 4;
+            changed += std::abs(before[i] - asked[i]) + std::abs(before[i + 1] - asked[i + 1]) +
+                           std::abs(before[i + 2] - asked[i + 2]) > 30;
+        }
+    EXPECT_GE(changed * 4, all) << "the question is not drawn";
+    ClickOn(*question->GetYesButton());
+    Frames(2);
+    EXPECT_EQ(game.GetModeId(), 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(GLWindow, GLShipDesignerAtSize,
+                         ::testing::Values(std::pair<int, int>{1024, 768}, std::pair<int, int>{1280, 800}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });

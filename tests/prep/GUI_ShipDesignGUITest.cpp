@@ -222,6 +222,62 @@ TEST_F(ShipDesigner, DropsLandUnderThePointerOrOnTheNearestEmptySlotWithin50Pixe
     EXPECT_TRUE(GUI_ShipDesignGUI::GetInstance().IsModified());
 }
 
+// Only a drop that leaves the slots holding something else marks the design
+// changed: a click on a fitted module (taken up and put back), a module let
+// go on a slot of the same type, nowhere, or refused, leave it as its file
+// has it; a swap of two others, a fit, a module dragged out, change it.
+TEST_F(ShipDesigner, OnlyADropThatChangesWhatTheSlotsHoldMarksTheDesignChanged)
+{
+    GUI_ShipDesignGUI& designer = GUI_ShipDesignGUI::GetInstance();
+    G().DropOnSlot("cruiser_armour", 0);
+    G().DropOnSlot("cruiser crew", 1);
+    G().DropOnSlot("cruiser_armour", 2);
+    G().DropOnSlot("cruiser_laser", 8);
+    ASSERT_EQ(G().TypeIn(1), "cruiser crew");
+    ASSERT_EQ(G().TypeIn(8), "cruiser_laser");
+    const auto centreOf = [](const GUI_ShipSlot* slot) { return std::make_pair(slot->GetCentreX(), slot->GetCentreY()); };
+    const auto drag = [&](int from, int to) {
+        const auto [fx, fy] = centreOf(G().Slot(from));
+        const auto [tx, ty] = centreOf(G().Slot(to));
+        G().Drag(fx, fy, tx, ty);
+    };
+    designer.SetModified(false);
+    const float cost = Design().GetCost();
+    const size_t modules = Design().GetModules().size();
+
+    const auto unchanged = [&](const char* what) {
+        EXPECT_FALSE(designer.IsModified()) << what;
+        EXPECT_EQ(G().TypeIn(0), "cruiser_armour") << what;
+        EXPECT_EQ(G().TypeIn(1), "cruiser crew") << what;
+        EXPECT_EQ(G().TypeIn(2), "cruiser_armour") << what;
+        EXPECT_EQ(G().TypeIn(8), "cruiser_laser") << what;
+        EXPECT_FLOAT_EQ(Design().GetCost(), cost) << what;
+        EXPECT_EQ(Design().GetModules().size(), modules) << what;
+    };
+    G().ClickOn(*G().Slot(1));
+    unchanged("a click on a fitted module");
+    drag(0, 2);
+    unchanged("armour swapped with armour");
+    G().DropOnSlot("cruiser crew", 1);
+    unchanged("crew from the picker on crew");
+    G().DragFromPicker("cruiser_armour", 100.0f, 600.0f);
+    unchanged("armour from the picker let go far from every slot");
+    drag(8, 1);
+    unchanged("a turret weapon refused by a standard slot");
+
+    drag(0, 1);
+    EXPECT_TRUE(designer.IsModified()) << "armour and crew swapped";
+    EXPECT_EQ(G().TypeIn(0), "cruiser crew");
+    designer.SetModified(false);
+    G().DropOnSlot("cruiser_armour", 3);
+    EXPECT_TRUE(designer.IsModified()) << "armour fitted on an empty slot";
+    designer.SetModified(false);
+    const auto [x, y] = centreOf(G().Slot(3));
+    G().Drag(x, y, 100.0f, 600.0f);
+    EXPECT_EQ(G().TypeIn(3), "");
+    EXPECT_TRUE(designer.IsModified()) << "armour dragged out of the design";
+}
+
 TEST_F(ShipDesigner, StackedModulesLoseEffectivenessByClassNotByName)
 {
     GUI_ShipBlueprint& blueprint = *GUI_ShipBlueprint::GetOpen();

@@ -169,8 +169,13 @@ void GUI_Campaign::Render()
     GUI_WindowManager::GetInstance().UpdateWindows();
     // A ship tile let go this frame moves once no window walks its tiles.
     GUI_CampaignFleetDetails::ProcessDrop();
-    // A merge set up by a drop this frame is carried out once all is drawn;
-    // the planets rebuild their rows on the next frame.
+}
+
+void GUI_Campaign::AfterFrameDrawn()
+{
+    // A merge set up by a drop this frame is carried out once all is drawn:
+    // the frame shows both fleets, the next one the merged fleet, its
+    // planet's rows rebuilt and the windows of the fleet that went closed.
     if (SIM_CampaignFleetMerger::ExecuteMerge())
         for (GUI_Encounter* view : GUI_Encounter::GetAll())
             view->dirty = true;

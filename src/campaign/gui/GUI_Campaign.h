@@ -21,6 +21,7 @@ public:
     static GUI_Campaign& GetInstance();
 
     void Render() override;
+    void AfterFrameDrawn() override;
     void ListOwnControls(std::vector<const GUIButtonList*>& lists) const override;
     void OnKeyDown(int code) override;
     void Update() override;

@@ -2,15 +2,19 @@
 // zoomed in on the homeworld, a fleet's window, Build, and the fleet's map
 // icon then dropped on another fleet there while the shipyard shows it; and
 // Escape taking the fleet, ship and log windows down one by one before it
-// asks to quit.
+// asks to quit; at 1024 x 768 and 1280 x 800, a carried fleet scrolling the
+// map at every edge over the window there, and a merge carried out once the
+// frame that saw its drop is drawn.
 #include "CampaignBattleRoad.h"
 
+#include "campaign/gui/GUI_CampaignControlPanelTop.h"
 #include "campaign/gui/GUI_CampaignFleetDetails.h"
 #include "campaign/gui/GUI_CampaignFleetManager.h"
 #include "campaign/gui/GUI_CampaignManagerStrip.h"
 #include "campaign/gui/GUI_CampaignShipDetails.h"
 #include "campaign/gui/GUI_CampaignShipIcon.h"
 #include "campaign/gui/GUI_FleetRename.h"
+#include "campaign/gui/GUI_RecruitmentManager.h"
 #include "campaign/gui/GUI_ShipsLog.h"
 #include "campaign/sim/SIM_Campaign.h"
 #include "campaign/sim/SIM_CampaignProgress.h"
@@ -25,6 +29,8 @@
 #include "support/DrawnOver.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -403,3 +409,203 @@ TEST(GLCampaignWindowsRoad, AtTheWidestZoomZoomOutIsGreyedAndACarriedFleetTakesT
     GUI_Campaign::QuitCampaignToMenu();
     Settle();
 }
+
+namespace {
+
+// The campaign in a window of the given size, settled on the title.
+class GLCampaignAtSize : public ::testing::TestWithParam<std::pair<int, int>> {
+protected:
+    void SetUp() override
+    {
+        const auto [width, height] = GetParam();
+        m_play = std::make_unique<WindowedGame>(WindowedGameSetup{.seed = 29, .windowWidth = width,
+                                                                  .windowHeight = height, .desktopWidth = width,
+                                                                  .desktopHeight = height, .unheldFrames = true,
+                                                                  .noLessons = true});
+        ASSERT_TRUE(m_play->Started());
+        Settle();
+        ASSERT_EQ(D3DEngine::GetInstance().GetScreenWidth(), width);
+        ASSERT_EQ(D3DEngine::GetInstance().GetScreenHeight(), height);
+    }
+    void TearDown() override { m_play.reset(); }
+
+    std::unique_ptr<WindowedGame> m_play;
+};
+
+// The left button let go at the point, before the next frame runs.
+void QueueLeftUp(int x, int y)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    PushSdlEvent(e);
+}
+
+} // namespace
+
+// A fleet carried to any edge of the screen takes the map along whatever
+// window stands there under the pointer: the counter bar at the top, the
+// control bar at the bottom, a manager at either side. The camera moves and
+// so does what the screen shows of the map between them; held over a
+// manager clear of the edge, neither moves.
+TEST_P(GLCampaignAtSize, ACarriedFleetTakesTheMapAlongAtEveryEdgeWhateverWindowStandsThere)
+{
+    const auto [width, height] = GetParam();
+    GUI_CampaignMap* map = CreateCampaignFromTitle("edges");
+    ASSERT_NE(map, nullptr);
+    // A fleet at the planet nearest the map's middle, the camera on it: room
+    // to scroll every way.
+    SIM_CampaignEncounter* home = nullptr;
+    float nearest = 0.0f;
+    for (SIM_CampaignEncounter* e : map->GetCampaign()->GetEncounters()) {
+        const float dx = map->EncounterX(e) - map->GetCampaign()->mapSizeX * 0.5f;
+        const float dy = map->EncounterY(e) - map->GetCampaign()->mapSizeY * 0.5f;
+        if (!home || dx * dx + dy * dy < nearest)
+            home = e, nearest = dx * dx + dy * dy;
+    }
+    ASSERT_NE(home, nullptr);
+    SIM_CampaignFleet* fleet = MakeTestFleet(home);
+    map->focusX = map->EncounterX(home);
+    map->focusY = map->EncounterY(home);
+    map->CameraChanged();
+    RunGameFrames(2);
+
+    // The fleet and recruitment managers moved to the screen's sides, halfway down.
+    ClickCentre(map->GetBottomPanel()->GetManagerButton(0));
+    ClickCentre(map->GetBottomPanel()->GetManagerButton(2));
+    GUI_WindowBase* leftSide = GUI_CampaignFleetManager::GetOpen();
+    GUI_WindowBase* rightSide = GUI_RecruitmentManager::GetOpen();
+    ASSERT_TRUE(leftSide && rightSide);
+    leftSide->MoveTo(0.0f, static_cast<float>((height - leftSide->height) / 2));
+    rightSide->MoveTo(static_cast<float>(width - rightSide->width), static_cast<float>((height - rightSide->height) / 2));
+    RunGameFrames(2);
+    GUI_PlayerFleetIcon* icon = FleetIconOf(fleet);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(icon->left > leftSide->right && icon->right < rightSide->left) << "a manager covers the fleet";
+    // The map between the windows and the bars, where the camera's moves show.
+    const GRect ground{leftSide->right + 10, map->FreeTop() + 10, rightSide->left - 10, map->FreeBottom() - 10};
+
+    int atX = (icon->left + icon->right) / 2, atY = (icon->top + icon->bottom) / 2;
+    MoveMouse(atX, atY);
+    SetMouseButton(atX, atY, true);
+    constexpr int kHeld = 30;
+    struct Held {
+        float dx, dy; // how far the camera went, in map units
+        int changed;  // pixels of the ground that changed meanwhile
+    };
+    // Carried in steps to (x, y), or to 100 pixels short of it along (sx, sy)
+    // and from there to it in one move, as a quick hand takes it to an
+    // edge: the last frame before the edge sees the fleet well clear of it.
+    const auto holdAt = [&](int x, int y, int sx = 0, int sy = 0) {
+        const int nearX = x - 100 * sx, nearY = y - 100 * sy;
+        for (int i = 1; i <= 6; ++i)
+            MoveMouse(atX + (nearX - atX) * i / 6, atY + (nearY - atY) * i / 6);
+        MoveMouse(x, y);
+        atX = x, atY = y;
+        const float fx = map->focusX, fy = map->focusY;
+        const TextureData before = NextFramePicture();
+        RunGameFrames(kHeld);
+        const TextureData after = NextFramePicture();
+        return Held{map->focusX - fx, map->focusY - fy, DifferingPixels(before, after, ground, 60)};
+    };
+    const Held still = holdAt(leftSide->right - 60, (leftSide->top + leftSide->bottom) / 2);
+    ASSERT_TRUE(icon->IsDragging());
+    EXPECT_FLOAT_EQ(still.dx, 0.0f);
+    EXPECT_FLOAT_EQ(still.dy, 0.0f);
+
+    // At least half the edge's pace over the frames held.
+    const float least = kHeld * GUI_CampaignMap::kScrollPixels / map->zoom * 0.5f;
+    struct Edge {
+        const char* name;
+        int x, y;
+        const GUI_WindowBase* under;
+        int sx, sy;
+    };
+    const Edge edges[] = {
+        {"the top edge over the counter bar", width / 2 + 60, 1, map->GetTopPanel(), 0, -1},
+        {"the left edge over the fleet manager", 1, (leftSide->top + leftSide->bottom) / 2, leftSide, -1, 0},
+        {"the bottom edge over the control bar", width / 2 + 60, height - 2, map->GetBottomPanel(), 0, 1},
+        {"the right edge over the recruitment manager", width - 2, (rightSide->top + rightSide->bottom) / 2,
+         rightSide, 1, 0},
+    };
+    for (const Edge& edge : edges) {
+        ASSERT_TRUE(edge.under->visible && edge.under->Contains(static_cast<float>(edge.x), static_cast<float>(edge.y)))
+            << edge.name << ": no window there";
+        const Held held = holdAt(edge.x, edge.y, edge.sx, edge.sy);
+        ASSERT_TRUE(icon->IsDragging()) << edge.name;
+        EXPECT_GE(held.dx * static_cast<float>(edge.sx) + held.dy * static_cast<float>(edge.sy), least)
+            << edge.name << ": the map did not follow the fleet (" << held.dx << ", " << held.dy << ")";
+        EXPECT_FLOAT_EQ(edge.sx == 0 ? held.dx : held.dy, 0.0f) << edge.name;
+        EXPECT_GT(held.changed, std::max(4 * still.changed, ground.Width() * ground.Height() / 20))
+            << edge.name << ": the map on the screen stayed (" << held.changed << " pixels changed, "
+            << still.changed << " without a scroll)";
+    }
+
+    // Let go on the planet it came from: it stays there.
+    const GUI_Encounter* own = map->FindView(home);
+    const int homeX = static_cast<int>(own->CentreX()), homeY = static_cast<int>(own->CentreY());
+    for (int i = 1; i <= 6; ++i)
+        MoveMouse(atX + (homeX - atX) * i / 6, atY + (homeY - atY) * i / 6);
+    SetMouseButton(homeX, homeY, false);
+    RunGameFrames(2);
+    EXPECT_EQ(fleet->location, home);
+    GUI_Campaign::QuitCampaignToMenu();
+    Settle();
+}
+
+// A fleet dropped on another is merged once the frame is drawn whole: the
+// frame that sees the drop still shows the dropped fleet's window, and by
+// the time that frame is shown the fleet has joined the other; the next
+// frame no longer draws its window.
+TEST_P(GLCampaignAtSize, AFleetDroppedOnAnotherIsMergedOnceTheFrameIsDrawn)
+{
+    GUI_CampaignMap* map = CreateCampaignFromTitle("mergeorder");
+    ASSERT_NE(map, nullptr);
+    SIM_CampaignEncounter* home = map->GetCampaign()->GetHomeworldEncounter();
+    SIM_CampaignFleet* a = MakeTestFleet(home);
+    SIM_CampaignFleet* b = MakeTestFleet(home);
+    const int aId = a->id;
+    RunGameFrames(2);
+    ClickCentre(FleetIconOf(a));
+    GUI_CampaignFleetDetails* details = GUI_CampaignFleetDetails::FindForFleet(a);
+    ASSERT_NE(details, nullptr);
+    // The window above the planet's fleets, clear of both.
+    details->MoveTo(10.0f, static_cast<float>(map->FreeTop() + 5));
+    RunGameFrames(2);
+    const GUI_PlayerFleetIcon* from = FleetIconOf(a);
+    const GUI_PlayerFleetIcon* onto = FleetIconOf(b);
+    ASSERT_TRUE(from && onto);
+    ASSERT_LT(details->bottom, std::min(from->top, onto->top)) << "the fleet's window covers the fleets";
+    const GRect window{details->left, details->top, details->right, details->bottom};
+
+    const int fx = (from->left + from->right) / 2, fy = (from->top + from->bottom) / 2;
+    const int tx = (onto->left + onto->right) / 2, ty = (onto->top + onto->bottom) / 2;
+    MoveMouse(fx, fy);
+    SetMouseButton(fx, fy, true);
+    for (int i = 1; i <= 8; ++i)
+        MoveMouse(fx + (tx - fx) * i / 8, fy + (ty - fy) * i / 8);
+    ASSERT_NE(SIM_CampaignProgress::GetInstance().FindFleet(aId), nullptr);
+
+    QueueLeftUp(tx, ty);
+    bool mergedWhenShown = false;
+    const TextureData dropped = NextFramePicture(
+        [&] { mergedWhenShown = SIM_CampaignProgress::GetInstance().FindFleet(aId) == nullptr; });
+    const TextureData next = NextFramePicture();
+    EXPECT_TRUE(mergedWhenShown) << "the merge waited past the frame that saw the drop";
+    EXPECT_EQ(SIM_CampaignProgress::GetInstance().FindFleet(aId), nullptr);
+    EXPECT_EQ(b->GetShips().size(), 2u);
+    EXPECT_GT(DifferingPixels(dropped, next, window, 60), window.Width() * window.Height() / 10)
+        << "the frame that saw the drop did not draw the dropped fleet's window, or the next frame still did";
+    GUI_Campaign::QuitCampaignToMenu();
+    Settle();
+}
+
+INSTANTIATE_TEST_SUITE_P(GLWindow, GLCampaignAtSize,
+                         ::testing::Values(std::pair<int, int>{1024, 768}, std::pair<int, int>{1280, 800}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
