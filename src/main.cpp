@@ -8,6 +8,7 @@
 #include "engine/GCommandLine.h"
 #include "engine/GDebugLog.h"
 #include "engine/GSafeFile.h"
+#include "engine/TextHelpers.h"
 #include "gui/GUI_Tutorial.h"
 #include "platform/ErrorMessage.h"
 #include "platform/HeapTrim.h"
@@ -64,7 +65,7 @@ int main(int argc, char** argv)
         *path = APP_UserFolders::FromStartFolder(given);
         if (path->empty() && !given.empty()) {
             fprintf(stderr, "%s is a relative path and the folder the game was started in is gone\n",
-                    given.c_str());
+                    ShownOnTerminal(given).c_str());
             return GameArguments::kUsageStatus;
         }
     }
@@ -110,7 +111,7 @@ int main(int argc, char** argv)
     if (!args.deploy.empty()) {
         SIM_Scenario* scenario = SIM_Scenario::FindByName(args.deploy);
         if (!scenario) {
-            fprintf(stderr, "No such scenario to deploy for: %s\n", args.deploy.c_str());
+            fprintf(stderr, "No such scenario to deploy for: %s\n", ShownOnTerminal(args.deploy).c_str());
             game.Shutdown();
             return GameArguments::kUsageStatus;
         }

@@ -392,8 +392,11 @@ bool Game::Init(const GameStartOptions& options)
     GDebugLog::GetInstance().Open(GetUserPath(USER));
     SetAssertBuildText(kVersionText);
     LOG_DEBUG(StrFormat("QLM Debug File. App version %s", kVersionText));
-    // Writes killed half way leave their temporaries; nothing else will.
+    // Writes killed half way leave their temporaries; nothing else will:
+    // the player folder's and those beside the install record.
     GSafeFile::RemoveStaleTemporaries(GetUserPath(USER));
+    if (const std::string record = InstallConfigFilePath(); !record.empty())
+        GSafeFile::RemoveStaleTemporaries(record.substr(0, record.rfind('/')));
     APP_SaveNotice::GetInstance().Install();
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd))

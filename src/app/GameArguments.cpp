@@ -21,17 +21,6 @@ bool ReadFrameCount(const std::string& text, int& out)
     return true;
 }
 
-// A value as a wrong one is shown on the terminal: bounded, and without
-// the control bytes that would command it.
-std::string Shown(const std::string& value)
-{
-    std::string out = value.substr(0, 80);
-    for (char& c : out)
-        if (IsControlCharacter(static_cast<unsigned char>(c)))
-            c = '?';
-    return out + (value.size() > 80 ? "..." : "");
-}
-
 const GameArguments::Option* Find(const std::string& name)
 {
     for (const GameArguments::Option& option : GameArguments::Options())
@@ -133,7 +122,7 @@ GameArguments::Outcome GameArguments::Parse(int argc, const char* const* argv, s
         const std::string name = argv[i];
         const Option* option = Find(name);
         if (!option)
-            return wrong("Unknown option: " + Shown(name));
+            return wrong("Unknown option: " + ShownOnTerminal(name));
         if (!option->value) {
             option->take(*this, std::string());
             if (option->outcome != Outcome::RUN)
@@ -151,7 +140,7 @@ GameArguments::Outcome GameArguments::Parse(int argc, const char* const* argv, s
         if (value.empty())
             return wrong(StrFormat("%s is given an empty value: it needs %s", option->name, option->needs));
         if (!option->take(*this, value))
-            return wrong(StrFormat("%s %s: it needs %s", option->name, Shown(value).c_str(), option->needs));
+            return wrong(StrFormat("%s %s: it needs %s", option->name, ShownOnTerminal(value).c_str(), option->needs));
     }
     return Outcome::RUN;
 }

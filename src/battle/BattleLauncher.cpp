@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "engine/GDebugLog.h"
+#include "engine/TextHelpers.h"
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_FleetLimits.h"
@@ -62,7 +63,7 @@ bool BattleLauncher::Launch(const BattleLaunchRequest& request, const std::strin
     };
     SIM_Scenario* scenario = SIM_Scenario::FindByName(request.scenario);
     if (!scenario)
-        return fail("No such scenario for the battle: " + request.scenario);
+        return fail("No such scenario for the battle: " + ShownOnTerminal(request.scenario));
     const std::string fleet = fleetFile.empty() ? std::string(kDefaultFleet) : fleetFile;
     // The file is read once, by the start: its faults are told once, and the
     // fleet checked is the fleet that fights.

@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <memory>
 
-// How often something that windows show (the running campaign) has changed.
-// Its owner notes every change; a window that shows it follows the count
-// (GUI_WindowBase::FollowChanges) and is told once (OnSubjectChanged) before
-// it is next updated, drawn, clicked or given a key, however the change was
-// made. Windows hold a weak token, never the count: once its owner is gone
-// they hear nothing more.
+// How often something that windows show (the running campaign, a ship's
+// orders) has changed. Its owner notes every change; a window that shows it
+// follows the count (GUI_WindowBase::FollowChanges) and is told once
+// (OnSubjectChanged) before it is next updated, drawn, clicked or given a
+// key, however the change was made. Windows hold a weak token, never the
+// count: once its owner is gone they hear nothing more.
 class GChangeCount {
 public:
     GChangeCount() = default;

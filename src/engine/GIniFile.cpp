@@ -384,7 +384,10 @@ void GIniFile::SetRead(const std::string& key, const std::string& value, bool nu
     // A comment line ("// ...") is no entry, NUL or not.
     if (nulCut && key[0] != '/' && m_nulLines++ == 0)
         m_firstNulKey = key.substr(0, 40);
+    const size_t before = m_entries.size();
     Set(key.c_str(), value.c_str());
+    if (m_entries.size() > before)
+        m_entries.back().nulCut = nulCut;
 }
 
 void GIniFile::SetRect(const char* key, int left, int top, int right, int bottom)
@@ -450,16 +453,24 @@ std::string GivenAgainText(size_t count, const std::string& first)
 
 void GIniFile::TellCutEntries() const
 {
+    for (const std::string& line : CutEntriesLines())
+        LOG_ERROR(line);
+}
+
+std::vector<std::string> GIniFile::CutEntriesLines() const
+{
+    std::vector<std::string> lines;
     if (m_cutEntries > 0)
-        LOG_ERROR(StrFormat("%s [%s]: %zu keys or values longer than %zu or %zu characters cut to that (the first: "
-                            "\"%s\")",
-                            m_fileName.c_str(), m_section.c_str(), m_cutEntries, kMaxKey, kMaxValue,
-                            m_firstCutKey.c_str()));
+        lines.push_back(StrFormat("%s [%s]: %zu keys or values longer than %zu or %zu characters cut to that (the "
+                                  "first: \"%s\")",
+                                  m_fileName.c_str(), m_section.c_str(), m_cutEntries, kMaxKey, kMaxValue,
+                                  m_firstCutKey.c_str()));
     // A NUL is no character of a text file: what follows it on its line is
     // not read, and a rewrite of the section leaves it out.
     if (m_nulLines > 0)
-        LOG_ERROR(StrFormat("%s [%s]: %zu lines hold a NUL byte, each read up to it (the first: \"%s\")",
-                            m_fileName.c_str(), m_section.c_str(), m_nulLines, m_firstNulKey.c_str()));
+        lines.push_back(StrFormat("%s [%s]: %zu lines hold a NUL byte, each read up to it (the first: \"%s\")",
+                                  m_fileName.c_str(), m_section.c_str(), m_nulLines, m_firstNulKey.c_str()));
+    return lines;
 }
 
 std::vector<bool> GIniFile::EntriesGivenAgain() const
@@ -734,6 +745,25 @@ float GIniFile::GetFloatInRange(const char* key, float low, float high, float de
     return bounded;
 }
 
+GIniFile::FlagRead GIniFile::GetFlag(const char* key) const
+{
+    const Entry* e = Find(key);
+    if (!e)
+        return FlagRead::MISSING;
+    if (e->value == "0")
+        return FlagRead::OFF;
+    if (e->value == "1")
+        return FlagRead::ON;
+    // What a NUL left of the line is told as that line: no second word.
+    return e->nulCut ? FlagRead::MISSING : FlagRead::NOT_A_FLAG;
+}
+
+bool GIniFile::IsNulCut(const char* key) const
+{
+    const Entry* e = Find(key);
+    return e && e->nulCut;
+}
+
 bool GIniFile::HasKey(const char* key) const
 {
     return Find(key) != nullptr;
@@ -804,11 +834,13 @@ bool GIniFile::SplitSections(const char* fileName, SectionTexts& out)
     out.lines.clear();
     out.fileName = fileName ? fileName : "";
     out.cutOff = false;
+    out.hasContent = false;
     out.repeated = Repeats();
     std::string text;
     if (!fileName || !ReadWholeFile(fileName, text, kMaxIniFileBytes))
         return false;
     out.cutOff = !text.empty() && text.back() != '\n';
+    out.hasContent = HasContent(text);
     std::string* block = nullptr;
     size_t pos = 0;
     while (pos < text.size()) {

@@ -62,6 +62,16 @@ public:
     // what the caller does instead, and there is no value.
     std::optional<int> GetRequiredIntInRange(const char* key, int low, int high, const char* instead) const;
     float GetFloatInRange(const char* key, float low, float high, float defaultValue) const;
+    // A flag the game writes as 0 or 1, read without a line: ON or OFF as
+    // written; MISSING without the key, and for a line a NUL byte cut short
+    // of a 0 or 1 (TellCutEntries tells that line); NOT_A_FLAG for anything
+    // else ("-1", "2", "1e308", blank), which the reader takes as its
+    // default, the conservative reading, and tells once for the file.
+    enum class FlagRead { MISSING, OFF, ON, NOT_A_FLAG };
+    FlagRead GetFlag(const char* key) const;
+    // Whether the key's line was cut short by a NUL byte (TellCutEntries
+    // tells such lines), so that its reader says nothing more of its value.
+    bool IsNulCut(const char* key) const;
     bool HasKey(const char* key) const;
     // Tells in one line (file, section, count and the first) the entries
     // whose key no lookup of this reader asked for (nor GetNextEntry went
@@ -76,6 +86,9 @@ public:
     // for lines a NUL byte cut short, for a reader that tells its unknown
     // keys its own way.
     void TellCutEntries() const;
+    // The lines TellCutEntries writes, for a reader that decides itself
+    // whether to tell them.
+    std::vector<std::string> CutEntriesLines() const;
     // Which entries give a key an earlier entry gave (no lookup reaches them).
     std::vector<bool> EntriesGivenAgain() const;
     // For a reader that walks every entry of a section whose keys each name
@@ -156,6 +169,7 @@ public:
         std::unordered_map<std::string, std::string> lines; // by header line, "[name]"
         std::string fileName; // named in the lines a section logs
         bool cutOff = false;  // the text ends inside its last line, as IsCutOff
+        bool hasContent = false; // anything but blanks (HasContent)
         Repeats repeated;     // blocks left out
     };
     static bool SplitSections(const char* fileName, SectionTexts& out);
@@ -177,6 +191,7 @@ private:
         std::string key;
         std::string value;
         mutable bool asked = false; // a lookup of its key found it
+        bool nulCut = false;        // read from a line a NUL byte cut short
     };
     const Entry* Find(const char* key) const;
     void ParseLines(const std::string& text);

@@ -125,6 +125,16 @@ std::string TrimTrailingWhitespace(const std::string& text)
     return s;
 }
 
+std::string ShownOnTerminal(const std::string& value)
+{
+    constexpr size_t kShown = 80;
+    std::string out = value.substr(0, kShown);
+    for (char& c : out)
+        if (IsControlCharacter(static_cast<unsigned char>(c)))
+            c = '?';
+    return out + (value.size() > kShown ? "..." : "");
+}
+
 std::string ShortenText(const std::string& text)
 {
     if (text.size() <= 23)

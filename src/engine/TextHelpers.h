@@ -24,6 +24,9 @@ std::string ControlCharacterName(unsigned int code);
 // UTF-8) shown by its name in angle brackets, so that a value from a file
 // can be echoed to a terminal or a log without acting there.
 std::string EscapeControlCharacters(const std::string& text);
+// A value from the command line as a refusal shows it on the terminal: its
+// first 80 characters ("..." after them), each control character as '?'.
+std::string ShownOnTerminal(const std::string& value);
 std::string ShortenText(const std::string& text);
 int RoundToInt(float x);
 // Replaces every occurrence of search in text. Occurrences inside inserted

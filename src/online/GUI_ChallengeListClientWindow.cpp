@@ -130,7 +130,7 @@ void GUI_ChallengeListClientWindow::Reload(bool download)
             const std::string temp = SIM_Server::MakeTempFileName();
             std::string text;
             const bool ok = !temp.empty() && server.GetChallengeList(temp) &&
-                            SIM_ChallengeDatabase::ReadListFile(temp, text);
+                            SIM_ChallengeDatabase::ReadDownloadedList(temp, text);
             if (!temp.empty())
                 std::remove(temp.c_str());
             if (ok)

@@ -4,14 +4,27 @@
 #include "engine/GHttpClient.h"
 #include "engine/GDebugLog.h"
 #include "engine/GFileHelpers.h"
+#include "engine/GIniFile.h"
 #include "engine/GSafeFile.h"
 #include "engine/MarkedLines.h"
 #include "engine/StrFormat.h"
+#include "engine/TextHelpers.h"
 #include "online/SIM_Server.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <unordered_map>
+#include <unordered_set>
+
+namespace {
+// A line of bytes, named so that a log line shows it: at most 80 characters.
+std::string ShortenForLog(const std::string& text)
+{
+    constexpr size_t kShown = 80;
+    return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+}
+} // namespace
 
 SIM_ChallengeDatabase& SIM_ChallengeDatabase::GetInstance()
 {
@@ -42,6 +55,14 @@ void SIM_ChallengeDatabase::Clear()
 
 SIM_ChallengeDatabase::Records SIM_ChallengeDatabase::ParseRecords(const std::string& text, const std::string& source)
 {
+    Records out = ParseAll(text, source);
+    if (out.size() > kMaxRecords)
+        out.erase(out.begin(), out.end() - static_cast<long>(kMaxRecords));
+    return out;
+}
+
+SIM_ChallengeDatabase::Records SIM_ChallengeDatabase::ParseAll(const std::string& text, const std::string& source)
+{
     Records out;
     size_t refused = 0;
     std::string first;
@@ -60,12 +81,21 @@ SIM_ChallengeDatabase::Records SIM_ChallengeDatabase::ParseRecords(const std::st
         LOG_ERROR(StrFormat("%s: %zu challenge lines are no challenge, left out (the first has %s)", source.c_str(),
                             refused,
                             first.empty() ? StrFormat("more than %zu bytes", kMaxLine).c_str() : first.c_str()));
-    if (out.size() > kMaxRecords)
-        out.erase(out.begin(), out.end() - static_cast<long>(kMaxRecords));
     return out;
 }
 
+size_t SIM_ChallengeDatabase::MaxListFileBytes()
+{
+    return kMaxRecords * SIM_ChallengeRecord::LongestLine();
+}
+
 bool SIM_ChallengeDatabase::ReadListFile(const std::string& path, std::string& text)
+{
+    // A longer file is none of ours: ReadWholeFile tells it and keeps it.
+    return ReadWholeFile(path, text, MaxListFileBytes());
+}
+
+bool SIM_ChallengeDatabase::ReadDownloadedList(const std::string& path, std::string& text)
 {
     text.clear();
     std::error_code ec;
@@ -100,10 +130,41 @@ void SIM_ChallengeDatabase::ReadFile()
 {
     Clear();
     std::string text;
-    if (m_folder.empty() || !ReadListFile(GetPath(), text))
+    const std::string path = GetPath();
+    if (m_folder.empty() || !ReadListFile(path, text))
         return;
-    for (auto& r : ParseRecords(text, GetPath()))
-        Append(std::move(r));
+    // Every line the game writes is a challenge: anything else (garbage, a
+    // run of NULs) is damage, told once.
+    size_t stray = 0;
+    std::string firstStray;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t end = std::min(text.find('\n', pos), text.size());
+        const std::string line = text.substr(pos, end - pos);
+        if (GIniFile::HasContent(line) && !SIM_ChallengeRecord::IsRecordLine(line) && stray++ == 0)
+            firstStray = ShortenForLog(EscapeControlCharacters(line.substr(0, 40)));
+        pos = end + 1;
+    }
+    if (stray > 0)
+        LOG_ERROR(StrFormat("%s: %zu lines that are no challenge line (no \"##\" first) left out (the first: \"%s\")",
+                            path.c_str(), stray, firstStray.c_str()));
+    // The game writes each challenge once: a list given twice (pasted, put
+    // together by hand) keeps the first line of each id.
+    std::unordered_set<std::string> ids;
+    size_t again = 0;
+    std::string firstAgain;
+    for (auto& r : ParseAll(text, path)) {
+        if (ids.insert(r->id).second)
+            Append(std::move(r));
+        else if (again++ == 0)
+            firstAgain = r->id;
+    }
+    if (again > 0)
+        LOG_ERROR(StrFormat("%s: %zu challenges not read, left out: %s", path.c_str(), again,
+                            GivenAgainText(again, firstAgain).c_str()));
+    if (m_records.size() > kMaxRecords)
+        LOG_ERROR(StrFormat("%s: %zu older challenges before the newest %zu left out", path.c_str(),
+                            m_records.size() - kMaxRecords, kMaxRecords));
+    Trim();
 }
 
 void SIM_ChallengeDatabase::Load()
@@ -165,7 +226,7 @@ void SIM_ChallengeDatabase::MergeRecords(Records incoming)
 void SIM_ChallengeDatabase::MergeFile(const std::string& downloaded)
 {
     std::string text;
-    ReadListFile(downloaded, text);
+    ReadDownloadedList(downloaded, text);
     // The server's answer, whatever local file it came through.
     MergeText(text, SIM_Server::kChallengeListPath);
 }

@@ -12,9 +12,12 @@ class SIM_Server;
 // file is replaced only by a whole new list: a refresh that gets no answer
 // keeps it as it was, and only well-formed "##" lines ever become records, so
 // an error page or garbage adds nothing. At most kMaxRecords are kept (the
-// oldest go first) and a list file larger than any list of ours is refused
-// and deleted. Main thread only; the refresh worker downloads and reads the
-// answer into records, the merge here only looks ids up.
+// oldest go first), one per id. Reading never changes the file: what it held
+// that no list of ours holds is told once, and a file larger than any list
+// of ours is refused and kept as it was found; only a downloaded list past
+// the download cap is deleted. Main thread only; the refresh worker
+// downloads and reads the answer into records, the merge here only looks ids
+// up.
 class SIM_ChallengeDatabase {
 public:
     static constexpr const char* kListFile = "challengelist.txt";
@@ -69,11 +72,20 @@ public:
     // WhatIsWrong, or longer than kMaxLine) are left out and told in one line
     // naming source (the list file, the server's list) with their count.
     static Records ParseRecords(const std::string& text, const std::string& source);
-    // Reads a list file; false (and the file deleted) when it is larger
-    // than the biggest list the server may send.
+    // The most the list file can hold as the game writes it: kMaxRecords
+    // lines of the longest record.
+    static size_t MaxListFileBytes();
+    // Reads the player's list file; false when it is missing or refused (a
+    // folder, a device, longer than MaxListFileBytes), the refusal told once
+    // and the file kept as it was found.
     static bool ReadListFile(const std::string& path, std::string& text);
+    // Reads a downloaded list; false (and the download deleted) when it is
+    // larger than the biggest list the server may send.
+    static bool ReadDownloadedList(const std::string& path, std::string& text);
 
 private:
+    // ParseRecords without the bound on the count.
+    static Records ParseAll(const std::string& text, const std::string& source);
     void Append(std::unique_ptr<SIM_ChallengeRecord> record);
     void ReadFile();
     // Drops the oldest records past kMaxRecords.

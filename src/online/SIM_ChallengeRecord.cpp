@@ -62,8 +62,9 @@ bool IsDate(const std::string& text)
         return true;
     GTokenizer d(text, '-');
     const std::string year = d.NextString(), month = d.NextString(), day = d.NextString();
-    return d.AtEnd() && IsDigits(year, 4) && IsDigits(month, 2) && IsDigits(day, 2) && std::atoi(month.c_str()) <= 12 &&
-           std::atoi(day.c_str()) <= 31;
+    return d.AtEnd() && IsDigits(year, SIM_ChallengeRecord::kYearDigits) && IsDigits(month, 2) && IsDigits(day, 2) &&
+           std::atoi(month.c_str()) <= SIM_ChallengeRecord::kMaxMonth &&
+           std::atoi(day.c_str()) <= SIM_ChallengeRecord::kMaxDay;
 }
 } // namespace
 
@@ -146,6 +147,27 @@ std::string SIM_ChallengeRecord::ToLine() const
                      CleanBare(sender).c_str(), CleanBare(receiver).c_str(), Clean(taunt).c_str(), flag ? 1 : 0,
                      timesBeaten, attempts, difficulty, rating, Clean(map).c_str(), year, month, day,
                      Clean(race).c_str(), CleanBare(parentId).c_str());
+}
+
+// The year is what follows the century's two digits of the year part.
+static_assert(SIM_ChallengeRecord::kYearDigits == 4 && SIM_ChallengeRecord::kMaxYear == 99);
+
+size_t SIM_ChallengeRecord::LongestLine()
+{
+    static const size_t longest = [] {
+        SIM_ChallengeRecord r;
+        r.id = r.parentId = std::string(SIM_ChallengeFile::kMaxIdLength, 'x');
+        r.sender = r.receiver = r.map = r.race = std::string(kMaxName, 'x');
+        r.taunt = std::string(kMaxTauntText, 'x');
+        r.flag = true;
+        r.attempts = r.timesBeaten = kMaxCount;
+        r.difficulty = r.rating = kMaxStars;
+        r.year = kMaxYear;
+        r.month = kMaxMonth;
+        r.day = kMaxDay;
+        return r.ToLine().size();
+    }();
+    return longest;
 }
 
 void SIM_ChallengeRecord::UpdateCountsFrom(const SIM_ChallengeRecord& other)

@@ -30,6 +30,16 @@ public:
     static constexpr float kMaxStars = 5.0f;
     // The largest count a line holds (nine digits, as the reader takes them).
     static constexpr int kMaxCount = 999999999;
+    // A date's year part has at most kYearDigits digits, of which the first
+    // two (the century) are dropped: the year within its century.
+    static constexpr size_t kYearDigits = 4;
+    static constexpr int kMaxYear = 99;
+    static constexpr int kMaxMonth = 12;
+    static constexpr int kMaxDay = 31;
+    // The longest line ToLine writes for a record a list keeps (every field
+    // at the longest WhatIsWrong takes), its line end included: with the
+    // list's record bound, what the list file can hold.
+    static size_t LongestLine();
 
     // The record as one line of the list file, line end included.
     std::string ToLine() const;

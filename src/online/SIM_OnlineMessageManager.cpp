@@ -9,6 +9,7 @@
 #include "online/SIM_Server.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 SIM_OnlineMessageManager& SIM_OnlineMessageManager::GetInstance()
 {
@@ -99,6 +100,14 @@ void SIM_OnlineMessageManager::ReadSeen()
     if (counts.controlled > 0)
         LOG_ERROR(StrFormat("%s: %zu message lines hold control bytes (a NUL, an escape), read and kept without them",
                             m_seenPath.c_str(), counts.controlled));
+    if (counts.moreFields > 0)
+        LOG_ERROR(StrFormat("%s: %zu message lines have more than the %d fields of a message, the fields from the "
+                            "%dth on read as its text",
+                            m_seenPath.c_str(), counts.moreFields, Record::kFields, Record::kFields));
+    // The game writes each message once.
+    if (counts.again > 0)
+        LOG_ERROR(StrFormat("%s: %zu messages not read, left out: %s", m_seenPath.c_str(), counts.again,
+                            GivenAgainText(counts.again, std::to_string(counts.firstAgain)).c_str()));
     Trim();
 }
 
@@ -109,20 +118,30 @@ SIM_OnlineMessageManager::Records SIM_OnlineMessageManager::ParseLines(const std
     LineCounts none;
     LineCounts& c = counts ? *counts : none;
     Records out;
-    ForEachMarkedLine(text, kMaxLine, [&out, &c](const std::string& line) {
+    std::unordered_set<int> ids;
+    ForEachMarkedLine(text, kMaxLine, [&out, &c, &ids](const std::string& line) {
         auto record = std::make_unique<Record>();
-        // A line the game wrote ends with its quoted text: one that does not
-        // was cut or damaged, and is read as it stands.
-        if (line.size() < 2 || line.back() != '"')
-            ++c.unread;
-        if (!Record::FromLine(line, *record))
+        bool more = false;
+        if (!Record::FromLine(line, *record, &more))
             return;
+        // A line the game wrote has six fields and ends with its quoted
+        // text: one that does not was cut or damaged, and is read as it
+        // stands (its text running to the line's end).
+        if (more)
+            ++c.moreFields;
+        else if (line.size() < 2 || line.back() != '"')
+            ++c.unread;
         // Id 0 would be asked after for ever, and one above the server's own
         // would hide every message below it: not kept.
-        if (record->id == 0)
+        if (record->id == 0) {
             ++c.badIds;
-        else
+        } else if (!ids.insert(record->id).second) {
+            // A text given twice: the first line of each id is read.
+            if (c.again++ == 0)
+                c.firstAgain = record->id;
+        } else {
             out.push_back(std::move(record));
+        }
     }, &c.tooLong, &c.controlled);
     if (out.size() > kMaxStored) {
         c.beyond += out.size() - kMaxStored;
@@ -213,6 +232,10 @@ void SIM_OnlineMessageManager::TellAnswer(const std::string& path, const LineCou
         LOG_ERROR(StrFormat("%s: the server's answer held %zu message lines with control bytes (a NUL, an escape), "
                             "read without them",
                             path.c_str(), counts.controlled));
+    if (counts.moreFields > 0)
+        LOG_ERROR(StrFormat("%s: the server's answer held %zu message lines with more than the %d fields of a "
+                            "message, the fields from the %dth on read as the text",
+                            path.c_str(), counts.moreFields, Record::kFields, Record::kFields));
 }
 
 void SIM_OnlineMessageManager::MergeDownload(const std::string& text)

@@ -32,6 +32,9 @@ public:
         size_t badIds = 0;  // with no id the server gives (see FromLine), left out
         size_t beyond = 0;  // older messages past kMaxStored, left out
         size_t controlled = 0; // holding control bytes (a NUL, an escape), read without them
+        size_t moreFields = 0; // more fields than a message has, the rest read as the text
+        size_t again = 0;      // ids given again after their first, left out
+        int firstAgain = 0;
     };
     // The message lines of a text as records, at most kMaxStored (the last).
     static Records ParseLines(const std::string& text, LineCounts* counts = nullptr);

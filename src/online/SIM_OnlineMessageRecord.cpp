@@ -2,6 +2,7 @@
 
 #include "engine/GTokenizer.h"
 #include "engine/StrFormat.h"
+#include "engine/TextHelpers.h"
 
 #include <climits>
 
@@ -15,7 +16,7 @@ std::string Quoted(const std::string& value)
 }
 } // namespace
 
-bool SIM_OnlineMessageRecord::FromLine(const std::string& line, SIM_OnlineMessageRecord& r)
+bool SIM_OnlineMessageRecord::FromLine(const std::string& line, SIM_OnlineMessageRecord& r, bool* moreFields)
 {
     if (line.compare(0, 2, "##") != 0)
         return false;
@@ -28,7 +29,14 @@ bool SIM_OnlineMessageRecord::FromLine(const std::string& line, SIM_OnlineMessag
     r.date = t.NextString();
     r.field3 = t.NextString();
     r.sender = t.NextString();
-    r.text = t.NextString();
+    // The text is the last field: what follows it is more of it.
+    std::string text = t.NextField();
+    const bool more = !t.AtEnd();
+    while (!t.AtEnd())
+        text += std::string(",") + t.NextField();
+    r.text = TrimTrailingWhitespace(text);
+    if (moreFields)
+        *moreFields = more;
     return true;
 }
 

@@ -220,14 +220,12 @@ void GUI_BehaviourEditor::OK()
         const float float2 = m_slider2 ? value2 : order->float2;
         if (order->float1 == float1 && order->float2 == float2)
             continue;
-        order->float1 = float1;
-        order->float2 = float2;
+        icon->GetShip()->orders.SetNumbers(*order, float1, float2);
         changed = true;
     }
     // OK on what was there already is no change of the fleet.
     if (changed)
         GUI_DeploymentTools::GetInstance().MarkFleetChanged();
-    GUI_DeploymentDetails::Refresh();
     if (GetOpen() == this)
         CloseOpen();
 }

@@ -138,7 +138,6 @@ void GUI_BehaviourPicker::AddSelectedOrder()
     for (GUI_DeploymentIcon* icon : GetSelectedDeploymentIcons())
         if (icon->GetShip() && icon->GetShip() != ship)
             icon->GetShip()->orders.AddOrder(type->name, type->default1, type->default2);
-    GUI_DeploymentDetails::Refresh();
     GUI_DeploymentTools& tools = GUI_DeploymentTools::GetInstance();
     if (type->shipLinked)
         tools.StartPick(type);

@@ -172,6 +172,8 @@ GUI_DeploymentDetails::GUI_DeploymentDetails(SIM_DeployedShip* ship) : m_ship(sh
     // The record's going (a reload, the fleet cleared) closes the column; an
     // icon's removal moves it to another ship (ProcessPendingIconDeletions).
     Follow(m_ship);
+    if (ship)
+        FollowChanges(ship->orders.GetChanges());
     m_design = ship ? SIM_ShipDesign::Find(ship->design) : nullptr;
     QLM_ASSERT(m_design);
     if (const Room room = RoomNow(); room.area.left < room.area.right && room.height > 0) {

@@ -55,8 +55,9 @@ public:
     static void Close();
     static bool IsOpen();
     static SIM_DeployedShip* GetShown();
-    // Rebuilds the open window (before its next update or draw) after its
-    // ship's orders changed; safe from inside one of its rows' clicks.
+    // Rebuilds the open window (before its next update or draw): its ship
+    // renamed, or its box replaced. A change of the ship's orders needs no
+    // call: the column follows them (OnSubjectChanged), whatever changed them.
     static void Refresh();
 
     // The design box under the order list (an unavailable design icon opens
@@ -73,6 +74,10 @@ public:
     ~GUI_DeploymentDetails() override;
 
     void Rebuild();
+    // The ship's orders changed (an order added, removed, aimed or given
+    // other numbers, or dropped with the ship it named): the rows are made
+    // again before any click reaches one.
+    void OnSubjectChanged() override { Rebuild(); }
     void Update() override;
     // Its ship's box follows it: the box goes with the column.
     GLifetime lifetime;

@@ -431,11 +431,7 @@ std::vector<SIM_DeployedShip*> GUI_DeploymentGUI::PlacedShips() const
 
 bool GUI_DeploymentGUI::WriteDeploymentFile(const std::string& path) const
 {
-    const bool written = ::WriteDeploymentFile(path, std::string(), PlacedShips());
-    // Writing drops the orders still without their ship: the column shows
-    // what is left, never a row of an order gone.
-    GUI_DeploymentDetails::Refresh();
-    return written;
+    return ::WriteDeploymentFile(path, std::string(), PlacedShips());
 }
 
 bool GUI_DeploymentGUI::SaveDeploymentAs(const std::string& name)
@@ -447,7 +443,6 @@ bool GUI_DeploymentGUI::SaveDeploymentAs(const std::string& name)
     const std::string path = GetSaveFolder() + name + ".txt";
     if (safe && m_editingAIFleet) {
         const bool saved = GUI_ContentSave::SaveAndTell(path, FormatDeploymentFile(std::string(), PlacedShips())).saved;
-        GUI_DeploymentDetails::Refresh();
         if (!saved)
             return false;
     } else if (!safe || !WriteDeploymentFile(path)) {
@@ -555,8 +550,8 @@ void GUI_DeploymentGUI::UpdateFightButton()
         m_fightTooltipKey = SIM_FleetLimits::FightTooltipKey(code);
     else if (m_playerFleet->GetShips().empty())
         m_fightTooltipKey = "GUI_DEPLOYMENT_FIGHT_NOSHIPS";
-    else if (GUI_DeploymentTools::GetInstance().IsPicking())
-        m_fightTooltipKey = "GUI_DEPLOYMENT_FIGHT_PICKING";
+    else if (const char* waiting = GUI_DeploymentTools::GetInstance().FightWaitReason())
+        m_fightTooltipKey = waiting;
     else
         m_fightTooltipKey = "GUI_DEPLOYMENT_FIGHT_TOOLTIP";
     const bool mayFight = m_fightTooltipKey == "GUI_DEPLOYMENT_FIGHT_TOOLTIP";
@@ -766,7 +761,6 @@ void GUI_DeploymentGUI::RemoveOrderFromSelected(const std::string& orderName)
     }
     if (removed)
         GUI_DeploymentTools::GetInstance().MarkFleetChanged();
-    GUI_DeploymentDetails::Refresh();
 }
 
 void GUI_DeploymentGUI::RemoveShipFromFleet(const SIM_DeployedShip* ship)

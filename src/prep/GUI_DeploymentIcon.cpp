@@ -552,7 +552,6 @@ bool OnDeploymentMapClick(float x, float y)
             if (icon->GetShip()->orders.GetOrders().size() != before)
                 MarkFleetChanged(icon);
         }
-        GUI_DeploymentDetails::Refresh();
     } else {
         ClearDeploymentSelection();
     }

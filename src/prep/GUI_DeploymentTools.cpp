@@ -5,6 +5,7 @@
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
+#include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_Tooltip.h"
 #include "gui/GUI_Tutorial.h"
 #include "gui/GUI_WindowManager.h"
@@ -25,14 +26,28 @@ GUI_DeploymentTools& GUI_DeploymentTools::GetInstance()
 
 namespace {
 
-// FIGHT says why it waits while a pick does (the deployment screen only).
+GUI_DeploymentTools::FightRefresh g_fightRefresh = nullptr;
+
+// FIGHT says why it waits while a pick does, on the screen that shows it.
 void RefreshFightButton()
 {
     if (Game::GetInstance().GetModeId() == GUI_DeploymentGUI::kModeId)
         GUI_DeploymentGUI::GetInstance().RefreshAfterFleetChange();
+    else if (g_fightRefresh)
+        g_fightRefresh();
 }
 
 } // namespace
+
+void GUI_DeploymentTools::SetFightRefresh(FightRefresh refresh)
+{
+    g_fightRefresh = refresh;
+}
+
+const char* GUI_DeploymentTools::FightWaitReason() const
+{
+    return IsPicking() ? "GUI_DEPLOYMENT_FIGHT_PICKING" : nullptr;
+}
 
 GUI_DeploymentTools::GUI_DeploymentTools() : m_prompt(std::make_unique<GUI_Tooltip>(std::string(), 0))
 {
@@ -120,17 +135,12 @@ void GUI_DeploymentTools::ApplyGroupOrder(const std::string& orderName)
         any = true;
         if (ship->orders.HasOrder(orderName))
             continue;
-        SIM_ShipOrder* order = ship->orders.AddOrder(orderName, 0.0f, 0.0f);
-        if (order) {
-            order->shipId = -1;
-            if (orderName == "ESCORT")
-                order->float1 = 100.0f;
-        }
+        // A new order waits for its ship; an escort keeps 100 from its charge.
+        ship->orders.AddOrder(orderName, orderName == "ESCORT" ? 100.0f : 0.0f, 0.0f);
         MarkFleetChanged();
     }
     if (any && (orderName == "FORMATION" || orderName == "ESCORT"))
         StartPick(SIM_BehaviourType::Find(orderName));
-    GUI_DeploymentDetails::Refresh();
 }
 
 bool GUI_DeploymentTools::ApplyPick(SIM_DeployedShip* target)
@@ -170,13 +180,12 @@ bool GUI_DeploymentTools::ApplyPick(SIM_DeployedShip* target)
         }
         SIM_ShipOrder* order = ship->orders.GetOrder(name);
         if (order && order->shipId != target->shipId) {
-            order->shipId = target->shipId;
+            ship->orders.SetTarget(*order, target->shipId);
             changed = true;
         }
     }
     if (changed)
         MarkFleetChanged();
-    GUI_DeploymentDetails::Refresh();
     return true;
 }
 
@@ -274,7 +283,15 @@ void DrawDeploymentSelection(const GUI_WindowBase* mapWindow)
         engine.DrawLine(static_cast<float>(icon->left + icon->right) / 2.0f,
                         static_cast<float>(icon->top + icon->bottom) / 2.0f, input.GetMouseX(), input.GetMouseY(),
                         0xFFFF4040u);
-    if (GUI_DeploymentMap::GetInstance().Contains(input.GetMouseX(), input.GetMouseY()) &&
-        GUI_WindowManager::GetInstance().MayHover(mapWindow))
+    // Only where a click is the pick: a control of the map's own window
+    // standing over the map (the campaign's FIGHT) shows its own tooltip,
+    // a grey one's reason included.
+    const float mx = input.GetMouseX(), my = input.GetMouseY();
+    bool onControl = false;
+    if (mapWindow)
+        for (const GUI_ButtonBase* button : mapWindow->GetButtons())
+            onControl = onControl || (button->visible && button->Contains(mx, my));
+    if (GUI_DeploymentMap::GetInstance().Contains(mx, my) && GUI_WindowManager::GetInstance().MayHover(mapWindow) &&
+        !onControl)
         tools.ShowPickPrompt();
 }

@@ -40,6 +40,15 @@ public:
     // ships that hold it, targeted or not.
     void StartPick(const SIM_BehaviourType* behaviour);
     bool IsPicking() const { return pickMode == 1; }
+    // Why FIGHT is grey on either deployment screen for what the placing
+    // tools hold (a battle started while an order waits for its ship would
+    // lose the order unseen); null when nothing of theirs holds it.
+    const char* FightWaitReason() const;
+    // The screen other than the deployment screen whose FIGHT follows the
+    // pick (the campaign deployment): told when a pick starts or ends, or
+    // an order or ship changes. Null for none.
+    using FightRefresh = void (*)();
+    static void SetFightRefresh(FightRefresh refresh);
     // A click on the map while an order waits for its ship is the pick: the
     // ship under it, or off every ship the waiting order dropped. False (the
     // click is not taken) when no pick waits. Clicks anywhere else go where
@@ -89,7 +98,8 @@ private:
 };
 
 // While a pick waits: the lines from every selected ship to the pointer and,
-// with the pointer on the map and nothing in front of it, the prompt beside
-// the pointer. `mapWindow` is the window the map is drawn in (null: the
-// screen's own, beneath every window).
+// with the pointer on the map and nothing in front of it (another window, or
+// a control of the map's own window), the prompt beside the pointer.
+// `mapWindow` is the window the map is drawn in (null: the screen's own,
+// beneath every window).
 void DrawDeploymentSelection(const GUI_WindowBase* mapWindow = nullptr);

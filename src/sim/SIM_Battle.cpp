@@ -2,6 +2,7 @@
 
 #include "engine/GDebugLog.h"
 #include "engine/GRandom.h"
+#include "engine/GSafeFile.h"
 #include "engine/RandomTables.h"
 #include "sim/SIM_BattleArea.h"
 #include "sim/SIM_BattleClock.h"
@@ -471,8 +472,15 @@ bool StartBattleFromDeploymentFile(SIM_Scenario* scenario, const std::string& pl
     // The old battle's ships go before the fleets they were built from change.
     battle.Clear();
     scenario->SetDifficulty(difficulty);
-    if (!player.LoadForRace(playerFleetFile, scenario, std::string()) || player.GetShips().empty()) {
-        LOG_ERROR("Player fleet could not be read or is empty: " + playerFleetFile);
+    if (!player.LoadForRace(playerFleetFile, scenario, std::string())) {
+        // A file there that could not be read was told with its reason.
+        LOG_ERROR(GSafeFile::WasRefusedWhenRead(playerFleetFile)
+                      ? "Player fleet could not be read: " + playerFleetFile
+                      : "Player fleet: no such file: " + playerFleetFile);
+        return false;
+    }
+    if (player.GetShips().empty()) {
+        LOG_ERROR("Player fleet holds no ship that can fight here: " + playerFleetFile);
         return false;
     }
     if (fits && !fits(player))

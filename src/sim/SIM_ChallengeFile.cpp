@@ -195,7 +195,7 @@ SIM_ChallengeFile::~SIM_ChallengeFile() = default;
 
 bool SIM_ChallengeFile::IsSafeChallengeId(const std::string& id)
 {
-    if (id.empty() || id.size() > 64)
+    if (id.empty() || id.size() > kMaxIdLength)
         return false;
     for (char c : id) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||

@@ -62,6 +62,8 @@ public:
 
     // Where a challenge id's downloaded file lies; empty for an unsafe id.
     static std::string ChallengePath(const std::string& challengeId);
+    // An id names a file: [A-Za-z0-9_-], 1 to kMaxIdLength characters.
+    static constexpr size_t kMaxIdLength = 64;
     static bool IsSafeChallengeId(const std::string& id);
     // Package names of a file's header; false when the header is broken,
     // *why then saying how ("package count is out of range").

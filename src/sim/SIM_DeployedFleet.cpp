@@ -54,6 +54,13 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
     GIniFile::SectionTexts file;
     if (!GIniFile::SplitSections(filePath.c_str(), file))
         return false;
+    // Random bytes, another kind of file: nothing of a deployment is in it
+    // (not a cut one), and the fleet is empty.
+    if (file.names.empty()) {
+        if (file.hasContent)
+            LOG_ERROR(filePath + ": no [config] or ship section, not a deployment (damaged): no ship read");
+        return true;
+    }
     // Each kind of bad ship is told once for the file, with the count.
     GLogFileTally tally(filePath);
     // A section is a ship: one given again after its first is no second ship.
@@ -104,9 +111,12 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
             break;
         }
     const SIM_ShipDesign* design = SIM_ShipDesign::Find(designName, false);
+    // A design left out at load for what it is was told with its reason then.
     if (!design && ini.HasKey("design"))
-        LOG_ERROR(StrFormat("%s [%s] design = %s: no such design, the ship left out", ini.GetFileName().c_str(),
-                            ini.GetSection().c_str(), designName.substr(0, 40).c_str()));
+        LOG_ERROR(StrFormat("%s [%s] design = %s: %s, the ship left out", ini.GetFileName().c_str(),
+                            ini.GetSection().c_str(), designName.substr(0, 40).c_str(),
+                            SIM_ShipDesign::DroppedAsInvalid(designName) ? "a design left out as not valid"
+                                                                           : "no such design"));
     if (!design || !design->GetHull())
         return false;
     if (!ownRace.empty() && design->GetHull()->GetRaceName() != ownRace)

@@ -60,11 +60,28 @@ int ReadInt(const GIniFile& ini, const char* key)
     return ini.GetInt(key);
 }
 
-bool ReadFlag(const GIniFile& ini, const char* key, const std::string& name, const char* word)
+// A flag is 0 or 1; missing, it is its default. Anything else ("-1", "2")
+// reads as the default too, the conservative reading, and is counted in bad
+// for one line for the file. A blank in the last record of a file cut off is
+// the cut, told as that.
+bool ReadFlag(const GIniFile& ini, const char* key, bool byDefault, GIniFile::Repeats& bad, bool cut)
 {
-    if (ini.HasKey(key))
-        return ReadInt(ini, key) != 0;
-    return name.find(word) != std::string::npos;
+    switch (ini.GetFlag(key)) {
+    case GIniFile::FlagRead::ON:
+        return true;
+    case GIniFile::FlagRead::OFF:
+        return false;
+    case GIniFile::FlagRead::NOT_A_FLAG:
+        if (cut && ini.GetString(key)[0] == '\0')
+            return byDefault;
+        if (bad.count++ == 0)
+            bad.first = StrFormat("[%s] %s = %s", ini.GetSection().substr(0, 40).c_str(), key,
+                                  std::string(ini.GetString(key)).substr(0, 40).c_str());
+        return byDefault;
+    case GIniFile::FlagRead::MISSING:
+        break;
+    }
+    return byDefault;
 }
 
 bool IsBlank(char c)
@@ -159,17 +176,22 @@ void SIM_HighScores::Load()
     m_unsavedWins.clear();
     m_used.clear();
     m_points = 0;
+    m_scoresToldDamaged = false;
     std::string text;
     const FileRead read = ReadWholeFile(ScoresPath(), text);
     if (read && !GIniFile::HasContent(text)) {
+        m_scoresToldDamaged = true;
         // Nothing left to keep: the list starts afresh, written at the next save.
         LOG_ERROR(StrFormat("%s is empty (damaged): the scenario list starts afresh", ScoresPath().c_str()));
         SeedScores(false);
-    } else if (read)
+    } else if (read) {
         LoadScores(text);
-    else
-        // A refused file is kept as it is: the scores start afresh in memory.
+    } else {
+        // A refused file is kept as it is (told by the reader): the scores
+        // start afresh in memory.
+        m_scoresToldDamaged = read.IsRefused();
         SeedScores(read.IsMissing());
+    }
     LoadUnlocks();
 }
 
@@ -210,14 +232,17 @@ void SIM_HighScores::LoadScores(const std::string& text)
     if (repeated.count > 0)
         LOG_ERROR(StrFormat("%s: %zu repeated scenario sections ignored (the first: [%s])", ScoresPath().c_str(),
                             repeated.count, repeated.first.c_str()));
-    if (sections.empty() && !text.empty())
+    if (sections.empty() && !text.empty()) {
         LOG_ERROR(StrFormat("%s holds no scenario sections: damaged file ignored", ScoresPath().c_str()));
+        m_scoresToldDamaged = true;
+    }
     int incomplete = 0;
     // A win's honour is the budget left, never more than its scenario's whole
     // budget: a higher one (a forged file) would make every later win there
     // pay nothing.
     const std::unordered_map<std::string, int32_t> bounds = HonourBounds();
     GIniFile::Repeats aboveBound;
+    GIniFile::Repeats badFlags;
     for (size_t i = 0; i < sections.size(); ++i) {
         GIniFile& ini = sections[i];
         ini.SetFileName(ScoresPath());
@@ -235,11 +260,13 @@ void SIM_HighScores::LoadScores(const std::string& text)
                 break;
             }
         auto record = std::make_unique<SIM_ScenarioScore>(name);
-        record->tutorial = ReadFlag(ini, "tutorial", name, "tutorial");
-        record->survival = ReadFlag(ini, "survival", name, "survival");
+        // Without its key, a record is a tutorial's or survival's by its name.
+        const bool cut = i + 1 == sections.size() && text.back() != '\n';
+        record->tutorial = ReadFlag(ini, "tutorial", name.find("tutorial") != std::string::npos, badFlags, cut);
+        record->survival = ReadFlag(ini, "survival", name.find("survival") != std::string::npos, badFlags, cut);
         const auto bound = bounds.find(name);
         for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d) {
-            record->beaten[d] = ReadInt(ini, kBeatenKeys[d]) != 0;
+            record->beaten[d] = ReadFlag(ini, kBeatenKeys[d], false, badFlags, cut);
             record->highestHonour[d] = ini.GetIntInRange(kHonourKeys[d], 0, INT_MAX);
             if (bound != bounds.end() && record->highestHonour[d] > bound->second) {
                 record->highestHonour[d] = bound->second;
@@ -258,6 +285,11 @@ void SIM_HighScores::LoadScores(const std::string& text)
     if (aboveBound.count > 0)
         LOG_ERROR(StrFormat("%s: %zu honours above their scenario's fleet cost limit held to it (the first: %s)",
                             ScoresPath().c_str(), aboveBound.count, aboveBound.first.c_str()));
+    // Not beaten, and a tutorial's or survival's only by its name: nothing a
+    // flag of another value could mean is granted.
+    if (badFlags.count > 0)
+        LOG_ERROR(StrFormat("%s: %zu flags neither 0 nor 1, read as their defaults (the first: %s)",
+                            ScoresPath().c_str(), badFlags.count, badFlags.first.c_str()));
     // A cut-off file loses the last records' values: said once, not per record.
     if (incomplete > 0)
         LOG_ERROR(StrFormat("%s: %d scenario records incomplete (damaged or cut off), missing values read as 0",
@@ -425,9 +457,11 @@ bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
     if (finished == 0)
         return damaged;
     // The points of these wins are in unl.dat already: their honour goes in
-    // now, or they wait in unl.dat for the next save.
-    LOG_ERROR(StrFormat("%s: %d wins paid in %s but missing here (a save stopped between the two), recorded now",
-                        ScoresPath().c_str(), finished, UnlocksPath().c_str()));
+    // now, or they wait in unl.dat for the next save. A sc.dat told as
+    // damaged lost them to that damage, not to a stop: said once, above.
+    if (!m_scoresToldDamaged)
+        LOG_ERROR(StrFormat("%s: %d wins paid in %s but missing here (a save stopped between the two), recorded now",
+                            ScoresPath().c_str(), finished, UnlocksPath().c_str()));
     if (SaveHighScores())
         m_unsavedWins.clear();
     return damaged;
@@ -616,8 +650,10 @@ bool SIM_HighScores::IsScenarioAvailable(const std::string& scenarioName) const
 
 bool SIM_HighScores::SpendUnlockPoints(int cost, const std::string& item)
 {
-    if (cost <= 0) {
-        LOG_ERROR(StrFormat("Refused unlock of [%s] at cost %d", item.c_str(), cost));
+    // A free item (a cost of 0, or none given) unlocks like any other; only
+    // a negative cost, which would add points, is refused.
+    if (cost < 0) {
+        LOG_ERROR(StrFormat("Refused unlock of [%s] at a negative cost %d", item.c_str(), cost));
         return false;
     }
     if (cost > m_points) {

@@ -72,7 +72,7 @@ public:
     // By the name of the scenario it is unlocked after: needs a win on easy.
     bool IsAvailableAfter(const std::string& unlockedAfter) const;
 
-    // False (and nothing spent) when the cost is not positive, exceeds the
+    // False (and nothing spent) when the cost is negative, exceeds the
     // points, the item is already unlocked or its name cannot be stored. A
     // list at kMaxUnlockedItems makes room by leaving out its oldest item
     // the game does not offer (told), or refuses.
@@ -139,6 +139,9 @@ private:
     mutable size_t m_toldRecordsLeftOut = 0;
     mutable size_t m_toldWinsLeftOut = 0;
     int32_t m_points = 0;
+    // sc.dat was told as damaged (empty, no record) at this load: the wins
+    // unl.dat puts back are no stop between the two saves.
+    bool m_scoresToldDamaged = false;
     std::string m_folder;
     ScenarioProvider m_provider;
 };

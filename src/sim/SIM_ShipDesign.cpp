@@ -238,27 +238,66 @@ void SIM_ShipDesign::CalculateTotals()
     m_speed = thrustSum / m_totalWeight;
 }
 
-bool SIM_ShipDesign::IsValid() const
+SIM_ShipDesign::Unfit SIM_ShipDesign::CheckFit() const
 {
     if (m_hull == nullptr)
-        return false;
+        return Unfit::NO_HULL;
     if (m_crewRequired > m_crewSupply)
-        return false;
+        return Unfit::CREW;
     const long long consumed = static_cast<long long>(m_powerConsumed * 100.0f);
     const long long produced = static_cast<long long>(m_powerProduced * 100.0f);
     if (consumed > produced)
-        return false;
-    return std::any_of(m_modules.begin(), m_modules.end(),
-                       [](const FittedModule& m) { return m.moduleType != nullptr; });
+        return Unfit::POWER;
+    if (std::none_of(m_modules.begin(), m_modules.end(), [](const FittedModule& m) { return m.moduleType != nullptr; }))
+        return Unfit::NO_MODULE;
+    return Unfit::NONE;
 }
+
+std::string SIM_ShipDesign::InvalidReason() const
+{
+    switch (CheckFit()) {
+    case Unfit::NONE:
+        break;
+    case Unfit::NO_HULL:
+        return "no hull";
+    case Unfit::CREW:
+        return StrFormat("needs %d crew, its quarters hold %d", m_crewRequired, m_crewSupply);
+    case Unfit::POWER:
+        return StrFormat("uses %.2f power, makes %.2f", static_cast<double>(m_powerConsumed),
+                         static_cast<double>(m_powerProduced));
+    case Unfit::NO_MODULE:
+        return "no module fitted";
+    }
+    return std::string();
+}
+
+namespace {
+// The names of designs dropped as not valid in this run, each told once.
+std::unordered_set<std::string>& DroppedNames()
+{
+    static std::unordered_set<std::string> names;
+    return names;
+}
+} // namespace
 
 bool SIM_ShipDesign::RemoveIfInvalid(SIM_ShipDesign* design)
 {
-    if (design == nullptr || design->IsValid())
+    if (design == nullptr)
         return false;
-    LOG_DEBUG(StrFormat("Design [%s] deleted because it was not valid with this version", design->m_guiName.c_str()));
+    if (design->IsValid())
+        return false;
+    // Read again at every load of the designs: said once a run.
+    if (DroppedNames().insert(design->m_name).second)
+        LOG_ERROR(StrFormat("Ship design %s: not valid (%s), left out",
+                            (design->m_fileName.empty() ? design->m_name : design->m_fileName).c_str(),
+                            design->InvalidReason().c_str()));
     delete design;
     return true;
+}
+
+bool SIM_ShipDesign::DroppedAsInvalid(const std::string& name)
+{
+    return DroppedNames().count(name) > 0;
 }
 
 SIM_ShipDesign* SIM_ShipDesign::LoadFile(const std::string& fileName, bool playerFlag)
@@ -380,6 +419,8 @@ void SIM_ShipDesign::FreeAll()
 {
     DesignList().DestroyAll();
     LoadedFlag() = false;
+    // Content read afresh is told afresh.
+    DroppedNames().clear();
 }
 
 SIM_ShipDesign* SIM_ShipDesign::Find(const std::string& name, bool reportMissing)

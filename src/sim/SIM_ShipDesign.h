@@ -63,7 +63,13 @@ public:
     // can't be written.
     bool Write(const std::string& fileName) const;
     void CalculateTotals();
-    bool IsValid() const;
+    // What keeps a design from fighting, the first in this order.
+    enum class Unfit { NONE, NO_HULL, CREW, POWER, NO_MODULE };
+    Unfit CheckFit() const;
+    bool IsValid() const { return CheckFit() == Unfit::NONE; }
+    // CheckFit as the log says it ("needs 40 crew, its quarters hold 20");
+    // empty when the design can fight.
+    std::string InvalidReason() const;
 
     // Fits a type to a hull slot (replacing what was there) or empties it
     // (null type); false when the slot doesn't exist or the slot types differ.
@@ -77,8 +83,11 @@ public:
     static SIM_ShipDesign* LoadFile(const std::string& fileName, bool playerFlag);
     // LoadFile of each file no design in the list was read from, each once.
     static void LoadFiles(const std::vector<std::string>& fileNames, bool playerFlag);
-    // Destroys an invalid design; true when it was removed.
+    // Destroys an invalid design; true when it was removed. The first time
+    // a name is dropped so, one line says why; a fleet naming it asks
+    // DroppedAsInvalid.
     static bool RemoveIfInvalid(SIM_ShipDesign* design);
+    static bool DroppedAsInvalid(const std::string& name);
     // Deletes the design's file and the design. Refused (false, reported) for
     // a design not in the list or still in use.
     static bool Delete(SIM_ShipDesign* design);

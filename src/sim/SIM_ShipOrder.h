@@ -31,6 +31,9 @@ public:
     const SIM_BehaviourType* GetType() const { return type; }
     const std::string& GetBehaviour() const { return behaviour; }
 
+    // The numbers and the ship of an order in a list are changed through
+    // its SIM_ShipOrders (SetNumbers, SetTarget), which tells the windows
+    // showing it; a battle's own copy links its target here.
     std::string displayText;
     std::string behaviour;
     SIM_Ship* targetShip = nullptr; // resolved from the ship id at battle start

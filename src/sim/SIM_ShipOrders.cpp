@@ -70,7 +70,27 @@ SIM_ShipOrder* SIM_ShipOrders::AppendOrder(std::unique_ptr<SIM_ShipOrder> order)
     if (SIM_ShipOrder* existing = GetOrder(order->behaviour))
         return existing;
     m_orders.push_back(std::move(order));
+    m_changes.Note();
     return m_orders.back().get();
+}
+
+void SIM_ShipOrders::SetNumbers(SIM_ShipOrder& order, float float1, float float2)
+{
+    QLM_ASSERT(GetOrder(order.behaviour) == &order);
+    if (order.float1 == float1 && order.float2 == float2)
+        return;
+    order.float1 = float1;
+    order.float2 = float2;
+    m_changes.Note();
+}
+
+void SIM_ShipOrders::SetTarget(SIM_ShipOrder& order, int shipId)
+{
+    QLM_ASSERT(GetOrder(order.behaviour) == &order);
+    if (order.shipId == shipId)
+        return;
+    order.shipId = shipId;
+    m_changes.Note();
 }
 
 bool SIM_ShipOrders::HasOrder(const std::string& behaviour) const
@@ -94,17 +114,25 @@ SIM_ShipOrder* SIM_ShipOrders::GetOrder(const std::string& behaviour) const
     return nullptr;
 }
 
+template <typename Test>
+void SIM_ShipOrders::RemoveIf(Test test)
+{
+    if (std::erase_if(m_orders, [&](const std::unique_ptr<SIM_ShipOrder>& o) { return test(*o); }) > 0)
+        m_changes.Note();
+}
+
 void SIM_ShipOrders::RemoveOrder(const std::string& behaviour)
 {
-    auto it = std::find_if(m_orders.begin(), m_orders.end(),
-                           [&](const std::unique_ptr<SIM_ShipOrder>& o) { return o->behaviour == behaviour; });
-    if (it != m_orders.end())
-        m_orders.erase(it);
+    // At most one order of a behaviour is listed.
+    RemoveIf([&](const SIM_ShipOrder& o) { return o.behaviour == behaviour; });
 }
 
 void SIM_ShipOrders::RemoveOrdersTargeting(int shipId)
 {
-    std::erase_if(m_orders, [&](const std::unique_ptr<SIM_ShipOrder>& o) { return o->shipId == shipId; });
+    // -1 is no ship: a record read with that id takes no one's orders with it.
+    if (shipId == -1)
+        return;
+    RemoveIf([&](const SIM_ShipOrder& o) { return o.shipId == shipId; });
 }
 
 void SIM_ShipOrders::RemoveOrdersTargeting(const SIM_DeployedShip& ship)
@@ -114,9 +142,12 @@ void SIM_ShipOrders::RemoveOrdersTargeting(const SIM_DeployedShip& ship)
 
 void SIM_ShipOrders::RemoveUntargetedShipOrders()
 {
-    std::erase_if(m_orders, [](const std::unique_ptr<SIM_ShipOrder>& o) {
-        return o->shipId == -1 && NeedsTarget(o->behaviour);
-    });
+    RemoveIf([](const SIM_ShipOrder& o) { return o.shipId == -1 && NeedsTarget(o.behaviour); });
+}
+
+void SIM_ShipOrders::Clear()
+{
+    RemoveIf([](const SIM_ShipOrder&) { return true; });
 }
 
 void SIM_ShipOrders::CopyFrom(const SIM_ShipOrders& other)
@@ -126,6 +157,7 @@ void SIM_ShipOrders::CopyFrom(const SIM_ShipOrders& other)
     m_orders.clear();
     for (const auto& o : other.m_orders)
         m_orders.push_back(std::make_unique<SIM_ShipOrder>(*o));
+    m_changes.Note();
 }
 
 const char* SIM_ShipOrders::AttackBehaviourForClass(int hullClass)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/GChangeCount.h"
 #include "sim/SIM_ShipOrder.h"
 
 class ContentHold;
@@ -13,6 +14,11 @@ class SIM_Ship;
 class SIM_ShipDesign;
 
 // A ship's standing orders, at most one per behaviour, in insertion order.
+// Every change of the list, and of a listed order's numbers or ship, goes
+// through this class and is counted (GetChanges): a window showing the
+// orders follows the count and is brought up to date whatever made the
+// change (an order added, removed, aimed, dropped with the ship it named or
+// left out by a save).
 class SIM_ShipOrders {
 public:
     SIM_ShipOrders() = default;
@@ -28,6 +34,10 @@ public:
     // that is in the list afterwards.
     SIM_ShipOrder* AppendOrder(std::unique_ptr<SIM_ShipOrder> order);
 
+    // A listed order's numbers, or the ship it is aimed at (-1 for none).
+    void SetNumbers(SIM_ShipOrder& order, float float1, float float2);
+    void SetTarget(SIM_ShipOrder& order, int shipId);
+
     bool HasOrder(const std::string& behaviour) const;
     bool HasOrderWithValue(const std::string& behaviour, int value) const;
     SIM_ShipOrder* GetOrder(const std::string& behaviour) const;
@@ -35,7 +45,7 @@ public:
     void RemoveOrdersTargeting(int shipId);
     void RemoveOrdersTargeting(const SIM_DeployedShip& ship);
     void RemoveUntargetedShipOrders();
-    void Clear() { m_orders.clear(); }
+    void Clear();
     void CopyFrom(const SIM_ShipOrders& other);
 
     // Design defaults when the player saved some, else the hull class's.
@@ -69,10 +79,17 @@ public:
     size_t Count() const { return m_orders.size(); }
     float GetCautiousLevel() const { return m_cautiousLevel; }
     void SetCautiousLevel(float level) { m_cautiousLevel = level; }
+    // Moves on at every change above; a copy of the list counts its own.
+    const GChangeCount& GetChanges() const { return m_changes; }
 
 private:
     static bool NeedsTarget(const std::string& behaviour);
 
+    // Removes what the test holds for; counts a change when any went.
+    template <typename Test>
+    void RemoveIf(Test test);
+
     std::vector<std::unique_ptr<SIM_ShipOrder>> m_orders;
     float m_cautiousLevel = -1.0f;
+    GChangeCount m_changes;
 };

@@ -12,6 +12,7 @@
 #include "engine/GSafeFile.h"
 #include "gui/GUI_Tutorial.h"
 #include "online/GUI_InternetNews.h"
+#include "online/SIM_ChallengeDatabase.h"
 #include "online/SIM_AutoUpdater.h"
 #include "online/SIM_OnlineMessageManager.h"
 #include "online/SIM_Server.h"
@@ -76,6 +77,17 @@ const PlayerFileRow kRows[] = {
     {"web/oldmessages.txt", [](Place& p) { SIM_OnlineMessageManager(p.File("web/oldmessages.txt")); },
      [](Place& p) { SIM_OnlineMessageManager(p.File("web/oldmessages.txt")).MergeDownload(""); }},
     {"web/qlmcdu", [](Place& p) { p.server->GetUserName(); }, [](Place& p) { p.server->SaveUserName("Ann"); }},
+    {"web/challenges/challengelist.txt",
+     [](Place& p) {
+         SIM_ChallengeDatabase list;
+         list.SetFolder(p.File("web/challenges"));
+         list.Load();
+     },
+     [](Place& p) {
+         SIM_ChallengeDatabase list;
+         list.SetFolder(p.File("web/challenges"));
+         list.MergeText("", "the server's list");
+     }},
     {"web/up", [](Place&) { SIM_AutoUpdater::GetInstance().IsCheckedToday(); },
      [](Place&) { SIM_AutoUpdater::GetInstance().WriteCheckDate(); }},
     {"web/newsdate.ini", [](Place&) { GUI_InternetNews::IsNewsDue(GUI_InternetNews::DatePath()); },

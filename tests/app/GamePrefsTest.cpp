@@ -6,6 +6,7 @@
 #include "engine/GSafeFile.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/IWindow.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,11 @@ TEST(GamePrefs, StartUpClearsStaleTemporariesAndReportsDamagedOrUnsavablePrefs)
     user.Write("prefs.ini.tmpAb12Cd", "half");
     user.Write("ships/Hammer.txt.tmp9x9x9x", "half");
     user.Write("screenshot_1.bmp", "BM");
+    // The install record's folder, where a kill leaves one of its writes too.
+    TempDir config;
+    ScopedEnv xdg("XDG_CONFIG_HOME", config.Path());
+    config.Write("Quillomar/install.ini.tmpQx81Zw", "[install]\npa");
+    config.Write("Quillomar/notes.txt", "kept");
     ScopedChdir cd(QLM_GAME_DIR);
     GameStartOptions options;
     options.userDir = user.Path();
@@ -66,6 +72,9 @@ TEST(GamePrefs, StartUpClearsStaleTemporariesAndReportsDamagedOrUnsavablePrefs)
     EXPECT_FALSE(FileExists(user.File("prefs.ini.tmpAb12Cd")));
     EXPECT_FALSE(FileExists(user.File("ships/Hammer.txt.tmp9x9x9x")));
     EXPECT_TRUE(FileExists(user.File("screenshot_1.bmp")));
+    EXPECT_FALSE(FileExists(config.File("Quillomar/install.ini.tmpQx81Zw")));
+    EXPECT_TRUE(FileExists(config.File("Quillomar/notes.txt")));
+    EXPECT_TRUE(FileExists(config.File("Quillomar/install.ini")));
 
     GSafeFile::InjectFailure(EACCES);
     EXPECT_FALSE(game.SavePrefs(800, 600, true));

@@ -1,4 +1,5 @@
 #include "engine/GHashTable.h"
+#include "engine/GSafeFile.h"
 #include "engine/TextHelpers.h"
 #include "frontend/FrontendGame.h"
 #include "frontend/GUI_ChooseScenario.h"
@@ -18,6 +19,7 @@
 #include "sim/SIM_Unlockable.h"
 #include "support/ExpectedAssertions.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -311,4 +313,112 @@ TEST_F(UnlockShop, EscapeAndTheBackButtonLeaveForTheMainMenu)
     Game::GetInstance().SetMode(10);
     Click(*GUI_UnlockShop::GetInstance().GetBackButton());
     EXPECT_EQ(Game::GetInstance().GetModeId(), 15);
+}
+
+namespace {
+// The game started from a copy of its content in which Korrath, as a mod
+// might have it, gives no price at all and its cruiser costs 0.
+class FreeUnlockShop : public FrontendGame {
+protected:
+    static void SetUpTestSuite()
+    {
+        namespace fs = std::filesystem;
+        s_content = new TempDir;
+        const fs::path game = QLM_GAME_DIR;
+        // The rest of the game as it is built, the races and hulls copied.
+        for (const fs::directory_entry& entry : fs::directory_iterator(game))
+            if (entry.path().filename() != "data")
+                fs::create_symlink(entry.path(), s_content->File(entry.path().filename().string()));
+        fs::create_directories(s_content->File("data"));
+        for (const fs::directory_entry& entry : fs::directory_iterator(game / "data")) {
+            const std::string name = entry.path().filename().string();
+            if (name == "races" || name == "hulls")
+                fs::copy(entry.path(), s_content->File("data/" + name), fs::copy_options::recursive);
+            else
+                fs::create_symlink(entry.path(), s_content->File("data/" + name));
+        }
+        Rewrite("data/races/korrath.txt", "unlockcost = 1500\n", "");
+        Rewrite("data/hulls/korrath/kor_cruiser.txt", "unlockcost = 1200\n", "unlockcost = 0\n");
+        s_cwd = new ScopedChdir(s_content->Path());
+        s_user = new TempDir;
+        StartGame(true, s_user->Path());
+    }
+
+    static void TearDownTestSuite()
+    {
+        FrontendGame::TearDownTestSuite();
+        delete s_content;
+        s_content = nullptr;
+    }
+
+    static void Rewrite(const std::string& file, const std::string& from, const std::string& to)
+    {
+        std::string text;
+        ASSERT_TRUE(ReadWholeFile(s_content->File(file), text)) << file;
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file;
+        text.replace(at, from.size(), to);
+        ASSERT_TRUE(WriteFileAtomically(s_content->File(file), text));
+    }
+
+    static GUI_UnlockIcon* IconOf(const GUI_UnlockWindow& window, const std::string& name)
+    {
+        for (GUI_UnlockIcon* icon : window.GetPage())
+            if (icon->GetItem().GetName() == name)
+                return icon;
+        return nullptr;
+    }
+
+    static inline TempDir* s_content = nullptr;
+};
+} // namespace
+
+// A free item is bought like any other, for nothing: its price is at most
+// the points held, even with none. Unlocking the race opens its hulls.
+TEST_F(FreeUnlockShop, AnItemWithoutAPriceOrAtZeroUnlocksAndTheRacesHullsFollow)
+{
+    SIM_Race* korrath = SIM_Race::Find("korrath");
+    ASSERT_NE(korrath, nullptr);
+    ASSERT_EQ(korrath->GetUnlockable()->GetUnlockCost(), 0) << "no price given";
+    ASSERT_TRUE(korrath->GetUnlockable()->IsLocked());
+    SIM_HighScores& scores = SIM_HighScores::GetInstance();
+    scores.AddPoints(7 - scores.GetPoints());
+    Game::GetInstance().SetMode(10);
+    GUI_UnlockWindow* window = GUI_UnlockWindow::GetOpen();
+    ASSERT_NE(window, nullptr);
+
+    // Its cruiser waits for the race, free or not.
+    Click(*window->GetTabButton(GUI_UnlockWindow::TAB_HULLS));
+    GUI_UnlockIcon* cruiser = IconOf(*window, "kor_cruiser");
+    ASSERT_NE(cruiser, nullptr);
+    Click(*cruiser);
+    ASSERT_EQ(window->GetSelected(), cruiser);
+    EXPECT_TRUE(cruiser->IsRaceLocked());
+    EXPECT_FALSE(window->GetUnlockButton()->enabled);
+
+    Click(*window->GetTabButton(GUI_UnlockWindow::TAB_RACES));
+    GUI_UnlockIcon* race = IconOf(*window, "korrath");
+    ASSERT_NE(race, nullptr);
+    Click(*race);
+    ASSERT_EQ(window->GetItemName(), "Korrath");
+    EXPECT_EQ(window->GetPriceText(), "0");
+    ASSERT_TRUE(window->GetUnlockButton()->enabled);
+    Click(*window->GetUnlockButton());
+    EXPECT_FALSE(korrath->GetUnlockable()->IsLocked());
+    EXPECT_NE(UserFile("unl.dat").find("[unlocks]\nkorrath\n"), std::string::npos) << UserFile("unl.dat");
+    EXPECT_EQ(scores.GetPoints(), 7);
+    EXPECT_EQ(window->GetPointsText(), "7");
+    EXPECT_FALSE(window->GetUnlockButton()->visible) << "already unlocked";
+
+    Click(*window->GetTabButton(GUI_UnlockWindow::TAB_HULLS));
+    cruiser = IconOf(*window, "kor_cruiser");
+    ASSERT_NE(cruiser, nullptr);
+    Click(*cruiser);
+    EXPECT_FALSE(cruiser->IsRaceLocked());
+    ASSERT_TRUE(window->GetUnlockButton()->enabled);
+    Click(*window->GetUnlockButton());
+    EXPECT_TRUE(scores.IsUnlocked("kor_cruiser"));
+    EXPECT_NE(UserFile("unl.dat").find("\nkor_cruiser\n"), std::string::npos) << UserFile("unl.dat");
+    EXPECT_EQ(scores.GetPoints(), 7);
+    EXPECT_EQ(UserFile("debug/errors.txt").find("Refused unlock"), std::string::npos) << UserFile("debug/errors.txt");
 }

@@ -1,7 +1,8 @@
 // Mutated server answers and the player files kept from them; the first byte
-// picks the reader: the challenge list, a challenge's history, the survival
-// high scores, an answer's response and message, the messages (as the seen
-// file and as a download, merged and saved back), the news date file.
+// picks the reader: the challenge list (as an answer and as the player's
+// file), a challenge's history, the survival high scores, an answer's
+// response and message, the messages (as the seen file and as a download,
+// merged and saved back), the news date file.
 #include "FuzzFiles.h"
 
 #include "engine/TextHelpers.h"
@@ -24,11 +25,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 6) {
-    case 0:
+    case 0: {
         for (const auto& r : SIM_ChallengeDatabase::ParseRecords(text, "fuzz"))
             if (!r)
                 abort();
+        // As the player's list file: one record per id, each written as a line it reads back.
+        static SIM_ChallengeDatabase list;
+        const std::string file = FuzzFile("list/" + std::string(SIM_ChallengeDatabase::kListFile), data + 1, size - 1);
+        list.SetFolder(file.substr(0, file.rfind('/')));
+        list.Load();
+        std::set<std::string> ids;
+        for (const SIM_ChallengeRecord* r : list.GetRecords())
+            if (!ids.insert(r->id).second || !SIM_ChallengeRecord::IsWellFormed(r->ToLine()))
+                abort();
+        if (list.GetRecords().size() > SIM_ChallengeDatabase::kMaxRecords)
+            abort();
         break;
+    }
     case 1:
         GUI_ChallengeDetailsHistory::ParseHistory(text);
         break;

@@ -1060,3 +1060,24 @@ TEST_F(ChallengeScreens, TheNothingToShowLineFollowsTheBoxesAfterARefresh)
     EXPECT_TRUE(list->GetRows().empty());
     EXPECT_EQ(list->GetStatusKey(), "CHALLENGES_NONE");
 }
+
+// A list the game saved past the download cap (two refreshes of long
+// taunts) opens whole on the next visit and stays on disk as it was.
+TEST_F(ChallengeScreens, AListLargerThanADownloadOpensWholeAndStays)
+{
+    constexpr int kCount = 4000;
+    std::string text;
+    for (int i = 1; i <= kCount; ++i)
+        text += "##," + std::to_string(i) + ",Bob,all,\"" + std::string(SIM_ChallengeRecord::kMaxTauntText, 'x') +
+                "\",0,0,0,1.00,2.00,\"Arena\",2010-1-1,\"federation\",\n";
+    ASSERT_GT(text.size(), static_cast<size_t>(GHttpClient::MaxBytes(GHttpClient::Kind::LIST)));
+    WriteList(text);
+    GUI_ChallengeListClientWindow* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(SIM_ChallengeDatabase::GetInstance().GetRecords().size(), static_cast<size_t>(kCount));
+    ASSERT_FALSE(list->GetRows().empty());
+    EXPECT_EQ(list->GetScrollBar()->maximum, kCount - static_cast<int>(list->GetRows().size()));
+    std::string after;
+    ReadWholeFile(SIM_ChallengeDatabase::GetInstance().GetPath(), after);
+    EXPECT_EQ(after, text);
+}

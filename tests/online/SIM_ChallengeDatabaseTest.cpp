@@ -1,12 +1,20 @@
 // The local challenge list: its line format, the merge with the server's
 // list, and that nothing a failed refresh brings costs the player the list.
 #include "engine/GHttpClient.h"
+#include "engine/GSafeFile.h"
+#include "engine/StrFormat.h"
 #include "online/SIM_ChallengeDatabase.h"
 #include "online/SIM_Server.h"
+#include "sim/SIM_ChallengeFile.h"
 #include "support/ErrorLog.h"
 #include "support/LocalChallengeServer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <random>
 
 namespace {
 std::string Line(const std::string& id, const std::string& sender, int beaten, int attempts, const std::string& date,
@@ -270,4 +278,194 @@ TEST(SIM_ChallengeDatabase, AFightCountedStaysWithinWhatALineHolds)
     EXPECT_EQ(reread.GetRecords()[0]->attempts, 1);
     EXPECT_EQ(reread.GetRecords()[1]->timesBeaten, SIM_ChallengeRecord::kMaxCount);
     EXPECT_EQ(reread.GetRecords()[1]->attempts, SIM_ChallengeRecord::kMaxCount);
+}
+
+namespace {
+// A challenge with every field at the longest a list keeps.
+std::unique_ptr<SIM_ChallengeRecord> Longest(int n)
+{
+    auto r = std::make_unique<SIM_ChallengeRecord>();
+    const std::string number = std::to_string(n);
+    r->id = std::string(SIM_ChallengeFile::kMaxIdLength - number.size(), 'i') + number;
+    r->parentId = std::string(SIM_ChallengeFile::kMaxIdLength, 'p');
+    r->sender = std::string(SIM_ChallengeRecord::kMaxName, 's');
+    r->receiver = std::string(SIM_ChallengeRecord::kMaxName, 'r');
+    r->map = std::string(SIM_ChallengeRecord::kMaxName, 'm');
+    r->race = std::string(SIM_ChallengeRecord::kMaxName, 'f');
+    r->taunt = std::string(SIM_ChallengeRecord::kMaxTauntText - number.size() - 2, 't') + ", " + number;
+    r->flag = true;
+    r->attempts = r->timesBeaten = SIM_ChallengeRecord::kMaxCount;
+    r->difficulty = r->rating = SIM_ChallengeRecord::kMaxStars;
+    r->year = SIM_ChallengeRecord::kMaxYear;
+    r->month = SIM_ChallengeRecord::kMaxMonth;
+    r->day = SIM_ChallengeRecord::kMaxDay;
+    return r;
+}
+} // namespace
+
+// The list the game writes at its bound, every field at its longest, is
+// past the download cap and reads back whole without a word; one byte more
+// is no list of ours: refused, told once and kept as it was found, by the
+// read and by a later save.
+TEST(SIM_ChallengeDatabase, TheLongestListTheGameWritesReadsBackAndALongerFileIsKept)
+{
+    TempDir dir;
+    SIM_ChallengeDatabase db;
+    db.SetFolder(dir.Path());
+    SIM_ChallengeDatabase::Records records;
+    for (int i = 0; i < static_cast<int>(SIM_ChallengeDatabase::kMaxRecords); ++i)
+        records.push_back(Longest(i));
+    ASSERT_TRUE(SIM_ChallengeRecord::IsWellFormed(records.back()->ToLine())) << records.back()->ToLine();
+    db.MergeRecords(std::move(records));
+    const std::string path = dir.File("challengelist.txt");
+    const std::string written = dir.Read("challengelist.txt");
+    ASSERT_EQ(written.size(), SIM_ChallengeDatabase::MaxListFileBytes());
+    ASSERT_GT(written.size(), static_cast<size_t>(GHttpClient::MaxBytes(GHttpClient::Kind::LIST)));
+    {
+        ScopedErrorLog log;
+        SIM_ChallengeDatabase reread;
+        reread.SetFolder(dir.Path());
+        reread.Load();
+        ASSERT_EQ(reread.GetRecords().size(), SIM_ChallengeDatabase::kMaxRecords);
+        for (size_t i = 0; i < db.GetRecords().size(); ++i)
+            ASSERT_EQ(reread.GetRecords()[i]->ToLine(), db.GetRecords()[i]->ToLine()) << i;
+        EXPECT_EQ(reread.GetRecords().back()->taunt, db.GetRecords().back()->taunt);
+        EXPECT_EQ(log.Lines(), 0) << log.Text();
+        EXPECT_EQ(dir.Read("challengelist.txt"), written);
+    }
+
+    const std::string longer = written + "\n";
+    ASSERT_TRUE(WriteFileAtomically(path, longer));
+    {
+        ScopedErrorLog log;
+        for (int run = 0; run < 2; ++run) {
+            SIM_ChallengeDatabase reread;
+            reread.SetFolder(dir.Path());
+            reread.Load();
+            EXPECT_TRUE(reread.GetRecords().empty());
+            // A refresh then keeps what the server sent in memory only.
+            reread.MergeText(Line("7", "Ann", 0, 0, "2009-1-1"), "the server's list");
+            EXPECT_EQ(reread.GetRecords().size(), 1u);
+        }
+        EXPECT_EQ(log.Count(StrFormat("File refused, larger than a file of its kind can be (at most %zu bytes) : %s",
+                                      SIM_ChallengeDatabase::MaxListFileBytes(), path.c_str())),
+                  1)
+            << log.Text().substr(0, 2000);
+        EXPECT_EQ(dir.Read("challengelist.txt"), longer) << "kept as it was found";
+    }
+    GSafeFile::ForgetRefusedFiles();
+}
+
+// The challenge server's way (tools/qlmserver): a list of 2,400 challenges
+// with long taunts downloaded and merged, then a list of 2,400 others: the
+// list saved is larger than one download may be, and the next start reads
+// it whole and keeps it.
+TEST(SIM_ChallengeDatabase, ListsMergedFromTheServerPastTheDownloadCapAreReadBackWhole)
+{
+    constexpr int kBatch = 2400;
+    TempDir user;
+    SIM_ChallengeDatabase db;
+    db.SetFolder(user.Path());
+    for (int batch = 0; batch < 2; ++batch) {
+        TempDir data;
+        std::string list;
+        for (int i = 0; i < kBatch; ++i) {
+            auto r = Longest(batch * kBatch + i);
+            r->taunt.resize(SIM_ChallengeRecord::kMaxTauntText / 2);
+            list += r->ToLine();
+        }
+        ASSERT_LT(list.size(), static_cast<size_t>(GHttpClient::MaxBytes(GHttpClient::Kind::LIST)));
+        data.Write("challengelist.txt", list);
+        ChallengeServer server(data.Path());
+        LoopbackHttpServer http;
+        server.Register(http.server);
+        ASSERT_TRUE(http.Start());
+        GHttpClient client;
+        client.SetServerUrl(http.Url());
+        SIM_Server online(&client);
+        ASSERT_TRUE(db.DownloadAndMerge(online));
+        EXPECT_EQ(db.GetRecords().size(), static_cast<size_t>((batch + 1) * kBatch));
+    }
+    const std::string saved = user.Read("challengelist.txt");
+    ASSERT_GT(saved.size(), static_cast<size_t>(GHttpClient::MaxBytes(GHttpClient::Kind::LIST)));
+
+    ScopedErrorLog log;
+    SIM_ChallengeDatabase next;
+    next.SetFolder(user.Path());
+    next.Load();
+    ASSERT_EQ(next.GetRecords().size(), static_cast<size_t>(2 * kBatch));
+    EXPECT_EQ(next.GetRecords().back()->ToLine(), db.GetRecords().back()->ToLine());
+    EXPECT_EQ(log.Lines(), 0) << log.Text();
+    EXPECT_EQ(user.Read("challengelist.txt"), saved);
+}
+
+// Whatever stands where the list belongs, reading it says so once, with the
+// file, keeps what a list of ours would keep, and leaves it as it was.
+TEST(SIM_ChallengeDatabase, ADamagedListIsToldOnceAndLeftAsItWasFound)
+{
+    namespace fs = std::filesystem;
+    const std::string good = Line("1", "Ann", 0, 0, "2009-1-1") + Line("2", "Bob", 1, 2, "2009-1-2");
+    std::string noise(4096, '\0');
+    std::mt19937 random(7);
+    for (char& c : noise)
+        c = static_cast<char>(random() % 256);
+    // Nothing in it happens to start a challenge line.
+    std::replace(noise.begin(), noise.end(), '#', '+');
+    std::string tooMany;
+    for (size_t i = 0; i <= SIM_ChallengeDatabase::kMaxRecords; ++i)
+        tooMany += Line(std::to_string(i), "Ann", 0, 0, "2009-1-1");
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        std::string told; // in the one line, which names the file
+        std::vector<std::string> ids; // kept, in order (of a long list, its first and last)
+        size_t kept = ids.size();
+    };
+    const auto written = [](const std::string& text) {
+        return [text](const std::string& path) { ASSERT_TRUE(WriteFileAtomically(path, text)); };
+    };
+    const std::string stray = " lines that are no challenge line (no \"##\" first) left out";
+    const Case cases[] = {
+        {"random bytes", written(noise), stray, {}},
+        {"NULs", written(std::string(4096, '\0')), ": 1" + stray, {}},
+        {"garbage among its lines", written(good + "<html>oops</html>\n\n"),
+         ": 1" + stray + " (the first: \"<html>oops</html>\")", {"1", "2"}},
+        {"given twice", written(good + good),
+         ": 2 challenges not read, left out: 2 given again after their first, which alone is read (the first: "
+         "\"1\")",
+         {"1", "2"}},
+        {"more than a list keeps", written(tooMany),
+         StrFormat(": 1 older challenges before the newest %zu left out", SIM_ChallengeDatabase::kMaxRecords),
+         {"1", std::to_string(SIM_ChallengeDatabase::kMaxRecords)}, SIM_ChallengeDatabase::kMaxRecords},
+        {"a link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+         "File refused, not a regular file : ", {}},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); },
+         "File refused, a folder, not a file : ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File("challengelist.txt");
+        c.make(path);
+        const auto kind = fs::symlink_status(path).type();
+        const std::string bytes = kind == fs::file_type::regular ? dir.Read("challengelist.txt") : "";
+        ScopedErrorLog log;
+        SIM_ChallengeDatabase db;
+        db.SetFolder(dir.Path());
+        db.Load();
+        EXPECT_EQ(log.Count(c.told), 1) << log.Text().substr(0, 2000);
+        EXPECT_EQ(log.Count(path), 1) << log.Text().substr(0, 2000);
+        EXPECT_EQ(log.Lines(), 1) << log.Text().substr(0, 2000);
+        std::vector<std::string> ids;
+        for (const SIM_ChallengeRecord* r : db.GetRecords())
+            ids.push_back(r->id);
+        EXPECT_EQ(ids.size(), c.kept);
+        if (ids.size() > 2 && c.ids.size() == 2)
+            ids.erase(ids.begin() + 1, ids.end() - 1);
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(fs::symlink_status(path).type(), kind);
+        if (kind == fs::file_type::regular)
+            EXPECT_EQ(dir.Read("challengelist.txt"), bytes);
+    }
+    GSafeFile::ForgetRefusedFiles();
 }

@@ -317,3 +317,51 @@ TEST_F(OnlineMessages, AFloodingAnswerTellsWhatItPushedOut)
     EXPECT_EQ(full.GetAll().front()->id, 2);
     EXPECT_EQ(quiet.Count(": 1 older messages dropped to keep the newest 1000 (1 of them new)"), 1) << quiet.Text();
 }
+
+// A seen-messages line with more fields than a message has (a text written
+// with its commas unquoted, a field too many) keeps its text whole, and a
+// file given twice keeps each message once: each told once with the count
+// and the file, which reading leaves as it was. Written back, the lines
+// read again without a word.
+TEST_F(OnlineMessages, ASeenFileWithLinesOfMoreFieldsOrGivenTwiceIsToldOnceAndKeptWhole)
+{
+    EnsureDirectoryExists(user.File("web"));
+    const std::string text = Msg(1, "Ann", "Bob", "plain") + "##,2,2026-12-02,Ann,Cid,hello, there, you\n" +
+                             "##,3,\"2026-12-03\",\"Ann\",\"Dan\",\"Hi\",\"again\"\n" + Msg(4, "Ann", "Eve", "a, b");
+    ASSERT_TRUE(WriteFileAtomically(SeenPath(), text));
+    {
+        ScopedErrorLog log;
+        SIM_OnlineMessageManager m(SeenPath());
+        EXPECT_EQ(user.Read("web/oldmessages.txt"), text) << "reading changes nothing";
+        m.MergeDownload("");
+        ASSERT_EQ(Ids(m), (std::vector<int>{1, 2, 3, 4}));
+        EXPECT_EQ(m.GetAll()[1]->sender, "Cid");
+        EXPECT_EQ(m.GetAll()[1]->text, "hello, there, you");
+        EXPECT_EQ(m.GetAll()[2]->text, "Hi,again");
+        EXPECT_EQ(m.GetAll()[3]->text, "a, b");
+        EXPECT_EQ(log.Count(SeenPath() + ": 2 message lines have more than the 6 fields of a message, the fields "
+                                         "from the 6th on read as its text"),
+                  1)
+            << log.Text();
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+    }
+    {
+        ScopedErrorLog log;
+        SIM_OnlineMessageManager m(SeenPath());
+        EXPECT_EQ(m.GetHighestId(), 4);
+        EXPECT_EQ(log.Lines(), 0) << "written back as messages\n" << log.Text();
+    }
+
+    const std::string twice = Msg(5, "Ann", "Bob", "x") + Msg(6, "Ann", "Bob", "y");
+    ASSERT_TRUE(WriteFileAtomically(SeenPath(), twice + twice));
+    ScopedErrorLog log;
+    SIM_OnlineMessageManager m(SeenPath());
+    EXPECT_EQ(log.Count(SeenPath() + ": 2 messages not read, left out: 2 given again after their first, which alone "
+                                     "is read (the first: \"5\")"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
+    EXPECT_EQ(user.Read("web/oldmessages.txt"), twice + twice) << "reading changes nothing";
+    m.MergeDownload("");
+    EXPECT_EQ(Ids(m), (std::vector<int>{5, 6}));
+}

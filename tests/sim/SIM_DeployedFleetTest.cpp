@@ -372,6 +372,41 @@ TEST_F(DeployedFleets, AFleetFileCutShortIsToldWithItsFileSectionAndKey)
     EXPECT_EQ(log.Count("cut off"), 0) << log.Text();
 }
 
+// What a deployment holds that is no ship is told for what it is: random
+// bytes are no deployment (nothing was cut), and a ship whose design was
+// left out at load as not valid is told so, the reason said once by the
+// design's own line.
+TEST_F(DeployedFleets, RandomBytesAndADesignLeftOutAsNotValidAreToldForWhatTheyAre)
+{
+    {
+        const std::string path = WriteFleet("noise.txt", std::string("\x89PNG\r\n\x1a\n\x01\x02\x03 no fleet", 20));
+        ScopedErrorLog log;
+        SIM_DeployedFleet fleet;
+        EXPECT_TRUE(fleet.Load(path, MakeScenario(""), false));
+        EXPECT_TRUE(fleet.GetShips().empty());
+        EXPECT_EQ(log.Count(path + ": no [config] or ship section, not a deployment (damaged): no ship read"), 1)
+            << log.Text();
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+    }
+    ScopedErrorLog log;
+    // Built to a hull with nothing fitted: it cannot fight.
+    WriteTestDesign(m_world.Dir(), "hollow", "test_cruiser", {});
+    WriteTestDesign(m_world.Dir(), "hollow", "test_cruiser", {});
+    EXPECT_EQ(SIM_ShipDesign::Find("hollow", false), nullptr);
+    const std::string design = m_world.Dir().File("ships/hollow.txt");
+    EXPECT_EQ(log.Count("Ship design " + design + ": not valid (no module fitted), left out"), 1) << log.Text();
+    std::string text = kFleetFile;
+    text.replace(text.find("design = korfighter"), 19, "design = hollow");
+    const std::string path = WriteFleet("hollow.txt", text);
+    SIM_DeployedFleet fleet;
+    ASSERT_TRUE(fleet.Load(path, MakeScenario(""), false));
+    EXPECT_EQ(fleet.GetShips().size(), 2u);
+    EXPECT_EQ(log.Count(path + " [ship2] design = hollow: a design left out as not valid, the ship left out"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Count("no such design"), 0) << log.Text();
+    EXPECT_EQ(log.Lines(), 2) << log.Text();
+}
+
 TEST_F(DeployedFleets, AHundredThousandBadShipsAreToldInAFewLinesNamingTheFile)
 {
     std::string text = kFleetFile;

@@ -2,6 +2,8 @@
 
 #include "battle/BattleLauncher.h"
 #include "sim/ShippedBattleWorld.h"
+#include "support/ErrorLog.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,30 @@ TEST_F(FleetLimitsTest, ABattleFromAFileIsRefusedOverTheLimitsWithTheReason)
     EXPECT_FALSE(BattleLauncher::Launch(request, sample, &error));
     shipped->SetPilotLimit(20);
     EXPECT_NE(error.find("pilots"), std::string::npos) << error;
+    EXPECT_FALSE(SIM_Battle::GetInstance().IsStarted());
+}
+
+// What a battle from the command line cannot start on is said for what it
+// is: an unknown scenario shown as every refused value is (its first 80
+// characters, no control byte), a fleet file that is not there as no such
+// file, one that holds no ship as that.
+TEST_F(FleetLimitsTest, ABattleThatCannotStartSaysWhyWithTheValueShownSafely)
+{
+    ScopedErrorLog log;
+    BattleLaunchRequest request;
+    request.scenario = "\x1b]0;pwned\x07" + std::string(200, 'x');
+    std::string error;
+    EXPECT_FALSE(BattleLauncher::Launch(request, "", &error));
+    EXPECT_EQ(error, "No such scenario for the battle: ?]0;pwned?" + std::string(70, 'x') + "...");
+
+    ASSERT_TRUE(BattleLauncher::ParseRequest("scenario1", request));
+    const TempDir dir;
+    EXPECT_FALSE(BattleLauncher::Launch(request, dir.File("gone.txt"), &error));
+    EXPECT_EQ(log.Count("Player fleet: no such file: " + dir.File("gone.txt")), 1) << log.Text();
+    dir.Write("empty.txt", "[config]\nfleetname = Nobody\n");
+    EXPECT_FALSE(BattleLauncher::Launch(request, dir.File("empty.txt"), &error));
+    EXPECT_EQ(log.Count("Player fleet holds no ship that can fight here: " + dir.File("empty.txt")), 1) << log.Text();
+    EXPECT_EQ(log.Count("could not be read"), 0) << log.Text();
     EXPECT_FALSE(SIM_Battle::GetInstance().IsStarted());
 }
 

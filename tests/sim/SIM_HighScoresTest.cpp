@@ -205,14 +205,31 @@ TEST(SIM_HighScores, RefusedSpendingChangesNothing)
     SIM_HighScores scores(dir.Path());
     EXPECT_FALSE(scores.SpendUnlockPoints(101, "module_laser"));
     EXPECT_FALSE(scores.SpendUnlockPoints(50, "hull_cruiser")) << "already unlocked";
-    EXPECT_FALSE(scores.SpendUnlockPoints(0, "module_free"));
+    ScopedErrorLog log;
     EXPECT_FALSE(scores.SpendUnlockPoints(-20, "module_gift"));
+    EXPECT_EQ(log.Count("Refused unlock of [module_gift] at a negative cost -20"), 1);
     EXPECT_FALSE(scores.SpendUnlockPoints(10, "evil = 1\n[points]"));
     EXPECT_FALSE(scores.SpendUnlockPoints(10, "a=b"));
     EXPECT_FALSE(scores.SpendUnlockPoints(10, "/comment"));
     EXPECT_EQ(scores.GetPoints(), 100);
     EXPECT_EQ(scores.GetUnlockedItems().size(), 1u);
     EXPECT_EQ(dir.Read("unl.dat"), "[unlocks]\nhull_cruiser\n[points]\npoints = 100\n");
+}
+
+// A free item (a mod's, whose cost is 0 or not given) is bought for
+// nothing, with no points at all: the price is at most what is held.
+TEST(SIM_HighScores, AFreeItemUnlocksWithoutPoints)
+{
+    TempDir dir;
+    dir.Write("unl.dat", "[unlocks]\n[points]\npoints = 0\n");
+    SIM_HighScores scores(dir.Path());
+    ScopedErrorLog log;
+    EXPECT_TRUE(scores.SpendUnlockPoints(0, "module_free"));
+    EXPECT_TRUE(scores.IsUnlocked("module_free"));
+    EXPECT_EQ(scores.GetPoints(), 0);
+    EXPECT_EQ(dir.Read("unl.dat"), "[unlocks]\nmodule_free\n[points]\npoints = 0\n");
+    EXPECT_FALSE(scores.SpendUnlockPoints(0, "module_free")) << "already unlocked";
+    EXPECT_EQ(log.Count("Refused unlock"), 0);
 }
 
 TEST(SIM_HighScores, PointsAreAddedAndSaved)
@@ -697,6 +714,95 @@ TEST(SIM_HighScores, GarbageOrCutOffFilesAreLoggedWithTheirName)
     EXPECT_EQ(log.Lines(), 3);
 }
 
+// A flag is 0 or 1. Any other value ("-1", "2", a NUL before its digit) is
+// read as the key's default, the conservative reading (not beaten; a
+// tutorial or survival only by the record's name), told once for the file
+// with the count, and written back as read.
+TEST(SIM_HighScores, AFlagNeitherZeroNorOneIsReadAsItsDefaultAndToldOnce)
+{
+    TempDir dir;
+    const std::string minusOnes = "tutorial = -1\nsurvival = -1\nbeaten_easy = -1\nbeaten_medium = -1\n"
+                                  "beaten_hard = -1\nhighest_honor_easy = -1\nhighest_honor_medium = -1\n"
+                                  "highest_honor_hard = -1\n";
+    dir.Write("sc.dat", "\n[tutorial1]\n" + minusOnes + "\n[survival2]\n" + minusOnes +
+                            "\n[scenario3]\ntutorial = 0\nsurvival = 1\nbeaten_easy = 1\nbeaten_medium = 0\n"
+                            "beaten_hard = 2\nhighest_honor_easy = 5\nhighest_honor_medium = 0\n"
+                            "highest_honor_hard = 0\n");
+    ScopedErrorLog log;
+    SIM_HighScores scores(dir.Path());
+    ASSERT_EQ(scores.GetRecords().size(), 3u);
+    const SIM_ScenarioScore& tutorial = *scores.GetRecords()[0];
+    const SIM_ScenarioScore& survival = *scores.GetRecords()[1];
+    const SIM_ScenarioScore& third = *scores.GetRecords()[2];
+    EXPECT_TRUE(tutorial.tutorial);
+    EXPECT_FALSE(tutorial.survival);
+    EXPECT_FALSE(survival.tutorial);
+    EXPECT_TRUE(survival.survival);
+    for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d) {
+        EXPECT_FALSE(tutorial.beaten[d]) << d;
+        EXPECT_FALSE(survival.beaten[d]) << d;
+    }
+    EXPECT_TRUE(third.survival);
+    EXPECT_TRUE(third.beaten[0]);
+    EXPECT_FALSE(third.beaten[2]) << "2 is no flag";
+    EXPECT_EQ(log.Count(scores.ScoresPath() + ": 11 flags neither 0 nor 1, read as their defaults (the first: "
+                                              "[tutorial1] tutorial = -1)"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count("flags neither"), 1);
+    scores.SaveHighScores();
+    const std::string saved = dir.Read("sc.dat");
+    EXPECT_NE(saved.find("[tutorial1]\ntutorial = 1\nsurvival = 0\nbeaten_easy = 0\nbeaten_medium = 0\n"
+                         "beaten_hard = 0\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("[survival2]\ntutorial = 0\nsurvival = 1\nbeaten_easy = 0\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[scenario3]\ntutorial = 0\nsurvival = 1\nbeaten_easy = 1\nbeaten_medium = 0\n"
+                         "beaten_hard = 0\n"),
+              std::string::npos)
+        << saved;
+
+    // A NUL before the digit: the line is told as cut by it, and the flag
+    // read as its default, not as the 0 that was left of it.
+    dir.Write("sc.dat", "\n[tutorial1]\ntutorial = " + std::string(1, '\0') + "0\nsurvival = 0\nbeaten_easy = 1" +
+                            std::string(1, '\0') + "junk\nbeaten_medium = 0\nbeaten_hard = 0\n"
+                            "highest_honor_easy = 0\nhighest_honor_medium = 0\nhighest_honor_hard = 0\n");
+    ScopedErrorLog nul;
+    scores.Load();
+    ASSERT_EQ(scores.GetRecords().size(), 1u);
+    EXPECT_TRUE(scores.GetRecords()[0]->tutorial);
+    EXPECT_TRUE(scores.GetRecords()[0]->beaten[0]) << "read up to the NUL";
+    EXPECT_EQ(nul.Count(scores.ScoresPath() + " [tutorial1]: 2 lines hold a NUL byte, each read up to it (the "
+                                              "first: \"tutorial\")"),
+              1)
+        << nul.Text();
+    EXPECT_EQ(nul.Lines(), 1) << nul.Text();
+    scores.SaveHighScores();
+    EXPECT_NE(dir.Read("sc.dat").find("[tutorial1]\ntutorial = 1\nsurvival = 0\nbeaten_easy = 1\n"), std::string::npos)
+        << dir.Read("sc.dat");
+}
+
+// A sc.dat found empty or garbage is told as damaged once: the wins unl.dat
+// puts back into it are not told again as a stop between the two saves.
+TEST(SIM_HighScores, ADamagedScoresFileIsToldOnceWhenUnlocksPutItsWinsBack)
+{
+    for (const std::string& damaged : {std::string("\x89PNG\x01\x02 no sections here\n"), std::string("\n")}) {
+        SCOPED_TRACE(damaged);
+        TempDir dir;
+        dir.Write("sc.dat", damaged);
+        dir.Write("unl.dat", "[unlocks]\n[points]\npoints = 50\n[won a]\ndifficulty = 1\nhonour = 40\n");
+        ScopedErrorLog log;
+        SIM_HighScores scores(dir.Path());
+        const SIM_ScenarioScore* a = scores.GetScenarioRecord("a");
+        EXPECT_TRUE(a->beaten[1]);
+        EXPECT_EQ(a->highestHonour[1], 40);
+        EXPECT_EQ(scores.GetPoints(), 50);
+        EXPECT_EQ(log.Count(scores.ScoresPath()), 1) << log.Text();
+        EXPECT_EQ(log.Count("a save stopped"), 0) << log.Text();
+        EXPECT_NE(dir.Read("sc.dat").find("[a]\n"), std::string::npos);
+    }
+}
+
 TEST(SIM_HighScores, ScenarioNamesAStoredRecordCannotHoldAreToldOnce)
 {
     TempDir dir;
@@ -823,15 +929,13 @@ TEST(SIM_HighScores, AHundredThousandBadSectionsAreToldInAFewLinesNamingTheFile)
     EXPECT_EQ(scores.GetRecords()[0]->highestHonour[0], 12);
     const std::string path = scores.ScoresPath();
     EXPECT_EQ(log.Count(path + ": 50000 repeated scenario sections ignored (the first: [kept])"), 1) << log.Text();
-    // The first few bad values told whole, the rest counted.
+    // The bad flags in one line with their count.
     const size_t shown = GLogFileTally::kShownPerPlace;
-    EXPECT_EQ(log.Count(path + " [b0] survival = nan: not a whole number"), 1) << log.Text();
-    EXPECT_EQ(log.Count(path + " [b" + std::to_string(2 * shown - 2) + "] survival = nan"), 1) << log.Text();
-    EXPECT_EQ(log.Count(path + " [b" + std::to_string(2 * shown) + "] survival"), 0) << log.Text();
-    EXPECT_EQ(log.Count(path + ": " + std::to_string(50000 - shown) +
-                        " more such lines left out of the log (the first: \"[b0] survival = nan: not a whole number"),
+    EXPECT_EQ(log.Count(path + ": 50000 flags neither 0 nor 1, read as their defaults (the first: [b0] survival = "
+                               "nan)"),
               1)
         << log.Text();
+    EXPECT_EQ(log.Count("survival = nan"), 1) << log.Text();
     // Each bad section gives survival twice: that is told the same way.
     EXPECT_EQ(log.Count(path + " [b0]: 1 keys not read, left out: 1 given again after their first"), 1) << log.Text();
     EXPECT_EQ(log.Count(path + ": " + std::to_string(50000 - shown) + " more such lines left out of the log (the "
@@ -839,7 +943,9 @@ TEST(SIM_HighScores, AHundredThousandBadSectionsAreToldInAFewLinesNamingTheFile)
               1)
         << log.Text();
     EXPECT_EQ(log.Count(path + " [kept]"), 0) << "the repeated section is told once, above: " << log.Text();
-    EXPECT_EQ(log.Lines(), static_cast<int>(2 * shown + 3)) << log.Text();
-    EXPECT_EQ(log.Count(path), static_cast<int>(2 * shown + 3)) << log.Text();
+    // The repeated sections, the flags, and the keys given again: the first
+    // few whole and the rest in one count.
+    EXPECT_EQ(log.Lines(), static_cast<int>(shown + 3)) << log.Text();
+    EXPECT_EQ(log.Count(path), static_cast<int>(shown + 3)) << log.Text();
     EXPECT_LT(log.Text().size(), 2048u);
 }

@@ -194,6 +194,81 @@ TEST_F(Orders, CopiesAreIndependentAndTargetedRemovalWorks)
     EXPECT_EQ(b.Count(), 2u);
 }
 
+// The count a window showing the orders follows moves on at every change of
+// the list or of a listed order's numbers or ship, by whatever route, and
+// stands still for what changes nothing; a copy counts its own.
+TEST_F(Orders, EveryChangeIsCountedAndNothingElse)
+{
+    SIM_ShipOrders orders;
+    uint64_t seen = orders.GetChanges().Get();
+    const auto changed = [&] {
+        const bool moved = orders.GetChanges().Get() != seen;
+        seen = orders.GetChanges().Get();
+        return moved;
+    };
+    orders.AddOrder("ATTACK_FIGHTERS", 0.8f, 200.0f);
+    EXPECT_TRUE(changed()) << "added";
+    orders.AddOrder("ATTACK_FIGHTERS", 0.1f, 100.0f);
+    EXPECT_FALSE(changed()) << "a behaviour already there";
+    orders.AddOrder("NONSENSE", 0, 0);
+    EXPECT_FALSE(changed()) << "an unknown behaviour";
+    SIM_ShipOrder* escort = orders.AddOrder("ESCORT", 100.0f, 0);
+    ASSERT_NE(escort, nullptr);
+    EXPECT_TRUE(changed());
+    orders.SetTarget(*escort, -1);
+    EXPECT_FALSE(changed()) << "aimed where it was";
+    orders.SetTarget(*escort, 4);
+    EXPECT_TRUE(changed()) << "aimed";
+    EXPECT_EQ(escort->shipId, 4);
+    orders.SetNumbers(*escort, 100.0f, 0);
+    EXPECT_FALSE(changed()) << "the numbers it had";
+    orders.SetNumbers(*escort, 150.0f, 0);
+    EXPECT_TRUE(changed()) << "other numbers";
+    EXPECT_FLOAT_EQ(escort->float1, 150.0f);
+    orders.AddOrder("FORMATION", 0, 0);
+    EXPECT_TRUE(changed()) << "the escort replaced";
+    EXPECT_FALSE(orders.HasOrder("ESCORT"));
+
+    orders.SaveToText();
+    EXPECT_TRUE(changed()) << "the formation without its ship left out by a save";
+    EXPECT_FALSE(orders.HasOrder("FORMATION"));
+    orders.SaveToText();
+    EXPECT_FALSE(changed()) << "a save that leaves nothing out";
+    orders.AddOrder("PROTECTIVE", 0, 0);
+    changed();
+    orders.SetTarget(*orders.GetOrder("PROTECTIVE"), 7);
+    changed();
+    orders.RemoveOrdersTargeting(8);
+    EXPECT_FALSE(changed()) << "no order aimed at that ship";
+    orders.RemoveOrdersTargeting(-1);
+    EXPECT_FALSE(changed()) << "a ship read with the id -1 took the orders aimed at no ship";
+    EXPECT_EQ(orders.Count(), 2u);
+    orders.RemoveOrdersTargeting(7);
+    EXPECT_TRUE(changed()) << "the order aimed at the ship gone";
+    orders.RemoveOrder("CAUTIOUS");
+    EXPECT_FALSE(changed()) << "no such order";
+    orders.RemoveOrder("ATTACK_FIGHTERS");
+    EXPECT_TRUE(changed());
+    orders.AddOrder("ESCORT", 0, 0);
+    changed();
+    orders.RemoveUntargetedShipOrders();
+    EXPECT_TRUE(changed());
+
+    GIniFile ini;
+    ini.LoadFromText("ship0", "[ship0]\nbehaviour_0 = VULTURE,-1,0,0\n");
+    orders.Load(ini);
+    EXPECT_TRUE(changed()) << "loaded";
+    SIM_ShipOrders copy(orders);
+    const uint64_t copySeen = copy.GetChanges().Get();
+    copy.Clear();
+    EXPECT_NE(copy.GetChanges().Get(), copySeen);
+    EXPECT_FALSE(changed()) << "a copy's change is its own";
+    orders = copy;
+    EXPECT_TRUE(changed()) << "assigned";
+    orders.Clear();
+    EXPECT_FALSE(changed()) << "nothing to clear";
+}
+
 TEST(BehaviourTable, ARowCutShortIsToldWithItsName)
 {
     std::string csv;

@@ -15,6 +15,17 @@ if [ $code -ne 0 ]; then echo "the deployment run exited with $code"; exit 1; fi
 if [ -s "$user/debug/errors.txt" ]; then echo "errors.txt is not empty:"; cat "$user/debug/errors.txt"; exit 1; fi
 
 "$game" --user-dir "$user" --frames 5 --deploy nosuchscenario 2>/dev/null && { echo "an unknown scenario was accepted"; exit 1; }
+# An unknown scenario is shown as every refused value is: no control byte
+# reaches the terminal, and a long name is cut after 80 characters.
+long=$(printf 'x%.0s' $(seq 1 200))
+shown="?]0;pwned?$(printf 'x%.0s' $(seq 1 70))..."
+for option in --deploy --battle; do
+    err=$("$game" --user-dir "$user" --frames 5 "$option" "$(printf '\033]0;pwned\007')$long" 2>&1 >/dev/null) &&
+        { echo "$option: an unknown scenario was accepted"; exit 1; }
+    printf '%s' "$err" | grep -q "$(printf '\033')" && { echo "$option: the name reached the terminal with its escape"; exit 1; }
+    printf '%s' "$err" | grep -qF -- "$shown" || { echo "$option: the name was not shown as refused values are: $err"; exit 1; }
+    printf '%s' "$err" | grep -qF -- "$shown"x && { echo "$option: the name was not cut after 80 characters: $err"; exit 1; }
+done
 "$game" --user-dir "$user" --frames 5 --edit-ai-fleet scenario1 2>/dev/null && { echo "AI fleets were edited without -editor"; exit 1; }
 "$game" --user-dir "$user" --frames 30 -editor --edit-ai-fleet scenario1 || { echo "the AI-fleet editor did not run"; exit 1; }
 

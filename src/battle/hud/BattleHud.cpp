@@ -1,5 +1,7 @@
 #include "battle/hud/BattleHud.h"
 
+#include <algorithm>
+
 #include "battle/GUI_Map.h"
 #include "battle/hud/GUI_BattleModuleStats.h"
 #include "battle/hud/GUI_Comms.h"
@@ -34,9 +36,16 @@ namespace {
 bool g_survival = false;
 } // namespace
 
+int MiniMapCeiling(int screenHeight)
+{
+    const GRect scoreBox = GUI_Score::FirstBoxPlace();
+    const GRect overlay = GUI_FleetOverlay::PlaceFor(screenHeight);
+    return std::max(scoreBox.bottom, overlay.bottom);
+}
+
 void OpenLiveWindows(float mapWidth, float mapHeight, int screenWidth, int screenHeight, bool survival)
 {
-    GUI_MiniMap::Open(mapWidth, mapHeight, screenHeight);
+    GUI_MiniMap::Open(mapWidth, mapHeight, screenHeight, MiniMapCeiling(screenHeight));
     if (GUI_MiniMap::GetOpen())
         GUI_TopStrip::Open(screenHeight);
     GUI_FleetOverlay::Open(screenHeight);

@@ -7,6 +7,9 @@ class SIM_TargetedModule;
 // battle screen's fixed points.
 namespace BattleHud {
 
+// The highest the mini-map's top may stand: the lowest edge of the windows
+// above it in the left column, the first score box and the fleet overlay.
+int MiniMapCeiling(int screenHeight);
 // At battle start: mini-map, then the strip beside it, the fleet overlay,
 // the score boxes (and the survival score) and a clean pool of damage texts.
 void OpenLiveWindows(float mapWidth, float mapHeight, int screenWidth, int screenHeight, bool survival);

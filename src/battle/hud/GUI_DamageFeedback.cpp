@@ -54,7 +54,9 @@ bool GUI_DamageFeedback::Draw(float dtMs)
         y = ship->y + offsetX * ship->sine + offsetY * ship->cosine;
     }
     const GUI_Map& map = GUI_Map::GetInstance();
-    if (map.IsOffScreen(x, y, kOffScreenMargin))
+    // Only a hit in view shows its text. Those beyond the edge would all be
+    // moved in to the same place on it and print over each other.
+    if (map.IsOffScreen(x, y, 0.0f))
         return true;
     screenX = (x - map.cameraX) * ZoomScale;
     screenY = (y - map.cameraY) * ZoomScale - RiseAt(age);

@@ -11,13 +11,13 @@ public:
     static constexpr float kLifeMs = 500.0f;
     static constexpr float kRisePixels = 48.0f;
     static constexpr float kFadeStart = 0.8f;
-    static constexpr float kOffScreenMargin = 100.0f;
 
     virtual ~GUI_DamageFeedback() = default;
 
     void Start(SIM_Ship* ship, const std::string& text, int r, int g, int b, bool lucky, float offsetX, float offsetY);
-    // Ages by dt ms of battle time and lays the text out; false when it
-    // ended (its time is up or its ship left the battle).
+    // Ages by dt ms of battle time and lays the text out when its hit lies
+    // in view; false when it ended (its time is up or its ship left the
+    // battle).
     virtual bool Draw(float dtMs);
     // Moves the laid-out text inside a screen of that size, whole.
     void KeepOnScreen(int screenW, int screenH);

@@ -78,8 +78,9 @@ GUI_FleetOverlay::GUI_FleetOverlay(const SIM_Fleet* fleet, int screenHeight)
     raisesOnClick = false;
     // Clicks between the entries reach the map.
     swallowsClicks = false;
-    SetRect(static_cast<float>(kLeft), static_cast<float>(kTop), static_cast<float>(kRight),
-            static_cast<float>(screenHeight - kBottomMargin));
+    const GRect place = PlaceFor(screenHeight);
+    SetRect(static_cast<float>(place.left), static_cast<float>(place.top), static_cast<float>(place.right),
+            static_cast<float>(place.bottom));
     GUI_WindowManager::GetInstance().AddWindow(this);
 
     const struct {

@@ -25,6 +25,8 @@ public:
     enum ButtonId { UP = 0, DOWN, EXPAND, COLLAPSE, kButtons };
 
     static void Open(int screenHeight);
+    // Where it stands on a screen of that height (the mini-map keeps below it).
+    static GRect PlaceFor(int screenHeight) { return GRect{kLeft, kTop, kRight, screenHeight - kBottomMargin}; }
     static void Expand(std::intptr_t = 0);
     static void Collapse(std::intptr_t = 0);
     static void ScrollUp(std::intptr_t = 0);

@@ -27,37 +27,48 @@ constexpr float kLabelFontSize = 16.0f;
 constexpr float kMinLabelFontSize = 10.0f;
 } // namespace
 
-void GUI_MiniMap::Open(float mapWidth, float mapHeight, int screenHeight)
+void GUI_MiniMap::Open(float mapWidth, float mapHeight, int screenHeight, int ceiling)
 {
     Close();
     if (!(mapWidth > 0.0f) || !(mapHeight > 0.0f))
         return;
-    new GUI_MiniMap(mapWidth, mapHeight, screenHeight);
+    new GUI_MiniMap(mapWidth, mapHeight, screenHeight, ceiling);
 }
 
-GUI_MiniMap::GUI_MiniMap(float mapWidth, float mapHeight, int screenHeight)
+GUI_MiniMap::GUI_MiniMap(float mapWidth, float mapHeight, int screenHeight, int ceiling)
     : m_mapWidth(mapWidth), m_mapHeight(mapHeight)
 {
     raisesOnClick = false;
+    // The full plot width where the room allows; a taller map keeps its
+    // proportions in the room's height, narrower, so that its caption and
+    // speed buttons stay on the screen and it covers no other window.
+    const float tallest = static_cast<float>(std::max(1, screenHeight - ceiling - kChromeHeight));
+    m_plotWidth = kPlotWidth;
     m_plotHeight = mapHeight / mapWidth * kPlotWidth;
-    const int windowHeight = static_cast<int>(m_plotHeight) + 40;
+    if (m_plotHeight > tallest) {
+        m_plotHeight = tallest;
+        m_plotWidth = mapWidth / mapHeight * tallest;
+    }
+    const int windowHeight = static_cast<int>(m_plotHeight) + kChromeHeight;
     SetRect(0.0f, static_cast<float>(screenHeight - windowHeight), static_cast<float>(kWindowWidth),
             static_cast<float>(screenHeight));
     GUI_WindowManager::GetInstance().AddWindow(this);
 
+    // A narrower plot stands in the middle of the window, its frame round it.
+    const int inset = static_cast<int>((kPlotWidth - m_plotWidth) / 2.0f);
+    m_plot = GRect{left + 6 + inset, top + 26, right - 6 - inset, bottom - 6};
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
     PlaceBoxBackground(m_background, *this);
     m_frame.SetTexture("minimap.dds");
     m_frame.SetColour(kFrameTint);
-    m_frame.SetSize(w - 10.0f, h - 30.0f);
+    m_frame.SetSize(static_cast<float>(m_plot.Width() + 2), h - 30.0f);
     m_frame.PlaceCentred(static_cast<float>(left) + w / 2.0f, static_cast<float>(bottom) - 5.0f - (h - 30.0f) / 2.0f);
 
-    m_plot = GRect{left + 6, top + 26, right - 6, bottom - 6};
     m_speedLabel = GRect{left + 48, top + 3, right - 30, top + 23};
     m_caption = GetString("MINIMAP_SPEED");
     m_labelFontSize = SpeedLabelFontSize(LibText::GetInstance(), m_caption, m_speedText, GetSpeedLabelWidth());
-    m_xScale = kPlotWidth / mapWidth;
+    m_xScale = m_plotWidth / mapWidth;
     m_yScale = m_plotHeight / mapHeight;
     CreateShipIcons();
 }

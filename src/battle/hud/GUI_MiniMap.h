@@ -18,6 +18,8 @@ class GUI_MiniMap : public GUI_WindowBase, public HudSingleWindow<GUI_MiniMap> {
 public:
     static constexpr float kPlotWidth = 150.0f;
     static constexpr int kWindowWidth = 170;
+    // The window's height beyond its plot: the speed strip above, the frame below.
+    static constexpr int kChromeHeight = 40;
     static constexpr int kUpdateLists = 4;
     static constexpr uint32_t kViewFill = 0x40FFFFFFu;
     static constexpr uint32_t kViewFrame = 0xC8FFFFFFu;
@@ -31,10 +33,13 @@ public:
         bool visible = false;
     };
 
-    // Opens over a map of the given size (a size of 0 or less opens none).
-    static void Open(float mapWidth, float mapHeight, int screenHeight);
+    // Opens over a map of the given size (a size of 0 or less opens none),
+    // standing on the screen's bottom edge and reaching no higher than
+    // `ceiling`, the lowest edge of the windows above it. A map too tall for
+    // that room gets a narrower plot in its own proportions.
+    static void Open(float mapWidth, float mapHeight, int screenHeight, int ceiling);
 
-    GUI_MiniMap(float mapWidth, float mapHeight, int screenHeight);
+    GUI_MiniMap(float mapWidth, float mapHeight, int screenHeight, int ceiling);
     ~GUI_MiniMap() override;
 
     bool OnLeftClick(float x, float y) override;
@@ -69,6 +74,7 @@ public:
     GRect ComputeViewRect() const;
 
     const GRect& GetPlot() const { return m_plot; }
+    float GetPlotWidth() const { return m_plotWidth; }
     float GetPlotHeight() const { return m_plotHeight; }
     float GetScale() const { return m_xScale; }
     const std::vector<Icon*>& GetIcons() const { return m_icons; }

@@ -72,10 +72,17 @@ GUI_Score& GUI_Score::GetInstance()
     return instance;
 }
 
+GRect GUI_Score::FirstBoxPlace()
+{
+    const int margin = static_cast<int>(kMargin);
+    return GRect{margin, margin, margin + GUI_ScoreWindow::kWidth, margin + GUI_ScoreWindow::kHeight};
+}
+
 void GUI_Score::Layout(bool survival, int screenWidth)
 {
     m_secondShown = !survival;
-    m_first.Place(kMargin, kMargin);
+    const GRect first = FirstBoxPlace();
+    m_first.Place(static_cast<float>(first.left), static_cast<float>(first.top));
     if (m_secondShown) {
         m_second.Place(static_cast<float>(screenWidth) - kMargin - static_cast<float>(GUI_ScoreWindow::kWidth), kMargin);
         m_enemy = Figures{};

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/CTexturedSprite.h"
+#include "engine/GRect.h"
 #include "gui/GUI_WindowBase.h"
 
 class SIM_Fleet;
@@ -42,6 +43,8 @@ public:
 
     // At every battle start.
     void Layout(bool survival, int screenWidth);
+    // Where the first (the player's) box stands at every screen size.
+    static GRect FirstBoxPlace();
     void UpdateFigures(const SIM_Fleet* player, const SIM_Fleet* enemy);
     virtual void Draw();
 

@@ -148,6 +148,11 @@ GUI_CampaignDeployment::GUI_CampaignDeployment(SIM_PendingBattle* battle)
     GUI_DeploymentDetails::SetOuterRoom(room);
     GUI_CampaignShipIcon::s_clickHandler = OnShipTileClicked;
     SetCampaignIconRemovedHandler(OnMapIconRemoved);
+    // FIGHT waits while an order waits for its ship, as on the deployment screen.
+    GUI_DeploymentTools::SetFightRefresh([] {
+        if (GUI_CampaignDeployment* open = GetOpen())
+            open->UpdateFightButton();
+    });
     // A ship clicked in the list and let go there waits for a click on the
     // map, as on the battle's deployment screen.
     SetCampaignPickerArea([](float x, float y) {
@@ -167,6 +172,7 @@ GUI_CampaignDeployment::~GUI_CampaignDeployment()
     }
     GUI_CampaignShipIcon::s_clickHandler = nullptr;
     SetCampaignIconRemovedHandler(nullptr);
+    GUI_DeploymentTools::SetFightRefresh(nullptr);
     SetCampaignPickerArea(nullptr);
     GUI_ModulePopup::CloseOpen();
     if (GUI_RCMenuBase* menu = GUI_RCMenuBase::GetOpen()) {
@@ -251,7 +257,7 @@ void GUI_CampaignDeployment::PutIconBack(GUI_DeploymentIcon* icon)
 
 void GUI_CampaignDeployment::UpdateFightButton()
 {
-    bool all = m_enemyReady;
+    bool all = true;
     for (const GWatch<SIM_CampaignFleet>& watch : m_fleets) {
         const SIM_CampaignFleet* fleet = watch.Get();
         if (!fleet) {
@@ -261,8 +267,13 @@ void GUI_CampaignDeployment::UpdateFightButton()
         for (const SIM_CampaignShip* ship : fleet->GetShips())
             all = all && m_player->FindShip(ship->id) != nullptr;
     }
-    m_fight->enabled = all;
-    m_fight->SetDisabledReason(m_enemyReady ? "CAMPAIGN_FIGHT_UNPLACED_TOOLTIP" : "CAMPAIGN_FIGHT_ENEMY_TOOLTIP");
+    // A grey FIGHT says why: the enemy not ready, a ship not placed, or what
+    // holds the deployment screen's FIGHT too (an order waiting for its ship).
+    const char* reason = !m_enemyReady ? "CAMPAIGN_FIGHT_ENEMY_TOOLTIP"
+                         : !all        ? "CAMPAIGN_FIGHT_UNPLACED_TOOLTIP"
+                                       : GUI_DeploymentTools::GetInstance().FightWaitReason();
+    m_fight->enabled = reason == nullptr;
+    m_fight->SetDisabledReason(reason);
 }
 
 bool GUI_CampaignDeployment::SaveLastDeployment()

@@ -13,21 +13,27 @@
 #include "campaign/sim/SIM_CampaignEncounter.h"
 #include "campaign/sim/SIM_CampaignFleet.h"
 #include "campaign/sim/SIM_CampaignProgress.h"
+#include "campaign/sim/SIM_CampaignSaveWriter.h"
 #include "campaign/sim/SIM_CampaignShip.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
 #include "engine/GIniFile.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
+#include "engine/TextHelpers.h"
 #include "gui/GUI_WindowManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 const char* const kRectKeys[3][4] = {{"zoom_OrigLeft", "zoom_OrigTop", "zoom_OrigRight", "zoom_OrigBottom"},
@@ -53,6 +59,212 @@ float Finite(float v, float fallback)
     return std::isfinite(v) ? v : fallback;
 }
 
+// Every key the game writes in [ui] beside the zoomer's rectangles.
+const char* const kUiKeys[] = {"mapfocusx",   "mapfocusy",   "mapzoom",    "zoomencname", "shipyard_enc",
+                               "shipyard_fleet", "bshipyard", "brecruit",  "recruitposx", "recruitposy",
+                               "bincome",     "incomeposx",  "incomeposy", "bfleet",      "fleetposx",
+                               "fleetposy",   "bship",       "shipid",     "shipposx",    "shipposy",
+                               "blog",        "logid",       "logx",       "logy",        "stacking"};
+
+bool IsUiKey(const std::string& key)
+{
+    const auto is = [&key](const char* k) { return key == k; };
+    return std::any_of(std::begin(kUiKeys), std::end(kUiKeys), is) ||
+           std::any_of(&kRectKeys[0][0], &kRectKeys[0][0] + 12, is);
+}
+
+// The file as read, and what is wrong with it: each kind of damage is one
+// line naming the file, with the count and the first, told once the whole
+// file has been read. Numbers and flags are read through it.
+class MemoryRead {
+public:
+    // What the game writes: its [ui] keys and a window for each fleet it
+    // keeps, with room to spare; lines past it are only counted.
+    static constexpr size_t kMaxLines = std::size(kUiKeys) + 12 + 2 * SIM_CampaignProgress::kMaxFleets + 16;
+
+    MemoryRead(std::string path, const std::string& text) : m_path(std::move(path))
+    {
+        std::vector<GIniFile> sections = GIniFile::ParseSections(text, nullptr, kMaxLines, &m_linesLeftOut);
+        for (GIniFile& section : sections) {
+            section.SetFileName(m_path);
+            if (section.GetSection() == "ui" && !m_hasUi) {
+                ui = std::move(section);
+                m_hasUi = true;
+            } else if (section.GetSection() == "fleetdetails" && !m_hasFleets) {
+                fleets = std::move(section);
+                m_hasFleets = true;
+            } else if (m_otherSections++ == 0) {
+                m_firstOther = section.GetSection().substr(0, 40);
+            }
+        }
+        m_cutOff = !text.empty() && text.back() != '\n';
+        // The section the cut fell in: the one whose header comes last.
+        if (m_cutOff) {
+            size_t header = text.rfind("\n[");
+            header = header != std::string::npos ? header + 1 : (text.front() == '[' ? 0 : std::string::npos);
+            if (header != std::string::npos) {
+                const std::string last = text.substr(header, text.find('\n', header) - header);
+                if (last.rfind("[ui]", 0) == 0)
+                    m_lastSection = &ui;
+                else if (last.rfind("[fleetdetails]", 0) == 0)
+                    m_lastSection = &fleets;
+            }
+        }
+    }
+
+    bool HasUi() const { return m_hasUi; }
+
+    // A stored number; a value that is not one (nan, text) is told, and the
+    // screen keeps its own where no number could be read.
+    float Number(const char* key, float keep)
+    {
+        const std::string value = ui.GetString(key);
+        if (!ui.HasKey(key) || Cut(ui, key, value))
+            return keep;
+        float read = 0.0f;
+        const FloatRead how = value.empty() ? FloatRead::NOT_A_NUMBER : ReadFloatValue(value, read);
+        if (how == FloatRead::NUMBER)
+            return read;
+        Note(m_numbers, key, value);
+        return how == FloatRead::NOT_FINITE || how == FloatRead::NOT_A_NUMBER ? keep : read;
+    }
+
+    // A stored id or position, a whole number; anything else is told and
+    // reads as its leading integer (an id that is then nobody's).
+    int Whole(const char* key)
+    {
+        const std::string value = ui.GetString(key);
+        int read = 0;
+        if (!ui.HasKey(key) || Cut(ui, key, value) || ParseWholeInt(value, read))
+            return read;
+        Note(m_numbers, key, value);
+        return read;
+    }
+
+    // A window's flag, 0 or 1: anything else leaves the window closed.
+    bool Flag(const char* key)
+    {
+        const GIniFile::FlagRead read = ui.GetFlag(key);
+        if (read == GIniFile::FlagRead::NOT_A_FLAG && !Cut(ui, key, ui.GetString(key)))
+            Note(m_flags, key, ui.GetString(key));
+        return read == GIniFile::FlagRead::ON;
+    }
+
+    // The fleet windows' lines in file order, each "id,x,y"; a key given
+    // again is left out (told with the others), a line of another form too.
+    template <typename Each>
+    void EachFleetWindow(Each each)
+    {
+        const std::vector<bool> again = fleets.EntriesGivenAgain();
+        for (size_t i = 0; i < fleets.GetEntryCount(); ++i) {
+            if (again[i])
+                continue;
+            const std::string& value = fleets.GetValueAt(i);
+            const std::vector<std::string> fields = SplitTrimmedFields(value);
+            int id = 0, x = 0, y = 0;
+            if (fields.size() == 3 && ParseWholeInt(fields[0], id) && ParseWholeInt(fields[1], x) &&
+                ParseWholeInt(fields[2], y)) {
+                each(id, x, y);
+                continue;
+            }
+            if (!(m_cutOff && m_lastSection == &fleets && i + 1 == fleets.GetEntryCount()))
+                Note(m_fleetLines, fleets.GetKeyAt(i).c_str(), value);
+        }
+    }
+
+    // Every kind of damage met, one line each.
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        if (!m_hasUi) {
+            lines.push_back(m_path + ": no [ui] section (empty or damaged), the map keeps its own view and no window "
+                                     "opens again");
+            return lines;
+        }
+        if (m_linesLeftOut > 0)
+            lines.push_back(StrFormat("%s: %zu lines past the first %zu left out (damaged)", m_path.c_str(),
+                                      m_linesLeftOut, kMaxLines));
+        if (m_numbers.count > 0)
+            lines.push_back(StrFormat("%s [ui]: %zu values not numbers as the game writes them (nan, text), the "
+                                      "screen's own kept where none could be read (the first: %s)",
+                                      m_path.c_str(), m_numbers.count, m_numbers.first.c_str()));
+        if (m_flags.count > 0)
+            lines.push_back(StrFormat("%s [ui]: %zu window flags neither 0 nor 1, those windows left closed (the "
+                                      "first: %s)",
+                                      m_path.c_str(), m_flags.count, m_flags.first.c_str()));
+        if (m_fleetLines.count > 0)
+            lines.push_back(StrFormat("%s [fleetdetails]: %zu lines not a fleet's id and place, left out (the first: "
+                                      "%s)",
+                                      m_path.c_str(), m_fleetLines.count, m_fleetLines.first.c_str()));
+        size_t unknown = 0, again = 0;
+        std::string firstUnknown, firstAgain;
+        for (const GIniFile* section : {&ui, &fleets}) {
+            const std::vector<bool> later = section->EntriesGivenAgain();
+            // The last key of a file cut inside it may be part of one.
+            const size_t whole = m_cutOff && section == m_lastSection && section->GetEntryCount() > 0
+                                     ? section->GetEntryCount() - 1
+                                     : section->GetEntryCount();
+            for (size_t i = 0; i < whole; ++i) {
+                const std::string& key = section->GetKeyAt(i);
+                if (later[i]) {
+                    if (again++ == 0)
+                        firstAgain = key;
+                } else if (section == &ui && !IsUiKey(key)) {
+                    if (unknown++ == 0)
+                        firstUnknown = key.substr(0, 40);
+                }
+            }
+            for (const std::string& line : section->CutEntriesLines())
+                lines.push_back(line);
+        }
+        if (again > 0)
+            lines.push_back(StrFormat("%s: %zu keys not read, left out: %s", m_path.c_str(), again,
+                                      GivenAgainText(again, firstAgain).c_str()));
+        if (unknown > 0)
+            lines.push_back(StrFormat("%s [ui]: %zu keys the game does not know, left out (the first: \"%s\")",
+                                      m_path.c_str(), unknown, firstUnknown.c_str()));
+        if (m_otherSections > 0)
+            lines.push_back(StrFormat("%s: %zu sections the game does not know, left out (the first: [%s])",
+                                      m_path.c_str(), m_otherSections, m_firstOther.c_str()));
+        if (m_cutOff)
+            lines.push_back(m_path + ": cut off inside its last line, read as it stands");
+        return lines;
+    }
+
+    GIniFile ui;
+    GIniFile fleets;
+
+private:
+    // The last value of a file cut inside it, or a value a NUL cut short:
+    // told as the cut.
+    bool Cut(const GIniFile& section, const char* key, const std::string& value) const
+    {
+        if (section.IsNulCut(key))
+            return true;
+        return m_cutOff && &section == m_lastSection && section.GetEntryCount() > 0 &&
+               section.GetKeyAt(section.GetEntryCount() - 1) == key &&
+               section.GetValueAt(section.GetEntryCount() - 1) == value;
+    }
+
+    static void Note(GIniFile::Repeats& kind, const char* key, const std::string& value)
+    {
+        if (kind.count++ == 0)
+            kind.first = std::string(key).substr(0, 40) + " = " + value.substr(0, 40);
+    }
+
+    std::string m_path;
+    size_t m_linesLeftOut = 0;
+    bool m_hasUi = false;
+    bool m_hasFleets = false;
+    bool m_cutOff = false;
+    const GIniFile* m_lastSection = nullptr;
+    size_t m_otherSections = 0;
+    std::string m_firstOther;
+    GIniFile::Repeats m_numbers;
+    GIniFile::Repeats m_flags;
+    GIniFile::Repeats m_fleetLines;
+};
+
 // The window moved to where it was, though never off a smaller screen.
 void PlaceRestored(GUI_Dialog* window, float x, float y)
 {
@@ -64,25 +276,20 @@ void PlaceRestored(GUI_Dialog* window, float x, float y)
     window->MoveTo(x, y);
 }
 
-bool Flag(const GIniFile& ui, const char* key)
-{
-    return std::atoi(std::string(ui.GetString(key)).substr(0, 63).c_str()) != 0;
-}
-
-SIM_CampaignShip* RememberedShip(const GIniFile& ui, const char* key)
+SIM_CampaignShip* RememberedShip(MemoryRead& read, const char* key)
 {
     // A ship scrapped or lost since is simply not shown again.
-    return SIM_CampaignShip::FindByID(static_cast<int>(ui.GetFloat(key, -1.0f)));
+    return SIM_CampaignShip::FindByID(read.Whole(key));
 }
 
-void ReopenShipyard(const GIniFile& ui)
+void ReopenShipyard(MemoryRead& read)
 {
-    SIM_CampaignEncounter* at = SIM_CampaignEncounter::FindByID(ui.GetInt("shipyard_enc"));
+    SIM_CampaignEncounter* at = SIM_CampaignEncounter::FindByID(read.Whole("shipyard_enc"));
     if (!at)
         return;
     if (GUI_Shipyard::GetOpen() && GUI_Shipyard::GetOpen()->GetEncounter() == at)
         return;
-    SIM_CampaignFleet* fleet = SIM_CampaignProgress::GetInstance().FindFleet(ui.GetInt("shipyard_fleet"));
+    SIM_CampaignFleet* fleet = SIM_CampaignProgress::GetInstance().FindFleet(read.Whole("shipyard_fleet"));
     // The yard's own new fleet went with the yard when it closed empty.
     if (fleet && fleet->location == at)
         GUI_Shipyard::Open(at, fleet);
@@ -98,14 +305,14 @@ void ManagerLines(std::string& out, const std::string& kind, const GUI_Dialog* o
 }
 
 template <typename Manager>
-void ReopenManager(const GIniFile& ui, const std::string& kind)
+void ReopenManager(MemoryRead& read, const std::string& kind)
 {
-    if (!Flag(ui, ("b" + kind).c_str()))
+    if (!read.Flag(("b" + kind).c_str()))
         return;
     if (!Manager::GetOpen())
         Manager::Open();
-    PlaceRestored(Manager::GetOpen(), ui.GetFloat((kind + "posx").c_str(), 0.0f),
-                  ui.GetFloat((kind + "posy").c_str(), 0.0f));
+    PlaceRestored(Manager::GetOpen(), read.Number((kind + "posx").c_str(), 0.0f),
+                  read.Number((kind + "posy").c_str(), 0.0f));
 }
 
 // The windows the file keeps, each by the name its "stacking" line gives
@@ -162,41 +369,44 @@ void RestoreStacking(const std::string& stacking)
     }
 }
 
-void ReopenRememberedWindows(const GIniFile& ui, const std::string& text)
+void ReopenRememberedWindows(MemoryRead& read)
 {
     // Each opens over the one before: the shipyard comes second.
-    ReopenManager<GUI_RecruitmentManager>(ui, "recruit");
-    if (Flag(ui, "bshipyard"))
-        ReopenShipyard(ui);
-    ReopenManager<GUI_IncomeManager>(ui, "income");
-    ReopenManager<GUI_CampaignFleetManager>(ui, "fleet");
-    if (Flag(ui, "bship"))
-        if (SIM_CampaignShip* ship = RememberedShip(ui, "shipid"); ship && ship->design) {
+    ReopenManager<GUI_RecruitmentManager>(read, "recruit");
+    if (read.Flag("bshipyard"))
+        ReopenShipyard(read);
+    ReopenManager<GUI_IncomeManager>(read, "income");
+    ReopenManager<GUI_CampaignFleetManager>(read, "fleet");
+    if (read.Flag("bship"))
+        if (SIM_CampaignShip* ship = RememberedShip(read, "shipid"); ship && ship->design) {
             if (!GUI_CampaignShipDetails::GetOpen())
                 GUI_CampaignShipDetails::Open(ship);
-            PlaceRestored(GUI_CampaignShipDetails::GetOpen(), ui.GetFloat("shipposx", 0.0f),
-                          ui.GetFloat("shipposy", 0.0f));
+            PlaceRestored(GUI_CampaignShipDetails::GetOpen(), read.Number("shipposx", 0.0f),
+                          read.Number("shipposy", 0.0f));
         }
-    if (Flag(ui, "blog"))
-        if (SIM_CampaignShip* ship = RememberedShip(ui, "logid")) {
+    if (read.Flag("blog"))
+        if (SIM_CampaignShip* ship = RememberedShip(read, "logid")) {
             if (!GUI_ShipsLog::GetOpen())
                 GUI_ShipsLog::Open(ship);
-            PlaceRestored(GUI_ShipsLog::GetOpen(), static_cast<float>(ui.GetInt("logx")),
-                          static_cast<float>(ui.GetInt("logy")));
+            PlaceRestored(GUI_ShipsLog::GetOpen(), static_cast<float>(read.Whole("logx")),
+                          static_cast<float>(read.Whole("logy")));
         }
-    GIniFile fleets;
-    if (fleets.LoadFromText("fleetdetails", text))
-        for (size_t i = 0; i < fleets.GetEntryCount(); ++i) {
-            int id = -1, x = 0, y = 0;
-            if (std::sscanf(fleets.GetValueAt(i).c_str(), "%d,%d,%d", &id, &x, &y) != 3)
-                continue;
-            SIM_CampaignFleet* fleet = SIM_CampaignProgress::GetInstance().FindFleet(id);
-            if (!fleet || !fleet->location || fleet->GetShips().empty())
-                continue;
+    read.EachFleetWindow([](int id, int x, int y) {
+        SIM_CampaignFleet* fleet = SIM_CampaignProgress::GetInstance().FindFleet(id);
+        if (fleet && fleet->location && !fleet->GetShips().empty())
             PlaceRestored(GUI_CampaignFleetDetails::ShowForFleet(fleet), static_cast<float>(x), static_cast<float>(y));
-        }
+    });
     // Each kind opened above in turn: the order they stood in comes back.
-    RestoreStacking(std::string(ui.GetString("stacking")));
+    RestoreStacking(std::string(read.ui.GetString("stacking")));
+}
+
+// What was last told of a damaged file (its path and text): the screen
+// reads the file at each entry and from the turn's report, and the same
+// damage is told once.
+std::string& LastTold()
+{
+    static std::string told;
+    return told;
 }
 } // namespace
 
@@ -264,32 +474,43 @@ std::string CampaignUIMemoryText()
     return out;
 }
 
-void ApplyCampaignUIMemory(const std::string& text)
+void ApplyCampaignUIMemory(const std::string& text, const std::string& path)
 {
     GUI_CampaignMap* map = GUI_CampaignMap::Get();
     QLM_ASSERT(map);
     if (!map)
         return;
-    GIniFile ui;
-    if (!ui.LoadFromText("ui", text))
+    MemoryRead read(path, text);
+    if (read.HasUi()) {
+        map->focusX = Finite(read.Number("mapfocusx", map->focusX), map->focusX);
+        map->focusY = Finite(read.Number("mapfocusy", map->focusY), map->focusY);
+        const std::string name = read.ui.GetString("zoomencname");
+        GUI_MapZoomer& zoomer = map->GetZoomer();
+        if (name.empty() || !zoomer.RestoreTarget(name)) {
+            // A zoom the wheel could never reach is brought back into its range.
+            const float z = Finite(read.Number("mapzoom", map->zoom), map->zoom);
+            map->zoom = std::clamp(z, map->minZoom, map->maxZoom);
+        }
+        GUI_MapZoomer::Rect* rects[3] = {&zoomer.saved, &zoomer.target, &zoomer.start};
+        for (int r = 0; r < 3; ++r) {
+            float* values[4] = {&rects[r]->left, &rects[r]->top, &rects[r]->right, &rects[r]->bottom};
+            for (int k = 0; k < 4; ++k)
+                *values[k] = Finite(read.Number(kRectKeys[r][k], *values[k]), *values[k]);
+        }
+        map->CameraChanged();
+        ReopenRememberedWindows(read);
+    }
+    const std::vector<std::string> lines = read.Lines();
+    if (lines.empty())
         return;
-    map->focusX = Finite(ui.GetFloat("mapfocusx", map->focusX), map->focusX);
-    map->focusY = Finite(ui.GetFloat("mapfocusy", map->focusY), map->focusY);
-    const std::string name = ui.GetString("zoomencname");
-    GUI_MapZoomer& zoomer = map->GetZoomer();
-    if (name.empty() || !zoomer.RestoreTarget(name)) {
-        // A zoom the wheel could never reach is brought back into its range.
-        const float z = Finite(ui.GetFloat("mapzoom", map->zoom), map->zoom);
-        map->zoom = std::clamp(z, map->minZoom, map->maxZoom);
-    }
-    GUI_MapZoomer::Rect* rects[3] = {&zoomer.saved, &zoomer.target, &zoomer.start};
-    for (int r = 0; r < 3; ++r) {
-        float* values[4] = {&rects[r]->left, &rects[r]->top, &rects[r]->right, &rects[r]->bottom};
-        for (int k = 0; k < 4; ++k)
-            *values[k] = Finite(ui.GetFloat(kRectKeys[r][k], *values[k]), *values[k]);
-    }
-    map->CameraChanged();
-    ReopenRememberedWindows(ui, text);
+    // The same file read again (the turn's report, a second entry) is not
+    // told again; a file damaged anew is.
+    const std::string told = path + '\n' + std::to_string(std::hash<std::string>()(text));
+    if (LastTold() == told)
+        return;
+    LastTold() = told;
+    for (const std::string& line : lines)
+        LOG_ERROR(line);
 }
 
 bool SaveCampaignUIMemory()
@@ -307,8 +528,32 @@ bool SaveCampaignUIMemory()
 void RestoreCampaignUIMemory()
 {
     const std::string path = SavePath();
-    std::string text;
-    if (path.empty() || !ReadWholeFile(path, text))
+    if (path.empty())
         return;
-    ApplyCampaignUIMemory(text);
+    const std::string folder = SIM_CampaignProgress::GetInstance().GetSaveFolder();
+    // Like every file of the save: a link is not followed (it could lead out
+    // of the save), and what cannot be read is moved aside, kept, so that the
+    // next save writes the screen's memory in its place. Each said once, in
+    // the line that moves it.
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return;
+    std::string why;
+    if (S_ISLNK(st.st_mode))
+        why = "a link, not followed";
+    else if (!S_ISREG(st.st_mode))
+        why = "not a regular file";
+    else if (static_cast<unsigned long long>(st.st_size) > kMaxSaveFileBytes)
+        why = StrFormat("larger than a file of its kind can be (at most %zu bytes)", kMaxSaveFileBytes);
+    if (!why.empty()) {
+        SIM_CampaignSaveWriter::SetAside(folder, path, why);
+        return;
+    }
+    std::string text;
+    const FileRead read = ReadWholeFile(path, text, kMaxSaveFileBytes);
+    if (read.IsRefused())
+        SIM_CampaignSaveWriter::SetAside(folder, path);
+    if (!read)
+        return;
+    ApplyCampaignUIMemory(text, path);
 }

@@ -9,14 +9,18 @@ constexpr const char* kCampaignUIMemoryFile = "camp_ui.txt";
 
 // The file's text for the map as it is now (a "ui" and a "fleetdetails" section).
 std::string CampaignUIMemoryText();
-// Puts the map back as the text describes it and reopens its windows, each
-// kept on the screen; values that could not have been written (off the map,
-// zoom out of range, not numbers) are brought back into range, and windows of
-// ships or fleets that are gone stay closed.
-void ApplyCampaignUIMemory(const std::string& text);
+// Puts the map back as the text (of the file at path) describes it and
+// reopens its windows, each kept on the screen; values that could not have
+// been written (off the map, zoom out of range, not numbers) are brought
+// back into range, and windows of ships or fleets that are gone stay closed.
+// Damage (no [ui], cut, NULs, keys given twice, numbers or flags the game
+// never writes) is told once for that text, each kind in one line naming
+// the file.
+void ApplyCampaignUIMemory(const std::string& text, const std::string& path = kCampaignUIMemoryFile);
 // False when there is no map or the file could not be written.
 bool SaveCampaignUIMemory();
-// Nothing happens without the file.
+// Nothing happens without the file. A link in its place, or a file that
+// cannot be read (past a save file's size, a FIFO), is set aside as "camp_ui.txt.refused".
 void RestoreCampaignUIMemory();
 // A window's top-left corner moved so that the window stays on a screen of that size.
 void ClampOntoScreen(float& x, float& y, float width, float height, float screenWidth, float screenHeight);

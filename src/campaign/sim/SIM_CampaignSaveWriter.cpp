@@ -131,7 +131,8 @@ void RemoveStaged(const std::string& folder)
 }
 } // namespace
 
-std::string SIM_CampaignSaveWriter::SetAside(const std::string& folder, const std::string& path)
+std::string SIM_CampaignSaveWriter::SetAside(const std::string& folder, const std::string& path,
+                                             const std::string& why)
 {
     if (!LiesInsideSave(folder, path))
         return {};
@@ -142,7 +143,7 @@ std::string SIM_CampaignSaveWriter::SetAside(const std::string& folder, const st
         LOG_ERROR("Cannot set aside what could not be read : " + path + " : " + strerror(errno));
         return {};
     }
-    LOG_ERROR("Set aside, it could not be read : " + path + " is now " + aside);
+    LOG_ERROR("Set aside, " + why + " : " + path + " is now " + aside);
     // Gone from its place, it is no longer kept there: what the save writes
     // next in its place is the save's own. The player is told its new name.
     GSafeFile::ReasonNotToReplace(path);

@@ -66,10 +66,11 @@ public:
     static std::string FindLink(const std::string& folder);
 
     // Renames what lies at path inside the save (a file it could not read, a
-    // FIFO, a folder) to a free "<name>.refused" name beside it, with one log
-    // line: kept, and out of the way of the save. The new path, or empty
-    // (logged) when it could not be moved.
-    static std::string SetAside(const std::string& folder, const std::string& path);
+    // FIFO, a folder, a link not followed) to a free "<name>.refused" name
+    // beside it, with one log line saying why: kept, and out of the way of
+    // the save. The new path, or empty (logged) when it could not be moved.
+    static std::string SetAside(const std::string& folder, const std::string& path,
+                                const std::string& why = "it could not be read");
     static constexpr const char* kSetAsideSuffix = ".refused";
     // Tests: the n-th staged file (from 0) fails to write; -1 for none.
     static void FailStagedWriteForTest(int n);

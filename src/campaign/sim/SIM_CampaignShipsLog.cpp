@@ -42,6 +42,8 @@ std::string SIM_CampaignShipsLog::GetPath() const
 
 std::string SIM_CampaignShipsLog::SaveText() const
 {
+    if (m_entries.empty())
+        return std::string(kEmptiedLine) + "\n";
     std::string out;
     for (const auto& e : m_entries) {
         // The reader groups by double quotes: a quoted text keeps its commas.
@@ -76,10 +78,15 @@ void SIM_CampaignShipsLog::LoadFromText(const std::string& text)
     // The last line of a log cut inside it lost its end to the cut, told below.
     const bool cutOff = !text.empty() && text.back() != '\n';
     const std::vector<std::string> lines = SplitTextLines(text);
+    bool emptiedByGame = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.size() <= 1)
             continue;
+        if (line == kEmptiedLine) {
+            emptiedByGame = true;
+            continue;
+        }
         GTokenizer t(line, ',');
         SIM_CampaignShipsLogEntry entry;
         const std::string kindName = t.NextString();
@@ -113,9 +120,9 @@ void SIM_CampaignShipsLog::LoadFromText(const std::string& text)
                             "first: %s)",
                             GetPath().c_str(), heldTurns, now, firstHeld.c_str()));
     // Every ship the game makes has its history from its first day (built,
-    // captured): a log without an entry was emptied, and is told at each
-    // load until the ship's history has a line again.
-    if (m_entries.empty() && unknown == 0)
+    // captured): a log without an entry was emptied, and is told, unless the
+    // game emptied it itself after its damage was told.
+    if (m_entries.empty() && unknown == 0 && !emptiedByGame)
         LOG_ERROR(GetPath() + ": empty (damaged), the ship's history is lost");
     // Both read the same, and the next save writes the game's own lines, so
     // each is said once here.

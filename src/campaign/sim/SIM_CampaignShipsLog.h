@@ -25,8 +25,11 @@ public:
     explicit SIM_CampaignShipsLog(SIM_CampaignShip* ship) : m_ship(ship) {}
     virtual ~SIM_CampaignShipsLog() = default;
 
-    // The file's whole text, for the save to write.
+    // The file's whole text, for the save to write. A log the game emptied
+    // (its entries unreadable) is written as kEmptiedLine alone, so that the
+    // next load does not take it for one emptied by damage.
     std::string SaveText() const;
+    static constexpr const char* kEmptiedLine = "; emptied by the game: its history could not be read";
     // Reads the ship's file; a missing file leaves the log empty.
     void Load();
     void LoadFromText(const std::string& text);

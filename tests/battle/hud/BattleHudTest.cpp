@@ -26,7 +26,7 @@ TEST_F(BattleHudTest, StripEndsOnTheBottomEdgeAndSpeedButtonsSitOnTheMiniMap)
     const int heights[] = {768, 720, 1080};
     for (int h : heights) {
         SCOPED_TRACE(h);
-        GUI_MiniMap::Open(2400.0f, 1800.0f, h);
+        GUI_MiniMap::Open(2400.0f, 1800.0f, h, BattleHud::MiniMapCeiling(h));
         GUI_MiniMap* map = GUI_MiniMap::GetOpen();
         ASSERT_NE(map, nullptr);
         // 150 wide, 1800 / 2400 x 150 = 112.5 high, window 112 + 40 on the bottom edge.
@@ -53,7 +53,7 @@ TEST_F(BattleHudTest, StripEndsOnTheBottomEdgeAndSpeedButtonsSitOnTheMiniMap)
     }
     // A map without a size has no mini-map, and then the strip has no
     // place: the strip's assertion reports it.
-    GUI_MiniMap::Open(0.0f, 1800.0f, 768);
+    GUI_MiniMap::Open(0.0f, 1800.0f, 768, BattleHud::MiniMapCeiling(768));
     EXPECT_EQ(GUI_MiniMap::GetOpen(), nullptr);
     ExpectedAssertions noMap;
     GUI_TopStrip::Open(768);

@@ -11,6 +11,7 @@
 #include "battle/hud/BattleHud.h"
 #include "battle/hud/GUI_DamageFeedbackManager.h"
 #include "battle/hud/GUI_BattleModuleStats.h"
+#include "battle/hud/GUI_Comms.h"
 #include "battle/hud/GUI_InspectorModuleIcon.h"
 #include "battle/hud/GUI_LeaveBattle.h"
 #include "battle/hud/GUI_MiniMap.h"
@@ -19,10 +20,12 @@
 #include "battle/hud/GUI_StatsBrowser.h"
 #include "battle/hud/GUI_SurvivalPostMortem.h"
 #include "engine/GFileHelpers.h"
+#include "engine/GRect.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_Message.h"
 #include "gui/GUI_Tooltip.h"
+#include "gui/GUI_Transition.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
 #include "sim/SIM_SurvivalMode.h"
@@ -42,8 +45,31 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
+
+// Where a damage text's green ink newly shows between two shots, within
+// `area` (empty when none does).
+GRect GreenInk(const TextureData& without, const TextureData& with, const GRect& area)
+{
+    GRect ink{area.right, area.bottom, area.left, area.top};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            int r0, g0, b0, r1, g1, b1;
+            PixelAt(without, x, y, r0, g0, b0);
+            PixelAt(with, x, y, r1, g1, b1);
+            if (g1 > 150 && r1 < 140 && b1 < 140 && std::abs(g1 - g0) > 60) {
+                ink.left = std::min(ink.left, x);
+                ink.top = std::min(ink.top, y);
+                ink.right = std::max(ink.right, x + 1);
+                ink.bottom = std::max(ink.bottom, y + 1);
+            }
+        }
+    if (ink.right <= ink.left)
+        return GRect{};
+    return ink;
+}
 
 class GLBattleHudPlay : public ::testing::Test {
 protected:
@@ -54,6 +80,14 @@ protected:
         ASSERT_TRUE(m_game->Started());
     }
     void TearDown() override { m_game.reset(); }
+    // The wipe from the screen left runs on the wall clock: a shot taken
+    // during it shows the old screen over the battle. Waits for its end.
+    static void WaitForTheWipe()
+    {
+        for (int i = 0; i < 2000 && GUI_Transition::GetInstance().IsActive(); ++i)
+            RunGameFrames(1);
+        ASSERT_FALSE(GUI_Transition::GetInstance().IsActive());
+    }
     // A ship of the player's on the field, no fighter, with a turret weapon.
     static GUI_Ship* ArmedPlayerShip()
     {
@@ -107,6 +141,7 @@ protected:
         PressKey(SDL_SCANCODE_P);
         BattleHud::CentreCameraOn(*visual->GetShip());
         RunGameFrames(60);
+        WaitForTheWipe();
         return visual;
     }
 
@@ -145,6 +180,7 @@ TEST_F(GLBattleHudPlay, APausedBattleSaysSoWhereItsSpeedIsShown)
     request.seed = 5;
     ASSERT_TRUE(BattleLauncher::Launch(request, BattleLauncher::kDefaultFleet));
     RunGameFrames(5);
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWipe());
     // The lessons are other tests' to look at: none comes up over the label
     // between the readings.
     DropAllLessons();
@@ -444,10 +480,12 @@ TEST_F(GLBattleHudPlay, TheSurvivalReportLeadsToTheMainMenu)
     EXPECT_EQ(Game::GetInstance().GetModeId(), 15);
 }
 
-// A hit near the screen's edge shows its damage text whole, moved in from
-// the edge, not cut ("ull -5"): on the left and on the right, the text's
-// green ink is as wide as the text.
-TEST_F(GLBattleHudPlay, ADamageTextAtTheScreensEdgeIsShownWhole)
+// Damage texts at the screen's edge: a hit just inside it shows its text
+// whole, moved in from the edge rather than cut ("Hu"); hits just beyond it
+// show none, where moved in, two of them would stand at one place on the
+// edge and print over each other ("Hull -36" over "Hull -34"). The same two
+// hits mirrored just inside each edge both show.
+TEST_F(GLBattleHudPlay, DamageTextsAtTheScreensEdgeShowWholeOrNotAtAll)
 {
     GUI_Ship* visual = LaunchAndCentreAnArmedShip();
     ASSERT_NE(visual, nullptr);
@@ -455,39 +493,55 @@ TEST_F(GLBattleHudPlay, ADamageTextAtTheScreensEdgeIsShownWhole)
     GUI_DamageFeedbackManager& texts = GUI_DamageFeedbackManager::GetInstance();
     const GUI_Map& map = GUI_Map::GetInstance();
     const int w = map.GetScreenWidth(), h = map.GetScreenHeight();
-    LibText& lib = LibText::GetInstance();
-    lib.SetFont("zekton16.dds", 16.0f);
-    // Where the text stands at its first frame: the hit point, 24 pixels
-    // off the left edge and 12 from the right one, at mid height.
-    for (const int sx : {-24, w - 12}) {
+    // The comms window covers the top edge's middle: out of the way, so the
+    // texts just inside the top edge can be seen beside the leave button.
+    GUI_Comms::Close();
+    const int mx = w / 2 + 200, my = h / 2 + 60;
+    // The green ink the hits at these screen points (36, then 34 to the
+    // hull) add to the paused battle.
+    auto shown = [&](std::initializer_list<std::pair<int, int>> hits) {
         texts.Reset();
         RunGameFrames(1);
-        const int sy = h / 2 + 60;
         MoveMouse(w / 2, 5);
         const TextureData without = Screenshot(m_game->UserDir());
-        ASSERT_TRUE(texts.Add(ship, 5.0f, 0.0f, 0.0f, false, 0.0f, 0.0f));
-        texts.SetLatestHitPosition(ship, map.cameraX + static_cast<float>(sx) / ZoomScale,
-                                   map.cameraY + static_cast<float>(sy) / ZoomScale);
-        const std::string shownText = texts.GetItem(0).text;
+        float damage = 36.0f;
+        for (const auto& [x, y] : hits) {
+            EXPECT_TRUE(texts.Add(ship, damage, 0.0f, 0.0f, false, 0.0f, 0.0f));
+            texts.SetLatestHitPosition(ship, map.cameraX + static_cast<float>(x) / ZoomScale,
+                                       map.cameraY + static_cast<float>(y) / ZoomScale);
+            damage -= 2.0f;
+        }
         const TextureData with = Screenshot(m_game->UserDir());
-        const int textWidth = lib.GetTextWidth(shownText);
-        int first = w, last = -1;
-        for (int y = std::max(0, sy - 80); y < std::min(h, sy + 40); ++y)
-            for (int x = 0; x < w; ++x) {
-                int r0, g0, b0, r1, g1, b1;
-                PixelAt(without, x, y, r0, g0, b0);
-                PixelAt(with, x, y, r1, g1, b1);
-                const bool ink = g1 > 150 && r1 < 140 && b1 < 140 && std::abs(g1 - g0) > 60;
-                if (ink) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                }
-            }
-        ASSERT_GE(last, 0) << "the text is drawn (" << shownText << ")";
-        EXPECT_GE(first, 0);
-        EXPECT_LT(last, w);
-        EXPECT_GE(last - first + 1, textWidth * 8 / 10)
-            << "\"" << shownText << "\" shows " << last - first + 1 << " of its " << textWidth << " pixels near x " << sx;
+        return GreenInk(without, with, GRect{0, 0, w, h});
+    };
+
+    // 12 pixels in from the right edge: whole.
+    const GRect whole = shown({{w - 12, my}});
+    LibText& lib = LibText::GetInstance();
+    lib.SetFont("zekton16.dds", 16.0f);
+    const std::string text = texts.GetItem(0).text;
+    const int textWidth = lib.GetTextWidth(text);
+    ASSERT_GT(whole.Width(), 0) << "the text is drawn (" << text << ")";
+    EXPECT_LE(whole.right, w);
+    EXPECT_GE(whole.Width(), textWidth * 8 / 10)
+        << "\"" << text << "\" shows " << whole.Width() << " of its " << textWidth << " pixels";
+
+    // Two hits a little apart beyond each edge, then mirrored inside it.
+    struct Pair {
+        const char* edge;
+        int x0, y0, x1, y1;
+    };
+    const Pair pairs[] = {
+        {"left", -10, my, -25, my + 3}, {"right", w + 8, my, w + 25, my + 3},
+        {"top", mx, -10, mx + 3, -25},  {"bottom", mx, h + 8, mx + 3, h + 25},
+    };
+    auto inside = [](int v, int size) { return v < 0 ? -v : v >= size ? 2 * size - v : v; };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.edge);
+        const GRect off = shown({{p.x0, p.y0}, {p.x1, p.y1}});
+        EXPECT_EQ(off.Width(), 0) << "ink at " << off.left << "," << off.top << " " << off.right << "," << off.bottom;
+        const GRect in = shown({{inside(p.x0, w), inside(p.y0, h)}, {inside(p.x1, w), inside(p.y1, h)}});
+        EXPECT_GT(in.Width(), 0) << "the same hits just inside show";
     }
     texts.Reset();
 }

@@ -8,21 +8,25 @@
 #include "campaign/gui/GUI_CampaignLoaderStrip.h"
 #include "campaign/sim/SIM_CampaignOptions.h"
 #include "campaign/gui/GUI_CampaignUIMemory.h"
+#include "campaign/gui/GUI_IncomeManager.h"
 #include "campaign/gui/GUI_MapZoomer.h"
 #include "engine/GFileHelpers.h"
 #include "engine/GFileList.h"
 #include "engine/GIniFile.h"
 #include "engine/GSafeFile.h"
+#include "engine/StrFormat.h"
 #include "gui/GUI_ConfirmDialog.h"
 #include "gui/GUI_Message.h"
 #include "gui/GUI_ScrollingWindow.h"
 #include "platform/IClock.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
 #include <cmath>
+#include <sstream>
 #include <ctime>
 
 namespace {
@@ -220,6 +224,142 @@ TEST_F(CampaignLoader, TheMapComesBackAsItWasLeftAndOutOfRangeValuesAreBroughtBa
     ClampOntoScreen(x, y, 300.0f, 200.0f, 1280.0f, 800.0f);
     EXPECT_FLOAT_EQ(x, 0.0f);
     EXPECT_FLOAT_EQ(y, 600.0f);
+}
+
+// The screen's memory is a file of the save like the others: each kind of
+// damage (garbage, cut, NULs, given twice, numbers or flags the game never
+// writes, too large, a link) is told once in a line naming it, though the
+// screen reads it twice on the way in; the map keeps its own view where the
+// file gives none, a window whose flag is no flag stays closed, and the
+// next save writes the game's own file, or moves what could not be read
+// aside (kept).
+TEST_F(CampaignLoader, ADamagedMemoryIsToldOnceWithItsFileAndTheGamesOwnIsWrittenBack)
+{
+    StartCampaign("scarred");
+    const std::string path = SIM_CampaignProgress::GetInstance().GetSaveFolder() + "/camp_ui.txt";
+    // Away from where the campaign opens, with the income manager open.
+    GUI_CampaignMap::Get()->zoom = 2.5f;
+    GUI_CampaignMap::Get()->ScrollBy(300.0f, -120.0f);
+    GUI_IncomeManager::Open();
+    Quit();
+    std::string whole;
+    ASSERT_TRUE(ReadWholeFile(path, whole));
+    ASSERT_NE(whole.find("bincome = 1\n"), std::string::npos) << whole;
+    // Where the map opens by itself, with no memory.
+    std::remove(path.c_str());
+    ASSERT_TRUE(GUI_Campaign::OpenCampaign("scarred"));
+    SettleTransition();
+    const float ownX = GUI_CampaignMap::Get()->focusX, ownZoom = GUI_CampaignMap::Get()->zoom;
+    ASSERT_GT(std::fabs(ownZoom - 2.5f), 0.1f);
+    Quit();
+    GIniFile read;
+    ASSERT_TRUE(read.LoadFromText("ui", whole));
+    const size_t uiKeys = read.GetEntryCount();
+
+    const std::string nul(1, '\0');
+    auto with = [&](const std::string& key, const std::string& value) {
+        std::string text = whole;
+        const size_t at = text.find("\n" + key + " = ") + 1;
+        text.replace(at, text.find('\n', at) - at, key + " = " + value);
+        return text;
+    };
+    struct Case {
+        std::string name;
+        std::string text; // empty: made by the case's own step
+        std::string told; // after the path
+        bool ownView;     // the map keeps where it opens by itself
+        bool incomeOpen;
+    };
+    const std::string noUi = ": no [ui] section (empty or damaged), the map keeps its own view and no window opens again";
+    const Case cases[] = {
+        {"garbage", "\x89PNG\r\n\x1a\n\x01\x02 not a memory\n", noUi, true, false},
+        {"empty", "", noUi, true, false},
+        {"cut", whole.substr(0, whole.find("bship = ") + 4), ": cut off inside its last line, read as it stands",
+         false, true},
+        {"NULs", with("mapfocusy", nul + "7"),
+         " [ui]: 1 lines hold a NUL byte, each read up to it (the first: \"mapfocusy\")", false, true},
+        {"twice", whole + whole,
+         StrFormat(": %zu keys not read, left out: %zu given again after their first, which alone is read (the "
+                   "first: \"mapfocusx\")",
+                   uiKeys, uiKeys),
+         false, true},
+        {"not finite", with("mapfocusx", "nan") ,
+         " [ui]: 1 values not numbers as the game writes them (nan, text), the screen's own kept where none could "
+         "be read (the first: mapfocusx = nan)",
+         false, true},
+        {"control byte", with("mapfocusy", "12\x1b[2J"),
+         " [ui]: 1 values not numbers as the game writes them (nan, text), the screen's own kept where none could "
+         "be read (the first: mapfocusy = 12",
+         false, true},
+        {"flags", with("bincome", "1e308"),
+         " [ui]: 1 window flags neither 0 nor 1, those windows left closed (the first: bincome = 1e308)", false,
+         false},
+        {"too large", "", StrFormat(" is now %s.refused", path.c_str()), true, false},
+        {"link", "", StrFormat(" is now %s.refused", path.c_str()), true, false},
+    };
+    TempDir elsewhere;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove((path + ".refused").c_str());
+        std::remove(path.c_str());
+        if (c.name == "too large") {
+            ASSERT_TRUE(WriteFileAtomically(path, whole));
+            ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kMaxSaveFileBytes + 1)), 0);
+        } else if (c.name == "link") {
+            elsewhere.Write("memory.txt", whole);
+            ASSERT_EQ(symlink(elsewhere.File("memory.txt").c_str(), path.c_str()), 0);
+        } else {
+            ASSERT_TRUE(WriteFileAtomically(path, c.text));
+        }
+        const size_t before = UserFile("debug/errors.txt").size();
+        ASSERT_TRUE(GUI_Campaign::OpenCampaign("scarred"));
+        SettleTransition();
+        Frames(2);
+        const std::string told = UserFile("debug/errors.txt").substr(before);
+        size_t lines = 0;
+        std::istringstream each(told);
+        for (std::string line; std::getline(each, line);)
+            lines += line.find(path) != std::string::npos;
+        EXPECT_EQ(lines, 1u) << told;
+        EXPECT_NE(told.find(path + c.told), std::string::npos) << told;
+        EXPECT_EQ(told.find('\x1b'), std::string::npos) << "no control byte reaches the log";
+        // What was set aside is told in a message too.
+        if (GUI_Message* message = GUI_Message::GetOpen()) {
+            message->visible = false;
+            GUI_WindowManager::GetInstance().CloseWindow(message);
+            GUI_WindowManager::GetInstance().DeleteQueuedWindows();
+        }
+        GUI_CampaignMap* map = GUI_CampaignMap::Get();
+        ASSERT_NE(map, nullptr);
+        if (c.ownView) {
+            EXPECT_FLOAT_EQ(map->focusX, ownX);
+            EXPECT_FLOAT_EQ(map->zoom, ownZoom);
+        } else {
+            EXPECT_NEAR(map->zoom, 2.5f, 1e-3f);
+        }
+        EXPECT_EQ(GUI_IncomeManager::GetOpen() != nullptr, c.incomeOpen);
+        Quit();
+        // The game's own file in its place, each key once, and what could
+        // not be read kept beside it.
+        std::string back;
+        ASSERT_TRUE(ReadWholeFile(path, back));
+        struct stat st;
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(back.find('\0'), std::string::npos);
+        EXPECT_EQ(back.find("[ui]\nmapfocusx = "), 0u) << back;
+        EXPECT_NE(back.find("\n[fleetdetails]\n"), std::string::npos) << back;
+        EXPECT_EQ(back.find("mapfocusx", 10), std::string::npos) << back;
+        EXPECT_NE(back.find(c.incomeOpen ? "\nbincome = 1\n" : "\nbincome = 0\n"), std::string::npos) << back;
+        const bool setAside = c.name == "too large" || c.name == "link";
+        EXPECT_EQ(lstat((path + ".refused").c_str(), &st) == 0, setAside);
+        if (c.name == "link") {
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+        }
+    }
+    std::string untouched;
+    ASSERT_TRUE(ReadWholeFile(elsewhere.File("memory.txt"), untouched));
+    EXPECT_EQ(untouched, whole) << "nothing written where the link led";
 }
 
 TEST_F(CampaignLoader, ACampaignLoadedFromTheListStartsEvenWhateverThePreviousOneWasSetTo)

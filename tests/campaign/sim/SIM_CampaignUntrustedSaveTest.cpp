@@ -1071,6 +1071,41 @@ TEST_F(UntrustedSave, AShipLogCutOrInCrLfIsToldOnceWithItsFile)
     }
 }
 
+// A log whose every line was damaged is told once, and the game writes it
+// back emptied with a line of its own: the loads after that are quiet, since
+// that emptying is the game's, not new damage. A log emptied elsewhere still
+// tells.
+TEST_F(UntrustedSave, ALogTheGameEmptiedAfterItsDamageIsNoDamageAtLaterLoads)
+{
+    const std::string log = progress.GetFleets()[0]->GetShips()[0]->log->GetPath();
+    ASSERT_TRUE(WriteFileAtomically(log, "LOG_GARBLED,\"x\",1\nnoise\n"));
+    {
+        ScopedErrorLog errors;
+        ASSERT_TRUE(progress.Load("first"));
+        EXPECT_TRUE(progress.GetFleets()[0]->GetShips()[0]->log->GetEntries().empty());
+        EXPECT_EQ(errors.Count(log + ": 2 entries of no known kind left out (the first: LOG_GARBLED)"), 1)
+            << errors.Text();
+        EXPECT_EQ(errors.Lines(), 1) << errors.Text();
+        ASSERT_TRUE(progress.Save());
+    }
+    std::string written;
+    ASSERT_TRUE(ReadWholeFile(log, written));
+    EXPECT_EQ(written, std::string(SIM_CampaignShipsLog::kEmptiedLine) + "\n");
+    for (int load = 0; load < 2; ++load) {
+        ScopedErrorLog errors;
+        progress.Close();
+        ASSERT_TRUE(progress.Load("first"));
+        EXPECT_TRUE(progress.GetFleets()[0]->GetShips()[0]->log->GetEntries().empty());
+        EXPECT_EQ(errors.Lines(), 0) << load << ": " << errors.Text();
+        ASSERT_TRUE(progress.Save());
+    }
+    ASSERT_TRUE(WriteFileAtomically(log, ""));
+    ScopedErrorLog errors;
+    progress.Close();
+    ASSERT_TRUE(progress.Load("first"));
+    EXPECT_EQ(errors.Count(log + ": empty (damaged), the ship's history is lost"), 1) << errors.Text();
+}
+
 // An entry happened on a turn of the campaign, 0 up to the turn now: any
 // other turn is held to the nearest, told once for the log with the count,
 // and written back as held, so the next load reads it without a line.
