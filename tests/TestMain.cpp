@@ -8,10 +8,16 @@
 // cache) lands in the folders of whoever runs the suite; and none of the
 // game's own variables (QLM_SERVER_URL, QLM_USER_DIR, the benchmark's, ...)
 // that the shell running the suite may set.
+//
+// A failed assertion in the game's code fails the test that set it off (a
+// test that means to, says so with ExpectedAssertions).
 #include <gtest/gtest.h>
 
+#include "engine/AssertHandler.h"
 #include "platform/GameVariables.h"
+#include "support/ExpectedAssertions.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +75,27 @@ void MakeOwnHome()
     atexit(RemoveHome);
 }
 
+// True while RUN_ALL_TESTS runs: a failure added then belongs to a test (or
+// to its suite's set-up, which GoogleTest reports as failed too).
+std::atomic<bool> g_testsRunning{false};
+
+void FailOnAssertion(const char* file, int line, const std::string& text)
+{
+    if (ExpectedAssertions::Take())
+        return;
+    if (g_testsRunning.load()) {
+        ADD_FAILURE_AT(file, line) << text;
+        return;
+    }
+    // Before the tests or after them (a static's destructor): no test to
+    // fail, so the program does.
+    fprintf(stderr, "%s:%d: %s, outside any test\n", file, line, text.c_str());
+    fflush(stderr);
+    if (g_home)
+        RemoveHome();
+    _exit(1);
+}
+
 // The process's CPU time (user + system, all threads) so far, in seconds.
 double CpuSeconds()
 {
@@ -101,5 +128,9 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (getenv("QLM_TEST_CPU"))
         testing::UnitTest::GetInstance()->listeners().Append(new CpuTimes);
-    return RUN_ALL_TESTS();
+    SetAssertHandler(FailOnAssertion);
+    g_testsRunning = true;
+    const int result = RUN_ALL_TESTS();
+    g_testsRunning = false;
+    return result;
 }

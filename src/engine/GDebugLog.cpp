@@ -1,9 +1,11 @@
 #include "engine/GDebugLog.h"
 
+#include "engine/AssertHandler.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 #include "engine/TextHelpers.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -18,6 +20,7 @@ namespace {
 std::mutex g_buildTextMutex;
 std::string g_buildText = "unknown";
 thread_local GLogFileTally* t_tally = nullptr;
+std::atomic<AssertHandler> g_assertHandler{nullptr};
 
 const char* BaseName(const char* path)
 {
@@ -421,6 +424,11 @@ void SetAssertBuildText(const std::string& text)
     g_buildText = text;
 }
 
+void SetAssertHandler(AssertHandler handler)
+{
+    g_assertHandler.store(handler);
+}
+
 void LogDebug(const std::string& text, const char* file, int line)
 {
     GDebugLog::GetInstance().Write(StrFormat("%s:%s %d", text.c_str(), BaseName(file), line));
@@ -498,4 +506,6 @@ void AssertFail(bool condition, const char* file, int line)
                                  build.c_str());
     GDebugLog::GetInstance().Write(text);
     GDebugLog::GetInstance().WriteError(text);
+    if (const AssertHandler handler = g_assertHandler.load())
+        handler(file, line, text);
 }

@@ -65,13 +65,21 @@ GRect ZoneOnMap(const SIM_Scenario::Zone& z)
             std::min(on.bottom, static_cast<int>(std::ceil(map.MapToScreenY(static_cast<float>(z.bottom)))))};
 }
 
-// Where the room's column stands, or the deployment screen's when the
-// room is empty there.
+// The column's room: the deployment screen's on it, elsewhere the room its
+// screen gave (the campaign deployment's); where none was given, the whole
+// screen, the column at its left, so that it is laid out whole wherever it
+// is opened.
 GUI_DeploymentDetails::Room RoomNow()
 {
     if (Game::GetInstance().GetModeId() == GUI_DeploymentGUI::kModeId)
         return GUI_DeploymentDetails::ScreenRoom();
-    return g_outerRoom;
+    if (g_outerRoom.area.left < g_outerRoom.area.right && g_outerRoom.height > 0)
+        return g_outerRoom;
+    const D3DEngine& engine = D3DEngine::GetInstance();
+    GUI_DeploymentDetails::Room whole;
+    whole.area = {0, 0, engine.GetScreenWidth(), engine.GetScreenHeight()};
+    whole.height = engine.GetScreenHeight();
+    return whole;
 }
 } // namespace
 

@@ -41,7 +41,8 @@ public:
         bool enemyShown = true;
     };
     // The room outside the deployment screen (the campaign's deployment
-    // gives its own); an empty area leaves the column unplaced there.
+    // gives its own); with none given, the column stands at the screen's
+    // left over its whole height.
     static void SetOuterRoom(const Room& room);
     // Where the column stands in a room: at its own place, or as near to it
     // as keeps it clear of both deployment zones and every ship on the map,

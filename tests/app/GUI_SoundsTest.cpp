@@ -1,6 +1,7 @@
 #include "app/GUI_Sounds.h"
 #include "engine/GDebugLog.h"
 #include "platform/NullSoundSystem.h"
+#include "support/ExpectedAssertions.h"
 #include "support/LoopbackAudio.h"
 #include "support/ErrorLog.h"
 #include "support/TempDir.h"
@@ -238,7 +239,9 @@ TEST_F(GUI_SoundsTest, ZeroPitchIsRefused)
 {
     RecordingSoundSystem* rec = OpenRecording();
     int errors = GDebugLog::GetInstance().GetErrorCount();
+    ExpectedAssertions zero; // the assertion is the error line
     sounds->SetPitch(0.0f);
+    EXPECT_EQ(zero.Count(), 1);
     EXPECT_EQ(GDebugLog::GetInstance().GetErrorCount(), errors + 1);
     EXPECT_TRUE(rec->pitches.empty());
     EXPECT_FLOAT_EQ(sounds->GetBank(0)->GetBaseFrequency(), 44100.0f);

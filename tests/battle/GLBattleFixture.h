@@ -28,6 +28,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(m_gl.Open(m_title, kWidth, kHeight));
         D3DEngine::GetInstance().ClearTextureFolders();
         D3DEngine::GetInstance().LoadTextureFolder(std::string(QLM_GAME_DIR) + "/data/bitmaps");
+        // The ship image targets the game makes at start (Game::CreateRenderTargets):
+        // a cloaked ship is drawn through them.
+        D3DEngine::GetInstance().CreateRenderTarget(512, 512, "rt_ship");
+        D3DEngine::GetInstance().CreateRenderTarget(1024, 1024, "rt_cloak");
         GUI_BattleGUI::GetInstance().SetInjectedFrameTime(33.0f);
     }
     void TearDown() override

@@ -1,5 +1,6 @@
 #include "engine/APP_ContentPackage.h"
 #include "engine/GHashTable.h"
+#include "support/ExpectedAssertions.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,10 @@ TEST(APP_ContentPackage, NoPackagesLeavesTheListEmpty)
     TempDir dir;
     ScopedChdir cd(dir.Path());
     APP_ContentPackage packages;
+    // Content without a package is a fault the assertion reports.
+    ExpectedAssertions noPackage;
     packages.Load();
+    EXPECT_EQ(noPackage.Count(), 1);
     EXPECT_TRUE(packages.GetPackages().empty());
     EXPECT_FALSE(packages.HasPackage("base"));
 }

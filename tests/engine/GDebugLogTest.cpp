@@ -1,8 +1,10 @@
 #include "engine/GDebugLog.h"
 #include "engine/StrFormat.h"
+#include "support/ExpectedAssertions.h"
 #include "support/HostileLogPlace.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
@@ -83,15 +85,47 @@ TEST(GDebugLog, AssertFailLogsOnlyWhenTheConditionFails)
     GDebugLog& log = GDebugLog::GetInstance();
     log.Open(dir.Path());
     SetAssertBuildText("Demo 1.45");
-    AssertFail(true, "Game.cpp", 1);
-    QLM_ASSERT(1 + 1 == 2);
-    AssertFail(false, "src/app/Game.cpp", 224);
+    {
+        ExpectedAssertions expected;
+        AssertFail(true, "Game.cpp", 1);
+        QLM_ASSERT(1 + 1 == 2);
+        EXPECT_EQ(expected.Count(), 0);
+        AssertFail(false, "src/app/Game.cpp", 224);
+        EXPECT_EQ(expected.Count(), 1);
+    }
     log.Close();
     std::string expected = "Assertion failure:filename:Game.cpp,linenum:224,build:Demo 1.45";
     std::vector<std::string> errors = Lines(dir.Read("debug/errors.txt"));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(" - " + expected), std::string::npos);
     EXPECT_NE(dir.Read("debug/debug.txt").find(expected + "\n"), std::string::npos);
+}
+
+// In a test program a failed assertion fails the test that set it off, at
+// the assertion's file and line; one the test expects is only counted.
+TEST(GDebugLog, AnAssertionFailsTheTestUnlessItIsExpected)
+{
+    TempDir dir;
+    GDebugLog& log = GDebugLog::GetInstance();
+    log.Open(dir.Path());
+    SetAssertBuildText("Demo 1.45");
+    EXPECT_NONFATAL_FAILURE(AssertFail(false, "src/gui/GUI_TitleBar.cpp", 42),
+                            "Assertion failure:filename:GUI_TitleBar.cpp,linenum:42,build:Demo 1.45");
+    EXPECT_NONFATAL_FAILURE(QLM_ASSERT(1 + 1 == 3), "GDebugLogTest.cpp");
+    {
+        ExpectedAssertions outer;
+        {
+            ExpectedAssertions inner;
+            QLM_ASSERT(false);
+            EXPECT_EQ(inner.Count(), 1);
+        }
+        QLM_ASSERT(false);
+        EXPECT_EQ(outer.Count(), 2);
+    }
+    // The scope is over: the next one fails again.
+    EXPECT_NONFATAL_FAILURE(AssertFail(false, "Game.cpp", 7), "linenum:7");
+    log.Close();
+    EXPECT_EQ(Lines(dir.Read("debug/errors.txt")).size(), 5u);
 }
 
 TEST(GDebugLog, WritesWithoutAnOpenFileAreHarmless)

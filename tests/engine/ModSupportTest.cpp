@@ -1,6 +1,7 @@
 #include "engine/APP_InstallList.h"
 #include "engine/GFileList.h"
 #include "engine/ModSupport.h"
+#include "support/ExpectedAssertions.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,9 @@ TEST(ModSupport, HullFoldersOnly)
 
 TEST(ModSupport, NullListIsSurvived)
 {
+    // A caller's fault, reported by the assertions and gone past.
+    ExpectedAssertions noList;
     ModSupport::FindFiles(nullptr, "data/*.txt", {"somewhere"});
     ModSupport::FindHullFiles(nullptr, {"somewhere"});
-    SUCCEED();
+    EXPECT_EQ(noList.Count(), 2);
 }

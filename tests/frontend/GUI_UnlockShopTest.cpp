@@ -17,6 +17,7 @@
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_ShipModuleType.h"
 #include "sim/SIM_Unlockable.h"
+#include "support/ExpectedAssertions.h"
 
 #include <filesystem>
 #include <memory>
@@ -85,6 +86,8 @@ TEST_F(UnlockShop, LockedItemsComeFirstCheapestFirstAndItemsWithoutOwnerAreSkipp
     AddItem("shoptest_owned", SIM_Unlockable::MODULE_TYPE, type, 5);
     for (int cost : {50, 10, 30, 20})
         AddItem("shoptest_" + std::to_string(cost), SIM_Unlockable::MODULE_TYPE, type, cost);
+    // An item without its owner asserts as it is made and as the shop leaves it out.
+    ExpectedAssertions orphan;
     AddItem("shoptest_orphan", SIM_Unlockable::MODULE_TYPE, nullptr, 1);
 
     Game::GetInstance().SetMode(10);
@@ -98,6 +101,7 @@ TEST_F(UnlockShop, LockedItemsComeFirstCheapestFirstAndItemsWithoutOwnerAreSkipp
     const std::string errors = UserFile("debug/errors.txt");
     EXPECT_NE(errors.find("shoptest_orphan"), std::string::npos) << errors;
     EXPECT_NE(errors.find("Assertion failure:filename:GUI_UnlockShop.cpp"), std::string::npos) << errors;
+    EXPECT_GE(orphan.Count(), 1);
     // The first icon is selected; with no points its frame is brown and the
     // button cannot be pressed.
     EXPECT_EQ(window.GetSelected(), window.GetIcons().front());
@@ -122,6 +126,7 @@ TEST_F(UnlockShop, AHullWhoseRaceIsMissingIsSoldWithALine)
     ASSERT_EQ(SIM_Race::Find(stray.GetRaceName(), false), nullptr);
     AddItem("shoptest_stray_hull", SIM_Unlockable::HULL, &stray, 1);
     GivePoints(1);
+    ExpectedAssertions noRace;
     Game::GetInstance().SetMode(10);
     Click(*Window().GetTabButton(GUI_UnlockWindow::TAB_HULLS));
     ASSERT_EQ(Window().GetIcons().size(), 1u);
@@ -130,6 +135,7 @@ TEST_F(UnlockShop, AHullWhoseRaceIsMissingIsSoldWithALine)
     const std::string errors = UserFile("debug/errors.txt");
     EXPECT_NE(errors.find("shoptest_stray_hull"), std::string::npos) << errors;
     EXPECT_NE(errors.find("Assertion failure:filename:GUI_UnlockShop.cpp"), std::string::npos) << errors;
+    EXPECT_GE(noRace.Count(), 1);
     Game::GetInstance().SetMode(15);
 }
 

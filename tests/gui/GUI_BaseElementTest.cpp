@@ -5,6 +5,7 @@
 #include "gui/GUI_ButtonBase.h"
 #include "gui/GUI_Tutorial.h"
 #include "platform/HeadlessGraphicsDevice.h"
+#include "support/ExpectedAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,11 @@ TEST_F(BaseElementTest, ClickButtonsGivesOverlappingClicksToTheFirstAddedVisible
     list.AddButton(first);
     list.AddButton(second);
     list.AddButton(hidden);
-    list.AddButton(nullptr); // reported, not added
+    {
+        ExpectedAssertions reported;
+        list.AddButton(nullptr); // reported, not added
+        EXPECT_EQ(reported.Count(), 1);
+    }
     EXPECT_EQ(3u, list.GetButtons().size());
 
     MoveMouse(75, 75);

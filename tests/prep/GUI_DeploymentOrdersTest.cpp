@@ -1026,6 +1026,17 @@ TEST_F(DeploymentOrdersTest, OffTheDeploymentScreenTheRangeEditorReadsTheMapsEnc
     ship.name = "Anvil";
     ship.design = "fed_sample_frigate";
     GUI_DeploymentDetails::Open(&ship);
+    // No screen gave the column a room: it stands whole on the screen all
+    // the same (unplaced, its title bar had no width and asserted).
+    const GUI_DeploymentDetails* column = GUI_DeploymentDetails::GetOpen();
+    ASSERT_NE(column, nullptr);
+    const D3DEngine& engine = D3DEngine::GetInstance();
+    EXPECT_EQ(column->right - column->left, GUI_DeploymentDetails::kWidth);
+    EXPECT_GE(column->left, 0);
+    EXPECT_GE(column->top, 0);
+    EXPECT_LE(column->right, engine.GetScreenWidth());
+    EXPECT_LE(column->bottom, engine.GetScreenHeight());
+    EXPECT_GT(column->bottom - column->top, engine.GetScreenHeight() / 2);
 
     GUI_BehaviourEditor::Open(SIM_BehaviourType::Find("ATTACK_FRIGATES"));
     GUI_RangeBehaviorEditor* editor = GUI_RangeBehaviorEditor::GetOpenRange();

@@ -16,6 +16,7 @@
 #include "sim/modules/SIM_ArmourModule.h"
 #include "sim/modules/SIM_BeamWeaponModule.h"
 #include "sim/modules/SIM_ShieldModule.h"
+#include "support/ExpectedAssertions.h"
 
 namespace {
 const char* const kSampleFleet = "data/sample deployment/deployed.txt";
@@ -119,8 +120,11 @@ TEST_F(BattleTest, BattleWithoutEnemiesOrScenarioIsRefused)
     EXPECT_EQ(Battle().GetPlayerFleet(), nullptr);
     EXPECT_TRUE(GetLiveShips().empty());
 
+    // A caller's fault, reported by the assertions and refused.
+    ExpectedAssertions missing;
     EXPECT_FALSE(Battle().Start(nullptr, &player, &enemy, true));
     EXPECT_FALSE(Battle().Start(Scenario(), nullptr, &enemy, true));
+    EXPECT_EQ(missing.Count(), 2);
     EXPECT_FALSE(Battle().IsStarted());
 }
 

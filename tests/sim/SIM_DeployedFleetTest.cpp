@@ -7,6 +7,7 @@
 #include "sim/SIM_ChallengeFile.h"
 #include "sim/SIM_DeploymentFile.h"
 #include "support/ErrorLog.h"
+#include "support/ExpectedAssertions.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -298,10 +299,12 @@ TEST_F(DeployedFleets, ShipsTheCampaignHasNoneLeftOfAreTakenOut)
     // entry at all (reported, kept).
     const int none = 0, four = 4;
     int asked = 0;
+    ExpectedAssertions noEntry;
     const int removed = fleet.RemoveEmptyCampaignShips([&](int id) -> const int* {
         ++asked;
         return id == 1 ? &none : id == 5 ? &four : nullptr;
     });
+    EXPECT_EQ(noEntry.Count(), 1);
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(fleet.FindShip(1), nullptr);

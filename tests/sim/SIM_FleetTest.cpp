@@ -10,6 +10,7 @@
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipOrders.h"
 #include "sim/ShipUpdateScheduler.h"
+#include "support/ExpectedAssertions.h"
 
 namespace {
 class FleetTest : public ::testing::Test {
@@ -196,7 +197,9 @@ TEST_F(FleetTest, UnknownDesignRecordIsSkipped)
     ASSERT_TRUE(deployed.AddShip(ghost));
     ghost->design = "no_such_design";
     MakePair();
+    ExpectedAssertions ghostReported;
     enemy->BuildFromDeployment(deployed, false);
+    EXPECT_EQ(ghostReported.Count(), 1);
     EXPECT_EQ(enemy->GetAllShips().size(), 1u);
 }
 

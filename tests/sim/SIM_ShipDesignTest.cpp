@@ -8,6 +8,7 @@
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_ShipModuleType.h"
 #include "support/ErrorLog.h"
+#include "support/ExpectedAssertions.h"
 #include "support/TempDir.h"
 
 #include <cerrno>
@@ -436,7 +437,9 @@ TEST_F(ShipDesignTest, StarterDesignForRaceWithoutHullFailsCleanly)
 {
     TempDir ships;
     const size_t before = SIM_ShipDesign::GetList().size();
+    ExpectedAssertions noHull;
     EXPECT_EQ(SIM_ShipDesign::CreateStarterDesign("korrath", ships.Path()), nullptr);
+    EXPECT_EQ(noHull.Count(), 1);
     EXPECT_EQ(SIM_ShipDesign::GetList().size(), before);
 }
 

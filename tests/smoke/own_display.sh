@@ -27,7 +27,8 @@ cleanup() {
     fi
     rm -rf "$dir"
 }
-trap cleanup EXIT
+# After the check of the games' logs (own_home.sh).
+qlm_cleanup=cleanup
 mkfifo "$dir/display"
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -r -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
 xpid=$!

@@ -6,14 +6,17 @@
 # back to the deployment, which opens the scenario with the fleet that fought
 # (FIGHT takes it again) as the menu's road does, with no assertion. Checks
 # the usage record the game writes on the way out: the battle's result and
-# the statistics browser.
+# the statistics browser. The fleet is one interceptor placed forward, which
+# the enemy soon destroys: the battle ends by itself in a tenth of the
+# sample fleet's time, and the road after it is the same for a loss.
 set -u
 game="$1"
 . "$(dirname "$0")/game_window.sh"
+fleet="$(cd "$(dirname "$0")/../fixtures/deployments" && pwd)/lone_interceptor.txt"
 
 step "the battle at top speed"
 window_prefs "$work/user" 1024 768
-launch_game "$work/user" "battle" --battle scenario1 --frame-ms 100
+launch_game "$work/user" "battle" --battle scenario1 --seed 2 --frame-ms 36 --fleet "$fleet"
 for i in $(seq 1 10); do click 155 629; done   # faster, up to 4x
 step "the battle's end"
 wait_work "user/debug/debug.txt to hold \"Battle over: report open\"" \

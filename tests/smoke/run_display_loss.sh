@@ -24,7 +24,8 @@ end_run() {
     [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
     [ -n "${QLM_KEEP_WORK:-}" ] || rm -rf "$work"
 }
-trap end_run EXIT
+# After the check of the games' logs (own_home.sh).
+qlm_cleanup=end_run
 
 start_x() {
     local fifo number=""

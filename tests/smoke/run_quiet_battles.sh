@@ -6,16 +6,17 @@
 set -u
 game="$1"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-folders=("$(mktemp -d)")
-trap 'rm -rf "${folders[@]}"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/own_home.sh"
-own_home "${folders[0]}"
+own_home "$work"
 
-# Runs a battle; prints its error lines without their time stamps.
+# Runs a battle; prints its error lines without their time stamps. Called in
+# a command substitution: its player folder lies in the run's, which goes
+# with it.
 battle() {
     local user
-    user=$(mktemp -d)
-    folders+=("$user")
+    user=$(mktemp -d -p "$work")
     printf '[config]\nTRANSITIONS = 0\n\n[race]\nrace = federation\n' >"$user/config.txt"
     "$game" --user-dir "$user" --battle "$1" --frames "$2" --frame-ms 30 >"$user/out.txt" 2>&1
     local code=$?

@@ -14,11 +14,17 @@ row() { # scenario difficulty min-wins max-wins
     for s in $(seq 1 $seeds); do
         result=$("$runner" --data "$data" --scenario "$1" --difficulty "$2" --seed "$s" \
             --fleet "$data/sample deployment/deployed.txt" --max-seconds 600 2>"$out/$1-$2-$s.err")
-        # A run that does not end cleanly (a sanitizer report, leaks included) fails too.
+        # A run that does not end cleanly (a sanitizer report, leaks included,
+        # or an assertion) fails too.
         code=$?
         if [ $code -ne 0 ]; then
             echo "$1 $2 seed $s exited with $code:"
             tail -n 40 "$out/$1-$2-$s.err"
+            status=1
+        fi
+        if grep -q "Assertion failure:filename:" "$out/$1-$2-$s.err"; then
+            echo "$1 $2 seed $s set off an assertion:"
+            grep "Assertion failure:filename:" "$out/$1-$2-$s.err"
             status=1
         fi
         case "$(echo "$result" | awk '/^outcome/{print $2}')" in

@@ -140,8 +140,9 @@ bool GUI_Stat_TimeGraph::IsWeaponSelected(const SIM_ShipModuleType* type, bool d
 void GUI_Stat_TimeGraph::Build()
 {
     m_plot = GRect{left + 90, top + 23, right - 90, bottom - 55};
+    // A battle given up before its clock ran (paused from its first frame,
+    // as a lesson leaves it) spans the least bucket width: no fault.
     const float clock = GUI_BattleGUI::GetInstance().battleTime;
-    QLM_ASSERT(clock > 0.0f);
     const SIM_Battle& battle = SIM_Battle::GetInstance();
     // The clock runs on behind the result while the samples stop at the
     // end: the axis spans the battle, however late the browser opens.

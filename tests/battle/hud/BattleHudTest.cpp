@@ -17,6 +17,7 @@
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
 #include "sim/SIM_SurvivalMode.h"
+#include "support/ExpectedAssertions.h"
 
 namespace {
 
@@ -50,10 +51,13 @@ TEST_F(BattleHudTest, StripEndsOnTheBottomEdgeAndSpeedButtonsSitOnTheMiniMap)
         BattleHud::CloseLiveWindows();
         EXPECT_EQ(GUI_TopStrip::GetOpen(), nullptr);
     }
-    // A map without a size has no mini-map, and then the strip has no place.
+    // A map without a size has no mini-map, and then the strip has no
+    // place: the strip's assertion reports it.
     GUI_MiniMap::Open(0.0f, 1800.0f, 768, BattleHud::MiniMapCeiling(768));
     EXPECT_EQ(GUI_MiniMap::GetOpen(), nullptr);
+    ExpectedAssertions noMap;
     GUI_TopStrip::Open(768);
+    EXPECT_EQ(noMap.Count(), 1);
     EXPECT_EQ(GUI_TopStrip::GetOpen(), nullptr);
 }
 

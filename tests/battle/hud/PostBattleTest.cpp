@@ -56,6 +56,7 @@
 #include "online/SurvivalScorePoster.h"
 #include "sim/SIM_ChallengeReportSink.h"
 #include "sim/SIM_SurvivalScoreSink.h"
+#include "support/ExpectedAssertions.h"
 #include "support/LocalChallengeServer.h"
 #include "support/TempDir.h"
 
@@ -332,7 +333,12 @@ TEST_F(PostBattleTest, SurvivalAndCampaignBattlesEndTheirOwnWay)
     ASSERT_TRUE(ShippedBattleWorld::Add(enemy, "kor_ai_gunboat", 2000, 300));
     ASSERT_TRUE(m_world.Headless().StartCustom(SIM_Scenario::FindByName("scenario1"), player, enemy, 3));
     ASSERT_TRUE(battle.IsFromCampaign());
-    battle.Victory();
+    {
+        // No campaign waits for this battle's result: its report's assertion says so.
+        ExpectedAssertions noCampaign;
+        battle.Victory();
+        EXPECT_EQ(noCampaign.Count(), 1);
+    }
     ASSERT_NE(GUI_PostMortem::GetOpen(), nullptr) << "the ordinary report stands in for the campaign's";
     GUI_BattleGUI::GetInstance().battleTime = 1000.0f;
     GUI_StatsBrowser::Open();
