@@ -40,7 +40,6 @@
 #include "sim/ShippedBattleWorld.h"
 #include "sim/modules/SIM_TargetedModule.h"
 #include "battle/BattleScreenTest.h"
-#include "support/ExpectedAssertions.h"
 
 namespace {
 
@@ -299,16 +298,11 @@ TEST_F(BattleControls, TheCameraButtonAndAClickOnAShipMakeTheCameraFollowItThrou
     Mouse((button.left + button.right) * 0.5f, (button.top + button.bottom) * 0.5f);
     gui().OnLeftClick();
     EXPECT_EQ(gui().cameraFollowMode, 1);
-    {
-        // This world loads no font: the ship's name label, shown under the
-        // pointer, measures its name as 0 wide, which the label reports.
-        ExpectedAssertions noFont;
-        Mouse(target->screenX, target->screenY);
-        gui().OnLeftClick();
-        ASSERT_EQ(gui().followedShip, ship);
-        gui().RenderBattleFrame(); // the button is up: the click's map drag ends
-        Mouse(static_cast<float>(map.GetScreenWidth()) * 0.5f, 40.0f); // off the ship, clear of the scrolling edges
-    }
+    Mouse(target->screenX, target->screenY);
+    gui().OnLeftClick();
+    ASSERT_EQ(gui().followedShip, ship);
+    gui().RenderBattleFrame(); // the button is up: the click's map drag ends
+    Mouse(static_cast<float>(map.GetScreenWidth()) * 0.5f, 40.0f); // off the ship, clear of the scrolling edges
 
     // Each frame starts centred where the ship was when it began, held
     // inside the map's edges; our fleet starts by the left edge, so the

@@ -1,6 +1,7 @@
 #pragma once
-// The battle screen on the recording device with a silent sound manager, and
-// the shipped content to fight with; tests start a battle and drive frames.
+// The battle screen on the recording device with a silent sound manager, the
+// game's fonts (the labels measure their texts) and the shipped content to
+// fight with; tests start a battle and drive frames.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +20,7 @@
 #include "sim/SIM_BattleClock.h"
 #include "sim/SIM_Scenario.h"
 #include "sim/ShippedBattleWorld.h"
+#include "support/GameText.h"
 
 constexpr const char* kFleet = "data/sample deployment/deployed.txt";
 
@@ -44,6 +46,7 @@ protected:
     void SetUp() override
     {
         D3DEngine::GetInstance().Init(std::make_unique<HeadlessGraphicsDevice>(1024, 768));
+        ASSERT_NO_FATAL_FAILURE(text.Open(QLM_GAME_DIR, false));
         GUI_Map::GetInstance().SetScreenSize(1024, 768);
         sounds = std::make_unique<GUI_Sounds>(std::make_unique<NullSoundSystem>(64),
                                               [](const std::string&) { return 1.0f; });
@@ -56,7 +59,9 @@ protected:
         gui().overlayShown = 0;
         gui().hudShown = 1;
         gui().keyboardFocus = nullptr;
+        text.Close();
         ReleaseBattleScreen();
+        D3DEngine::GetInstance().ClearTextureFolders();
     }
     static GUI_BattleGUI& gui() { return GUI_BattleGUI::GetInstance(); }
 
@@ -69,5 +74,6 @@ protected:
     float BankFrequency() { return sounds->GetBank(GUI_Sounds::BANK_WEAPONS)->GetBaseFrequency(); }
 
     ShippedBattleWorld world;
+    GameText text;
     std::unique_ptr<GUI_Sounds> sounds;
 };

@@ -28,7 +28,6 @@
 #include "sim/modules/SIM_TargetedModule.h"
 #include "battle/BattleScreenTest.h"
 #include "sim/modules/RecordingSounds.h"
-#include "support/ExpectedAssertions.h"
 #include "support/LoopbackAudio.h"
 #include "support/TempDir.h"
 
@@ -293,12 +292,7 @@ TEST_F(BattleScreenTest, FortyShipsOfTwoHullsDrawTheirHullLayerInAHandfulOfRuns)
     });
     device->ClearDraws();
     engine.ClearAndBeginScene();
-    {
-        // This world loads no font: where the pointer rests over a ship, its
-        // name label measures the name as 0 wide, which the label reports.
-        ExpectedAssertions noFont;
-        gui().Render();
-    }
+    gui().Render();
     engine.EndScene();
 
     // Both hull pictures and both races' turret sheets are on the atlas:
