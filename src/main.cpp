@@ -95,6 +95,18 @@ int main(int argc, char** argv)
     // Fixed frame times make a run replay exactly (screenshots, checks).
     if (args.frameMs > 0.0f)
         GUI_BattleGUI::GetInstance().SetInjectedFrameTime(args.frameMs);
+    // A scenario the command line names that is not there is a wrong option,
+    // for --battle as for --deploy: the lookup logs it, the terminal hears it
+    // once, and the status is the usage's.
+    const char* const deployOption = args.editAIFleet ? "--edit-ai-fleet" : "--deploy";
+    for (const auto& [option, name] : {std::pair<const char*, std::string>{"--battle", request.scenario},
+                                       std::pair<const char*, std::string>{deployOption, args.deploy}}) {
+        if (!name.empty() && !SIM_Scenario::FindByName(name)) {
+            fprintf(stderr, "%s\n", BattleLauncher::NoSuchScenarioText(option, name).c_str());
+            game.Shutdown();
+            return GameArguments::kUsageStatus;
+        }
+    }
     std::string launchError;
     if (!battle.empty() && !BattleLauncher::Launch(request, fleet, &launchError)) {
         fprintf(stderr, "%s\n", launchError.c_str());
@@ -110,11 +122,6 @@ int main(int argc, char** argv)
                                               3);
     if (!args.deploy.empty()) {
         SIM_Scenario* scenario = SIM_Scenario::FindByName(args.deploy);
-        if (!scenario) {
-            fprintf(stderr, "No such scenario to deploy for: %s\n", ShownOnTerminal(args.deploy).c_str());
-            game.Shutdown();
-            return GameArguments::kUsageStatus;
-        }
         if (args.editAIFleet && !game.IsEditorEnabled()) {
             fprintf(stderr, "--edit-ai-fleet needs -editor\n");
             game.Shutdown();

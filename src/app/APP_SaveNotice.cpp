@@ -20,12 +20,15 @@ void APP_SaveNotice::Install()
         [](const std::string& path, const std::string& reason) { GetInstance().OnSaveFailed(path, reason); });
     GSafeFile::SetRefusalListener(
         [](const std::string& path, const std::string& reason) { GetInstance().OnFileRefused(path, reason); });
+    GSafeFile::SetSetAsideListener(
+        [](const std::string& path, const std::string& aside) { GetInstance().OnFileSetAside(path, aside); });
 }
 
 void APP_SaveNotice::Uninstall()
 {
     GSafeFile::SetFailureListener(nullptr);
     GSafeFile::SetRefusalListener(nullptr);
+    GSafeFile::SetSetAsideListener(nullptr);
 }
 
 void APP_SaveNotice::OnFileRefused(const std::string& path, const std::string& reason)

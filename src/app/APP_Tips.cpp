@@ -83,9 +83,5 @@ const std::string& APP_Tips::NextTip()
 
 bool APP_Tips::SavePosition() const
 {
-    if (!WriteFileAtomically(PositionPath(), StrFormat("[config]\nnext_tip = %d\n", m_nextTip))) {
-        LOG_ERROR("Failed to save " + PositionPath());
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(PositionPath(), StrFormat("[config]\nnext_tip = %d\n", m_nextTip));
 }

@@ -141,8 +141,7 @@ void APP_UsageMetrics::LoadOrMakeId(uint64_t seed)
     out.SetString("id", m_id);
     GSafeFile file(path);
     out.Save(file);
-    if (!file.Commit())
-        LOG_ERROR(StrFormat("Usage metrics: cannot write %s", path.c_str()));
+    file.Commit();
 }
 
 void APP_UsageMetrics::Merge(const std::string& rawName, bool flag, int32_t count, float value, bool usedNow)
@@ -346,11 +345,7 @@ bool APP_UsageMetrics::Save() const
     }
     GSafeFile file(path);
     ini.Save(file);
-    if (!file.Commit()) {
-        LOG_ERROR(StrFormat("Usage metrics: cannot write %s", path.c_str()));
-        return false;
-    }
-    return true;
+    return file.Commit();
 }
 
 bool APP_UsageMetrics::Upload() const

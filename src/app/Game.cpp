@@ -355,6 +355,8 @@ void Game::LoadContent()
     SIM_Race::LoadAll();
     SIM_ShipModuleType::LoadAll();
     SIM_ShipHull::LoadAll();
+    // Every item the game offers is known now.
+    SIM_HighScores::GetInstance().TellItemsNotOffered();
     SIM_ShipDesign::LoadAll();
     BuildAnomalyTable();
     SIM_Options::GetInstance().SetRaceValidator(

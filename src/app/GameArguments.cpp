@@ -142,6 +142,10 @@ GameArguments::Outcome GameArguments::Parse(int argc, const char* const* argv, s
         if (!option->take(*this, value))
             return wrong(StrFormat("%s %s: it needs %s", option->name, ShownOnTerminal(value).c_str(), option->needs));
     }
+    // The fleet is the player's in a battle from the command line: alone it
+    // would be left unread without a word.
+    if (!fleet.empty() && battle.empty())
+        return wrong("--fleet needs --battle: it is the player's fleet in that battle");
     return Outcome::RUN;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "engine/GDebugLog.h"
+#include "engine/StrFormat.h"
 #include "engine/TextHelpers.h"
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_DeployedFleet.h"
@@ -29,6 +30,11 @@ bool BattleLauncher::ParseRequest(const std::string& text, BattleLaunchRequest& 
     out.scenario = name;
     out.difficulty = difficulty;
     return true;
+}
+
+std::string BattleLauncher::NoSuchScenarioText(const char* option, const std::string& name)
+{
+    return StrFormat("No such scenario for %s: %s", option, ShownOnTerminal(name).c_str());
 }
 
 std::string BattleLauncher::CheckFleetFile(SIM_Scenario* scenario, const std::string& fleetFile, int difficulty)
@@ -61,9 +67,13 @@ bool BattleLauncher::Launch(const BattleLaunchRequest& request, const std::strin
             *error = text;
         return false;
     };
+    // The lookup logs a name it cannot find: the caller is only told.
     SIM_Scenario* scenario = SIM_Scenario::FindByName(request.scenario);
-    if (!scenario)
-        return fail("No such scenario for the battle: " + ShownOnTerminal(request.scenario));
+    if (!scenario) {
+        if (error)
+            *error = NoSuchScenarioText("--battle", request.scenario);
+        return false;
+    }
     const std::string fleet = fleetFile.empty() ? std::string(kDefaultFleet) : fleetFile;
     // The file is read once, by the start: its faults are told once, and the
     // fleet checked is the fleet that fights.
@@ -72,13 +82,20 @@ bool BattleLauncher::Launch(const BattleLaunchRequest& request, const std::strin
         refused = CheckFleet(*scenario, read, request.difficulty);
         return refused.empty();
     };
+    std::string why;
     const bool started =
-        request.seed ? StartSeededBattleFromDeploymentFile(scenario, fleet, request.difficulty, request.seed, fits)
-                     : StartBattleFromDeploymentFile(scenario, fleet, request.difficulty, fits);
+        request.seed
+            ? StartSeededBattleFromDeploymentFile(scenario, fleet, request.difficulty, request.seed, fits, &why)
+            : StartBattleFromDeploymentFile(scenario, fleet, request.difficulty, fits, &why);
     if (!refused.empty())
         return fail("Fleet refused for " + request.scenario + ": " + refused);
-    if (!started)
-        return fail("The battle could not start: see the error log");
+    if (!started) {
+        // Logged where it was met: the caller gets the line, for the terminal.
+        if (error)
+            *error = why.empty() ? "The battle could not start: see " + GDebugLog::GetInstance().ErrorLinesPlace()
+                                 : EscapeControlCharacters(why);
+        return false;
+    }
     Game::GetInstance().SetMode(0);
     return true;
 }

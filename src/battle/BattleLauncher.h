@@ -21,12 +21,15 @@ public:
 
     // False (nothing changed) for an empty name or an unknown difficulty.
     static bool ParseRequest(const std::string& text, BattleLaunchRequest& out);
-    // Sets the battle up and enters the battle screen (mode 0); false,
-    // logged and told in error, when the scenario is unknown, the fleet does
+    // Sets the battle up and enters the battle screen (mode 0); false, logged
+    // once and told in error (the same line, for the terminal), when the scenario is unknown, the fleet does
     // not fit the scenario's cost, pilot and supply limits (as the deployment
     // screen would refuse it) or the battle cannot start.
     static bool Launch(const BattleLaunchRequest& request, const std::string& fleetFile,
                        std::string* error = nullptr);
+    // The terminal's line for a scenario named on the command line (after
+    // option) that is not there, the name shown safely.
+    static std::string NoSuchScenarioText(const char* option, const std::string& name);
     // The limits check alone: empty when the fleet file fits the scenario.
     static std::string CheckFleetFile(SIM_Scenario* scenario, const std::string& fleetFile, int difficulty);
     // The same for a fleet already read (a launch reads its file once, so

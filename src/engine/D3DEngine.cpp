@@ -698,11 +698,11 @@ bool D3DEngine::SaveTextureToFile(const std::string& file, const GRect* sourceRe
     bool encoded = r.Width() > 0 && r.Height() > 0 &&
                    m_device->ReadPixels(t->GetHandle(), r.left, r.top, r.Width(), r.Height(), rgba) &&
                    EncodeImage(ImageFileType::Jpeg, r.Width(), r.Height(), rgba, bytes, 90);
-    if (!encoded || !WriteFileAtomically(file, bytes)) {
+    if (!encoded) {
         LOG_ERROR("Error saving image");
         return false;
     }
-    return true;
+    return WriteFileAtomically(file, bytes);
 }
 
 bool D3DEngine::SaveScreenshot(const std::string& file)
@@ -716,11 +716,11 @@ bool D3DEngine::SaveScreenshot(const std::string& file)
         return false;
     }
     std::string bytes;
-    if (!EncodeImage(ImageFileType::Bmp, w, h, rgba, bytes) || !WriteFileAtomically(file, bytes)) {
+    if (!EncodeImage(ImageFileType::Bmp, w, h, rgba, bytes)) {
         LOG_ERROR("Error saving screenshot");
         return false;
     }
-    return true;
+    return WriteFileAtomically(file, bytes);
 }
 
 void D3DEngine::RefreshSmartTextures()

@@ -101,7 +101,6 @@ GContentFile::Result GContentFile::Write(const std::string& path, const std::str
     if (!file.Commit()) {
         result.folderNotWritable = IsRightsError(file.ErrorNumber());
         result.reason = file.ErrorText();
-        LOG_ERROR(StrFormat("Content file [%s] not saved: %s", path.c_str(), result.reason.c_str()));
         return result;
     }
     {

@@ -465,12 +465,19 @@ std::vector<std::string> GIniFile::CutEntriesLines() const
                                   "first: \"%s\")",
                                   m_fileName.c_str(), m_section.c_str(), m_cutEntries, kMaxKey, kMaxValue,
                                   m_firstCutKey.c_str()));
+    if (std::string nul = NulCutLine(); !nul.empty())
+        lines.push_back(std::move(nul));
+    return lines;
+}
+
+std::string GIniFile::NulCutLine() const
+{
     // A NUL is no character of a text file: what follows it on its line is
     // not read, and a rewrite of the section leaves it out.
-    if (m_nulLines > 0)
-        lines.push_back(StrFormat("%s [%s]: %zu lines hold a NUL byte, each read up to it (the first: \"%s\")",
-                                  m_fileName.c_str(), m_section.c_str(), m_nulLines, m_firstNulKey.c_str()));
-    return lines;
+    if (m_nulLines == 0)
+        return std::string();
+    return StrFormat("%s [%s]: %zu lines hold a NUL byte, each read up to it (the first: \"%s\")", m_fileName.c_str(),
+                     m_section.c_str(), m_nulLines, m_firstNulKey.c_str());
 }
 
 std::vector<bool> GIniFile::EntriesGivenAgain() const

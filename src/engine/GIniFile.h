@@ -89,6 +89,9 @@ public:
     // The lines TellCutEntries writes, for a reader that decides itself
     // whether to tell them.
     std::vector<std::string> CutEntriesLines() const;
+    // The one of them for lines a NUL byte cut short; empty when none was,
+    // for a reader that tells its overlong keys its own way.
+    std::string NulCutLine() const;
     // Which entries give a key an earlier entry gave (no lookup reaches them).
     std::vector<bool> EntriesGivenAgain() const;
     // For a reader that walks every entry of a section whose keys each name

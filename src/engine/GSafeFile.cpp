@@ -26,12 +26,38 @@ std::atomic<int> g_renamesLeft{-1};
 std::mutex g_listenerMutex;
 GSafeFile::FailureListener g_listener;
 GSafeFile::RefusalListener g_refusalListener;
+GSafeFile::SetAsideListener g_setAsideListener;
 
 // Files refused when read, by their normal absolute path, and the read
 // failures tests ask for.
 std::mutex g_refusedMutex;
 std::set<std::string> g_refused;
 std::map<std::string, int> g_readFailures;
+
+// Failed saves told this run, by what could not be saved, with the reason
+// told: a retry that fails the same way (a refresh every minute against a
+// folder in the file's place) is not told again until the file is saved.
+std::mutex g_toldMutex;
+std::map<std::string, std::string> g_toldFailures;
+
+// True when this failure is news: not the one last told for what.
+bool TakeFailureToTell(const std::string& what, const std::string& reason)
+{
+    std::lock_guard<std::mutex> lock(g_toldMutex);
+    auto [it, added] = g_toldFailures.emplace(what, reason);
+    if (added)
+        return true;
+    if (it->second == reason)
+        return false;
+    it->second = reason;
+    return true;
+}
+
+void ForgetToldFailure(const std::string& what)
+{
+    std::lock_guard<std::mutex> lock(g_toldMutex);
+    g_toldFailures.erase(what);
+}
 
 std::string PathKey(const std::string& path)
 {
@@ -87,6 +113,36 @@ void GSafeFile::SetRefusalListener(RefusalListener listener)
     g_refusalListener = std::move(listener);
 }
 
+void GSafeFile::SetSetAsideListener(SetAsideListener listener)
+{
+    std::lock_guard<std::mutex> lock(g_listenerMutex);
+    g_setAsideListener = std::move(listener);
+}
+
+std::string GSafeFile::SetAside(const std::string& path, const std::string& why)
+{
+    std::string aside = path + kSetAsideSuffix;
+    struct stat st;
+    for (int n = 2; n < 1000 && lstat(aside.c_str(), &st) == 0; ++n)
+        aside = path + kSetAsideSuffix + std::to_string(n);
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        LOG_ERROR("Cannot set aside what could not be read : " + path + " : " + strerror(errno));
+        return {};
+    }
+    LOG_ERROR("Set aside, " + why + " : " + path + " is now " + aside);
+    // Gone from its place, it is no longer kept there: what is written next
+    // in its place is the game's own.
+    ReasonNotToReplace(path);
+    SetAsideListener listener;
+    {
+        std::lock_guard<std::mutex> lock(g_listenerMutex);
+        listener = g_setAsideListener;
+    }
+    if (listener)
+        listener(path, aside);
+    return aside;
+}
+
 void GSafeFile::RefuseWhenRead(const std::string& path, const std::string& reason)
 {
     NoteRefused(path, reason);
@@ -103,9 +159,13 @@ void GSafeFile::InjectReadFailure(const std::string& path, int error)
 
 void GSafeFile::ForgetRefusedFiles()
 {
-    std::lock_guard<std::mutex> lock(g_refusedMutex);
-    g_refused.clear();
-    g_readFailures.clear();
+    {
+        std::lock_guard<std::mutex> lock(g_refusedMutex);
+        g_refused.clear();
+        g_readFailures.clear();
+    }
+    std::lock_guard<std::mutex> lock(g_toldMutex);
+    g_toldFailures.clear();
 }
 
 bool GSafeFile::WasRefusedWhenRead(const std::string& path)
@@ -145,8 +205,10 @@ void GSafeFile::ReportFailure() const
 
 void GSafeFile::ReportFailedWrite(const std::string& what, const std::string& reason)
 {
-    // Kept past the log's cap: the line at exit sends the player to it.
-    LOG_ERROR_KEPT(StrFormat("Cannot save %s: %s", what.c_str(), reason.c_str()));
+    // Kept past the log's cap: the line at exit sends the player to it. The
+    // listener hears every failure all the same (the exit status counts it).
+    if (TakeFailureToTell(what, reason))
+        LOG_ERROR_KEPT(StrFormat("Cannot save %s: %s", what.c_str(), reason.c_str()));
     FailureListener listener;
     {
         std::lock_guard<std::mutex> lock(g_listenerMutex);
@@ -296,6 +358,8 @@ bool GSafeFile::Commit()
         --g_renamesLeft;
     if (ok && rename(m_tempPath.c_str(), m_path.c_str()) == 0) {
         m_tempPath.clear();
+        // Saved: a later failure is news again.
+        ForgetToldFailure(m_path);
         return true;
     }
     if (ok)

@@ -56,14 +56,27 @@ public:
     // Records a file that a reader found unusable without reading it (a
     // folder where a list of files looks); told once, as a refused read is.
     static void RefuseWhenRead(const std::string& path, const std::string& reason);
+    // Renames what lies at path (a file that could not be read, a link not
+    // followed, a folder) to a free "<name>.refused" name beside it, with one
+    // log line saying why: kept, and out of the way of the next write, which
+    // puts the game's own file in its place. The listener hears the new name.
+    // The new path, or empty (logged) when it could not be moved.
+    static std::string SetAside(const std::string& path, const std::string& why);
+    static constexpr const char* kSetAsideSuffix = ".refused";
+    using SetAsideListener = std::function<void(const std::string& path, const std::string& newPath)>;
+    static void SetSetAsideListener(SetAsideListener listener);
     // Tests: reads of this file fail with this errno (0 ends it), as a failing
     // disk or a missing permission would make them fail.
     static void InjectReadFailure(const std::string& path, int error);
-    // Tests: no file refused yet, as at start-up.
+    // Tests: no file refused yet and no failed save told, as at start-up.
     static void ForgetRefusedFiles();
 
-    // Every failed Commit is logged (file and reason) and handed to the
-    // listener, which the game uses to tell the player; any thread may call it.
+    // Every failed Commit is told here, in one line with the file and the
+    // reason, and handed to the listener, which the game uses to tell the
+    // player; any thread may call it. Callers add no line of their own about
+    // the failed write. A save that fails again the same way is not told
+    // again until the file has been saved (each is still heard by the
+    // listener, so the exit status counts it).
     using FailureListener = std::function<void(const std::string& path, const std::string& reason)>;
     static void SetFailureListener(FailureListener listener);
     // A write of the game's own that is no file (a headless battle's summary
@@ -89,7 +102,8 @@ private:
 };
 
 // Writes a whole file safely; false when it could not be written, with the
-// reason in *reason when asked.
+// reason in *reason when asked. The failure is told (GSafeFile::Commit):
+// the caller says nothing more of it.
 bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* reason = nullptr);
 
 // The game's own logs (debug/debug.txt and its neighbours) are written a line

@@ -121,9 +121,8 @@ bool SaveInstallPath(const std::string& path)
     GIniFile ini;
     ini.SetSection(kInstallSection);
     ini.Set(kInstallKey, path.c_str());
+    // A file that cannot be opened fails the commit, which tells it.
     GSafeFile out(file);
-    if (!out.IsOpen())
-        return false;
     ini.Save(out);
     return out.Commit();
 }

@@ -5,10 +5,10 @@
 #include "engine/StrFormat.h"
 #include "engine/TextHelpers.h"
 
-GTokenizer::GTokenizer(const std::string& line, char separator) : m_line(line), m_separator(separator)
+GTokenizer::GTokenizer(const std::string& line, char separator, bool nulEndsLine)
+    : m_line(line), m_separator(separator)
 {
-    // A NUL ends the line for every reader
-    if (size_t nul = m_line.find('\0'); nul != std::string::npos)
+    if (size_t nul = m_line.find('\0'); nulEndsLine && nul != std::string::npos)
         m_line.resize(nul);
 }
 
@@ -42,7 +42,9 @@ const char* GTokenizer::NextField()
 
 std::string GTokenizer::NextString()
 {
-    return TrimTrailingWhitespace(NextField());
+    // The field whole: a NUL kept in the line stays in it.
+    NextField();
+    return TrimTrailingWhitespace(m_field);
 }
 
 int GTokenizer::NextInt()

@@ -2,10 +2,12 @@
 #include <string>
 
 // Splits one line into fields at a separator; double quotes group a field
-// (and are dropped unless keepQuotes is set).
+// (and are dropped unless keepQuotes is set). A NUL ends the line for every
+// reader, unless the caller keeps it to name it (a check that tells which
+// field holds a control byte).
 class GTokenizer {
 public:
-    GTokenizer(const std::string& line, char separator);
+    GTokenizer(const std::string& line, char separator, bool nulEndsLine = true);
 
     const char* NextField();
     std::string NextString();

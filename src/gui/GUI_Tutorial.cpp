@@ -132,10 +132,7 @@ bool GUI_Tutorial::SaveSeenList() const
     std::string text = "[seen]\n";
     for (const auto& definition : m_shown)
         text += definition->name + "\n";
-    if (WriteFileAtomically(SeenListPath(), text))
-        return true;
-    LOG_ERROR("Cannot write tutorial seen file");
-    return false;
+    return WriteFileAtomically(SeenListPath(), text);
 }
 
 TutorialDefinition* GUI_Tutorial::FindPending(const std::string& name) const

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <sys/stat.h>
+
 namespace {
 // A line of bytes, named so that a log line shows it: at most 80 characters.
 std::string ShortenForLog(const std::string& text)
@@ -131,7 +133,17 @@ void SIM_ChallengeDatabase::ReadFile()
     Clear();
     std::string text;
     const std::string path = GetPath();
-    if (m_folder.empty() || !ReadListFile(path, text))
+    if (m_folder.empty())
+        return;
+    // A link in the list's place could lead anywhere, and the next save would
+    // replace it without a word: it is not followed but moved aside, kept,
+    // told once in the line that moves it.
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        GSafeFile::SetAside(path, "a link, not followed");
+        return;
+    }
+    if (!ReadListFile(path, text))
         return;
     // Every line the game writes is a challenge: anything else (garbage, a
     // run of NULs) is damage, told once.
@@ -181,12 +193,7 @@ bool SIM_ChallengeDatabase::Save() const
     for (const auto& r : m_records)
         text += r->ToLine();
     EnsureDirectoryExists(m_folder);
-    std::string reason;
-    if (!WriteFileAtomically(GetPath(), text, &reason)) {
-        LOG_ERROR("Failed to save the challenge list: " + reason);
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(GetPath(), text);
 }
 
 SIM_ChallengeRecord* SIM_ChallengeDatabase::Find(const std::string& id) const

@@ -70,7 +70,9 @@ bool IsDate(const std::string& text)
 
 std::string SIM_ChallengeRecord::WhatIsWrong(const std::string& line)
 {
-    GTokenizer t(WithoutLineEnd(line), ',');
+    // A NUL is kept, not taken for the line's end: it is named as the
+    // control byte it is, in the field that holds it.
+    GTokenizer t(WithoutLineEnd(line), ',', false);
     std::string f[kFields];
     for (int i = 0; i < kFields; ++i) {
         if (t.AtEnd())
@@ -81,16 +83,20 @@ std::string SIM_ChallengeRecord::WhatIsWrong(const std::string& line)
         return StrFormat("more than %d fields", kFields);
     if (f[0] != "##")
         return "no \"##\" field first";
-    // A text with a control byte (an escape that would command a terminal,
-    // a NUL) is no text a player typed.
+    // A field with a control byte (an escape that would command a terminal,
+    // a NUL) is nothing the game or a player wrote.
+    static const char* const kFieldNames[kFields] = {"mark",   "id",     "sender",     "receiver", "taunt",
+                                                     "flag",   "wins",   "attempts",   "difficulty", "rating",
+                                                     "map",    "date",   "race",       "parent id"};
+    for (int i = 1; i < kFields; ++i)
+        for (unsigned char c : f[i])
+            if (c < 0x20 || c == 0x7F)
+                return StrFormat("a control byte (%d) in its %s", c, kFieldNames[i]);
     const auto text = [](const std::string& value, size_t minSize, size_t maxSize, const char* what) -> std::string {
         if (value.size() < minSize)
             return StrFormat("no %s", what);
         if (value.size() > maxSize)
             return StrFormat("a %s longer than %zu bytes", what, maxSize);
-        for (unsigned char c : value)
-            if (c < 0x20 || c == 0x7F)
-                return StrFormat("a control byte (%d) in its %s", c, what);
         return std::string();
     };
     // In field order: the first that is wrong is told.

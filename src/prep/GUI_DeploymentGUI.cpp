@@ -12,6 +12,7 @@
 #include "engine/GFileHelpers.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
+#include "engine/TextHelpers.h"
 #include "frontend/GUI_LoadingScreen.h"
 #include "frontend/GUI_SupplyLimits.h"
 #include "online/GUI_NewChallengeEntry.h"
@@ -56,6 +57,7 @@
 #include "sim/SIM_SurvivalMode.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 enum ButtonId { FIGHT = 0, EASY, MEDIUM, HARD, POST_CHALLENGE, GO_BACK };
@@ -394,6 +396,17 @@ void GUI_DeploymentGUI::LoadDeploymentFile(const std::string& path)
     CreateDeploymentIcons(*m_playerFleet);
     GUI_DeploymentTools::GetInstance().fleetChanged = false;
     RefreshAfterFleetChange();
+    // A file that gave no fleet says why on screen, not only in the log.
+    if (const std::string& fault = m_playerFleet->GetLoadFault(); !fault.empty())
+        ShowMessage(LoadRefusedText(path, fault), "DEPLOYMENT_LOAD_TITLE");
+}
+
+std::string GUI_DeploymentGUI::LoadRefusedText(const std::string& path, const std::string& reason)
+{
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return std::string(GetString("DEPLOYMENT_LOAD_FAILED")) + "\n" + EscapeControlCharacters(name) + "\n" +
+           static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0]))) + reason.substr(1) + ".";
 }
 
 void GUI_DeploymentGUI::LoadDeploymentFileAsking(const std::string& path)

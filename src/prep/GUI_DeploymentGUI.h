@@ -83,8 +83,11 @@ public:
 
     // Files.
     void LoadEnemyFleet();
-    // Replaces the fleet on the map by a deployment file's.
+    // Replaces the fleet on the map by a deployment file's; a file that gives
+    // no fleet (missing, unreadable, no deployment) says why in a message.
     void LoadDeploymentFile(const std::string& path);
+    // That message's text: the file's name and the reason.
+    static std::string LoadRefusedText(const std::string& path, const std::string& reason);
     // The load the player chose: a changed fleet is asked about first, as
     // leaving asks, since the file replaces it.
     void LoadDeploymentFileAsking(const std::string& path);

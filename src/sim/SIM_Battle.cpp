@@ -455,8 +455,17 @@ void SIM_Battle::RecordOutcome()
 }
 
 bool StartBattleFromDeploymentFile(SIM_Scenario* scenario, const std::string& playerFleetFile, int difficulty,
-                                   const BattleFleetCheck& fits)
+                                   const BattleFleetCheck& fits, std::string* why)
 {
+    // Each fault is logged once, here or by the reader that met it; *why
+    // gets the same words for whoever tells the player.
+    const auto fault = [why](const std::string& text, bool log) {
+        if (log)
+            LOG_ERROR(text);
+        if (why)
+            *why = text;
+        return false;
+    };
     // The battle keeps pointers to these until the next battle.
     static SIM_DeployedFleet player;
     static SIM_DeployedFleet enemy;
@@ -472,17 +481,16 @@ bool StartBattleFromDeploymentFile(SIM_Scenario* scenario, const std::string& pl
     // The old battle's ships go before the fleets they were built from change.
     battle.Clear();
     scenario->SetDifficulty(difficulty);
-    if (!player.LoadForRace(playerFleetFile, scenario, std::string())) {
-        // A file there that could not be read was told with its reason.
-        LOG_ERROR(GSafeFile::WasRefusedWhenRead(playerFleetFile)
-                      ? "Player fleet could not be read: " + playerFleetFile
-                      : "Player fleet: no such file: " + playerFleetFile);
-        return false;
-    }
-    if (player.GetShips().empty()) {
-        LOG_ERROR("Player fleet holds no ship that can fight here: " + playerFleetFile);
-        return false;
-    }
+    const bool read = player.LoadForRace(playerFleetFile, scenario, std::string());
+    // A file there that could not be read, or that is no deployment, was
+    // told with its reason by the reader.
+    if (!player.GetLoadFault().empty())
+        return fault("Player fleet: " + player.GetLoadFault() + ": " + playerFleetFile,
+                     player.GetLoadFault() == "no such file");
+    if (!read)
+        return fault("Player fleet could not be read: " + playerFleetFile, true);
+    if (player.GetShips().empty())
+        return fault("Player fleet holds no ship that can fight here: " + playerFleetFile, true);
     if (fits && !fits(player))
         return false;
     enemy.Clear();
@@ -490,11 +498,11 @@ bool StartBattleFromDeploymentFile(SIM_Scenario* scenario, const std::string& pl
 }
 
 bool StartSeededBattleFromDeploymentFile(SIM_Scenario* scenario, const std::string& playerFleetFile,
-                                         int difficulty, uint64_t seed, const BattleFleetCheck& fits)
+                                         int difficulty, uint64_t seed, const BattleFleetCheck& fits, std::string* why)
 {
     SeedBattle(seed);
     SIM_BattleClock::GetInstance().ResetForBattle();
-    return StartBattleFromDeploymentFile(scenario, playerFleetFile, difficulty, fits);
+    return StartBattleFromDeploymentFile(scenario, playerFleetFile, difficulty, fits, why);
 }
 
 void SeedBattle(uint64_t seed)

@@ -150,13 +150,15 @@ using BattleFleetCheck = std::function<bool(const SIM_DeployedFleet& player)>;
 // Starts a battle without the deployment screen: the player's fleet from a
 // deployed-fleet file, read once, the enemy from the scenario's AI fleet of
 // the given difficulty (0 easy, 1 medium, 2 hard). False (reported) when it
-// can't start, or when `fits` refuses the fleet read.
+// can't start, or when `fits` refuses the fleet read; a fleet file that gives
+// no fleet is told once, and *why (when given) gets that line.
 bool StartBattleFromDeploymentFile(SIM_Scenario* scenario, const std::string& playerFleetFile, int difficulty,
-                                   const BattleFleetCheck& fits = nullptr);
+                                   const BattleFleetCheck& fits = nullptr, std::string* why = nullptr);
 // The same from a fixed seed on a fresh battle clock: the headless runner and
 // the game's --seed start here, so both fight the same battle.
 bool StartSeededBattleFromDeploymentFile(SIM_Scenario* scenario, const std::string& playerFleetFile,
-                                         int difficulty, uint64_t seed, const BattleFleetCheck& fits = nullptr);
+                                         int difficulty, uint64_t seed, const BattleFleetCheck& fits = nullptr,
+                                         std::string* why = nullptr);
 // Seeds the generator for a battle. The battle and the services it makes on
 // first use (the comms shuffle draws from the generator) are made before the
 // seed, so a battle fights the same whether or not an earlier screen made them.

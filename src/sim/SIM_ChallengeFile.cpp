@@ -311,10 +311,14 @@ bool SIM_ChallengeFile::Write(const SIM_DeployedFleet& fleet, std::string receiv
     const std::string folder = APP_UserFolders::GetInstance().Get(APP_UserFolders::USER) + "/web";
     const std::string path = folder + "/challenge.qlm";
     const std::string bytes = WriteToBytes(fleet, m_receiver, m_taunt, m_senderName, scenario);
-    if (bytes.empty() || !EnsureDirectoryExists(folder) || !WriteFileAtomically(path, bytes)) {
+    if (bytes.empty()) {
         LOG_ERROR("Failed to write the challenge file " + path);
         return false;
     }
+    // A folder that cannot be made fails the write, which tells it.
+    EnsureDirectoryExists(folder);
+    if (!WriteFileAtomically(path, bytes))
+        return false;
     m_filePath = path;
     return true;
 }

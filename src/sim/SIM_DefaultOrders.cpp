@@ -288,9 +288,11 @@ bool SIM_DefaultOrders::Write() const
 {
     const std::string folder = GetFolder();
     const std::string path = FilePathFor(folder, m_designName);
-    if (folder.empty() || !EnsureDirectoryExists(folder) || !WriteFileAtomically(path, ToText())) {
+    if (folder.empty()) {
         LOG_ERROR(StrFormat("Failed to open %s", path.c_str()));
         return false;
     }
-    return true;
+    // A folder that cannot be made fails the write, which tells it.
+    EnsureDirectoryExists(folder);
+    return WriteFileAtomically(path, ToText());
 }

@@ -3,6 +3,7 @@
 #include "engine/GDebugLog.h"
 #include "engine/GFileHelpers.h"
 #include "engine/GIniFile.h"
+#include "engine/GSafeFile.h"
 #include "engine/GTokenizer.h"
 #include "engine/SaturatingMath.h"
 #include "engine/StrFormat.h"
@@ -45,6 +46,7 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
                                     const std::string& ownRace)
 {
     Clear();
+    m_loadFault.clear();
     // Fresh lists, so only the names this file uses are taken out of them.
     SIM_ShipNameGenerator::GetInstance().LoadAll();
     // Read and split once: a fleet of hundreds of ships must not read the
@@ -52,13 +54,17 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
     // cannot be read (a folder in its place, too long) is told by the reader
     // and is no fleet either, never an empty one.
     GIniFile::SectionTexts file;
-    if (!GIniFile::SplitSections(filePath.c_str(), file))
+    if (!GIniFile::SplitSections(filePath.c_str(), file)) {
+        m_loadFault = GSafeFile::WasRefusedWhenRead(filePath) ? "could not be read" : "no such file";
         return false;
+    }
     // Random bytes, another kind of file: nothing of a deployment is in it
     // (not a cut one), and the fleet is empty.
     if (file.names.empty()) {
-        if (file.hasContent)
-            LOG_ERROR(filePath + ": no [config] or ship section, not a deployment (damaged): no ship read");
+        if (file.hasContent) {
+            m_loadFault = "not a deployment (damaged)";
+            LOG_ERROR(filePath + ": no [config] or ship section, " + m_loadFault + ": no ship read");
+        }
         return true;
     }
     // Each kind of bad ship is told once for the file, with the count.

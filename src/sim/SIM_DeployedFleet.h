@@ -36,6 +36,10 @@ public:
     // False when the file could not be read (the fleet is then empty).
     bool Load(const std::string& filePath, const SIM_Scenario* scenario, bool ownRace);
     bool LoadForRace(const std::string& filePath, const SIM_Scenario* scenario, const std::string& ownRace);
+    // Why the last load gave no fleet at all ("no such file", "not a
+    // deployment (damaged)"); empty when the file was read as a deployment.
+    // Every reason but "no such file" was logged by the load itself.
+    const std::string& GetLoadFault() const { return m_loadFault; }
 
     // False (and nothing added) when the ship's design does not exist.
     // The ship's quantity is first brought within its bounds (logged).
@@ -81,6 +85,7 @@ private:
 
     std::vector<ShipPtr> m_ships;
     std::string m_fleetName;
+    std::string m_loadFault;
     std::vector<ModuleCount> m_moduleCounts;
     float m_totalCost = 0.0f;
     int m_totalShips = 0;

@@ -54,17 +54,10 @@ bool WriteDeploymentFile(const std::string& filePath, const std::string& fleetNa
     if (slash != std::string::npos && slash > 0)
         EnsureDirectoryExists(filePath.substr(0, slash));
 
+    // A file that cannot be opened fails the commit, which tells it.
     GSafeFile file(filePath);
-    if (!file.IsOpen()) {
-        LOG_ERROR(StrFormat("Failed attempting to write file: [%s]", filePath.c_str()));
-        return false;
-    }
     file.Write(FormatDeploymentFile(fleetName, ships));
-    if (!file.Commit()) {
-        LOG_ERROR(StrFormat("Failed attempting to write file: [%s]", filePath.c_str()));
-        return false;
-    }
-    return true;
+    return file.Commit();
 }
 
 std::string GetDeploymentFilePath(const std::string& scenarioName, const std::string& fileName)

@@ -358,6 +358,11 @@ void SIM_HighScores::LoadUnlocks()
         LOG_ERROR(StrFormat("%s [points]: %zu lines past the first %zu left out (damaged)", UnlocksPath().c_str(),
                             pointsLeftOut, kPointsEntries));
     if (!unlocks.empty()) {
+        // As every section tells it; an item cut to the longest key is told
+        // below, as a name no item has.
+        unlocks[0].SetFileName(UnlocksPath());
+        if (const std::string nul = unlocks[0].NulCutLine(); !nul.empty())
+            LOG_ERROR(nul);
         GIniFile::Repeats unusable;
         size_t values = 0;
         for (size_t i = 0; i < unlocks[0].GetEntryCount(); ++i) {
@@ -558,11 +563,7 @@ bool SIM_HighScores::SaveHighScores() const
         if (r->bestSurvivalScore > 0)
             line(kBestSurvivalKey, r->bestSurvivalScore);
     }
-    if (!WriteFileAtomically(ScoresPath(), out)) {
-        LOG_ERROR("Failed to save high scores");
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(ScoresPath(), out);
 }
 
 bool SIM_HighScores::SaveUnlocks() const
@@ -585,10 +586,8 @@ bool SIM_HighScores::SaveUnlocks() const
     for (size_t i = firstWin; i < m_unsavedWins.size(); ++i)
         out += StrFormat("[%s%s]\ndifficulty = %d\nhonour = %d\n", kWonPrefix, m_unsavedWins[i].scenario.c_str(),
                          m_unsavedWins[i].difficulty, m_unsavedWins[i].honour);
-    if (!WriteFileAtomically(UnlocksPath(), out)) {
-        LOG_ERROR("Failed to save unlocks");
+    if (!WriteFileAtomically(UnlocksPath(), out))
         return false;
-    }
     for (Win& win : m_unsavedWins)
         win.paid = true;
     return true;
@@ -689,6 +688,21 @@ bool SIM_HighScores::SpendUnlockPoints(int cost, const std::string& item)
     m_unlocked.push_back(item);
     SaveUnlocks();
     return true;
+}
+
+void SIM_HighScores::TellItemsNotOffered() const
+{
+    std::unordered_set<std::string> offered;
+    for (const SIM_Unlockable* u : SIM_Unlockable::GetList())
+        offered.insert(u->GetName());
+    GIniFile::Repeats unknown;
+    for (const std::string& item : m_unlocked)
+        if (!offered.count(item) && unknown.count++ == 0)
+            unknown.first = item.substr(0, 40);
+    if (unknown.count > 0)
+        LOG_ERROR(StrFormat("%s: %zu unlocked items that no race, hull or module here is named, kept for when their "
+                            "content is back (the first: \"%s\")",
+                            UnlocksPath().c_str(), unknown.count, unknown.first.c_str()));
 }
 
 void SIM_HighScores::AddPoints(int amount)

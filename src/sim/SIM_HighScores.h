@@ -92,6 +92,11 @@ public:
     // saves unl.dat.
     void AddPoints(int amount);
     const std::vector<std::string>& GetUnlockedItems() const { return m_unlocked; }
+    // Tells in one line, with the count and the first, the unlocked items
+    // that no race, hull or module of the content loaded now is named: they
+    // stay in the list and the file, since the mod that had them may come
+    // back. Call once the content is loaded.
+    void TellItemsNotOffered() const;
 
     // The scenario list used to seed a missing sc.dat.
     void SetScenarioProvider(ScenarioProvider provider) { m_provider = std::move(provider); }

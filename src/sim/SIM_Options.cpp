@@ -402,9 +402,9 @@ bool SIM_Options::Save() const
         out += StrFormat("%s = %.2f\n", r.name.c_str(), static_cast<double>(r.value));
     out += "\n[race]\n";
     out += StrFormat("race = %s\n", m_raceName.c_str());
-    if (m_filePath.empty() || !WriteFileAtomically(m_filePath, out)) {
+    if (m_filePath.empty()) {
         LogDebug("Failed to save variables", "SIM_Options", __LINE__);
         return false;
     }
-    return true;
+    return WriteFileAtomically(m_filePath, out);
 }

@@ -7,6 +7,7 @@
 #include "engine/GSafeFile.h"
 #include "engine/GTokenizer.h"
 #include "engine/StrFormat.h"
+#include "engine/TextHelpers.h"
 #include "sim/SIM_ChallengeFile.h"
 #include "sim/SIM_ContentFiles.h"
 #include "sim/SIM_Race.h"
@@ -407,11 +408,7 @@ bool SIM_Scenario::Save(const std::string& filePath) const
         text += terrain.SaveToText();
     }
 
-    if (!WriteFileAtomically(filePath, text)) {
-        LOG_ERROR("Failed to write scenario file: " + filePath);
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(filePath, text);
 }
 
 std::string SIM_Scenario::DeploymentFolderPrefix() const
@@ -537,7 +534,8 @@ SIM_Scenario* SIM_Scenario::FindByName(const std::string& scenarioName)
     for (SIM_Scenario* s : AllScenarios())
         if (s->name == scenarioName)
             return s;
-    LOG_ERROR(StrFormat("Failed to locate scenario:[ %s ]", scenarioName.c_str()));
+    // The name may come from a command line: no control byte reaches the log.
+    LOG_ERROR(StrFormat("Failed to locate scenario:[ %s ]", ShownOnTerminal(scenarioName).c_str()));
     return nullptr;
 }
 

@@ -160,12 +160,7 @@ bool SIM_ShipDesign::Write(const std::string& fileName) const
         else
             text += StrFormat("%d = \n", i);
     }
-    std::string reason;
-    if (!WriteFileAtomically(fileName, text, &reason)) {
-        LOG_ERROR(StrFormat("Failed to write ship design: [%s] (%s)", fileName.c_str(), reason.c_str()));
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(fileName, text);
 }
 
 SIM_ShipModuleType* SIM_ShipDesign::GetModuleInSlot(int slotIndex) const

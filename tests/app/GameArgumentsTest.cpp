@@ -85,6 +85,11 @@ TEST(GameArguments, UnknownOptionsAndTheFirstStopInOrder)
     EXPECT_EQ(Parse({"-h"}).outcome, GameArguments::Outcome::HELP);
     EXPECT_EQ(Parse({"--help"}).outcome, GameArguments::Outcome::HELP);
     EXPECT_EQ(Parse({}).outcome, GameArguments::Outcome::RUN);
+    // A fleet is read only for a battle from the command line: alone it is
+    // refused, not left unread without a word.
+    EXPECT_EQ(Parse({"--fleet", "mine.txt"}).error, "--fleet needs --battle: it is the player's fleet in that battle");
+    EXPECT_EQ(Parse({"--fleet", "mine.txt", "--deploy", "scenario1"}).outcome, GameArguments::Outcome::WRONG);
+    EXPECT_EQ(Parse({"--fleet", "mine.txt", "--battle", "scenario1"}).outcome, GameArguments::Outcome::RUN);
 
     // The usage names every option, with its value.
     const std::string usage = GameArguments::Usage();

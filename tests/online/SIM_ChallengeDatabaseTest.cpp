@@ -197,6 +197,13 @@ TEST(SIM_ChallengeRecord, ALineThatIsNoChallengeSaysWhy)
               "a taunt longer than 1024 bytes");
     EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong(with("hi", "")), "no sender");
     EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong(with("hi", "A\tB")), "a control byte (9) in its sender");
+    // A NUL is a control byte too, not the line's end: the fields after it
+    // are still counted, and the field that holds it is named.
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong(with(std::string("go\0away", 7))), "a control byte (0) in its taunt");
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong(with("hi", std::string("A\0nn", 4))), "a control byte (0) in its sender");
+    EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong("##,4" + std::string(1, '\0') +
+                                               ",Ann,all,\"t\",0,1,2,1.00,5.00,\"Arena\",2009-1-1,\"r\",\n"),
+              "a control byte (0) in its id");
     EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong("##,4,Ann,all,\"t\",0,1,2,1.00,5.00,\"Arena\",2009-1-1,\"r\"\n"),
               "13 fields, not 14");
     EXPECT_EQ(SIM_ChallengeRecord::WhatIsWrong("##,4,Ann,all,\"t\",0,1,2,1.00,5.00,\"Arena\",2009-1-1,\"r\",,x\n"),
@@ -400,7 +407,8 @@ TEST(SIM_ChallengeDatabase, ListsMergedFromTheServerPastTheDownloadCapAreReadBac
 }
 
 // Whatever stands where the list belongs, reading it says so once, with the
-// file, keeps what a list of ours would keep, and leaves it as it was.
+// file, keeps what a list of ours would keep, and leaves it as it was; a
+// link is not followed but set aside, kept, under a name of its own.
 TEST(SIM_ChallengeDatabase, ADamagedListIsToldOnceAndLeftAsItWasFound)
 {
     namespace fs = std::filesystem;
@@ -438,7 +446,7 @@ TEST(SIM_ChallengeDatabase, ADamagedListIsToldOnceAndLeftAsItWasFound)
          StrFormat(": 1 older challenges before the newest %zu left out", SIM_ChallengeDatabase::kMaxRecords),
          {"1", std::to_string(SIM_ChallengeDatabase::kMaxRecords)}, SIM_ChallengeDatabase::kMaxRecords},
         {"a link to a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
-         "File refused, not a regular file : ", {}},
+         "Set aside, a link, not followed : ", {}},
         {"a folder", [](const std::string& path) { fs::create_directory(path); },
          "File refused, a folder, not a file : ", {}},
     };
@@ -454,7 +462,8 @@ TEST(SIM_ChallengeDatabase, ADamagedListIsToldOnceAndLeftAsItWasFound)
         db.SetFolder(dir.Path());
         db.Load();
         EXPECT_EQ(log.Count(c.told), 1) << log.Text().substr(0, 2000);
-        EXPECT_EQ(log.Count(path), 1) << log.Text().substr(0, 2000);
+        const bool link = kind == fs::file_type::symlink;
+        EXPECT_EQ(log.Count(path), link ? 2 : 1) << log.Text().substr(0, 2000);
         EXPECT_EQ(log.Lines(), 1) << log.Text().substr(0, 2000);
         std::vector<std::string> ids;
         for (const SIM_ChallengeRecord* r : db.GetRecords())
@@ -463,9 +472,40 @@ TEST(SIM_ChallengeDatabase, ADamagedListIsToldOnceAndLeftAsItWasFound)
         if (ids.size() > 2 && c.ids.size() == 2)
             ids.erase(ids.begin() + 1, ids.end() - 1);
         EXPECT_EQ(ids, c.ids);
-        EXPECT_EQ(fs::symlink_status(path).type(), kind);
+        EXPECT_EQ(fs::symlink_status(link ? path + ".refused" : path).type(), kind);
         if (kind == fs::file_type::regular)
             EXPECT_EQ(dir.Read("challengelist.txt"), bytes);
     }
+    GSafeFile::ForgetRefusedFiles();
+}
+
+// A list that is a link is never followed, nor replaced without a word: the
+// first read tells it once and sets the link aside; the refresh that follows
+// writes a list of the game's own in its place, and what the link pointed to
+// is left as it was.
+TEST(SIM_ChallengeDatabase, AListThatIsALinkIsToldOnceAndSetAsideNotFollowedNorReplaced)
+{
+    namespace fs = std::filesystem;
+    TempDir dir, elsewhere;
+    const std::string theirs = Line("9", "Eve", 0, 0, "2009-1-9");
+    elsewhere.Write("list.txt", theirs);
+    const std::string path = dir.File("challengelist.txt");
+    fs::create_symlink(elsewhere.File("list.txt"), path);
+    ScopedErrorLog log;
+    SIM_ChallengeDatabase db;
+    db.SetFolder(dir.Path());
+    db.Load();
+    EXPECT_TRUE(db.GetRecords().empty()) << "the link was followed";
+    EXPECT_EQ(log.Count("Set aside, a link, not followed : " + path + " is now " + path + ".refused"), 1)
+        << log.Text();
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        db.MergeText(Line("1", "Ann", 0, 0, "2009-1-1"), "server");
+        db.Load();
+    }
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
+    EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular);
+    EXPECT_EQ(dir.Read("challengelist.txt"), Line("1", "Ann", 0, 0, "2009-1-1"));
+    EXPECT_EQ(fs::symlink_status(path + ".refused").type(), fs::file_type::symlink);
+    EXPECT_EQ(elsewhere.Read("list.txt"), theirs);
     GSafeFile::ForgetRefusedFiles();
 }

@@ -39,6 +39,7 @@
 #include "engine/TextLayoutRecorder.h"
 #include "platform/IClock.h"
 #include "sim/SIM_DeployedShip.h"
+#include "support/ErrorLog.h"
 #include <array>
 #include "prep/GUI_DeploymentDesignPicker.h"
 #include "prep/GUI_DeploymentDetails.h"
@@ -58,6 +59,7 @@
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_DeployedShip.h"
+#include "support/ErrorLog.h"
 #include "sim/SIM_Scenario.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipHull.h"
@@ -356,6 +358,33 @@ TEST_F(DeploymentTest, SavedDeploymentsAreWrittenExactlyAndLoadBackAndNamesStayI
     EXPECT_FALSE(screen.SaveDeploymentAs("blocked"));
     EXPECT_TRUE(GUI_DeploymentTools::GetInstance().fleetChanged);
     EXPECT_NE(GUI_Message::GetOpen(), nullptr);
+}
+
+// A deployment file that gives no fleet (random bytes, gone since it was
+// listed) says why on screen, in a message naming the file, as well as in
+// the log.
+TEST_F(DeploymentTest, ADeploymentThatGivesNoFleetSaysWhyOnScreen)
+{
+    GUI_DeploymentGUI& screen = Screen();
+    const std::string noise = DeploymentFolder() + "/noise.txt";
+    std::filesystem::create_directories(DeploymentFolder());
+    ASSERT_TRUE(WriteFileAtomically(noise, std::string("\x89PNG\r\n\x1a\n\x01\x02\x03 no fleet", 20)));
+    const struct {
+        std::string path, told;
+    } cases[] = {{noise, "noise.txt\nNot a deployment (damaged)."},
+                 {DeploymentFolder() + "/gone.txt", "gone.txt\nNo such file."}};
+    for (const auto& c : cases) {
+        ScopedErrorLog log;
+        screen.LoadDeploymentFile(c.path);
+        ASSERT_NE(GUI_Message::GetOpen(), nullptr) << c.path;
+        EXPECT_EQ(GUI_Message::GetOpen()->GetText(), GetString("DEPLOYMENT_LOAD_FAILED") + std::string("\n") + c.told);
+        GUI_WindowManager::GetInstance().CloseWindow(GUI_Message::GetOpen());
+        EXPECT_LE(log.Lines(), 1) << log.Text();
+    }
+    // A deployment read whole opens nothing.
+    screen.LoadDeploymentFile("data/sample deployment/scenario1.txt");
+    EXPECT_EQ(GUI_Message::GetOpen(), nullptr);
+    EXPECT_FALSE(screen.GetPlayerFleet()->GetShips().empty());
 }
 
 // Load deployment replaces the fleet on the map: a changed one is asked

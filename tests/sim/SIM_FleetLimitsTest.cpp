@@ -152,28 +152,53 @@ TEST_F(FleetLimitsTest, ABattleFromAFileIsRefusedOverTheLimitsWithTheReason)
     EXPECT_FALSE(SIM_Battle::GetInstance().IsStarted());
 }
 
-// What a battle from the command line cannot start on is said for what it
-// is: an unknown scenario shown as every refused value is (its first 80
-// characters, no control byte), a fleet file that is not there as no such
-// file, one that holds no ship as that.
-TEST_F(FleetLimitsTest, ABattleThatCannotStartSaysWhyWithTheValueShownSafely)
+// What a battle from the command line cannot start on is said once, for
+// what it is, in the log and in the line for the terminal alike: an unknown
+// scenario shown as every refused value is (its first 80 characters, no
+// control byte), a fleet file that is not there as no such file, random
+// bytes as no deployment, one that holds no ship as that. The log is never
+// sent to itself.
+TEST_F(FleetLimitsTest, ABattleThatCannotStartSaysWhyOnceWithTheValueShownSafely)
 {
-    ScopedErrorLog log;
+    const std::string shown = "?]0;pwned?" + std::string(70, 'x') + "...";
+    {
+        ScopedErrorLog log;
+        BattleLaunchRequest request;
+        request.scenario = "\x1b]0;pwned\x07" + std::string(200, 'x');
+        std::string error;
+        EXPECT_FALSE(BattleLauncher::Launch(request, "", &error));
+        EXPECT_EQ(error, "No such scenario for --battle: " + shown);
+        EXPECT_EQ(log.Count("Failed to locate scenario:[ " + shown + " ]"), 1) << log.Text();
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+    }
     BattleLaunchRequest request;
-    request.scenario = "\x1b]0;pwned\x07" + std::string(200, 'x');
-    std::string error;
-    EXPECT_FALSE(BattleLauncher::Launch(request, "", &error));
-    EXPECT_EQ(error, "No such scenario for the battle: ?]0;pwned?" + std::string(70, 'x') + "...");
-
     ASSERT_TRUE(BattleLauncher::ParseRequest("scenario1", request));
     const TempDir dir;
-    EXPECT_FALSE(BattleLauncher::Launch(request, dir.File("gone.txt"), &error));
-    EXPECT_EQ(log.Count("Player fleet: no such file: " + dir.File("gone.txt")), 1) << log.Text();
     dir.Write("empty.txt", "[config]\nfleetname = Nobody\n");
-    EXPECT_FALSE(BattleLauncher::Launch(request, dir.File("empty.txt"), &error));
-    EXPECT_EQ(log.Count("Player fleet holds no ship that can fight here: " + dir.File("empty.txt")), 1) << log.Text();
-    EXPECT_EQ(log.Count("could not be read"), 0) << log.Text();
-    EXPECT_FALSE(SIM_Battle::GetInstance().IsStarted());
+    dir.Write("noise.txt", std::string("\x89PNG\r\n\x1a\n\x01\x02\x03 no fleet", 20));
+    const struct {
+        std::string file, line;
+    } cases[] = {
+        {dir.File("gone.txt"), "Player fleet: no such file: " + dir.File("gone.txt")},
+        {dir.File("noise.txt"),
+         dir.File("noise.txt") + ": no [config] or ship section, not a deployment (damaged): no ship read"},
+        {dir.File("empty.txt"), "Player fleet holds no ship that can fight here: " + dir.File("empty.txt")},
+    };
+    for (const auto& c : cases) {
+        ScopedErrorLog log;
+        std::string error;
+        EXPECT_FALSE(BattleLauncher::Launch(request, c.file, &error));
+        EXPECT_EQ(log.Count(c.line), 1) << log.Text();
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_EQ(error.find("see "), std::string::npos) << error;
+        EXPECT_FALSE(SIM_Battle::GetInstance().IsStarted());
+    }
+    std::string error;
+    EXPECT_FALSE(BattleLauncher::Launch(request, dir.File("noise.txt"), &error));
+    EXPECT_EQ(error, "Player fleet: not a deployment (damaged): " + dir.File("noise.txt"));
+    EXPECT_FALSE(BattleLauncher::Launch(request, dir.File("gone.txt"), &error));
+    EXPECT_EQ(error, "Player fleet: no such file: " + dir.File("gone.txt"));
 }
 
 TEST_F(FleetLimitsTest, EveryScenarioShipsASampleDeploymentWithinItsLimits)

@@ -562,6 +562,45 @@ TEST(SIM_HighScores, WhatUnlocksWouldLoseAtTheNextSaveIsToldAtTheLoad)
     EXPECT_TRUE(again.SpendUnlockPoints(1, std::string(254, 'c')));
 }
 
+// A NUL inside an item's line is told as in every other section (the item
+// read up to it); items that no race, hull or module loaded now is named (a
+// mod's, uninstalled) are told once with their count and stay in the list
+// and in the file, for when the mod comes back.
+TEST(SIM_HighScores, ANulInAnItemLineAndItemsNothingOffersAreToldOnceAndKept)
+{
+    TempDir dir;
+    const std::string items = "[unlocks]\ncruiser_plasma\nmod_hull\nmod_race\n";
+    dir.Write("unl.dat", "[unlocks]\ncruiser_plas" + std::string(1, '\0') + "ma\ncruiser_plasma\nmod_hull\nmod_race\n"
+                         "[points]\npoints = 5\n");
+    SIM_Unlockable plasma, offered;
+    plasma.Init("cruiser_plasma", SIM_Unlockable::MODULE_TYPE, nullptr);
+    offered.Init("cruiser_plas", SIM_Unlockable::MODULE_TYPE, nullptr);
+    const std::string path = dir.File("unl.dat");
+    {
+        ScopedErrorLog log;
+        SIM_HighScores scores(dir.Path());
+        EXPECT_EQ(scores.GetUnlockedItems(),
+                  (std::vector<std::string>{"cruiser_plas", "cruiser_plasma", "mod_hull", "mod_race"}));
+        EXPECT_EQ(log.Count(path + " [unlocks]: 1 lines hold a NUL byte, each read up to it (the first: "
+                                   "\"cruiser_plas\")"),
+                  1)
+            << log.Text();
+        scores.TellItemsNotOffered();
+        EXPECT_EQ(log.Count(path + ": 2 unlocked items that no race, hull or module here is named, kept for when "
+                                   "their content is back (the first: \"mod_hull\")"),
+                  1)
+            << log.Text();
+        EXPECT_EQ(log.Lines(), 2) << log.Text();
+        scores.AddPoints(1);
+    }
+    EXPECT_EQ(dir.Read("unl.dat"), "[unlocks]\ncruiser_plas\n" + items.substr(10) + "[points]\npoints = 6\n");
+    // Read back whole, nothing is told of the items but that they wait.
+    ScopedErrorLog log;
+    SIM_HighScores again(dir.Path());
+    again.TellItemsNotOffered();
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
+}
+
 // A scores file at its cap: a new record leaves out the one a later start
 // can best do without (empty, of a scenario not offered, oldest first), so
 // that every win reads back; the records of the run are never left out.

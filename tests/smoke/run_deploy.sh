@@ -15,13 +15,20 @@ if [ $code -ne 0 ]; then echo "the deployment run exited with $code"; exit 1; fi
 if [ -s "$user/debug/errors.txt" ]; then echo "errors.txt is not empty:"; cat "$user/debug/errors.txt"; exit 1; fi
 
 "$game" --user-dir "$user" --frames 5 --deploy nosuchscenario 2>/dev/null && { echo "an unknown scenario was accepted"; exit 1; }
-# An unknown scenario is shown as every refused value is: no control byte
-# reaches the terminal, and a long name is cut after 80 characters.
+# An unknown scenario is a wrong option (status 2) for --deploy and --battle
+# alike, told once on the terminal and once in the log, shown as every
+# refused value is: no control byte, a long name cut after 80 characters.
 long=$(printf 'x%.0s' $(seq 1 200))
 shown="?]0;pwned?$(printf 'x%.0s' $(seq 1 70))..."
 for option in --deploy --battle; do
-    err=$("$game" --user-dir "$user" --frames 5 "$option" "$(printf '\033]0;pwned\007')$long" 2>&1 >/dev/null) &&
-        { echo "$option: an unknown scenario was accepted"; exit 1; }
+    rm -f "$user/debug/errors.txt"
+    err=$("$game" --user-dir "$user" --frames 5 "$option" "$(printf '\033]0;pwned\007')$long" 2>&1 >/dev/null)
+    code=$?
+    [ $code -eq 2 ] || { echo "$option: an unknown scenario exited with $code, not 2"; exit 1; }
+    [ "$(printf '%s\n' "$err" | grep -c "scenario")" -eq 1 ] || { echo "$option: told more than once: $err"; exit 1; }
+    log=$(cat "$user/debug/errors.txt")
+    [ "$(printf '%s\n' "$log" | grep -c .)" -eq 1 ] || { echo "$option: the log tells it more than once: $log"; exit 1; }
+    printf '%s' "$log" | grep -qF -- "$shown ]" || { echo "$option: the log does not show the name safely: $log"; exit 1; }
     printf '%s' "$err" | grep -q "$(printf '\033')" && { echo "$option: the name reached the terminal with its escape"; exit 1; }
     printf '%s' "$err" | grep -qF -- "$shown" || { echo "$option: the name was not shown as refused values are: $err"; exit 1; }
     printf '%s' "$err" | grep -qF -- "$shown"x && { echo "$option: the name was not cut after 80 characters: $err"; exit 1; }
@@ -33,6 +40,20 @@ fleet="$user/big.txt"
 for i in $(seq 0 24); do
     printf '[ship%d]\nshipid = %d\nname = S%d\ndesign = fed_sample_cruiser\npos = 300,%d\nquantity = 1\nangle = 90\n\n' \
         "$i" "$((i + 1))" "$i" "$((300 + i * 40))" >> "$fleet"
+done
+# A fleet file that gives no fleet is told once in the log and once on the
+# terminal, each with the reason; the log never sends the player to itself.
+printf '\211PNG\r\n\032\n\001\002 no fleet' > "$user/noise.txt"
+for case in "noise.txt:not a deployment (damaged)" "gone.txt:no such file"; do
+    file="$user/${case%%:*}" reason="${case#*:}"
+    rm -f "$user/debug/errors.txt"
+    err=$("$game" --user-dir "$user" --frames 5 --battle scenario1 --fleet "$file" 2>&1 >/dev/null) &&
+        { echo "$file: a battle started without a fleet"; exit 1; }
+    [ "$(printf '%s\n' "$err" | grep -c "fleet")" -eq 1 ] || { echo "$file: told more than once: $err"; exit 1; }
+    printf '%s' "$err" | grep -qF "$reason" || { echo "$file: the terminal was not told why: $err"; exit 1; }
+    log=$(cat "$user/debug/errors.txt")
+    [ "$(printf '%s\n' "$log" | grep -c .)" -eq 1 ] || { echo "$file: the log tells it more than once: $log"; exit 1; }
+    printf '%s' "$log" | grep -qF "$reason" || { echo "$file: the log does not say why: $log"; exit 1; }
 done
 out=$("$game" --user-dir "$user" --frames 5 --battle scenario1 --fleet "$fleet" 2>&1)
 code=$?

@@ -30,6 +30,7 @@ for option in $options; do
     try "$option is given an empty value: it needs" "$option" ""
 done
 try "Unknown option: --nope" --nope
+try "--fleet needs --battle" --fleet mine.txt
 # Nothing was made: no player folder, no install record, no log.
 made=$(find "$work/home" -mindepth 1 -not -type d | head -5)
 [ -z "$made" ] || fail "a wrong option left files: $made"

@@ -209,10 +209,9 @@ void GUI_Campaign::OnKeyDown(int code)
         return;
     }
     // The map designer's key: only in the editor build of a session.
-    if (code == KEY_H && Game::GetInstance().IsEditorEnabled() && m_definition) {
-        if (!m_definition->SaveDefinition())
-            LOG_ERROR("Failed to write the campaign definition");
-    }
+    // A file that cannot be written is told by the safe writer.
+    if (code == KEY_H && Game::GetInstance().IsEditorEnabled() && m_definition)
+        m_definition->SaveDefinition();
 }
 
 void GUI_Campaign::OnLeftClick()

@@ -285,11 +285,7 @@ bool GUI_CampaignDeployment::SaveLastDeployment()
     for (GUI_DeploymentIcon* icon : GetDeploymentIcons())
         if (icon->GetShip())
             ships.push_back(icon->GetShip());
-    if (!WriteDeploymentFile(LastDeploymentPath(leading->id), std::string(), ships)) {
-        LOG_ERROR("Failed saving last deployment file");
-        return false;
-    }
-    return true;
+    return WriteDeploymentFile(LastDeploymentPath(leading->id), std::string(), ships);
 }
 
 int GUI_CampaignDeployment::LoadLastDeployment()

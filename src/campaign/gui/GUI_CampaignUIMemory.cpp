@@ -518,11 +518,7 @@ bool SaveCampaignUIMemory()
     const std::string path = SavePath();
     if (path.empty() || !GUI_CampaignMap::Get())
         return false;
-    if (!WriteFileAtomically(path, CampaignUIMemoryText())) {
-        LOG_ERROR(StrFormat("Failed attempting to write file: [%s]", path.c_str()));
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, CampaignUIMemoryText());
 }
 
 void RestoreCampaignUIMemory()

@@ -142,8 +142,6 @@ bool SIM_Campaign::SaveDefinition() const
     for (const SIM_CampaignEncounter* e : m_encounterList)
         out += StrFormat("%d = %s\n", i++, e->definitionFile.c_str());
     bool ok = WriteFileAtomically(fileName, out);
-    if (!ok)
-        LOG_ERROR("Failed to write campaign definition " + fileName);
     for (const SIM_CampaignEncounter* e : m_encounterList)
         ok = e->SaveDefinition() && ok;
     return ok;

@@ -480,9 +480,5 @@ bool SIM_CampaignEncounter::SaveDefinition() const
     if (definitionFile.empty())
         return false;
     const std::string path = CampaignDataPath(definitionFile);
-    if (!WriteFileAtomically(path, DefinitionText())) {
-        LOG_ERROR("Failed to write encounter file " + path);
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path, DefinitionText());
 }

@@ -81,11 +81,11 @@ bool SIM_CampaignOpponentLog::Record(const std::string& challengeId)
     if (m_saveFolder.empty())
         return false;
     const std::string path = m_saveFolder + "/opponents.ini";
-    if (!SIM_CampaignSaveWriter::LiesInsideSave(m_saveFolder, path) || !WriteFileAtomically(path, SaveText())) {
+    if (!SIM_CampaignSaveWriter::LiesInsideSave(m_saveFolder, path)) {
         LOG_ERROR("Failed to save the opponent log in " + m_saveFolder);
         return false;
     }
-    return true;
+    return WriteFileAtomically(path, SaveText());
 }
 
 int SIM_CampaignOpponentLog::LastFought(const std::string& challengeId) const

@@ -106,11 +106,7 @@ bool SIM_CampaignProgress::CreateNew(const std::string& name, const std::string&
     text += "turn = 0\n";
     text += StrFormat("cash = %d\n", CampaignOptionInt("newgame_credits"));
     text += StrFormat("crew = %d\n", CampaignOptionInt("newgame_crew"));
-    if (!WriteFileAtomically(folder + "/progress.txt", text)) {
-        LOG_ERROR("Failed to save campaign progress : " + folder + "/progress.txt");
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(folder + "/progress.txt", text);
 }
 
 void SIM_CampaignProgress::AddFleet(SIM_CampaignFleet* fleet)
@@ -715,7 +711,9 @@ bool SIM_CampaignProgress::Save()
     if (!writer.Commit()) {
         // Until a save goes in, the files written before stay this campaign's.
         m_ownFiles.insert(written.begin(), written.end());
-        LOG_ERROR("Failed to save campaign progress : " + writer.GetError());
+        // A file that could not be written was told by the safe writer.
+        if (!writer.WasErrorTold())
+            LOG_ERROR("Failed to save campaign progress : " + writer.GetError());
         SIM_CampaignScreenHooks::Get().ShowMessage("CAMPAIGN_SAVE_FAILED");
         return false;
     }

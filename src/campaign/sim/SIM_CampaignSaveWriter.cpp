@@ -1,7 +1,5 @@
 #include "campaign/sim/SIM_CampaignSaveWriter.h"
 
-#include "app/APP_SaveNotice.h"
-
 #include "engine/GDebugLog.h"
 #include "engine/GFileList.h"
 #include "engine/GFileHelpers.h"
@@ -136,19 +134,7 @@ std::string SIM_CampaignSaveWriter::SetAside(const std::string& folder, const st
 {
     if (!LiesInsideSave(folder, path))
         return {};
-    std::string aside = path + kSetAsideSuffix;
-    for (int n = 2; n < 1000 && (access(aside.c_str(), F_OK) == 0 || IsPlainLink(aside)); ++n)
-        aside = path + kSetAsideSuffix + std::to_string(n);
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        LOG_ERROR("Cannot set aside what could not be read : " + path + " : " + strerror(errno));
-        return {};
-    }
-    LOG_ERROR("Set aside, " + why + " : " + path + " is now " + aside);
-    // Gone from its place, it is no longer kept there: what the save writes
-    // next in its place is the save's own. The player is told its new name.
-    GSafeFile::ReasonNotToReplace(path);
-    APP_SaveNotice::GetInstance().OnFileSetAside(path, aside);
-    return aside;
+    return GSafeFile::SetAside(path, why);
 }
 
 bool SIM_CampaignSaveWriter::IsSaveSetName(const std::string& name)
@@ -334,6 +320,7 @@ void SIM_CampaignSaveWriter::Recover(const std::string& folder)
 bool SIM_CampaignSaveWriter::Commit()
 {
     m_error.clear();
+    m_errorTold = false;
     for (const File& f : m_files) {
         if (NameInFolder(f.path).empty()) {
             m_error = "not a file inside the save : " + f.path;
@@ -366,6 +353,7 @@ bool SIM_CampaignSaveWriter::Commit()
         const bool injected = g_failAt >= 0 && static_cast<size_t>(g_failAt) == staged;
         if (injected || !WriteFileAtomically(f.path + kStagedSuffix, f.contents)) {
             m_error = f.path;
+            m_errorTold = !injected;
             break;
         }
     }
@@ -387,6 +375,7 @@ bool SIM_CampaignSaveWriter::Commit()
         record += std::string(1, step.op) + " " + step.name + "\n";
     if (!WriteFileAtomically(RecordPath(m_folder), record)) {
         m_error = RecordPath(m_folder);
+        m_errorTold = true;
         RemoveStaged(m_folder);
         return false;
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/GSafeFile.h"
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,9 @@ public:
     // A file of the set that was refused when read is set aside first.
     bool Commit();
     const std::string& GetError() const { return m_error; }
+    // Whether the failure was a file that could not be written, which the
+    // safe writer told already (its name and reason): no second line.
+    bool WasErrorTold() const { return m_errorTold; }
 
     // Brings a folder back to one whole save: a recorded set is finished,
     // staged files of a set that never got its record are dropped. Call before
@@ -71,7 +76,7 @@ public:
     // the save. The new path, or empty (logged) when it could not be moved.
     static std::string SetAside(const std::string& folder, const std::string& path,
                                 const std::string& why = "it could not be read");
-    static constexpr const char* kSetAsideSuffix = ".refused";
+    static constexpr const char* kSetAsideSuffix = GSafeFile::kSetAsideSuffix;
     // Tests: the n-th staged file (from 0) fails to write; -1 for none.
     static void FailStagedWriteForTest(int n);
     // Tests: the save stops dead (as a crash would) before the n-th rename.
@@ -95,4 +100,5 @@ private:
     std::vector<File> m_files;
     std::vector<std::string> m_removals;
     std::string m_error;
+    bool m_errorTold = false;
 };

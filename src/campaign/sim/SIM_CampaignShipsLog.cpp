@@ -79,6 +79,8 @@ void SIM_CampaignShipsLog::LoadFromText(const std::string& text)
     const bool cutOff = !text.empty() && text.back() != '\n';
     const std::vector<std::string> lines = SplitTextLines(text);
     bool emptiedByGame = false;
+    // Whether the last line became an entry: a cut there is told only then.
+    bool lastRead = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.size() <= 1)
@@ -111,6 +113,7 @@ void SIM_CampaignShipsLog::LoadFromText(const std::string& text)
             firstHeld = StrFormat("%s, read as %d", entry.turnText.substr(0, 40).c_str(), held);
         entry.turnText = StrFormat("%d", held);
         m_entries.push_back(std::move(entry));
+        lastRead = i + 1 == lines.size();
     }
     if (unknown > 0)
         LOG_ERROR(StrFormat("%s: %zu entries of no known kind left out (the first: %s)", GetPath().c_str(), unknown,
@@ -125,10 +128,11 @@ void SIM_CampaignShipsLog::LoadFromText(const std::string& text)
     if (m_entries.empty() && unknown == 0 && !emptiedByGame)
         LOG_ERROR(GetPath() + ": empty (damaged), the ship's history is lost");
     // Both read the same, and the next save writes the game's own lines, so
-    // each is said once here.
-    if (cutOff)
+    // each is said once here, of the entries read: a log of random bytes
+    // has one reason, the entries left out.
+    if (cutOff && lastRead)
         LOG_ERROR(GetPath() + ": cut off inside its last line, its last entry read as it stands");
-    if (text.find("\r\n") != std::string::npos)
+    if (!m_entries.empty() && text.find("\r\n") != std::string::npos)
         LOG_ERROR(GetPath() + ": its lines end in CR LF (edited elsewhere), read as plain line ends");
 }
 

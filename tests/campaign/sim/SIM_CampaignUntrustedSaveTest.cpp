@@ -1052,6 +1052,9 @@ TEST_F(UntrustedSave, AShipLogCutOrInCrLfIsToldOnceWithItsFile)
         {whole.substr(0, whole.size() / 2), 1, ": cut off inside its last line, its last entry read as it stands"},
         {"LOG_REPAIR,\"kept, with a comma\",2\r\nLOG_BATTLE,\"second\",3\r\n", 2,
          ": its lines end in CR LF (edited elsewhere), read as plain line ends"},
+        // Random bytes, cut and in CR LF as random bytes may be: no entry was
+        // read, so neither its last one nor its line ends are told.
+        {"Zq8#kd,\x01\x02 no kind\r\nwX", 0, ": 2 entries of no known kind left out (the first: Zq8#kd)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
