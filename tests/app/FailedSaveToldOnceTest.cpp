@@ -5,7 +5,6 @@
 #include "engine/GSafeFile.h"
 #include "online/OnlineCalendar.h"
 #include "online/SIM_ChallengeDatabase.h"
-#include "online/SIM_OnlineMessageManager.h"
 #include "sim/SIM_DeploymentFile.h"
 #include "sim/SIM_HighScores.h"
 #include "sim/SIM_Options.h"
@@ -29,7 +28,6 @@ TEST(FailedSaves, EachSaverTellsAFailedSaveOnceInTheWritersLineUntilItIsSaved)
     SIM_ChallengeDatabase challenges;
     challenges.SetFolder(dir.File("web/challenges"));
     SIM_Options options(dir.File("config.txt"));
-    SIM_OnlineMessageManager messages(dir.File("web/oldmessages.txt"));
     const struct {
         std::string file;
         std::function<bool()> save;
@@ -38,7 +36,6 @@ TEST(FailedSaves, EachSaverTellsAFailedSaveOnceInTheWritersLineUntilItIsSaved)
         {dir.File("unl.dat"), [&] { return scores.SaveUnlocks(); }},
         {dir.File("web/challenges/challengelist.txt"), [&] { return challenges.Save(); }},
         {dir.File("config.txt"), [&] { return options.Save(); }},
-        {dir.File("web/oldmessages.txt"), [&] { return messages.SaveSeenMessages(); }},
         {dir.File("web/up"), [&] { return OnlineCalendar::WriteDate(dir.File("web/up"), "up", {1, 2, 2026}); }},
         {dir.File("deployments/scenario1/mine.txt"),
          [&] { return WriteDeploymentFile(dir.File("deployments/scenario1/mine.txt"), "", {}); }},

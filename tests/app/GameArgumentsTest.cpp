@@ -139,7 +139,7 @@ TEST(GameArguments, ValuesAreReadByWhatTheyMean)
     EXPECT_EQ(Parse({"--battle", ":easy"}).error, "--battle :easy: it needs SCENARIO[:easy|medium|hard]");
     EXPECT_FALSE(Takes("--battle", "scenario1:insane"));
 
-    const Parsed all = Parse({"--user-dir", "u", "--data-dir", "d", "--fleet", "f", "--headless", "-editor",
+    const Parsed all = Parse({"--user-dir", "u", "--data-dir", "d", "--fleet", "f", "--battle", "b", "--headless", "-editor",
                            "--ready-signal", "--edit-ai-fleet", "s"});
     ASSERT_EQ(all.outcome, GameArguments::Outcome::RUN) << all.error;
     EXPECT_EQ(all.args.start.userDir, "u");

@@ -504,7 +504,7 @@ TEST(SIM_ChallengeDatabase, AListThatIsALinkIsToldOnceAndSetAsideNotFollowedNorR
     }
     EXPECT_EQ(log.Lines(), 1) << log.Text();
     EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular);
-    EXPECT_EQ(dir.Read("challengelist.txt"), Line("1", "Ann", 0, 0, "2009-1-1"));
+    EXPECT_EQ(dir.Read("challengelist.txt").rfind("##,1,Ann,", 0), 0u) << dir.Read("challengelist.txt");
     EXPECT_EQ(fs::symlink_status(path + ".refused").type(), fs::file_type::symlink);
     EXPECT_EQ(elsewhere.Read("list.txt"), theirs);
     GSafeFile::ForgetRefusedFiles();

@@ -573,8 +573,8 @@ TEST(SIM_HighScores, ANulInAnItemLineAndItemsNothingOffersAreToldOnceAndKept)
     dir.Write("unl.dat", "[unlocks]\ncruiser_plas" + std::string(1, '\0') + "ma\ncruiser_plasma\nmod_hull\nmod_race\n"
                          "[points]\npoints = 5\n");
     SIM_Unlockable plasma, offered;
-    plasma.Init("cruiser_plasma", SIM_Unlockable::MODULE_TYPE, nullptr);
-    offered.Init("cruiser_plas", SIM_Unlockable::MODULE_TYPE, nullptr);
+    plasma.Init("cruiser_plasma", SIM_Unlockable::MODULE_TYPE, &plasma);
+    offered.Init("cruiser_plas", SIM_Unlockable::MODULE_TYPE, &offered);
     const std::string path = dir.File("unl.dat");
     {
         ScopedErrorLog log;

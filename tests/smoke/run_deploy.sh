@@ -19,13 +19,15 @@ if [ -s "$user/debug/errors.txt" ]; then echo "errors.txt is not empty:"; cat "$
 # alike, told once on the terminal and once in the log, shown as every
 # refused value is: no control byte, a long name cut after 80 characters.
 long=$(printf 'x%.0s' $(seq 1 200))
+# The terminal's own lines, not the error lines the log echoes there.
+own_lines() { grep -v '\.cpp [0-9]*$'; }
 shown="?]0;pwned?$(printf 'x%.0s' $(seq 1 70))..."
 for option in --deploy --battle; do
     rm -f "$user/debug/errors.txt"
     err=$("$game" --user-dir "$user" --frames 5 "$option" "$(printf '\033]0;pwned\007')$long" 2>&1 >/dev/null)
     code=$?
     [ $code -eq 2 ] || { echo "$option: an unknown scenario exited with $code, not 2"; exit 1; }
-    [ "$(printf '%s\n' "$err" | grep -c "scenario")" -eq 1 ] || { echo "$option: told more than once: $err"; exit 1; }
+    [ "$(printf '%s\n' "$err" | own_lines | grep -c "scenario")" -eq 1 ] || { echo "$option: told more than once: $err"; exit 1; }
     log=$(cat "$user/debug/errors.txt")
     [ "$(printf '%s\n' "$log" | grep -c .)" -eq 1 ] || { echo "$option: the log tells it more than once: $log"; exit 1; }
     printf '%s' "$log" | grep -qF -- "$shown ]" || { echo "$option: the log does not show the name safely: $log"; exit 1; }
@@ -49,7 +51,7 @@ for case in "noise.txt:not a deployment (damaged)" "gone.txt:no such file"; do
     rm -f "$user/debug/errors.txt"
     err=$("$game" --user-dir "$user" --frames 5 --battle scenario1 --fleet "$file" 2>&1 >/dev/null) &&
         { echo "$file: a battle started without a fleet"; exit 1; }
-    [ "$(printf '%s\n' "$err" | grep -c "fleet")" -eq 1 ] || { echo "$file: told more than once: $err"; exit 1; }
+    [ "$(printf '%s\n' "$err" | own_lines | grep -c "fleet")" -eq 1 ] || { echo "$file: told more than once: $err"; exit 1; }
     printf '%s' "$err" | grep -qF "$reason" || { echo "$file: the terminal was not told why: $err"; exit 1; }
     log=$(cat "$user/debug/errors.txt")
     [ "$(printf '%s\n' "$log" | grep -c .)" -eq 1 ] || { echo "$file: the log tells it more than once: $log"; exit 1; }
