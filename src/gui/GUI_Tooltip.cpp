@@ -93,8 +93,11 @@ void GUI_Tooltip::CheckShowTime(const GRect& owner)
 {
     SetOwner(owner);
     const CInput& input = CInput::GetInstance();
+    // While the pointer stays where it clicked, only the click that asked
+    // for this tooltip shows it, and at once: the player asked, and waits
+    // for no rest. Moved on, it comes up after the rest as any help does.
     const bool asked = m_askedAt != 0 && m_askedAt == input.GetHelpHolds();
-    if (input.GetStationaryCount() > m_delay && (asked || !input.IsPointerBusy()))
+    if (input.IsPointerBusy() ? asked : input.GetStationaryCount() > m_delay)
         visibility = 1.0f;
 }
 

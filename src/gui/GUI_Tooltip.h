@@ -28,7 +28,8 @@ public:
     // Shows it when the mouse has rested long enough on `owner`, the
     // control (or the part of one) it speaks of, and neither a click, a
     // drag nor a screen change holds the help back (until the pointer moves
-    // on), unless the click was the one that asked for this tooltip.
+    // on), unless the click was the one that asked for this tooltip: that
+    // one shows it at once, without the rest.
     void CheckShowTime(const GRect& owner);
     void CheckShowTime(const GUI_BaseElement& owner) { CheckShowTime(RectOf(owner)); }
     // Shows it at once, for `owner`.

@@ -67,6 +67,7 @@ void GUI_WindowManager::AddWindow(GUI_WindowBase* window)
     EraseAll(m_topLevel, window);
     m_topLevel.push_back(window);
     window->m_inTopLevelList = true;
+    LiftCompanions(window);
     Renumber();
 }
 
@@ -76,7 +77,51 @@ void GUI_WindowManager::BringToFront(GUI_WindowBase* window)
         return;
     EraseAll(m_topLevel, window);
     m_topLevel.push_back(window);
+    LiftCompanions(window);
     Renumber();
+}
+
+void GUI_WindowManager::KeepInFront(GUI_WindowBase* companion, GUI_WindowBase* owner)
+{
+    if (!companion)
+        return;
+    std::erase_if(m_owners, [companion](const auto& pair) { return pair.first == companion; });
+    // Never a ring: a window does not belong to one that belongs to it.
+    for (const GUI_WindowBase* w = owner; w; w = GetOwnerOf(w))
+        if (w == companion)
+            owner = nullptr;
+    if (!owner)
+        return Renumber();
+    m_owners.emplace_back(companion, owner);
+    const auto at = [this](const GUI_WindowBase* w) { return std::find(m_topLevel.begin(), m_topLevel.end(), w); };
+    if (at(owner) != m_topLevel.end() && at(companion) < at(owner)) {
+        EraseAll(m_topLevel, companion);
+        m_topLevel.push_back(companion);
+        LiftCompanions(companion);
+    }
+    Renumber();
+}
+
+GUI_WindowBase* GUI_WindowManager::GetOwnerOf(const GUI_WindowBase* companion) const
+{
+    for (const auto& [c, owner] : m_owners)
+        if (c == companion)
+            return owner;
+    return nullptr;
+}
+
+void GUI_WindowManager::LiftCompanions(const GUI_WindowBase* owner)
+{
+    std::vector<GUI_WindowBase*> lifted;
+    for (GUI_WindowBase* w : m_topLevel)
+        if (GetOwnerOf(w) == owner)
+            lifted.push_back(w);
+    for (GUI_WindowBase* w : lifted) {
+        EraseAll(m_topLevel, w);
+        m_topLevel.push_back(w);
+    }
+    for (const GUI_WindowBase* w : lifted)
+        LiftCompanions(w);
 }
 
 void GUI_WindowManager::RaiseIfListed(GUI_WindowBase* window)
@@ -166,6 +211,7 @@ void GUI_WindowManager::ForgetWindow(GUI_WindowBase* window)
     EraseAll(m_topLevel, window);
     EraseAll(m_modal, window);
     EraseAll(m_frontOrder, window);
+    std::erase_if(m_owners, [window](const auto& pair) { return pair.first == window || pair.second == window; });
     if (m_windowUnderMouse == window)
         m_windowUnderMouse = nullptr;
     Renumber();
@@ -174,12 +220,20 @@ void GUI_WindowManager::ForgetWindow(GUI_WindowBase* window)
 void GUI_WindowManager::Renumber()
 {
     const bool held = HasModalList();
-    auto layerOf = [held](const GUI_WindowBase* w) {
+    auto ownLayer = [held](const GUI_WindowBase* w) {
         if (w->StaysOnTop())
             return ON_TOP;
         if (held && w->m_inModalList)
             return HELD;
         return w->IsModal() ? DIALOG : PLAIN;
+    };
+    // A companion of a dialog is drawn with the dialogs, in front of it.
+    auto layerOf = [&](const GUI_WindowBase* w) {
+        Layer layer = ownLayer(w);
+        for (const GUI_WindowBase* owner = GetOwnerOf(w); owner && layer == PLAIN; owner = GetOwnerOf(owner))
+            if (ownLayer(owner) == DIALOG)
+                layer = DIALOG;
+        return layer;
     };
     m_frontOrder.clear();
     for (int layer = 0; layer < kLayers; ++layer) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class GUI_WindowBase;
@@ -17,6 +18,13 @@ public:
     void AddWindow(GUI_WindowBase* window);
     void BringToFront(GUI_WindowBase* window);
     void RaiseIfListed(GUI_WindowBase* window);
+    // `companion` belongs to `owner` (the order column to the dialog it was
+    // opened beside, the ship box to the column): whatever raises the owner,
+    // a click on it too, brings the companion up with it, in front of it,
+    // and it is drawn in the owner's layer at least. Null owner: it belongs
+    // to none. Forgotten when either window goes.
+    void KeepInFront(GUI_WindowBase* companion, GUI_WindowBase* owner);
+    GUI_WindowBase* GetOwnerOf(const GUI_WindowBase* companion) const;
     void RemoveWindow(GUI_WindowBase* window);
     void AddModal(GUI_WindowBase* window);
     void RemoveModal(GUI_WindowBase* window);
@@ -140,6 +148,9 @@ private:
     GUI_WindowManager& operator=(const GUI_WindowManager&) = delete;
 
     bool IsListed(const std::vector<GUI_WindowBase*>& list, const GUI_WindowBase* window) const;
+    // Puts the listed companions of `owner` in front of it, theirs in front
+    // of them, each keeping its order among them.
+    void LiftCompanions(const GUI_WindowBase* owner);
     // Ranks every listed window again; called whenever a list changes and as
     // each walk starts (a window may change between plain and dialog).
     void Renumber();
@@ -153,6 +164,8 @@ private:
     std::vector<GUI_WindowBase*> m_topLevel;
     std::vector<GUI_WindowBase*> m_modal;
     std::vector<GUI_WindowBase*> m_frontOrder;
+    // (companion, owner) pairs: see KeepInFront.
+    std::vector<std::pair<GUI_WindowBase*, GUI_WindowBase*>> m_owners;
     GUI_WindowBase* m_windowUnderMouse = nullptr;
     bool m_mouseOverWindow = false;
     int m_busyDepth = 0;

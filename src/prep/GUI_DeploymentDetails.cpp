@@ -193,13 +193,12 @@ GUI_DeploymentDetails::GUI_DeploymentDetails(SIM_DeployedShip* ship) : m_ship(sh
     m_content = {left + 16, top + 46, right - 16, bottom - 16};
     Rebuild();
     SetName("DEPLOYMENT_DETAILS");
-    // The ship details box stands inside the column: raised by a click, the
-    // column's panel would cover the box and grey its figures.
-    raisesOnClick = false;
     windows.AddWindow(this);
     windows.BringToFront(this);
+    windows.KeepInFront(this, RoomNow().owner);
+    // The ship details box stands inside the column.
     if (GUI_DeploymentShipDetails* box = GUI_DeploymentShipDetails::GetOpen())
-        windows.BringToFront(box);
+        windows.KeepInFront(box, this);
 }
 
 GUI_DeploymentDetails::~GUI_DeploymentDetails()
@@ -372,6 +371,7 @@ void OpenBox(const SIM_ShipDesign* design, const SIM_CampaignShip* campaignShip,
     int x = 0, y = 0;
     ShipDetailsPlace(x, y);
     auto* box = new GUI_DeploymentShipDetails(x, y, campaignShip, column);
+    GUI_WindowManager::GetInstance().KeepInFront(box, column ? static_cast<GUI_WindowBase*>(column) : RoomNow().owner);
     QLM_ASSERT(design);
     box->SetDesign(design);
 }

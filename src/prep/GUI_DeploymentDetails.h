@@ -39,6 +39,9 @@ public:
         // False while the enemy's ships are not shown (where they stand is
         // not told by where the column goes).
         bool enemyShown = true;
+        // The window the column (and its box) was opened beside: they stay
+        // in front of it, whatever of it is clicked.
+        GUI_WindowBase* owner = nullptr;
     };
     // The room outside the deployment screen (the campaign's deployment
     // gives its own); with none given, the column stands at the screen's

@@ -389,6 +389,20 @@ TEST_F(TooltipTest, AClickPutsTheHelpAwayUntilThePointerMoves)
     // Moved on: the reason comes up after its rest, as any help does.
     MoveMouse(150, 110);
     ASSERT_TRUE(rest(62));
+    // Come onto it from afar and clicked straight away, with no rest: the
+    // reason shows on the next frame all the same, the click asked for it;
+    // and stays while the pointer stays by the click.
+    MoveMouse(150, 400);
+    EXPECT_FALSE(rest(3));
+    MoveMouse(150, 122);
+    ASSERT_TRUE(clickAt(*button, 150, 122));
+    EXPECT_TRUE(rest(1)) << "the asked-for reason waited for the pointer's rest";
+    MoveMouse(155, 122);
+    EXPECT_TRUE(rest(5));
+    // Moved on from the click it waits for the rest again.
+    MoveMouse(170, 122);
+    EXPECT_FALSE(rest(3));
+    EXPECT_TRUE(rest(62));
 
     // A choice made is disabled but not grey (the chosen difficulty): the
     // click that made it, and a click on it once made, ask for nothing, so

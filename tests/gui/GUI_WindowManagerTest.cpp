@@ -137,6 +137,62 @@ TEST_F(WindowManagerTest, PlainWindowTakesClickInsideAndRisesToTheTop)
     Click(50, 50, false);
 }
 
+// Windows that belong to another (the order column to the dialog it stands
+// in, the ship box to the column) stay in front of it whatever raises it: a
+// click on the owner anywhere brings them up with it, each in its order, and
+// a plain companion of a dialog is drawn with the dialogs. The tie goes with
+// either window, and never makes a ring.
+TEST_F(WindowManagerTest, AWindowRaisedBringsTheWindowsThatBelongToItUpInFrontOfIt)
+{
+    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    TestWindow owner("owner", 0, 0, 400, 400);
+    auto* column = new TestWindow("column", 20, 20, 120, 300);
+    TestWindow box("box", 30, 200, 110, 290);
+    TestWindow other("other", 300, 300, 500, 500);
+    owner.Register();
+    column->Register();
+    box.Register();
+    manager.KeepInFront(column, &owner);
+    manager.KeepInFront(&box, column);
+    other.Register();
+    using Order = std::vector<GUI_WindowBase*>;
+    // A click on an empty part of the owner, in front of nothing but it.
+    Click(200, 100);
+    EXPECT_EQ((Order{&other, &owner, column, &box}), manager.GetFrontOrder());
+    // Raised by the screen, the column brings only its own box.
+    manager.BringToFront(&other);
+    manager.BringToFront(column);
+    EXPECT_EQ((Order{&owner, &other, column, &box}), manager.GetFrontOrder());
+    // Added again (a dialog moved to the top as it opens): the same.
+    manager.RemoveWindow(&owner);
+    manager.AddWindow(&owner);
+    EXPECT_EQ((Order{&other, &owner, column, &box}), manager.GetFrontOrder());
+    // Tied while below its owner, it comes up at once.
+    manager.KeepInFront(&other, &box);
+    EXPECT_EQ((Order{&owner, column, &box, &other}), manager.GetFrontOrder());
+    manager.KeepInFront(&other, nullptr);
+    // No ring: the owner cannot belong to what belongs to it.
+    manager.KeepInFront(&owner, &box);
+    EXPECT_EQ(manager.GetOwnerOf(&owner), nullptr);
+    Click(200, 100);
+    EXPECT_EQ((Order{&other, &owner, column, &box}), manager.GetFrontOrder());
+
+    // A plain companion of a dialog is drawn in front of it, above plain windows.
+    TestWindow dialog("dialog", 0, 0, 100, 100, true);
+    manager.AddWindow(&dialog);
+    manager.KeepInFront(&other, &dialog);
+    g_events.clear();
+    manager.DrawWindows();
+    EXPECT_EQ((std::vector<std::string>{"draw owner", "draw column", "draw box", "draw dialog", "draw other"}),
+              g_events);
+
+    // The tie goes with the window.
+    delete column;
+    EXPECT_EQ(manager.GetOwnerOf(&box), nullptr);
+    Click(200, 100);
+    EXPECT_EQ((Order{&box, &owner, &dialog, &other}), manager.GetFrontOrder());
+}
+
 TEST_F(WindowManagerTest, HiddenWindowRefusesClicksInside)
 {
     TestWindow window("w", 0, 0, 200, 200);

@@ -70,12 +70,18 @@ bool GUI_DamageFeedback::Draw(float dtMs)
 
 void GUI_DamageFeedback::KeepOnScreen(int screenW, int screenH)
 {
-    // A hit near the edge still reads whole: the text stops at the edge
-    // instead of running past it ("ull -5"). The font is the manager's.
+    // A hit near the right or bottom edge lays its text out on the hit's
+    // other side (ending at it, standing on it): the text reads whole ("ull
+    // -5" no more) and texts keep the spacing they have anywhere else. Never
+    // pinned to an edge, where texts would stand at one place and print over
+    // each other: rising past the top, a text leaves the screen.
+    // The font is the manager's.
     const LibText& font = LibText::GetInstance();
     const float w = static_cast<float>(font.GetTextWidth(text));
     const LibFont* face = font.GetCurrentFont();
     const float h = font.GetSize() + (face ? static_cast<float>(face->GetLineGap()) : 0.0f);
-    screenX = std::clamp(screenX, 0.0f, std::max(0.0f, static_cast<float>(screenW) - w));
-    screenY = std::clamp(screenY, 0.0f, std::max(0.0f, static_cast<float>(screenH) - h));
+    if (screenX + w > static_cast<float>(screenW))
+        screenX = std::max(0.0f, screenX - w);
+    if (screenY + RiseAt(age) + h > static_cast<float>(screenH))
+        screenY -= h;
 }

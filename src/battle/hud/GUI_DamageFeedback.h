@@ -19,7 +19,8 @@ public:
     // in view; false when it ended (its time is up or its ship left the
     // battle).
     virtual bool Draw(float dtMs);
-    // Moves the laid-out text inside a screen of that size, whole.
+    // Lays the text out on the hit's other side where it would run past the
+    // right or bottom edge of a screen of that size; it may rise off the top.
     void KeepOnScreen(int screenW, int screenH);
     // Opacity 0..255 at an age.
     static int AlphaAt(float ageMs);

@@ -142,6 +142,7 @@ GUI_CampaignDeployment::GUI_CampaignDeployment(SIM_PendingBattle* battle)
     room.keepClear = {GRect{m_picker->left, m_picker->top, m_picker->right, m_picker->bottom},
                       GRect{m_fight->left, m_fight->top, m_fight->right, m_fight->bottom}};
     room.enemyShown = battle->kind == 0;
+    room.owner = this;
     // Against an attacker the map's middle tells that it is not seen.
     if (!room.enemyShown)
         room.keepClear.push_back(MysteryRect());

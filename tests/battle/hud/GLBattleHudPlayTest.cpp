@@ -480,6 +480,50 @@ TEST_F(GLBattleHudPlay, TheSurvivalReportLeadsToTheMainMenu)
     EXPECT_EQ(Game::GetInstance().GetModeId(), 15);
 }
 
+// Texts of hits near an edge keep the spacing they have anywhere else: two
+// from one point, the second 300 ms later, stand the difference of their rise
+// apart, never pinned together at the edge (the top, where they rise off it,
+// and the bottom); two at once a little apart by the right edge stay that
+// far apart. Those at the right and bottom stay whole on the screen.
+TEST_F(GLBattleHudPlay, DamageTextsNearAnEdgeNeverStandAtOnePlace)
+{
+    GUI_Ship* visual = LaunchAndCentreAnArmedShip();
+    ASSERT_NE(visual, nullptr);
+    SIM_Ship* ship = visual->GetShip();
+    GUI_DamageFeedbackManager& texts = GUI_DamageFeedbackManager::GetInstance();
+    const GUI_Map& map = GUI_Map::GetInstance();
+    const int w = map.GetScreenWidth(), h = map.GetScreenHeight();
+    const auto hitAt = [&](int x, int y) {
+        EXPECT_TRUE(texts.Add(ship, 36.0f, 0.0f, 0.0f, false, 0.0f, 0.0f));
+        texts.SetLatestHitPosition(ship, map.cameraX + static_cast<float>(x) / ZoomScale,
+                                   map.cameraY + static_cast<float>(y) / ZoomScale);
+    };
+    LibText& lib = LibText::GetInstance();
+    lib.SetFont("zekton16.dds", 16.0f);
+    const float apart = GUI_DamageFeedback::RiseAt(450.0f) - GUI_DamageFeedback::RiseAt(150.0f);
+    for (const int y : {4, h - 1}) {
+        SCOPED_TRACE(y);
+        texts.Reset();
+        hitAt(w / 2, y);
+        texts.Draw(true, 300.0f);
+        hitAt(w / 2, y);
+        texts.Draw(true, 150.0f);
+        const GUI_DamageFeedback &first = texts.GetItem(0), &second = texts.GetItem(1);
+        ASSERT_TRUE(first.active && second.active);
+        EXPECT_FLOAT_EQ(second.screenY - first.screenY, apart);
+        EXPECT_FLOAT_EQ(second.screenX, first.screenX);
+        EXPECT_LE(second.screenY + lib.GetSize(), static_cast<float>(h)) << "the text runs past the bottom";
+    }
+    texts.Reset();
+    hitAt(w - 12, h / 2);
+    hitAt(w - 4, h / 2);
+    texts.Draw(true, 1.0f);
+    const GUI_DamageFeedback &left = texts.GetItem(0), &right = texts.GetItem(1);
+    EXPECT_FLOAT_EQ(right.screenX - left.screenX, 8.0f);
+    EXPECT_LE(right.screenX + static_cast<float>(lib.GetTextWidth(right.text)), static_cast<float>(w));
+    texts.Reset();
+}
+
 // Damage texts at the screen's edge: a hit just inside it shows its text
 // whole, moved in from the edge rather than cut ("Hu"); hits just beyond it
 // show none, where moved in, two of them would stand at one place on the

@@ -18,12 +18,15 @@
 #include "engine/GSafeFile.h"
 #include "gui/GUI_ButtonText.h"
 #include "gui/GUI_Tooltip.h"
+#include "prep/GUI_DeploymentDetails.h"
 #include "prep/GUI_DeploymentIcon.h"
+#include "prep/GUI_DeploymentShipDetails.h"
 #include "prep/GUI_DeploymentTools.h"
 #include "prep/GUI_DeploymentZone.h"
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_DeployedShip.h"
 #include "sim/SIM_ShipOrder.h"
+#include "support/DrawnOver.h"
 #include "support/LessonPixels.h"
 #include "support/OrderColumnRoad.h"
 
@@ -208,6 +211,70 @@ TEST_P(GLCampaignDeploymentOrders, ARemovedShipsOrderLeavesTheColumnAndFightWait
     const std::string dropped = SectionOf(saved, "Endeavour");
     ASSERT_FALSE(dropped.empty()) << saved;
     EXPECT_EQ(dropped.find("ESCORT"), std::string::npos) << saved;
+}
+
+// The column a placed ship's click opens and its box at the column's foot
+// stand over the deployment dialog: a click on the dialog itself (an empty
+// part of it, or the grey FIGHT) raises the dialog, and they come up with
+// it, drawn over by nothing.
+TEST_P(GLCampaignDeploymentOrders, AClickOnTheDialogLeavesTheColumnAndItsBoxInFront)
+{
+    const auto [width, height] = GetParam();
+    WindowedGame play({.seed = 29, .windowWidth = width, .windowHeight = height, .desktopWidth = width,
+                       .desktopHeight = height, .unheldFrames = true, .noLessons = true});
+    ASSERT_TRUE(play.Started());
+    Settle();
+    GUI_CampaignMap* map = CreateCampaignFromTitle("companions");
+    ASSERT_NE(map, nullptr);
+    SIM_CampaignEncounter* home = map->GetCampaign()->GetHomeworldEncounter();
+    SIM_CampaignFleet* fleet = MakeTestFleet(home, "fed_ai_battlecruiser");
+    SIM_CampaignShip* endeavour = AddTestShip(fleet, "fed_ai_escort", "Endeavour");
+    GUI_CampaignDeployment* deployment = AttackANeighbourAndResolve(map, home, fleet);
+    ASSERT_NE(deployment, nullptr);
+    GUI_DeploymentIcon* cruiser = Place(deployment, fleet->GetShips().front(), {0.7f, 0.8f});
+    GUI_DeploymentIcon* frigate = Place(deployment, endeavour, {0.3f, 0.3f});
+    ASSERT_TRUE(cruiser && frigate);
+    ClickAt(order_column::CentreX(frigate), order_column::CentreY(frigate));
+    RunGameFrames(2);
+    GUI_DeploymentDetails* column = GUI_DeploymentDetails::GetOpen();
+    GUI_DeploymentShipDetails* box = GUI_DeploymentShipDetails::GetOpen();
+    ASSERT_TRUE(column && box) << "a placed ship's click opens its column and box";
+    GUI_ButtonText* fight = deployment->GetFightButton();
+
+    // A part of the dialog that holds nothing: off the map, the list, the
+    // column, its box and FIGHT.
+    const int mapLeft = deployment->clientRight - (deployment->clientBottom - deployment->clientTop);
+    const auto holds = [](const GUI_BaseElement& e, int x, int y) { return e.Contains(x, y); };
+    int emptyX = -1, emptyY = -1;
+    for (int y = deployment->clientTop + 4; y < deployment->clientBottom && emptyX < 0; y += 8)
+        for (int x = deployment->clientLeft + 4; x < mapLeft - 4 && emptyX < 0; x += 8)
+            if (!holds(*deployment->GetPicker(), x, y) && !holds(*column, x, y) && !holds(*box, x, y) &&
+                !holds(*fight, x, y))
+                emptyX = x, emptyY = y;
+    ASSERT_GE(emptyX, 0) << "the dialog has no empty part";
+
+    const GRect boxRect{box->left, box->top, box->right, box->bottom};
+    const auto expectInFront = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_EQ(GUI_DeploymentDetails::GetOpen(), column);
+        ASSERT_EQ(GUI_DeploymentShipDetails::GetOpen(), box);
+        MoveMouse(emptyX, emptyY);
+        EXPECT_LE(PixelsDrawnOver(*column, {boxRect}), 4) << "the dialog is drawn over the column";
+        EXPECT_LE(PixelsDrawnOver(*box), 4) << "the dialog is drawn over the ship's box";
+    };
+    expectInFront("opened");
+    ClickAt(emptyX, emptyY);
+    RunGameFrames(2);
+    expectInFront("an empty part of the dialog clicked");
+
+    // FIGHT grey while an order waits for its ship, and clicked.
+    ShiftKey(SDL_SCANCODE_E);
+    ASSERT_TRUE(GUI_DeploymentTools::GetInstance().IsPicking());
+    ASSERT_FALSE(fight->enabled);
+    ClickCentre(fight);
+    RunGameFrames(2);
+    EXPECT_EQ(GUI_CampaignDeployment::GetOpen(), deployment);
+    expectInFront("the grey FIGHT clicked");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GLCampaignDeploymentOrders,
