@@ -7,6 +7,8 @@
 //   stands, in front of or beside each window open; and a button is lit
 //   only where the hand is: slid across, it goes dark where its click acts
 //   no more;
+// - a button takes the click on its label: no pane or grid of its window
+//   reaches over its centre (a window's panes are offered a click first);
 // - covered controls are inert: with the window's corner over a control
 //   that shows the hand or plays its hover sound, the pointer there gets
 //   the arrow and no sound, and what shows of the control stays unlit;
@@ -40,6 +42,7 @@
 #include "frontend/GUI_MainMenu.h"
 #include "frontend/GUI_ScenarioDetails.h"
 #include "gui/GUI_ButtonBase.h"
+#include "gui/GUI_ButtonText.h"
 #include "gui/GUI_Cursor.h"
 #include "gui/GUI_Dialog.h"
 #include "gui/GUI_Fader.h"
@@ -743,8 +746,61 @@ protected:
             std::cout << "answering " << where << ": " << tried.size() << " points tried, " << live.size()
                       << " answered, " << Game::GetInstance().GetFrameCount() - firstFrame << " frames" << std::endl;
         m_answerFrames += Game::GetInstance().GetFrameCount() - firstFrame;
+        CheckButtonsTakeTheirClicks(window, where);
         CheckTooltips(window, where);
         return live;
+    }
+
+    // ---- A button takes the click on its label ----
+
+    // A window's child windows are offered a click before its buttons: a
+    // child that reaches over a button's centre (a grid grown past its
+    // room, a pane laid over the button row) takes the button's click.
+    void CheckButtonsTakeTheirClicks(const GUI_WindowBase* window, const std::string& where)
+    {
+        const GUI_WindowBase* root = window ? window : dynamic_cast<const GUI_WindowBase*>(Game::GetInstance().GetMode());
+        if (root)
+            CheckButtonsUncovered(*root, where);
+    }
+    void CheckButtonsUncovered(const GUI_WindowBase& w, const std::string& where)
+    {
+        if (!w.visible)
+            return;
+        for (const GUI_ButtonBase* b : w.GetButtons()) {
+            if (!b->visible)
+                continue;
+            const int x = (b->left + b->right) / 2, y = (b->top + b->bottom) / 2;
+            if (const GUI_WindowBase* over = ChildTakingClickAt(w, x, y)) {
+                Keep(where + " " + KindOf(b) + " covered");
+                ADD_FAILURE() << where << ": " << KindOf(b) << " \"" << ButtonText(*b) << "\" at " << x << "," << y
+                              << " in " << KindOf(&w) << " lies under " << KindOf(over) << " (" << over->left << ","
+                              << over->top << ")-(" << over->right << "," << over->bottom
+                              << "), which takes its click first";
+            }
+        }
+        for (const GUI_WindowBase* child : w.GetChildren())
+            CheckButtonsUncovered(*child, where);
+    }
+    static const GUI_WindowBase* ChildTakingClickAt(const GUI_WindowBase& w, int x, int y)
+    {
+        for (const GUI_WindowBase* child : w.GetChildren()) {
+            if (!child->visible)
+                continue;
+            if (const GUI_WindowBase* deeper = ChildTakingClickAt(*child, x, y))
+                return deeper;
+            for (const GUI_ButtonBase* b : child->GetButtons())
+                if (b->visible && b->TakesClickAt(static_cast<float>(x), static_cast<float>(y)))
+                    return child;
+            if ((child->swallowsClicks || child->raisesOnClick) && Inside(*child, x, y))
+                return child;
+        }
+        return nullptr;
+    }
+    static std::string ButtonText(const GUI_ButtonBase& b)
+    {
+        if (const auto* text = dynamic_cast<const GUI_ButtonText*>(&b))
+            return text->GetText();
+        return "";
     }
 
     // ---- Tooltips: beside their control, and a grey button says why ----

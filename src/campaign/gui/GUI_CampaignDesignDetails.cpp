@@ -30,7 +30,7 @@ void GUI_CampaignDesignDetails::LayOut()
 {
     const int pictureBottom = top + kPictureSize;
     m_summary->SetRect(static_cast<float>(left), static_cast<float>(pictureBottom + 5), static_cast<float>(right),
-                       static_cast<float>(pictureBottom + 145));
+                       static_cast<float>(top + kAboveGrid - 10));
     RemoveChildElement(m_summary);
     AddChildElement(m_summary);
     RebuildModuleGrid();
@@ -73,7 +73,7 @@ void GUI_CampaignDesignDetails::RebuildModuleGrid()
     const int cells = CellCount(entries, m_ship != nullptr);
     while (static_cast<int>(m_icons.size()) < cells)
         m_icons.push_back(new GUI_CampaignModuleIcon(nullptr, nullptr, nullptr));
-    const int cell = (width - 10) / kColumns;
+    const int cell = CellSize(width);
     const int x0 = left + 5;
     const int y0 = m_summary->bottom + 10;
     for (size_t i = 0; i < m_icons.size(); ++i) {

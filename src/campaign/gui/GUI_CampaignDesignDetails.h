@@ -32,6 +32,12 @@ public:
     // Cells of the grid: a ship rounds its modules up to whole rows, a design
     // alone always shows five rows.
     static int CellCount(int moduleCount, bool forShip);
+    // A grid cell's side in a panel of this width: five square cells across,
+    // 5 px in from each side (44 in the usual 230-wide panel). A window that
+    // holds the panel sizes its rows by it.
+    static int CellSize(int panelWidth) { return (panelWidth - 10) / kColumns; }
+    // The panel's height above its grid: picture, summary and the gap below.
+    static constexpr int kAboveGrid = kPictureSize + 5 + 140 + 10;
 
     GUI_CampaignShipSummary* GetSummary() const { return m_summary; }
     SIM_ShipDesign* GetDesign() const { return m_design; }

@@ -26,9 +26,11 @@ GUI_CampaignShipDetails* GUI_CampaignShipDetails::Open(SIM_CampaignShip* ship)
     return ship && ship->design ? new GUI_CampaignShipDetails(ship) : nullptr;
 }
 
-int GUI_CampaignShipDetails::HeightFor(int moduleCount)
+int GUI_CampaignShipDetails::HeightFor(int moduleCount, int clientWidth)
 {
-    return 46 + 36 + 273 + 15 + 44 * ((moduleCount + 4) / 5);
+    const int rows = (moduleCount + GUI_CampaignDesignDetails::kColumns - 1) / GUI_CampaignDesignDetails::kColumns;
+    return 46 + 36 + GUI_CampaignDesignDetails::kAboveGrid + 5 +
+           GUI_CampaignDesignDetails::CellSize(clientWidth) * rows;
 }
 
 GUI_CampaignShipDetails::GUI_CampaignShipDetails(SIM_CampaignShip* ship) : GUI_Dialog(true), m_ship(ship)
@@ -56,7 +58,9 @@ GUI_CampaignShipDetails::GUI_CampaignShipDetails(SIM_CampaignShip* ship) : GUI_D
     const float windowWidth = std::max(
         WidthForName(2.0f * sideMargin + 230.0f, static_cast<float>(GUI_TitleBar::WidthForOneLine(title))),
         2.0f * sideMargin + static_cast<float>(GUI_ButtonText::RowWidthToFit(row)));
-    SetSize(windowWidth, static_cast<float>(HeightFor(modules)));
+    // A wider window has wider grid cells: its rows grow with them, so the
+    // grid never reaches the buttons below it.
+    SetSize(windowWidth, static_cast<float>(HeightFor(modules, static_cast<int>(windowWidth - 2.0f * sideMargin))));
     Centre();
     SetClientRect();
     m_details = new GUI_CampaignDesignDetails();

@@ -13,8 +13,9 @@ class GUI_CampaignShipDetails : public GUI_Dialog, public GUI_OneOpen<GUI_Campai
 public:
     static GUI_CampaignShipDetails* Open(SIM_CampaignShip* ship);
     // 262 wide or as its name and its buttons' labels need; 370 high plus a
-    // 44-pixel row per five fitted modules.
-    static int HeightFor(int moduleCount);
+    // row of the module grid per five fitted modules, as tall as the grid's
+    // cells are wide in a client area this wide (44 in the usual 230).
+    static int HeightFor(int moduleCount, int clientWidth = 230);
 
     explicit GUI_CampaignShipDetails(SIM_CampaignShip* ship);
     ~GUI_CampaignShipDetails() override;

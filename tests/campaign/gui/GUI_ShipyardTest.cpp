@@ -552,8 +552,25 @@ TEST_F(Shipyard, ShipDetailsLogAndMenusHaveTheirSizes)
     EXPECT_EQ(row.front()->left, details->clientLeft);
     EXPECT_LE(row.back()->right, details->clientRight);
     EXPECT_GE(row.back()->right, details->clientRight - 2);
-    EXPECT_EQ(details->height, GUI_CampaignShipDetails::HeightFor(static_cast<int>(frigate->design->GetModules().size())));
+    EXPECT_EQ(GUI_CampaignShipDetails::HeightFor(12, 280) - GUI_CampaignShipDetails::HeightFor(0, 280), 3 * 54);
     const int modules = static_cast<int>(frigate->modules.size());
+    EXPECT_EQ(details->height, GUI_CampaignShipDetails::HeightFor(modules, details->clientRight - details->clientLeft));
+    // The widened grid's square cells end above the buttons: each button's
+    // centre takes its click.
+    for (const GUI_CampaignModuleIcon* icon : details->GetDetails()->GetModuleIcons()) {
+        EXPECT_EQ(icon->width, icon->height);
+        EXPECT_LE(icon->bottom, details->clientBottom);
+    }
+    for (GUI_ButtonText* button : row) {
+        Click(*button);
+        EXPECT_EQ(GUI_CampaignShipDetails::GetOpen(), details) << button->GetText();
+        EXPECT_TRUE(GUI_FleetRename::GetOpen() || GUI_ScrapShip::GetOpen() || GUI_ShipsLog::GetOpen())
+            << button->GetText() << " opened nothing";
+        GUI_FleetRename::CloseOpen();
+        GUI_ScrapShip::CloseOpen();
+        GUI_ShipsLog::CloseOpen();
+        Frames(1);
+    }
     EXPECT_EQ(static_cast<int>(details->GetDetails()->GetModuleIcons().size()),
               GUI_CampaignDesignDetails::CellCount(modules, true));
     EXPECT_EQ(GUI_CampaignDesignDetails::CellCount(7, true), 10);
