@@ -270,8 +270,11 @@ TEST_F(D3DEngineTest, ScreenshotsAndSavedImages)
     ASSERT_GT(jpg.size(), 2u);
     EXPECT_EQ(static_cast<unsigned char>(jpg[0]), 0xFF);
     EXPECT_EQ(static_cast<unsigned char>(jpg[1]), 0xD8);
+    // A picture made but not written is told once, by the writer, with the
+    // file and the reason.
     EXPECT_FALSE(Engine().SaveScreenshot(FilesPath("no/such/folder/s.bmp")));
-    EXPECT_EQ(ErrorCount("Error saving screenshot"), 1);
+    EXPECT_EQ(ErrorCount("Cannot save " + FilesPath("no/such/folder/s.bmp") + ": No such file or directory"), 1);
+    EXPECT_EQ(ErrorCount("Error saving screenshot"), 0);
 }
 
 TEST_F(D3DEngineTest, DisplayModesComeFromTheProvider)
