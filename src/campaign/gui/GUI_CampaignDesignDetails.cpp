@@ -11,6 +11,8 @@
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_ShipModuleType.h"
 
+#include <algorithm>
+
 GUI_CampaignDesignDetails::GUI_CampaignDesignDetails()
 {
     m_summary = new GUI_CampaignShipSummary();
@@ -24,6 +26,14 @@ int GUI_CampaignDesignDetails::CellCount(int moduleCount, bool forShip)
     if (!forShip)
         return kDesignCells;
     return kColumns * ((moduleCount + kColumns - 1) / kColumns);
+}
+
+int GUI_CampaignDesignDetails::CellsShown(const SIM_ShipDesign& design, const SIM_CampaignShip* ship)
+{
+    const size_t designModules = design.GetModules().size();
+    if (!ship)
+        return CellCount(static_cast<int>(designModules), false);
+    return CellCount(static_cast<int>(std::max(ship->modules.size(), designModules)), true);
 }
 
 void GUI_CampaignDesignDetails::LayOut()
@@ -69,8 +79,7 @@ void GUI_CampaignDesignDetails::RebuildModuleGrid()
         for (const auto& fitted : m_design->GetModules())
             m_icons.push_back(new GUI_CampaignModuleIcon(fitted.moduleType, m_design, nullptr));
     }
-    const int entries = m_ship ? static_cast<int>(m_ship->modules.size()) : static_cast<int>(m_design->GetModules().size());
-    const int cells = CellCount(entries, m_ship != nullptr);
+    const int cells = CellsShown(*m_design, m_ship);
     while (static_cast<int>(m_icons.size()) < cells)
         m_icons.push_back(new GUI_CampaignModuleIcon(nullptr, nullptr, nullptr));
     const int cell = CellSize(width);

@@ -32,6 +32,10 @@ public:
     // Cells of the grid: a ship rounds its modules up to whole rows, a design
     // alone always shows five rows.
     static int CellCount(int moduleCount, bool forShip);
+    // The cells shown for this design, or for this ship of it: one for each
+    // of the ship's module records (a design saved over since may differ),
+    // filled up to the design's whole rows.
+    static int CellsShown(const SIM_ShipDesign& design, const SIM_CampaignShip* ship);
     // A grid cell's side in a panel of this width: five square cells across,
     // 5 px in from each side (44 in the usual 230-wide panel). A window that
     // holds the panel sizes its rows by it.

@@ -38,7 +38,9 @@ GUI_CampaignShipDetails::GUI_CampaignShipDetails(SIM_CampaignShip* ship) : GUI_D
     SetOpen(this);
     Follow(m_ship);
     bottomMargin = 36.0f;
-    const int modules = static_cast<int>(ship->design->GetModules().size());
+    // Sized by the grid's cells: a ship may hold more module records than
+    // its design has modules (the design saved over since).
+    const int modules = GUI_CampaignDesignDetails::CellsShown(*ship->design, ship);
     struct Made {
         const char* key;
         GUI_Callback callback;

@@ -69,9 +69,13 @@ GUI_ScrapShip::GUI_ScrapShip(SIM_CampaignShip* ship) : GUI_Dialog(false), m_ship
     }
     const float values = 2.0f * sideMargin + kValuesLeft + 10.0f;
     const float w = WidthForName(static_cast<float>(kWidth), values + static_cast<float>(widest));
+    // Past that a long name is drawn smaller, and cut only when it is still
+    // too wide at the smallest size (a shipped design's name stays whole).
     if (text.FindFont("zekton16.dds"))
-        for (std::string& value : m_values)
-            value = text.FitText(value, static_cast<int>(w - values), 1);
+        for (int i = 0; i < 5; ++i) {
+            text.SetFont("zekton16.dds", 16.0f);
+            m_valueSizes[i] = text.FitLine(m_values[i], static_cast<int>(w - values), 16.0f, 12.0f);
+        }
     SetSize(w, static_cast<float>(kHeight));
     Centre();
     SetClientRect();
@@ -158,9 +162,14 @@ void GUI_ScrapShip::Draw()
     const float x = cx + 60.0f;
     for (int i = 0; i < 5; ++i) {
         const float y = static_cast<float>(clientTop + 20 * i);
+        text.SetFont("zekton16.dds", 16.0f);
         text.SetText(0, m_labels[i], x, y, 0xFFFFFFFFu, 0.0f);
-        text.SetText(0, m_values[i], static_cast<float>(clientLeft) + kValuesLeft, y, 0xFFFFFFFFu, 0.0f);
+        // A smaller value sits on its label's baseline.
+        text.SetFont("zekton16.dds", m_valueSizes[i]);
+        text.SetText(0, m_values[i], static_cast<float>(clientLeft) + kValuesLeft,
+                     y + (16.0f - m_valueSizes[i]) * 0.75f, 0xFFFFFFFFu, 0.0f);
     }
+    text.SetFont("zekton16.dds", 16.0f);
     DrawButtons();
     text.Render();
 }

@@ -48,6 +48,8 @@ private:
     CTexturedSprite m_picture;
     std::string m_labels[5];
     std::string m_values[5];
+    // Each value drawn as large as it fits, down to 12, before it is cut.
+    float m_valueSizes[5] = {16.0f, 16.0f, 16.0f, 16.0f, 16.0f};
     int m_value = 0;
     GUI_Interlace m_interlace;
 };

@@ -546,33 +546,58 @@ TEST_F(Shipyard, ShipDetailsLogAndMenusHaveTheirSizes)
     for (size_t i = 0; i < row.size(); ++i) {
         EXPECT_EQ(row[i]->WidthToFit(row[i]->width), row[i]->width) << row[i]->GetText();
         EXPECT_EQ(row[i]->bottom, details->bottom - 8);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(row[i]->left, row[i - 1]->right + 10);
+        }
     }
     EXPECT_EQ(row.front()->left, details->clientLeft);
     EXPECT_LE(row.back()->right, details->clientRight);
     EXPECT_GE(row.back()->right, details->clientRight - 2);
     EXPECT_EQ(GUI_CampaignShipDetails::HeightFor(12, 280) - GUI_CampaignShipDetails::HeightFor(0, 280), 3 * 54);
+    // The grid's square cells end above the buttons, however wide the window
+    // and however many module records the ship holds: each button's centre
+    // takes its click.
+    auto gridAboveButtons = [&](GUI_CampaignShipDetails* shown, const std::string& what) {
+        const int cells = GUI_CampaignDesignDetails::CellsShown(*shown->GetShip()->design, shown->GetShip());
+        EXPECT_EQ(shown->height, GUI_CampaignShipDetails::HeightFor(cells, shown->clientRight - shown->clientLeft))
+            << what;
+        EXPECT_EQ(static_cast<int>(shown->GetDetails()->GetModuleIcons().size()), cells) << what;
+        for (const GUI_CampaignModuleIcon* icon : shown->GetDetails()->GetModuleIcons()) {
+            EXPECT_EQ(icon->width, icon->height) << what;
+            EXPECT_LE(icon->bottom, shown->clientBottom) << what;
+        }
+        for (GUI_ButtonText* button : {shown->GetScrapButton(), shown->GetRenameButton(), shown->GetLogButton()}) {
+            Click(*button);
+            EXPECT_EQ(GUI_CampaignShipDetails::GetOpen(), shown) << what << ": " << button->GetText();
+            EXPECT_TRUE(GUI_FleetRename::GetOpen() || GUI_ScrapShip::GetOpen() || GUI_ShipsLog::GetOpen())
+                << what << ": " << button->GetText() << " opened nothing";
+            GUI_FleetRename::CloseOpen();
+            GUI_ScrapShip::CloseOpen();
+            GUI_ShipsLog::CloseOpen();
+            Frames(1);
+        }
+    };
     const int modules = static_cast<int>(frigate->modules.size());
-    EXPECT_EQ(details->height, GUI_CampaignShipDetails::HeightFor(modules, details->clientRight - details->clientLeft));
-    // The widened grid's square cells end above the buttons: each button's
-    // centre takes its click.
-    for (const GUI_CampaignModuleIcon* icon : details->GetDetails()->GetModuleIcons()) {
-        EXPECT_EQ(icon->width, icon->height);
-        EXPECT_LE(icon->bottom, details->clientBottom);
-    }
-    for (GUI_ButtonText* button : row) {
-        Click(*button);
-        EXPECT_EQ(GUI_CampaignShipDetails::GetOpen(), details) << button->GetText();
-        EXPECT_TRUE(GUI_FleetRename::GetOpen() || GUI_ScrapShip::GetOpen() || GUI_ShipsLog::GetOpen())
-            << button->GetText() << " opened nothing";
-        GUI_FleetRename::CloseOpen();
-        GUI_ScrapShip::CloseOpen();
-        GUI_ShipsLog::CloseOpen();
-        Frames(1);
-    }
+    gridAboveButtons(details, "as built");
     EXPECT_EQ(static_cast<int>(details->GetDetails()->GetModuleIcons().size()),
               GUI_CampaignDesignDetails::CellCount(modules, true));
+    GUI_CampaignShipDetails::CloseOpen();
+    // Its design saved over since with fewer modules: every record shown,
+    // in as many rows as they need.
+    const int designModules = static_cast<int>(frigate->design->GetModules().size());
+    ASSERT_EQ(modules, designModules);
+    for (int i = 0; i < 7; ++i)
+        frigate->modules.push_back(std::make_unique<SIM_CampaignModuleState>(*frigate->modules[0]));
+    EXPECT_EQ(GUI_CampaignDesignDetails::CellsShown(*frigate->design, frigate),
+              GUI_CampaignDesignDetails::CellCount(designModules + 7, true));
+    gridAboveButtons(GUI_CampaignShipDetails::Open(frigate), "seven records more than its design");
+    GUI_CampaignShipDetails::CloseOpen();
+    // With more modules: the design's rows, the missing ones empty.
+    frigate->modules.resize(3);
+    EXPECT_EQ(GUI_CampaignDesignDetails::CellsShown(*frigate->design, frigate),
+              GUI_CampaignDesignDetails::CellCount(designModules, true));
+    gridAboveButtons(GUI_CampaignShipDetails::Open(frigate), "three records");
+    GUI_CampaignShipDetails::CloseOpen();
     EXPECT_EQ(GUI_CampaignDesignDetails::CellCount(7, true), 10);
     EXPECT_EQ(GUI_CampaignDesignDetails::CellCount(7, false), 25);
     GUI_CampaignShipDetails::CloseOpen();

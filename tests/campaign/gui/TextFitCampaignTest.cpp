@@ -215,6 +215,13 @@ TEST_P(TextFitCampaign, FleetShipsTurnAndEndings)
         ExpectFits("ship " + ship->name);
         ExpectShows(ship->name, "ship " + ship->name);
         CloseModals();
+        // The scrap question names the ship's design whole: a shipped name
+        // is never cut.
+        GUI_ScrapShip::Open(ship);
+        Frames(1);
+        ExpectFits("scrap " + ship->name);
+        ExpectShows(ship->design->GetGuiName(), "scrap " + ship->name);
+        CloseModals();
     }
     // A ship the player named (as long as renaming lets a name be on the
     // walk at the longest names).
