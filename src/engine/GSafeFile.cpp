@@ -200,15 +200,17 @@ void GSafeFile::SetFailureListener(FailureListener listener)
 void GSafeFile::ReportFailure() const
 {
     const std::string text = ErrorText();
-    ReportFailedWrite(m_path, text.empty() ? std::string("write failed") : text);
+    ReportFailedWrite(m_path, text.empty() ? std::string("write failed") : text, m_failureText);
 }
 
-void GSafeFile::ReportFailedWrite(const std::string& what, const std::string& reason)
+void GSafeFile::ReportFailedWrite(const std::string& what, const std::string& reason, const std::string& failureText)
 {
     // Kept past the log's cap: the line at exit sends the player to it. The
     // listener hears every failure all the same (the exit status counts it).
-    if (TakeFailureToTell(what, reason))
-        LOG_ERROR_KEPT(StrFormat("Cannot save %s: %s", what.c_str(), reason.c_str()));
+    if (TakeFailureToTell(what, reason)) {
+        const std::string line = StrFormat("Cannot save %s: %s", what.c_str(), reason.c_str());
+        LOG_ERROR_KEPT(failureText.empty() ? line : failureText + " (" + line + ")");
+    }
     FailureListener listener;
     {
         std::lock_guard<std::mutex> lock(g_listenerMutex);
@@ -382,9 +384,11 @@ void GSafeFile::Abandon()
     }
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* reason)
+bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* reason,
+                         const std::string& failureText)
 {
     GSafeFile f(path);
+    f.SetFailureText(failureText);
     f.Write(contents);
     // Committed even after a failed write, so that the failure is reported.
     if (f.Commit())

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
 // Every file written for the player goes through here: the text goes to a
 // temporary file in the same folder, which is flushed, synced and renamed over
@@ -82,7 +83,12 @@ public:
     // A write of the game's own that is no file (a headless battle's summary
     // on standard output) told as a failed save is: the line and the
     // listener, so that the exit status says so too.
-    static void ReportFailedWrite(const std::string& what, const std::string& reason);
+    // A saver's own words for its failure ("Failed to save high scores")
+    // lead that line: "<words> (Cannot save <file>: <reason>)".
+    static void ReportFailedWrite(const std::string& what, const std::string& reason,
+                                  const std::string& failureText = std::string());
+    // The saver's words for a failed Commit of this file (see above).
+    void SetFailureText(std::string text) { m_failureText = std::move(text); }
 
     // Removes the temporaries a killed write left behind (name.tmpXXXXXX) in
     // folder and its subfolders; the number removed.
@@ -96,6 +102,7 @@ private:
     std::string m_path;
     std::string m_tempPath;
     std::string m_keptReason; // why the target was not replaced, when it was kept
+    std::string m_failureText; // the saver's words, leading the line of a failure
     FILE* m_file = nullptr;
     bool m_failed = false;
     int m_errno = 0;
@@ -104,7 +111,8 @@ private:
 // Writes a whole file safely; false when it could not be written, with the
 // reason in *reason when asked. The failure is told (GSafeFile::Commit):
 // the caller says nothing more of it.
-bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* reason = nullptr);
+bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* reason = nullptr,
+                         const std::string& failureText = std::string());
 
 // The game's own logs (debug/debug.txt and its neighbours) are written a line
 // at a time, so they cannot be renamed into place as GSafeFile does; they are

@@ -132,7 +132,7 @@ bool GUI_Tutorial::SaveSeenList() const
     std::string text = "[seen]\n";
     for (const auto& definition : m_shown)
         text += definition->name + "\n";
-    return WriteFileAtomically(SeenListPath(), text);
+    return WriteFileAtomically(SeenListPath(), text, nullptr, "Cannot write tutorial seen file");
 }
 
 TutorialDefinition* GUI_Tutorial::FindPending(const std::string& name) const

@@ -48,7 +48,7 @@ std::string FormatDeploymentFile(const std::string& fleetName, const std::vector
 }
 
 bool WriteDeploymentFile(const std::string& filePath, const std::string& fleetName,
-                         const std::vector<SIM_DeployedShip*>& ships)
+                         const std::vector<SIM_DeployedShip*>& ships, const std::string& failureText)
 {
     size_t slash = filePath.find_last_of('/');
     if (slash != std::string::npos && slash > 0)
@@ -56,6 +56,8 @@ bool WriteDeploymentFile(const std::string& filePath, const std::string& fleetNa
 
     // A file that cannot be opened fails the commit, which tells it.
     GSafeFile file(filePath);
+    file.SetFailureText(failureText.empty() ? StrFormat("Failed attempting to write file: [%s]", filePath.c_str())
+                                            : failureText);
     file.Write(FormatDeploymentFile(fleetName, ships));
     return file.Commit();
 }

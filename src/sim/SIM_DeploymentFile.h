@@ -18,9 +18,11 @@ bool WriteDeploymentFile(const std::string& filePath, SIM_DeployedFleet& fleet);
 // The text of such a file, for ships in the caller's order.
 std::string FormatDeploymentFile(const std::string& fleetName, const std::vector<SIM_DeployedShip*>& ships);
 // The same for ships in the caller's order (the deployment screen's icons),
-// with a "config" section only when fleetName is not empty.
+// with a "config" section only when fleetName is not empty. A failure is
+// told as "Failed attempting to write file: [<path>]", or in the caller's
+// words when given.
 bool WriteDeploymentFile(const std::string& filePath, const std::string& fleetName,
-                         const std::vector<SIM_DeployedShip*>& ships);
+                         const std::vector<SIM_DeployedShip*>& ships, const std::string& failureText = std::string());
 
 // <user deployments folder>/<scenario name made safe>/<file name made safe>.
 std::string GetDeploymentFilePath(const std::string& scenarioName, const std::string& fileName);

@@ -563,7 +563,7 @@ bool SIM_HighScores::SaveHighScores() const
         if (r->bestSurvivalScore > 0)
             line(kBestSurvivalKey, r->bestSurvivalScore);
     }
-    return WriteFileAtomically(ScoresPath(), out);
+    return WriteFileAtomically(ScoresPath(), out, nullptr, "Failed to save high scores");
 }
 
 bool SIM_HighScores::SaveUnlocks() const
@@ -586,7 +586,7 @@ bool SIM_HighScores::SaveUnlocks() const
     for (size_t i = firstWin; i < m_unsavedWins.size(); ++i)
         out += StrFormat("[%s%s]\ndifficulty = %d\nhonour = %d\n", kWonPrefix, m_unsavedWins[i].scenario.c_str(),
                          m_unsavedWins[i].difficulty, m_unsavedWins[i].honour);
-    if (!WriteFileAtomically(UnlocksPath(), out))
+    if (!WriteFileAtomically(UnlocksPath(), out, nullptr, "Failed to save unlocks"))
         return false;
     for (Win& win : m_unsavedWins)
         win.paid = true;

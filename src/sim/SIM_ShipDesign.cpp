@@ -160,7 +160,7 @@ bool SIM_ShipDesign::Write(const std::string& fileName) const
         else
             text += StrFormat("%d = \n", i);
     }
-    return WriteFileAtomically(fileName, text);
+    return WriteFileAtomically(fileName, text, nullptr, StrFormat("Failed to write ship design: [%s]", fileName.c_str()));
 }
 
 SIM_ShipModuleType* SIM_ShipDesign::GetModuleInSlot(int slotIndex) const
@@ -283,7 +283,9 @@ bool SIM_ShipDesign::RemoveIfInvalid(SIM_ShipDesign* design)
         return false;
     // Read again at every load of the designs: said once a run.
     if (DroppedNames().insert(design->m_name).second)
-        LOG_ERROR(StrFormat("Ship design %s: not valid (%s), left out",
+        LOG_ERROR(StrFormat("Design [%s] deleted because it was not valid with this version (%s: %s; its file "
+                            "is kept)",
+                            design->m_guiName.c_str(),
                             (design->m_fileName.empty() ? design->m_name : design->m_fileName).c_str(),
                             design->InvalidReason().c_str()));
     delete design;

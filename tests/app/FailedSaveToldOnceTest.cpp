@@ -28,17 +28,20 @@ TEST(FailedSaves, EachSaverTellsAFailedSaveOnceInTheWritersLineUntilItIsSaved)
     SIM_ChallengeDatabase challenges;
     challenges.SetFolder(dir.File("web/challenges"));
     SIM_Options options(dir.File("config.txt"));
+    // Each with the words the saver leads the writer's line with, if any.
     const struct {
         std::string file;
         std::function<bool()> save;
+        std::string words;
     } savers[] = {
-        {dir.File("sc.dat"), [&] { return scores.SaveHighScores(); }},
-        {dir.File("unl.dat"), [&] { return scores.SaveUnlocks(); }},
-        {dir.File("web/challenges/challengelist.txt"), [&] { return challenges.Save(); }},
-        {dir.File("config.txt"), [&] { return options.Save(); }},
-        {dir.File("web/up"), [&] { return OnlineCalendar::WriteDate(dir.File("web/up"), "up", {1, 2, 2026}); }},
+        {dir.File("sc.dat"), [&] { return scores.SaveHighScores(); }, "Failed to save high scores ("},
+        {dir.File("unl.dat"), [&] { return scores.SaveUnlocks(); }, "Failed to save unlocks ("},
+        {dir.File("web/challenges/challengelist.txt"), [&] { return challenges.Save(); }, ""},
+        {dir.File("config.txt"), [&] { return options.Save(); }, ""},
+        {dir.File("web/up"), [&] { return OnlineCalendar::WriteDate(dir.File("web/up"), "up", {1, 2, 2026}); }, ""},
         {dir.File("deployments/scenario1/mine.txt"),
-         [&] { return WriteDeploymentFile(dir.File("deployments/scenario1/mine.txt"), "", {}); }},
+         [&] { return WriteDeploymentFile(dir.File("deployments/scenario1/mine.txt"), "", {}); },
+         "Failed attempting to write file: [" + dir.File("deployments/scenario1/mine.txt") + "] ("},
     };
     const std::string full = std::string(": ") + strerror(ENOSPC);
 
@@ -48,8 +51,12 @@ TEST(FailedSaves, EachSaverTellsAFailedSaveOnceInTheWritersLineUntilItIsSaved)
         for (const auto& s : savers)
             EXPECT_FALSE(s.save()) << s.file;
     GSafeFile::InjectFailure(0);
-    for (const auto& s : savers)
+    for (const auto& s : savers) {
         EXPECT_EQ(log.Count("Cannot save " + s.file + full), 1) << s.file << "\n" << log.Text();
+        if (!s.words.empty()) {
+            EXPECT_EQ(log.Count(s.words + "Cannot save " + s.file + full + ")"), 1) << s.file << "\n" << log.Text();
+        }
+    }
     EXPECT_EQ(log.Lines(), static_cast<int>(std::size(savers))) << "no saver's own line beside it:\n" << log.Text();
 
     // Another fault is news; so is the same fault after the file was saved.

@@ -62,6 +62,15 @@ TEST(GSafeFile, AFullDiskKeepsTheOldFileAndEveryFailureIsLoggedWithItsReason)
     // Once the disk has room again, writes succeed and nothing more is logged.
     EXPECT_TRUE(WriteFileAtomically(path, "new"));
     EXPECT_EQ(log.Lines(), 2);
+
+    // A saver's own words lead the one line, the file and reason in it.
+    GSafeFile::InjectFailure(EACCES);
+    EXPECT_FALSE(WriteFileAtomically(path, "newer", nullptr, "Failed to save the prefs"));
+    GSafeFile::InjectFailure(0);
+    EXPECT_EQ(log.Count("Failed to save the prefs (Cannot save " + path + ": " + strerror(EACCES) + ")"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 3);
+    GSafeFile::ForgetRefusedFiles();
 }
 
 TEST(GSafeFile, OnlyOurOwnStaleTemporariesAreRemoved)

@@ -473,8 +473,9 @@ TEST(SIM_ChallengeDatabase, ADamagedListIsToldOnceAndLeftAsItWasFound)
             ids.erase(ids.begin() + 1, ids.end() - 1);
         EXPECT_EQ(ids, c.ids);
         EXPECT_EQ(fs::symlink_status(link ? path + ".refused" : path).type(), kind);
-        if (kind == fs::file_type::regular)
+        if (kind == fs::file_type::regular) {
             EXPECT_EQ(dir.Read("challengelist.txt"), bytes);
+        }
     }
     GSafeFile::ForgetRefusedFiles();
 }

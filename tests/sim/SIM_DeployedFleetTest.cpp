@@ -394,7 +394,11 @@ TEST_F(DeployedFleets, RandomBytesAndADesignLeftOutAsNotValidAreToldForWhatTheyA
     WriteTestDesign(m_world.Dir(), "hollow", "test_cruiser", {});
     EXPECT_EQ(SIM_ShipDesign::Find("hollow", false), nullptr);
     const std::string design = m_world.Dir().File("ships/hollow.txt");
-    EXPECT_EQ(log.Count("Ship design " + design + ": not valid (no module fitted), left out"), 1) << log.Text();
+    EXPECT_EQ(log.Count("] deleted because it was not valid with this version (" + design +
+                        ": no module fitted; its file is kept)"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count("Design ["), 1) << log.Text();
     std::string text = kFleetFile;
     text.replace(text.find("design = korfighter"), 19, "design = hollow");
     const std::string path = WriteFleet("hollow.txt", text);

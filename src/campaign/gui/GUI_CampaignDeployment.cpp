@@ -286,7 +286,9 @@ bool GUI_CampaignDeployment::SaveLastDeployment()
     for (GUI_DeploymentIcon* icon : GetDeploymentIcons())
         if (icon->GetShip())
             ships.push_back(icon->GetShip());
-    return WriteDeploymentFile(LastDeploymentPath(leading->id), std::string(), ships);
+    // The battle starts all the same.
+    return WriteDeploymentFile(LastDeploymentPath(leading->id), std::string(), ships,
+                               "Failed saving last deployment file");
 }
 
 int GUI_CampaignDeployment::LoadLastDeployment()

@@ -518,7 +518,8 @@ bool SaveCampaignUIMemory()
     const std::string path = SavePath();
     if (path.empty() || !GUI_CampaignMap::Get())
         return false;
-    return WriteFileAtomically(path, CampaignUIMemoryText());
+    return WriteFileAtomically(path, CampaignUIMemoryText(), nullptr,
+                               StrFormat("Failed attempting to write file: [%s]", path.c_str()));
 }
 
 void RestoreCampaignUIMemory()

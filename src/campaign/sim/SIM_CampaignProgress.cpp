@@ -106,7 +106,8 @@ bool SIM_CampaignProgress::CreateNew(const std::string& name, const std::string&
     text += "turn = 0\n";
     text += StrFormat("cash = %d\n", CampaignOptionInt("newgame_credits"));
     text += StrFormat("crew = %d\n", CampaignOptionInt("newgame_crew"));
-    return WriteFileAtomically(folder + "/progress.txt", text);
+    return WriteFileAtomically(folder + "/progress.txt", text, nullptr,
+                               "Failed to save campaign progress : " + folder + "/progress.txt");
 }
 
 void SIM_CampaignProgress::AddFleet(SIM_CampaignFleet* fleet)

@@ -351,7 +351,9 @@ bool SIM_CampaignSaveWriter::Commit()
     for (; staged < m_files.size(); ++staged) {
         const File& f = m_files[staged];
         const bool injected = g_failAt >= 0 && static_cast<size_t>(g_failAt) == staged;
-        if (injected || !WriteFileAtomically(f.path + kStagedSuffix, f.contents)) {
+        // The campaign's own words lead the writer's line, with the file.
+        if (injected ||
+            !WriteFileAtomically(f.path + kStagedSuffix, f.contents, nullptr, "Failed to save campaign progress : " + f.path)) {
             m_error = f.path;
             m_errorTold = !injected;
             break;
@@ -373,7 +375,8 @@ bool SIM_CampaignSaveWriter::Commit()
     }
     for (const Step& step : steps)
         record += std::string(1, step.op) + " " + step.name + "\n";
-    if (!WriteFileAtomically(RecordPath(m_folder), record)) {
+    if (!WriteFileAtomically(RecordPath(m_folder), record, nullptr,
+                             "Failed to save campaign progress : " + RecordPath(m_folder))) {
         m_error = RecordPath(m_folder);
         m_errorTold = true;
         RemoveStaged(m_folder);
