@@ -4,6 +4,7 @@
 #include "engine/GFileHelpers.h"
 #include "engine/GTokenizer.h"
 #include "engine/StrFormat.h"
+#include "engine/TextHelpers.h"
 #include "sim/SIM_ChallengeFile.h"
 
 #include <cmath>
@@ -90,7 +91,7 @@ std::string SIM_ChallengeRecord::WhatIsWrong(const std::string& line)
                                                      "map",    "date",   "race",       "parent id"};
     for (int i = 1; i < kFields; ++i)
         for (unsigned char c : f[i])
-            if (c < 0x20 || c == 0x7F)
+            if (IsControlCharacter(c))
                 return StrFormat("a control byte (%d) in its %s", c, kFieldNames[i]);
     const auto text = [](const std::string& value, size_t minSize, size_t maxSize, const char* what) -> std::string {
         if (value.size() < minSize)

@@ -480,6 +480,18 @@ TEST_F(GLBattleHudPlay, TheSurvivalReportLeadsToTheMainMenu)
     EXPECT_EQ(Game::GetInstance().GetModeId(), 15);
 }
 
+namespace {
+// A hit of that damage to the ship whose point shows at (x, y) on the screen.
+void AddHitAt(SIM_Ship* ship, float damage, int x, int y)
+{
+    GUI_DamageFeedbackManager& texts = GUI_DamageFeedbackManager::GetInstance();
+    const GUI_Map& map = GUI_Map::GetInstance();
+    EXPECT_TRUE(texts.Add(ship, damage, 0.0f, 0.0f, false, 0.0f, 0.0f));
+    texts.SetLatestHitPosition(ship, map.cameraX + static_cast<float>(x) / ZoomScale,
+                               map.cameraY + static_cast<float>(y) / ZoomScale);
+}
+} // namespace
+
 // Texts of hits near an edge keep the spacing they have anywhere else: two
 // from one point, the second 300 ms later, stand the difference of their rise
 // apart, never pinned together at the edge (the top, where they rise off it,
@@ -493,11 +505,7 @@ TEST_F(GLBattleHudPlay, DamageTextsNearAnEdgeNeverStandAtOnePlace)
     GUI_DamageFeedbackManager& texts = GUI_DamageFeedbackManager::GetInstance();
     const GUI_Map& map = GUI_Map::GetInstance();
     const int w = map.GetScreenWidth(), h = map.GetScreenHeight();
-    const auto hitAt = [&](int x, int y) {
-        EXPECT_TRUE(texts.Add(ship, 36.0f, 0.0f, 0.0f, false, 0.0f, 0.0f));
-        texts.SetLatestHitPosition(ship, map.cameraX + static_cast<float>(x) / ZoomScale,
-                                   map.cameraY + static_cast<float>(y) / ZoomScale);
-    };
+    const auto hitAt = [&](int x, int y) { AddHitAt(ship, 36.0f, x, y); };
     LibText& lib = LibText::GetInstance();
     lib.SetFont("zekton16.dds", 16.0f);
     const float apart = GUI_DamageFeedback::RiseAt(450.0f) - GUI_DamageFeedback::RiseAt(150.0f);
@@ -525,9 +533,9 @@ TEST_F(GLBattleHudPlay, DamageTextsNearAnEdgeNeverStandAtOnePlace)
 }
 
 // Damage texts at the screen's edge: a hit just inside it shows its text
-// whole, moved in from the edge rather than cut ("Hu"); hits just beyond it
-// show none, where moved in, two of them would stand at one place on the
-// edge and print over each other ("Hull -36" over "Hull -34"). The same two
+// whole, laid out on the hit's other side rather than cut ("Hu"); hits just
+// beyond it show none, where pinned to the edge two of them would stand at
+// one place and print over each other ("Hull -36" over "Hull -34"). The same two
 // hits mirrored just inside each edge both show.
 TEST_F(GLBattleHudPlay, DamageTextsAtTheScreensEdgeShowWholeOrNotAtAll)
 {
@@ -550,9 +558,7 @@ TEST_F(GLBattleHudPlay, DamageTextsAtTheScreensEdgeShowWholeOrNotAtAll)
         const TextureData without = Screenshot(m_game->UserDir());
         float damage = 36.0f;
         for (const auto& [x, y] : hits) {
-            EXPECT_TRUE(texts.Add(ship, damage, 0.0f, 0.0f, false, 0.0f, 0.0f));
-            texts.SetLatestHitPosition(ship, map.cameraX + static_cast<float>(x) / ZoomScale,
-                                       map.cameraY + static_cast<float>(y) / ZoomScale);
+            AddHitAt(ship, damage, x, y);
             damage -= 2.0f;
         }
         const TextureData with = Screenshot(m_game->UserDir());
