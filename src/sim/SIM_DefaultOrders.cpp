@@ -294,5 +294,5 @@ bool SIM_DefaultOrders::Write() const
     }
     // A folder that cannot be made fails the write, which tells it.
     EnsureDirectoryExists(folder);
-    return WriteFileAtomically(path, ToText());
+    return WriteFileAtomically(path, ToText(), nullptr, StrFormat("Failed to open %s", path.c_str()));
 }

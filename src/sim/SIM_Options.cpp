@@ -406,5 +406,5 @@ bool SIM_Options::Save() const
         LogDebug("Failed to save variables", "SIM_Options", __LINE__);
         return false;
     }
-    return WriteFileAtomically(m_filePath, out);
+    return WriteFileAtomically(m_filePath, out, nullptr, "Failed to save variables");
 }

@@ -2,12 +2,15 @@
 // file and the reason: no saver adds a line of its own that says nothing
 // new, and a save retried against the same fault (a refresh every minute on
 // a full disk) is not told again until the file has been saved.
+#include "engine/APP_UserFolders.h"
 #include "engine/GSafeFile.h"
 #include "online/OnlineCalendar.h"
 #include "online/SIM_ChallengeDatabase.h"
+#include "sim/SIM_DefaultOrders.h"
 #include "sim/SIM_DeploymentFile.h"
 #include "sim/SIM_HighScores.h"
 #include "sim/SIM_Options.h"
+#include "sim/SIM_ShipOrders.h"
 #include "support/ErrorLog.h"
 #include "support/TempDir.h"
 
@@ -28,6 +31,9 @@ TEST(FailedSaves, EachSaverTellsAFailedSaveOnceInTheWritersLineUntilItIsSaved)
     SIM_ChallengeDatabase challenges;
     challenges.SetFolder(dir.File("web/challenges"));
     SIM_Options options(dir.File("config.txt"));
+    ASSERT_TRUE(APP_UserFolders::GetInstance().Create(dir.File("user")));
+    const std::string orders = SIM_DefaultOrders::FilePathFor(SIM_DefaultOrders::GetFolder(), "mine");
+    const SIM_ShipOrders noOrders;
     // Each with the words the saver leads the writer's line with, if any.
     const struct {
         std::string file;
@@ -37,7 +43,9 @@ TEST(FailedSaves, EachSaverTellsAFailedSaveOnceInTheWritersLineUntilItIsSaved)
         {dir.File("sc.dat"), [&] { return scores.SaveHighScores(); }, "Failed to save high scores ("},
         {dir.File("unl.dat"), [&] { return scores.SaveUnlocks(); }, "Failed to save unlocks ("},
         {dir.File("web/challenges/challengelist.txt"), [&] { return challenges.Save(); }, ""},
-        {dir.File("config.txt"), [&] { return options.Save(); }, ""},
+        {dir.File("config.txt"), [&] { return options.Save(); }, "Failed to save variables ("},
+        {orders, [&] { return SIM_DefaultOrders::SetFromShipOrders("mine", &noOrders); },
+         "Failed to open " + orders + " ("},
         {dir.File("web/up"), [&] { return OnlineCalendar::WriteDate(dir.File("web/up"), "up", {1, 2, 2026}); }, ""},
         {dir.File("deployments/scenario1/mine.txt"),
          [&] { return WriteDeploymentFile(dir.File("deployments/scenario1/mine.txt"), "", {}); },
@@ -76,4 +84,5 @@ TEST(FailedSaves, EachSaverTellsAFailedSaveOnceInTheWritersLineUntilItIsSaved)
         EXPECT_EQ(log.Count("Cannot save " + s.file + full), 2) << s.file;
     EXPECT_EQ(log.Lines(), 3 * static_cast<int>(std::size(savers))) << log.Text();
     GSafeFile::ForgetRefusedFiles();
+    SIM_DefaultOrders::FreeAll();
 }
