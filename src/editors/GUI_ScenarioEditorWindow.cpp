@@ -180,9 +180,9 @@ bool GUI_ScenarioEditorWindow::WriteCustomScenario(const std::string& path, cons
 
 void GUI_ScenarioEditorWindow::TellFailure(const char* textKey, const std::string& path)
 {
-    LOG_ERROR(std::string(textKey) + " " + path);
-    // The player hears it here, with the file's name: not from the
-    // failed-save notice as well.
+    // The log has it already, from the scenario's writer or reader; the
+    // player hears it here, with the file's name, not from the failed-save
+    // notice as well.
     APP_SaveNotice::GetInstance().MarkReported();
     ShowMessage(std::string(GetString(textKey)) + " " + path, "SCENARIO_EDITOR_FAILED_TITLE");
 }
@@ -222,7 +222,11 @@ bool GUI_ScenarioEditorWindow::ProvideEnemyFleets(SIM_Scenario& scenario)
         if (FileExists(path))
             continue;
         SIM_DeployedFleet fleet;
-        if (!fleet.Load(kDefaultFleetFolder + std::string(kFleetFiles[level]), nullptr, false)) {
+        const std::string source = kDefaultFleetFolder + std::string(kFleetFiles[level]);
+        if (!fleet.Load(source, nullptr, false)) {
+            // One that could not be read its reader told; one not there is told here.
+            if (!FileExists(source))
+                LOG_ERROR("Missing enemy fleet file: " + source);
             ok = false;
             continue;
         }

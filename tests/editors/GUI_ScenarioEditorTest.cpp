@@ -22,6 +22,7 @@
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_DeployedShip.h"
 #include "sim/SIM_Scenario.h"
+#include "support/ErrorLog.h"
 
 #include <filesystem>
 
@@ -268,6 +269,7 @@ TEST_F(ScenarioEditor, SaveLoadAndDeployThatFailTellThePlayerWhichFile)
     const std::string blocked = GUI_ScenarioEditorWindow::CustomFolder() + "blocked.txt";
     std::filesystem::create_directories(blocked);
     const std::string saveText = std::string(GetString("SCENARIO_EDITOR_SAVE_FAILED")) + " " + blocked;
+    ScopedErrorLog log;
     EXPECT_FALSE(GUI_ScenarioEditorWindow::SaveCustomScenarioAs("blocked"));
     ASSERT_NE(GUI_Message::GetOpen(), nullptr);
     EXPECT_EQ(GUI_Message::GetOpen()->GetText(), saveText);
@@ -289,6 +291,10 @@ TEST_F(ScenarioEditor, SaveLoadAndDeployThatFailTellThePlayerWhichFile)
     EXPECT_EQ(GUI_Message::GetOpen()->GetText(), std::string(GetString("SCENARIO_EDITOR_LOAD_FAILED")) + " " + gone);
     EXPECT_EQ(GUI_ScenarioEditorWindow::GetOpen(), before);
     CloseDialogs();
+    // The log has each once, from the scenario's writer and reader, in words.
+    EXPECT_EQ(log.Count("Cannot save " + blocked + ": "), 1) << log.Text();
+    EXPECT_EQ(log.Count("Missing scenario file: " + gone), 1) << log.Text();
+    EXPECT_EQ(log.Lines(), 2) << log.Text();
     std::filesystem::remove_all(blocked);
 }
 
