@@ -630,8 +630,20 @@ void GUI_DeploymentGUI::SetDeploymentDifficulty(int level)
         LoadEnemyFleet();
         return;
     }
-    LoadDeploymentFile(DataRoot(*m_scenario) + "/deployments/" + m_scenario->GetName() + "/" +
-                       kDifficultyFiles[level] + ".txt");
+    const std::string path =
+        DataRoot(*m_scenario) + "/deployments/" + m_scenario->GetName() + "/" + kDifficultyFiles[level] + ".txt";
+    if (FileExists(path) || !m_playerFleet) {
+        LoadDeploymentFile(path);
+        return;
+    }
+    // A difficulty without its fleet yet is an empty map to fill and save
+    // under its name, as on entering: no load failed.
+    DeleteAllDeploymentIcons();
+    GUI_DeploymentDetails::Close();
+    m_playerFleet->Clear();
+    m_editedPath = path;
+    GUI_DeploymentTools::GetInstance().fleetChanged = false;
+    RefreshAfterFleetChange();
 }
 
 void GUI_DeploymentGUI::DifficultyAnswered(std::intptr_t)

@@ -555,6 +555,33 @@ TEST_F(DeploymentTest, EditingAnAIFleetAsksBeforeAnotherDifficultyReplacesUnsave
     EXPECT_TRUE(screen.IsEnemyHidden());
 }
 
+// A difficulty whose AI fleet was never made is an empty map to fill and
+// save under its name, without a word: no load failed.
+TEST_F(DeploymentTest, AnAIFleetNotMadeYetIsAnEmptyMapWithoutAMessage)
+{
+    GUI_DeploymentGUI& screen = Screen();
+    struct Renamed {
+        SIM_Scenario* s;
+        std::string name;
+        ~Renamed() { s->SetName(name); }
+    } renamed{scenario, scenario->GetName()};
+    scenario->SetName("scenario1_no_ai_fleets");
+    Enter(true);
+    ScopedErrorLog log;
+    ASSERT_NE(Place(frigate, 1920, 384), nullptr);
+    screen.ChooseDifficulty(SIM_Scenario::MEDIUM);
+    ASSERT_NE(GUI_ConfirmDialog::GetOpen(), nullptr);
+    GUI_ConfirmDialog::GetOpen()->GetYesButton()->Press();
+    Frames(1);
+    EXPECT_EQ(scenario->GetDifficulty(), SIM_Scenario::MEDIUM);
+    EXPECT_EQ(GUI_Message::GetOpen(), nullptr);
+    EXPECT_TRUE(screen.GetPlayerFleet()->GetShips().empty());
+    EXPECT_TRUE(GetDeploymentIcons().empty());
+    EXPECT_FALSE(GUI_DeploymentTools::GetInstance().fleetChanged);
+    EXPECT_EQ(screen.GetProposedSaveName(), "aifleet_medium");
+    EXPECT_EQ(log.Lines(), 0) << log.Text();
+}
+
 TEST_F(DeploymentTest, TheChosenDifficultyIsDrawnLitThoughItCannotBeChosenAgain)
 {
     GUI_DeploymentGUI& screen = Screen();
