@@ -1090,6 +1090,26 @@ TEST_F(DeploymentTest, ADesignThatNoLongerFitsSaysWhyAndOpensItsDetailsInstead)
     EXPECT_EQ(icon->GetTooltip()->GetLines().size(), 3u);
 }
 
+// A design's tile clicked and let go gives a new ship carried until a click
+// on the map puts it down: one rule with the campaign's deployment.
+TEST_F(DeploymentTest, ADesignClickedAndLetGoIsCarriedUntilAClickOnTheMap)
+{
+    const GUI_ShipIcon* tile = nullptr;
+    for (const GUI_ShipIcon* each : Screen().GetDesignPicker()->GetVisibleIcons())
+        if (each->GetDesign() == frigate)
+            tile = each;
+    ASSERT_NE(tile, nullptr);
+    Click(static_cast<float>(tile->left + tile->right) / 2.0f, static_cast<float>(tile->top + tile->bottom) / 2.0f);
+    ASSERT_NE(GetCurrentDeploymentIcon(), nullptr);
+    EXPECT_TRUE(GetCurrentDeploymentIcon()->carried);
+    EXPECT_EQ(Screen().GetPlayerFleet()->GetShips().size(), 1u);
+    const GRect& zone = GUI_DeploymentZone::GetInstance().GetScreenRect();
+    Click(static_cast<float>(zone.left + zone.right) / 2.0f, static_cast<float>(zone.top + 30));
+    EXPECT_EQ(GetCurrentDeploymentIcon(), nullptr);
+    ASSERT_EQ(GetDeploymentIcons().size(), 1u);
+    EXPECT_TRUE(GetDeploymentIcons().front()->IsInsideZone());
+}
+
 TEST_F(DeploymentTest, TheNewDesignButtonKeepsTheFleetForTheWayBack)
 {
     GUI_DeploymentGUI& screen = Screen();
