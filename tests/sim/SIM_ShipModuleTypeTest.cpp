@@ -219,6 +219,8 @@ TEST_F(ModuleTypeTest, DataItemsTheClassDoesNotActOnAreLeftOutAndToldOnce)
         {"SIM_ECMShieldModule", "shock_duration", false},
         {"SIM_TractorModule", "max_range", false},
         {"SIM_TractorModule", "range", true},
+        {"SIM_TractorModule", "tracking_speed", false},
+        {"SIM_PointDefenseModule", "tracking_speed", true},
         {"SIM_MissileModule", "optimum_range", false},
         {"SIM_MissileModule", "armour_penetration", true},
         {"SIM_BulletWeaponModule", "optimum_range", true},

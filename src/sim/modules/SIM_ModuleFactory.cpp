@@ -96,21 +96,24 @@ const std::vector<ClassKeys>& ClassKeyTable()
             {"SIM_ECMShockModule",
              Join({targeted, {"ecm_strength", "shock_duration", "beam_duration", "beamwidth", "soundvolume"}})},
             {"SIM_TargetPainterModule", Join({targeted, {"beam_duration"}})},
+            // Chooses a friend by its shield, rolling no hit: tracking only
+            // turns its turret.
             {"SIM_ShieldSupportBeam",
-             Join({targeted,
-                   {"ssb_beamrate", "ssb_rechargerate", "capacitorsize", "mincaptodischarge", "pulseduration",
-                    "beamwidth"}})},
+             {"max_range", "min_range", "fire_interval", "turretsize", "salvo_size", "salvo_interval",
+              "ssb_beamrate", "ssb_rechargerate", "capacitorsize", "mincaptodischarge", "pulseduration",
+              "beamwidth"}},
             // These find their own targets on their own clocks: the nearest
             // enemy missile in reach (the ECM beam scrambles it with a fixed
-            // chance), three missiles in reach for the smart bomb, the
-            // nearest ship within "range" for the tractor.
-            {"SIM_ECMBeamModule",
-             {"max_range", "tracking_speed", "turretsize", "beam_width", "beam_duration", "soundvolume"}},
+            // chance, point defence by its tracking against the missile's
+            // speed), three missiles in reach for the smart bomb, the nearest
+            // ship within "range" for the tractor. Where no hit chance is
+            // rolled, the tracking speed only turns the turret as it is
+            // drawn: it decides nothing the module does.
+            {"SIM_ECMBeamModule", {"max_range", "turretsize", "beam_width", "beam_duration", "soundvolume"}},
             {"SIM_PointDefenseModule",
              {"max_range", "fire_interval", "tracking_speed", "turretsize", "beam_duration", "beam_width"}},
             {"SIM_SmartBombModule", {"max_range", "fire_interval", "sb_trigger_percentage", "soundvolume"}},
-            {"SIM_TractorModule",
-             {"range", "beamweight", "beampower", "powerusage", "powerrecharge", "tracking_speed", "turretsize"}},
+            {"SIM_TractorModule", {"range", "beamweight", "beampower", "powerusage", "powerrecharge", "turretsize"}},
             {"SIM_EngineModule", {"thrust"}},
             {"SIM_PowerModule", {"powerproduced"}},
             {"SIM_ArmourModule", {"maxdamageabsorbable"}},
