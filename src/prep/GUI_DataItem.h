@@ -33,6 +33,8 @@ public:
     const std::string& GetValue() const { return m_value; }
     GUI_Tooltip* GetTooltip() const { return m_tooltip; }
     SIM_ShipModuleType* GetModuleType() const { return m_type; }
+    // The module-file key a module row shows; empty for a plain text row.
+    const std::string& GetKey() const { return m_key; }
 
 private:
     std::string m_label;

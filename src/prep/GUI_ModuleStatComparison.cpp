@@ -43,7 +43,9 @@ std::vector<GUI_ModuleStatComparison::Entry> GUI_ModuleStatComparison::BuildEntr
     std::vector<Entry> entries;
     float maximum = 0.0f;
     for (SIM_ShipModuleType* type : SIM_ShipModuleType::GetList()) {
-        if (type->GetSize() != sizeClass || !type->GetConfig().HasKey(key.c_str()))
+        // A module whose class never acts on the value is not compared by it
+        // (a smart bomb's file may hold a "damage" that hurts nobody).
+        if (type->GetSize() != sizeClass || !type->GetConfig().HasKey(key.c_str()) || !type->ReadsKey(key))
             continue;
         Entry e;
         e.name = GetString(type->GetGuiName().c_str());

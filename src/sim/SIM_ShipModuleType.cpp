@@ -17,6 +17,7 @@
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_Unlockable.h"
+#include "sim/modules/SIM_ModuleFactory.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ constexpr double kPicture = kMaxPictureSize;
 constexpr double kTurn = 360.0; // degrees a step
 
 // Every key a module file may hold, of the type and of every module class
-// (each class reads its own at each battle); data items may name further
-// ones of their own, which are shown as written.
+// (each class reads its own at each battle); data items name only keys
+// their class acts on (SIM_ModuleFactory::ClassReadsKey).
 const ContentKey kModuleKeys[] = {
     // Every module type.
     TextKey("name"), TextKey("guiname"), TextKey("classname"), TextKey("icon"), TextKey("description"),
@@ -183,6 +184,8 @@ void SIM_ShipModuleType::Read(const std::string& fileName)
     if (!told && m_config.IsCutOff())
         LOG_ERROR(fileName + ": cut off inside its last line, its last value read as it stands");
 
+    // The class first: it decides which data items are shown.
+    m_className = m_config.GetString("classname");
     ReadDataItems(items);
     // Once here, for the common keys and every module class's own alike; a
     // key a data item names is shown by the designer as it stands.
@@ -198,7 +201,6 @@ void SIM_ShipModuleType::Read(const std::string& fileName)
 
     m_name = m_config.GetString("name");
     m_guiName = m_config.GetString("guiname");
-    m_className = m_config.GetString("classname");
     m_icon = m_config.GetString("icon");
     m_description = m_config.GetString("description");
     m_restricted = m_config.GetString("restricted");
@@ -237,14 +239,21 @@ void SIM_ShipModuleType::Read(const std::string& fileName)
 void SIM_ShipModuleType::ReadDataItems(const GIniFile& items)
 {
     const std::string& fileName = items.GetFileName();
-    size_t unknownKinds = 0;
-    std::string firstUnknown;
+    size_t unknownKinds = 0, unread = 0;
+    std::string firstUnknown, firstUnread;
     for (size_t i = 0; i < items.GetEntryCount(); ++i) {
         GTokenizer tok(items.GetValueAt(i), ',');
         DataItem item;
         item.statName = NextTrimmed(tok);
         if (item.statName.empty())
             continue;
+        // A number the class never acts on would tell the player something
+        // the module does not do.
+        if (!ReadsKey(item.statName)) {
+            if (unread++ == 0)
+                firstUnread = item.statName.substr(0, 40);
+            continue;
+        }
         const std::string kind = NextTrimmed(tok);
         if (kind == "INTEGER") {
             item.kind = INTEGER;
@@ -269,6 +278,10 @@ void SIM_ShipModuleType::ReadDataItems(const GIniFile& items)
         LOG_ERROR(StrFormat("Unrecognised data type for module data item: %s [dataitems], %zu items, shown as "
                             "numbers (the first: \"%s\")",
                             fileName.c_str(), unknownKinds, firstUnknown.c_str()));
+    if (unread > 0)
+        LOG_ERROR(StrFormat("%s [dataitems]: %zu items name keys that class \"%s\" does not act on, not shown (the "
+                            "first: \"%s\")",
+                            fileName.c_str(), unread, m_className.substr(0, 40).c_str(), firstUnread.c_str()));
     // In the stat table's order (looked up once an item, not at each
     // comparison), items of one place kept as the file gives them.
     std::vector<std::pair<int, size_t>> order;
@@ -282,6 +295,11 @@ void SIM_ShipModuleType::ReadDataItems(const GIniFile& items)
     for (const auto& [index, i] : order)
         sorted.push_back(std::move(m_dataItems[i]));
     m_dataItems = std::move(sorted);
+}
+
+bool SIM_ShipModuleType::ReadsKey(std::string_view key) const
+{
+    return SIM_ModuleFactory::ClassReadsKey(m_className, key);
 }
 
 ContentTable SIM_ShipModuleType::Keys()

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,11 @@ public:
     static ContentTable Keys();
 
     const GIniFile& GetConfig() const { return m_config; }
+    // Whether the value under the key takes effect for a module of this
+    // type's class (SIM_ModuleFactory::ClassReadsKey).
+    bool ReadsKey(std::string_view key) const;
+    // The [dataitems] the designer shows: only those naming a key the class
+    // reads, so no window shows a number that does nothing.
     const std::vector<DataItem>& GetDataItems() const { return m_dataItems; }
     int GetSlotType() const { return m_slotType; }
     const std::string& GetClassName() const { return m_className; }

@@ -7,6 +7,7 @@
 #include "engine/APP_UserFolders.h"
 #include "engine/GFileHelpers.h"
 #include "engine/GHashTable.h"
+#include "engine/GIniFile.h"
 #include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 #include "gui/GUI_ButtonTab.h"
@@ -41,6 +42,7 @@
 #include "sim/SIM_Scenario.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_Unlockable.h"
+#include "sim/modules/SIM_ModuleFactory.h"
 #include "support/TextFitCheck.h"
 
 #include <SDL2/SDL_scancode.h>
@@ -520,10 +522,8 @@ TEST_F(ShipDesigner, AFigureThatIsNotZeroNeverReadsAsZeroInTheDetailsOrTheCompar
 
 TEST_F(ShipDesigner, DataRowsFormatEachTypeAndComparisonsWithoutAMaximumDrawNoBar)
 {
-    ScratchType t("[config]\nname = t_rows\nclassname = SIM_StaticModule\nslot_type = STANDARD\nsize = FIGHTER\nflag = 2\nrate = 1.5\n"
-                  "count = 7.9\nlabel = twin\nzero = 0\n"
-                  "[dataitems]\nitem0 = flag,BOOL\nitem1 = rate,DECIMAL_MULT,10\nitem2 = count,INTEGER\n"
-                  "item3 = label,STRING\nitem4 = rate,DECIMAL\n");
+    ScratchType t("[config]\nname = t_rows\nclassname = SIM_ECMShieldModule\nslot_type = STANDARD\nsize = FIGHTER\n"
+                  "flag = 2\nrate = 1.5\ncount = 7.9\nlabel = twin\nzero = 0\necm_strength = 0\n");
     using T = SIM_ShipModuleType;
     EXPECT_EQ(GUI_DataItem::FormatValue(*t.type, "flag", T::BOOL, 1.0f), GetString("MODULE_DETAILS_BOOL_TRUE"));
     EXPECT_EQ(GUI_DataItem::FormatValue(*t.type, "zero", T::BOOL, 1.0f), GetString("MODULE_DETAILS_BOOL_FALSE"));
@@ -537,7 +537,9 @@ TEST_F(ShipDesigner, DataRowsFormatEachTypeAndComparisonsWithoutAMaximumDrawNoBa
     delete row;
 
     // Nothing above 0: every fraction is 0 (no bar), never NaN.
-    for (const auto& e : GUI_ModuleStatComparison::BuildEntries(T::FIGHTER, "zero")) {
+    const auto zeros = GUI_ModuleStatComparison::BuildEntries(T::FIGHTER, "ecm_strength");
+    ASSERT_EQ(zeros.size(), 1u);
+    for (const auto& e : zeros) {
         EXPECT_FALSE(std::isnan(e.fraction));
         EXPECT_EQ(e.fraction, 0.0f);
     }
@@ -585,6 +587,37 @@ TEST_F(ShipDesigner, DataRowsFormatEachTypeAndComparisonsWithoutAMaximumDrawNoBa
               "cruiser_laser");
     EXPECT_EQ(comparison->GetVisibleRows(), std::min<int>(static_cast<int>(ranges.size()), comparison->GetVisibleRows()));
     EXPECT_EQ(comparison->GetMaximumOffset(), static_cast<int>(ranges.size()) - comparison->GetVisibleRows());
+}
+
+// Every shipped module as the designer shows it: each row is a number its
+// class acts on, with a label and a tooltip of its own, and no data item of
+// its file is left out. Comparing a number leaves out the modules whose
+// class does not act on it, though their files hold it (a smart bomb's
+// "damage", an ECM beam's "ecm_strength").
+TEST_F(ShipDesigner, EveryShippedModuleShowsOnlyNumbersItsClassActsOn)
+{
+    GUI_ModuleDetails& details = *GUI_ModuleDetails::GetOpen();
+    size_t rows = 0;
+    ASSERT_GE(SIM_ShipModuleType::GetList().size(), 70u);
+    for (SIM_ShipModuleType* type : SIM_ShipModuleType::GetList()) {
+        SCOPED_TRACE(type->GetFileName());
+        EXPECT_TRUE(SIM_ModuleFactory::IsKnownClass(type->GetClassName())) << type->GetClassName();
+        GIniFile items;
+        GIniFile::LoadSections(type->GetFileName().c_str(), {{"dataitems", &items}});
+        details.SetModule(type);
+        ASSERT_EQ(details.GetRows().size(), items.GetEntryCount());
+        rows += details.GetRows().size();
+        for (const GUI_DataItem* row : details.GetRows()) {
+            EXPECT_TRUE(type->ReadsKey(row->GetKey())) << row->GetKey();
+            EXPECT_EQ(row->GetLabel().rfind("MODULE_DATA_", 0), std::string::npos) << row->GetKey();
+            ASSERT_NE(row->GetTooltip(), nullptr);
+            EXPECT_EQ(row->GetTooltip()->GetLines().front().rfind("MOD_", 0), std::string::npos) << row->GetKey();
+            for (const auto& e : GUI_ModuleStatComparison::BuildEntries(type->GetSize(), row->GetKey()))
+                EXPECT_TRUE(e.type->ReadsKey(row->GetKey())) << e.type->GetName() << " compared by " << row->GetKey();
+        }
+    }
+    EXPECT_GT(rows, 500u);
+    details.SetModule(SIM_ShipModuleType::Find("cruiser_laser"));
 }
 
 TEST_F(ShipDesigner, LoaderSortsByColumnAndDeletesOnlyThePlayersOwnFiles)
@@ -971,14 +1004,14 @@ TEST_F(ShipDesigner, HullFiguresShowThreeBonusesAtATimeAndTheLengthInWholeMetres
 
 TEST_F(ShipDesigner, ComparisonOpensScrolledToTheClickedModuleWithinItsLimits)
 {
-    // Forty fighter modules with a key of our own, values 1..40: the one at
+    // Forty fighter modules with a key no shipped fighter module has, values 1..40: the one at
     // index 31 opens clamped to the last page, the one at 20 centred.
     std::vector<std::unique_ptr<ScratchType>> types;
     for (int i = 1; i <= 40; ++i)
         types.push_back(std::make_unique<ScratchType>("[config]\nname = t_c" + std::to_string(i) +
-                                                      "\nclassname = SIM_StaticModule\nslot_type = STANDARD\n"
-                                                      "size = FIGHTER\nt_cmp = " + std::to_string(i) + "\n"));
-    GUI_ModuleStatComparison* c = GUI_ModuleStatComparison::Open(types[8]->type, "t_cmp", SIM_ShipModuleType::INTEGER, 1.0f);
+                                                      "\nclassname = SIM_ECMShieldModule\nslot_type = STANDARD\n"
+                                                      "size = FIGHTER\necm_strength = " + std::to_string(i) + "\n"));
+    GUI_ModuleStatComparison* c = GUI_ModuleStatComparison::Open(types[8]->type, "ecm_strength", SIM_ShipModuleType::INTEGER, 1.0f);
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(c->GetEntries().size(), 40u);
     const int visible = c->GetVisibleRows();
@@ -987,7 +1020,7 @@ TEST_F(ShipDesigner, ComparisonOpensScrolledToTheClickedModuleWithinItsLimits)
     EXPECT_EQ(c->GetCurrentIndex(), 31);
     EXPECT_EQ(c->GetOffset(), c->GetMaximumOffset());
     EXPECT_FLOAT_EQ(c->GetEntries()[20].fraction, 20.0f / 40.0f);
-    c = GUI_ModuleStatComparison::Open(types[19]->type, "t_cmp", SIM_ShipModuleType::INTEGER, 1.0f);
+    c = GUI_ModuleStatComparison::Open(types[19]->type, "ecm_strength", SIM_ShipModuleType::INTEGER, 1.0f);
     EXPECT_EQ(c->GetCurrentIndex(), 20);
     EXPECT_EQ(c->GetOffset(), 20 - visible / 2);
     G().Frames(); // deletes the replaced one
@@ -996,7 +1029,7 @@ TEST_F(ShipDesigner, ComparisonOpensScrolledToTheClickedModuleWithinItsLimits)
     EXPECT_EQ(GUI_ModuleStatComparison::GetOpen(), nullptr);
     // A handful of entries: the dialog shrinks to them and nothing scrolls.
     types.resize(5);
-    c = GUI_ModuleStatComparison::Open(types[0]->type, "t_cmp", SIM_ShipModuleType::INTEGER, 1.0f);
+    c = GUI_ModuleStatComparison::Open(types[0]->type, "ecm_strength", SIM_ShipModuleType::INTEGER, 1.0f);
     EXPECT_EQ(c->GetVisibleRows(), 5);
     EXPECT_EQ(c->GetOffset(), 0);
     GUI_WindowManager::GetInstance().CloseWindow(c);

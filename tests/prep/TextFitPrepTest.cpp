@@ -21,6 +21,7 @@
 #include "prep/GUI_DesignStats.h"
 #include "prep/GUI_FleetSummaryBar.h"
 #include "prep/GUI_HullPicker.h"
+#include "prep/GUI_ModuleDetails.h"
 #include "prep/GUI_ModulePicker.h"
 #include "prep/GUI_ModulePopup.h"
 #include "prep/GUI_ModuleStatComparison.h"
@@ -220,6 +221,15 @@ TEST_P(TextFitPrep, DesignerAndItsWindows)
         Frames(1);
         ExpectFits("module picker tab " + std::to_string(tab));
     }
+    // Every module in the details under the picker: its description and rows.
+    GUI_ModuleDetails* details = GUI_ModuleDetails::GetOpen();
+    ASSERT_NE(details, nullptr);
+    for (SIM_ShipModuleType* type : SIM_ShipModuleType::GetList()) {
+        details->SetModule(type);
+        Frames(1);
+        ExpectFits("module details of " + type->GetName());
+    }
+    details->ShowDesignsFirstModule();
     GUI_DesignStats::Toggle();
     Frames(1);
     ExpectFits("design figures");

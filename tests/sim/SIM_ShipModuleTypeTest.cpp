@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/GDebugLog.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipHull.h"
@@ -42,7 +44,7 @@ unlockcost = 40
 
 [dataitems]
 a = damage,DECIMAL
-b = unknown_stat,INTEGER
+b = beam_duration,INTEGER
 c = cost, INTEGER
 d = fire_interval, DECIMAL_MULT,0.001
 e = weight,FLOATY
@@ -85,7 +87,7 @@ TEST_F(ModuleTypeTest, ReadsCommonKeysAndSortsDataItems)
     EXPECT_EQ(items[3].statName, "fire_interval");
     EXPECT_EQ(items[3].kind, SIM_ShipModuleType::DECIMAL_MULT);
     EXPECT_FLOAT_EQ(items[3].multiplier, 0.001f);
-    EXPECT_EQ(items[4].statName, "unknown_stat");
+    EXPECT_EQ(items[4].statName, "beam_duration") << "a key of the class with no place in the stat table comes last";
     // The unknown kind was reported, and the item kept as a plain number.
     EXPECT_EQ(items[1].kind, SIM_ShipModuleType::DECIMAL);
     EXPECT_GE(GDebugLog::GetInstance().GetErrorCount(), errorsBefore + 1);
@@ -189,3 +191,63 @@ TEST_F(ModuleTypeTest, UnknownKeysAndDataItemKindsAreToldOnceWithTheFileAndTheCo
     EXPECT_EQ(t->GetConfigFloat("damage"), 12.0f);
     delete t;
 }
+
+// The designer shows a number only where the module's class acts on it. The
+// boundaries the content has met: what a smart bomb, an ECM beam, a tractor
+// and a missile copy but never use, beside what their neighbours do use.
+TEST_F(ModuleTypeTest, DataItemsTheClassDoesNotActOnAreLeftOutAndToldOnce)
+{
+    struct Case {
+        const char* className;
+        const char* key;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"SIM_SmartBombModule", "damage", false},
+        {"SIM_SmartBombModule", "armour_penetration", false},
+        {"SIM_SmartBombModule", "optimum_range", false},
+        {"SIM_SmartBombModule", "tracking_speed", false},
+        {"SIM_SmartBombModule", "sb_trigger_percentage", true},
+        {"SIM_SmartBombModule", "fire_interval", true},
+        {"SIM_ECMBeamModule", "ecm_strength", false},
+        {"SIM_ECMBeamModule", "shock_duration", false},
+        {"SIM_ECMBeamModule", "fire_interval", false},
+        {"SIM_ECMBeamModule", "max_range", true},
+        {"SIM_ECMShockModule", "ecm_strength", true},
+        {"SIM_ECMShockModule", "shield_penetration", false},
+        {"SIM_ECMShieldModule", "ecm_strength", true},
+        {"SIM_ECMShieldModule", "shock_duration", false},
+        {"SIM_TractorModule", "max_range", false},
+        {"SIM_TractorModule", "range", true},
+        {"SIM_TractorModule", "tracking_speed", false},
+        {"SIM_PointDefenseModule", "tracking_speed", true},
+        {"SIM_MissileModule", "optimum_range", false},
+        {"SIM_MissileModule", "armour_penetration", true},
+        {"SIM_BulletWeaponModule", "optimum_range", true},
+        {"SIM_LimpetLauncher", "shield_penetration", false},
+        {"SIM_PointDefenseModule", "min_range", false},
+        // What every type has counts for any class, even one the game lacks.
+        {"SIM_NoSuchModule", "cost", true},
+        {"SIM_NoSuchModule", "damage", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " " + c.key);
+        const std::string path = dir.Write("item.txt", std::string("[config]\nname = m\nclassname = ") + c.className +
+                                                           "\nslot_type = STANDARD\nsize = FRIGATE\ncost = 1\n"
+                                                           "weight = 1\nhitpoints = 1\n[dataitems]\nitem0 = weight,INTEGER\n"
+                                                           "item1 = " + c.key + ",DECIMAL\n");
+        ScopedErrorLog log;
+        auto* t = new SIM_ShipModuleType(path);
+        EXPECT_EQ(t->ReadsKey(c.key), c.shown);
+        const auto& items = t->GetDataItems();
+        EXPECT_EQ(items.size(), c.shown ? 2u : 1u);
+        EXPECT_EQ(std::count_if(items.begin(), items.end(), [&](const auto& i) { return i.statName == c.key; }),
+                  c.shown ? 1 : 0);
+        EXPECT_EQ(log.Count(path + " [dataitems]: 1 items name keys that class \"" + c.className +
+                            "\" does not act on, not shown (the first: \"" + c.key + "\")"),
+                  c.shown ? 0 : 1)
+            << log.Text();
+        delete t;
+    }
+}
+

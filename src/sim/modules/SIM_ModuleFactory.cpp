@@ -1,5 +1,9 @@
 #include "sim/modules/SIM_ModuleFactory.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 #include "engine/GDebugLog.h"
 #include "engine/StrFormat.h"
 #include "sim/SIM_ShipModuleType.h"
@@ -28,6 +32,112 @@
 #include "sim/modules/SIM_TacticalModule.h"
 
 namespace {
+
+using KeyList = std::vector<std::string_view>;
+
+// Every type: its price, weight, hitpoints, power and crew in the design's
+// totals, its unlock price and its stacking share in battle.
+const KeyList kEveryType = {"cost",          "weight",         "hitpoints", "powerconsumed", "crew_required",
+                            "unlockcost",    "stack_effectiveness"};
+
+KeyList Join(std::initializer_list<KeyList> parts)
+{
+    KeyList all;
+    for (const KeyList& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+struct ClassKeys {
+    std::string_view className;
+    KeyList keys;
+};
+
+// The keys each class acts on, beside the type's own. Kept with the factory
+// so that a class added there is given its keys here.
+const std::vector<ClassKeys>& ClassKeyTable()
+{
+    static const std::vector<ClassKeys> table = [] {
+        // A module that chooses an enemy ship and acts on it on its reload:
+        // the band it acts in, the reload, the tracking (the hit chance its
+        // choice weighs, and the turret's turn), salvos and the turret's size.
+        const KeyList targeted = {"max_range", "min_range",  "fire_interval",  "tracking_speed",
+                                  "turretsize", "salvo_size", "salvo_interval"};
+        // A shot that lands: its damage scaled by the range factor, and how
+        // far it pierces shields and armour.
+        const KeyList hits = {"damage", "optimum_range", "shield_penetration", "armour_penetration"};
+        return std::vector<ClassKeys>{
+            {"SIM_BeamWeaponModule",
+             Join({targeted, hits,
+                   {"beam_duration", "firedelay", "beamwidth", "grainspeed", "has_grain", "convergence", "soundvolume"}})},
+            {"SIM_BulletWeaponModule",
+             Join({targeted, hits,
+                   {"speed", "width", "height", "color", "payload", "radiation_damage", "radiation_decay",
+                    "soundvolume"}})},
+            {"SIM_KineticWeapon", Join({targeted, hits, {"speed", "soundvolume"}})},
+            {"SIM_LightningGunModule", Join({targeted, hits, {"beam_duration", "beamwidth", "soundvolume"}})},
+            {"SIM_PlasmaLauncherModule",
+             Join({targeted, hits,
+                   {"speed", "fuel", "turnspeed", "spritesize", "style", "animationgap", "frames", "soundvolume"}})},
+            // A missile's damage is the same at every distance: no range factor.
+            {"SIM_MissileModule",
+             Join({targeted,
+                   {"damage", "shield_penetration", "armour_penetration", "missilespeed", "fuel", "turnspeed",
+                    "missilewidth", "missilelength", "decoy_release_range", "has_decoys", "submunitionslive",
+                    "has_flare", "has_splines", "trail_fade_time", "flareuvid", "warhead", "radiation_damage",
+                    "radiation_decay", "shock_duration", "ecm_strength", "soundvolume"}})},
+            // Limpets weigh a fighter down and do no damage.
+            {"SIM_LimpetLauncher",
+             Join({targeted,
+                   {"launch_duration", "start_launch_speed", "end_launch_speed", "limpet_weight",
+                    "seek_acceleration", "max_seek_speed", "limpetsize", "drift_decelleration", "seek_range",
+                    "turnspeed"}})},
+            // A hit stuns; it does no damage.
+            {"SIM_ECMShockModule",
+             Join({targeted, {"ecm_strength", "shock_duration", "beam_duration", "beamwidth", "soundvolume"}})},
+            {"SIM_TargetPainterModule", Join({targeted, {"beam_duration"}})},
+            // Chooses a friend by its shield, rolling no hit: tracking only
+            // turns its turret.
+            {"SIM_ShieldSupportBeam",
+             {"max_range", "min_range", "fire_interval", "turretsize", "salvo_size", "salvo_interval",
+              "ssb_beamrate", "ssb_rechargerate", "capacitorsize", "mincaptodischarge", "pulseduration",
+              "beamwidth"}},
+            // These find their own targets on their own clocks: the nearest
+            // enemy missile in reach (the ECM beam scrambles it with a fixed
+            // chance, point defence by its tracking against the missile's
+            // speed), three missiles in reach for the smart bomb, the nearest
+            // ship within "range" for the tractor. Where no hit chance is
+            // rolled, the tracking speed only turns the turret as it is
+            // drawn: it decides nothing the module does.
+            {"SIM_ECMBeamModule", {"max_range", "turretsize", "beam_width", "beam_duration", "soundvolume"}},
+            {"SIM_PointDefenseModule",
+             {"max_range", "fire_interval", "tracking_speed", "turretsize", "beam_duration", "beam_width"}},
+            {"SIM_SmartBombModule", {"max_range", "fire_interval", "sb_trigger_percentage", "soundvolume"}},
+            {"SIM_TractorModule", {"range", "beamweight", "beampower", "powerusage", "powerrecharge", "turretsize"}},
+            {"SIM_EngineModule", {"thrust"}},
+            {"SIM_PowerModule", {"powerproduced"}},
+            {"SIM_ArmourModule", {"maxdamageabsorbable"}},
+            {"SIM_ShieldModule", {"shieldpoints", "resistance", "recharge_rate"}},
+            {"SIM_CamoflageShieldModule", {"max_cloak_power", "cloak_rechargerate", "cloak_consumptionrate"}},
+            {"SIM_RepairModule", {"peace_interval", "repair_rate", "maxrepairsupplies", "repair_type"}},
+            {"SIM_CarrierModule", {"repair_rate", "maxrepairsupplies"}},
+            {"SIM_CrewModule", {"crewsupply"}},
+            {"SIM_PDScannerModule", {"scanner_accuracy"}},
+            {"SIM_TargetBoosterModule", {"targetboost"}},
+            {"SIM_ECMShieldModule", {"ecm_strength"}},
+            {"SIM_TacticalModule", {}},
+        };
+    }();
+    return table;
+}
+
+const ClassKeys* FindClassKeys(std::string_view className)
+{
+    for (const ClassKeys& entry : ClassKeyTable())
+        if (entry.className == className)
+            return &entry;
+    return nullptr;
+}
 
 std::unique_ptr<SIM_ShipModule> BuildKnown(const SIM_ShipModuleType* type, SIM_ShipOrders* orders,
                                            bool& perFrame)
@@ -133,4 +243,17 @@ std::unique_ptr<SIM_TacticalModule> SIM_ModuleFactory::CreateTactical()
     const SIM_ShipModuleType* type = SIM_ShipModuleType::Find("tactical");
     // Find has reported a missing type; the ship still needs its brain.
     return std::make_unique<SIM_TacticalModule>(type);
+}
+
+bool SIM_ModuleFactory::ClassReadsKey(const std::string& className, std::string_view key)
+{
+    if (std::find(kEveryType.begin(), kEveryType.end(), key) != kEveryType.end())
+        return true;
+    const ClassKeys* entry = FindClassKeys(className);
+    return entry && std::find(entry->keys.begin(), entry->keys.end(), key) != entry->keys.end();
+}
+
+bool SIM_ModuleFactory::IsKnownClass(const std::string& className)
+{
+    return FindClassKeys(className) != nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <string_view>
 
 class SIM_ShipModule;
 class SIM_ShipModuleType;
@@ -21,4 +23,13 @@ public:
     // The tactical module every ship gets, from the type "tactical"; built
     // on a blank type when that file is missing so a ship always has one.
     static std::unique_ptr<SIM_TacticalModule> CreateTactical();
+
+    // Whether the value under a module-file key takes effect for a module of
+    // the class, in battle or in the design's totals: the keys every type
+    // has, and those the class acts on. A key a class copies but never acts
+    // on (a smart bomb's damage) is not read. An unknown class reads only the
+    // keys every type has. What the designer shows of a module follows this.
+    static bool ClassReadsKey(const std::string& className, std::string_view key);
+    // Whether the factory builds a module of the class.
+    static bool IsKnownClass(const std::string& className);
 };
