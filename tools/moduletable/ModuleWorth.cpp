@@ -7,6 +7,7 @@
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_ShipModuleType.h"
+#include "sim/modules/SIM_CamoflageShieldModule.h"
 
 namespace {
 
@@ -147,7 +148,8 @@ void MeasureOwnShip(const SIM_ShipModuleType& t, std::map<std::string, float>& f
     if (c == "SIM_CamoflageShieldModule") {
         const ModuleEffect::Cloak cloak = ModuleEffect::MeasureCloak(t);
         f["seconds hidden"] = cloak.hiddenSeconds;
-        const float cycle = cloak.hiddenSeconds + cloak.rechargeSeconds + 6.0f;
+        const float fades = 2.0f * SIM_CamoflageShieldModule::kFadeTime / 1000.0f;
+        const float cycle = cloak.hiddenSeconds + cloak.rechargeSeconds + fades;
         f["share hidden"] = cycle > 0.0f ? cloak.hiddenSeconds / cycle : 0.0f;
     }
     if (c == "SIM_ECMShieldModule") {
