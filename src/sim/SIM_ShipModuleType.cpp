@@ -81,7 +81,8 @@ const ContentKey kModuleKeys[] = {
     // the picture's own cell.
     NumberKey("speed", 0, kRange), NumberKey("width", 0, kPicture), NumberKey("height", 0, kPicture),
     WholeKey("color", 0, 9), NumberKey("radiation_damage", 0, kMax),
-    // A share of the dose lost each step: one or more burns once.
+    // The share of the dose kept from one think (200 ms) to the next: one or
+    // more burns once.
     NumberKey("radiation_decay", 0, 1),
     // A shock's chance to stun (past 1 it always may), and an ECM shield's
     // strength, which divides that chance once it passes 1.

@@ -27,11 +27,14 @@
 #include "sim/modules/SIM_StaticModule.h"
 #include "support/TempDir.h"
 
+#include "ModuleEffect.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <iterator>
 #include <map>
@@ -602,4 +605,123 @@ TEST_F(ContentCheck, SampleFleetsFitTheirScenariosAndEverySurvivalWaveLoads)
     }
     EXPECT_GE(samples, 5);
     EXPECT_GE(waves, 3);
+}
+
+// ---- what every module does in battle ----
+
+// Every shipped module is held to what its text promises, in what a player
+// sees: each figure comes from running the battle's own code on the module
+// (and on ships of the shipped designs where the ship matters), so a number
+// in a module file that stops doing its job fails here, whatever its key
+// says. Kinds whose job is damage are held to it by the module table's
+// check (tools.module_worth); a new kind must be placed in one or the other.
+TEST_F(ContentCheck, EveryModuleDoesWhatItsTextSays)
+{
+    const SIM_ShipDesign* heaviestFighter = ModuleEffect::HeaviestDesign(SIM_ShipHull::FIGHTER);
+    const SIM_ShipDesign* heaviestFrigate = ModuleEffect::HeaviestDesign(SIM_ShipHull::FRIGATE);
+    const SIM_ShipDesign* heaviestCruiser = ModuleEffect::HeaviestDesign(SIM_ShipHull::CRUISER);
+    ASSERT_TRUE(heaviestFighter && heaviestFrigate && heaviestCruiser);
+    const float shock = ModuleEffect::StrongestShockPower();
+    const float unshielded = ModuleEffect::ShockShareUnshielded(shock);
+    ASSERT_GT(unshielded, 0.0f);
+
+    // Each kind's promise as a test on the figures measured: whether it
+    // holds, and the figures (printed for every module, told when it fails).
+    struct Kind {
+        const char* promise;
+        std::function<bool(const SIM_ShipModuleType&)> is;
+        std::function<std::pair<bool, std::string>(const SIM_ShipModuleType&)> measure;
+    };
+    const auto ofClass = [](const char* cls) {
+        return [cls](const SIM_ShipModuleType& t) { return t.GetClassName() == cls; };
+    };
+    const auto say = [](bool ok, const std::string& figures) { return std::make_pair(ok, figures); };
+    const std::vector<Kind> kinds = {
+        {"a cloak hides its ship for seconds, and is not back before it has been seen a while",
+         ofClass("SIM_CamoflageShieldModule"),
+         [&](const SIM_ShipModuleType& t) {
+             const ModuleEffect::Cloak c = ModuleEffect::MeasureCloak(t);
+             return say(c.hiddenSeconds >= 5.0f && c.hiddenSeconds <= 30.0f &&
+                            c.rechargeSeconds >= c.hiddenSeconds && c.rechargeSeconds <= 60.0f,
+                        "hidden " + std::to_string(c.hiddenSeconds) + " s, full again after " +
+                            std::to_string(c.rechargeSeconds) + " s");
+         }},
+        {"one ECM shield turns away at least a quarter of the strongest shocks, but not all",
+         ofClass("SIM_ECMShieldModule"),
+         [&](const SIM_ShipModuleType& t) {
+             const float share = ModuleEffect::ShockShareWithShield(t, shock);
+             return say(share <= 0.75f * unshielded && share >= 0.25f * unshielded,
+                        std::to_string(share) + " of shocks of " + std::to_string(shock) + " land, " +
+                            std::to_string(unshielded) + " without it");
+         }},
+        {"an ECM shock or ECM missile stuns an unshielded ship at least a third of the time, for a second or more",
+         [](const SIM_ShipModuleType& t) {
+             return t.GetClassName() == "SIM_ECMShockModule" || std::string(t.GetConfigString("warhead")) == "ECMSHOCK";
+         },
+         [&](const SIM_ShipModuleType& t) {
+             const float share = ModuleEffect::ShockShareUnshielded(t.GetConfigFloat("ecm_strength", 0.0f));
+             const float seconds = t.GetConfigFloat("shock_duration", 0.0f) / 1000.0f;
+             return say(share >= 0.33f && seconds >= 1.0f,
+                        std::to_string(share) + " land, for " + std::to_string(seconds) + " s");
+         }},
+        {"a radiation hit burns for two seconds or more, half to three times the hit's own damage",
+         [](const SIM_ShipModuleType& t) { return ModuleEffect::HasRadiation(t); },
+         [&](const SIM_ShipModuleType& t) {
+             const ModuleEffect::Burn b = ModuleEffect::MeasureBurn(t);
+             const float hit = t.GetConfigFloat("damage", 0.0f);
+             return say(b.seconds >= 2.0f && b.total >= 0.5f * hit && b.total <= 3.0f * hit,
+                        std::to_string(b.total) + " burnt in " + std::to_string(b.steps) + " thinks (" +
+                            std::to_string(b.seconds) + " s), the hit does " + std::to_string(hit));
+         }},
+        {"a tractor slows a held frigate visibly (a cruiser's tractor a held cruiser too) and stops a fighter",
+         ofClass("SIM_TractorModule"),
+         [&](const SIM_ShipModuleType& t) {
+             const float frigate = ModuleEffect::SpeedKeptHeld(t, *heaviestFrigate);
+             const float fighter = ModuleEffect::SpeedKeptHeld(t, *heaviestFighter);
+             const float cruiser = ModuleEffect::SpeedKeptHeld(t, *heaviestCruiser);
+             const bool cruiserFelt = t.GetSize() != SIM_ShipModuleType::CRUISER || cruiser <= 0.9f;
+             return say(frigate <= 0.85f && fighter <= 0.1f && cruiserFelt,
+                        "held, the heaviest frigate keeps " + std::to_string(frigate) + " of its speed, fighter " +
+                            std::to_string(fighter) + ", cruiser " + std::to_string(cruiser));
+         }},
+        {"one limpet weighs the heaviest fighter down by a fifth or more",
+         ofClass("SIM_LimpetLauncher"),
+         [&](const SIM_ShipModuleType& t) {
+             const float kept = ModuleEffect::SpeedKeptWithLimpet(t, *heaviestFighter);
+             return say(kept <= 0.8f, "the heaviest fighter keeps " + std::to_string(kept) + " of its speed");
+         }},
+        {"a shield generator fills from empty within ten seconds to two minutes",
+         ofClass("SIM_ShieldModule"),
+         [&](const SIM_ShipModuleType& t) {
+             const float seconds = ModuleEffect::ShieldFillSeconds(t);
+             return say(seconds >= 10.0f && seconds <= 120.0f, "full after " + std::to_string(seconds) + " s");
+         }},
+    };
+    // Judged by their damage, reach or missiles stopped in tools.module_worth,
+    // or a value the ship reads as it is (armour, thrust, power, crew).
+    const std::set<std::string> judgedElsewhere = {
+        "SIM_ArmourModule",       "SIM_BeamWeaponModule",    "SIM_BulletWeaponModule", "SIM_CarrierModule",
+        "SIM_CrewModule",         "SIM_ECMBeamModule",       "SIM_EngineModule",       "SIM_KineticWeapon",
+        "SIM_LightningGunModule", "SIM_MissileModule",       "SIM_PDScannerModule",    "SIM_PlasmaLauncherModule",
+        "SIM_PointDefenseModule", "SIM_PowerModule",         "SIM_RepairModule",       "SIM_ShieldSupportBeam",
+        "SIM_SmartBombModule",    "SIM_TacticalModule",      "SIM_TargetBoosterModule", "SIM_TargetPainterModule"};
+
+    std::map<std::string, int> heldTo; // promise -> modules held to it
+    for (const SIM_ShipModuleType* type : SIM_ShipModuleType::GetList()) {
+        bool placed = judgedElsewhere.count(type->GetClassName()) > 0;
+        for (const Kind& kind : kinds) {
+            if (!kind.is(*type))
+                continue;
+            placed = true;
+            ++heldTo[kind.promise];
+            const auto [holds, figures] = kind.measure(*type);
+            std::cout << type->GetName() << ": " << figures << "\n";
+            EXPECT_TRUE(holds) << type->GetName() << ": " << kind.promise << "; " << figures;
+        }
+        EXPECT_TRUE(placed) << type->GetName() << ": no promise holds a " << type->GetClassName();
+    }
+    // Every promise holds some shipped module: a kind that none has is a
+    // kind left out by a mistyped name.
+    for (const Kind& kind : kinds)
+        EXPECT_GE(heldTo[kind.promise], 1) << kind.promise;
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "ModuleEffect.h"
+
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_ShipModuleType.h"
+#include "sim/modules/SIM_CamoflageShieldModule.h"
 
 namespace {
 
@@ -44,16 +47,20 @@ void MeasureWeapon(const SIM_ShipModuleType& t, const std::vector<ModuleWorth::T
         const float armourPen = t.GetConfigFloat("armour_penetration", 0.0f);
         // Guided missiles meet the target's point defence; decoys draw its fire.
         const bool shotDown = c == "SIM_MissileModule" && t.GetConfigFloat("has_decoys", 0.0f) <= 0.0f;
+        // A radiation hit that reaches the modules burns on afterwards, as
+        // the battle burns it: its hull damage counts the burn too.
+        const float burn = ModuleEffect::HasRadiation(t) ? ModuleEffect::MeasureBurn(t).total : 0.0f;
+        const float hullPerHit = damage > 0.0f ? (damage + burn) / damage : 1.0f;
         for (const ModuleWorth::Target& target : targets) {
             float landed = PerSecond(damage, interval) * ModuleWorth::HitChance(tracking, target);
             if (shotDown)
                 landed *= ModuleWorth::PointDefenceShare(t.GetConfigFloat("missilespeed", 0.0f), target);
             if (target.shieldResistance > 0.0f)
                 f["shield of " + target.name] = landed * ModuleWorth::ShieldShare(shieldPen, target);
-            f["hull of " + target.name] = landed * ModuleWorth::ArmourShare(armourPen, target);
+            f["hull of " + target.name] = landed * ModuleWorth::ArmourShare(armourPen, target) * hullPerHit;
         }
-        if (warhead == "RADIATION")
-            f["radiation"] = PerSecond(t.GetConfigFloat("radiation_damage", 0.0f), interval);
+        if (burn > 0.0f)
+            f["radiation burn"] = PerSecond(burn, interval);
     } else if (warhead == "SHIELD_DISRUPTOR") {
         // Drains the shield whatever its resistance.
         for (const ModuleWorth::Target& target : targets)
@@ -75,8 +82,11 @@ void MeasureWeapon(const SIM_ShipModuleType& t, const std::vector<ModuleWorth::T
                                                              t.GetConfigFloat("max_range", 0.0f),
                                                              ModuleWorth::FastestMissileSpeed()),
                                   interval);
+    // Speed taken from the heaviest fighter (limpets seek fighters), per
+    // limpet a second.
     if (c == "SIM_LimpetLauncher")
-        f["slow"] = PerSecond(t.GetConfigFloat("limpet_weight", 0.0f), interval);
+        if (const SIM_ShipDesign* fighter = ModuleEffect::HeaviestDesign(SIM_ShipHull::FIGHTER))
+            f["slow"] = PerSecond(1.0f - ModuleEffect::SpeedKeptWithLimpet(t, *fighter), interval);
     if (c == "SIM_PointDefenseModule")
         f["missile kills"] = PerSecond(1.0f, interval);
     if (c == "SIM_SmartBombModule") {
@@ -85,8 +95,14 @@ void MeasureWeapon(const SIM_ShipModuleType& t, const std::vector<ModuleWorth::T
     }
     if (c == "SIM_TargetPainterModule")
         f["paint"] = t.GetConfigFloat("beam_duration", 0.0f) / std::max(interval, 1.0f);
-    if (c == "SIM_TractorModule")
-        f["hold"] = t.GetConfigFloat("beampower", 0.0f);
+    // Speed taken from the heaviest frigate it holds, and for how long.
+    if (c == "SIM_TractorModule") {
+        if (const SIM_ShipDesign* frigate = ModuleEffect::HeaviestDesign(SIM_ShipHull::FRIGATE))
+            f["hold"] = 1.0f - ModuleEffect::SpeedKeptHeld(t, *frigate);
+        const float usage = t.GetConfigFloat("powerusage", 0.0f);
+        if (usage > 0.0f)
+            f["hold time"] = t.GetConfigFloat("beampower", 0.0f) / usage / 1000.0f;
+    }
     if (c == "SIM_ShieldSupportBeam")
         f["shield support"] = t.GetConfigFloat("ssb_rechargerate", 0.0f);
     if (c == "SIM_PointDefenseModule" || c == "SIM_SmartBombModule" || c == "SIM_ECMBeamModule")
@@ -105,9 +121,7 @@ void MeasureOwnShip(const SIM_ShipModuleType& t, std::map<std::string, float>& f
         {"maxdamageabsorbable", 1.0f}, {"shieldpoints", 1.0f},       {"resistance", 1.0f},
         {"recharge_rate", 1.0f},       {"thrust", 1.0f},             {"powerproduced", 1.0f},
         {"crewsupply", 1.0f},          {"repair_rate", 1.0f},        {"maxrepairsupplies", 1.0f},
-        {"peace_interval", -1.0f},     {"max_cloak_power", 1.0f},    {"cloak_rechargerate", 1.0f},
-        {"cloak_consumptionrate", -1.0f}, {"ecm_strength", 1.0f},    {"scanner_accuracy", 1.0f},
-        {"targetboost", 1.0f},
+        {"peace_interval", -1.0f},     {"scanner_accuracy", 1.0f},   {"targetboost", 1.0f},
     };
     for (const Key& k : kKeys) {
         const char* text = t.GetConfigString(k.key);
@@ -128,6 +142,22 @@ void MeasureOwnShip(const SIM_ShipModuleType& t, std::map<std::string, float>& f
     }
     if (c == "SIM_CarrierModule")
         f["docks fighters"] = 1.0f;
+    // A cloak and an ECM shield by what they do in battle: the seconds the
+    // ship hides and the share of them out of a whole cycle (fading out and
+    // in, hidden, filling again); the share of shocks one shield turns away.
+    if (c == "SIM_CamoflageShieldModule") {
+        const ModuleEffect::Cloak cloak = ModuleEffect::MeasureCloak(t);
+        f["seconds hidden"] = cloak.hiddenSeconds;
+        const float fades = 2.0f * SIM_CamoflageShieldModule::kFadeTime / 1000.0f;
+        const float cycle = cloak.hiddenSeconds + cloak.rechargeSeconds + fades;
+        f["share hidden"] = cycle > 0.0f ? cloak.hiddenSeconds / cycle : 0.0f;
+    }
+    if (c == "SIM_ECMShieldModule") {
+        const float power = ModuleEffect::StrongestShockPower();
+        const float unshielded = ModuleEffect::ShockShareUnshielded(power);
+        if (unshielded > 0.0f)
+            f["shocks resisted"] = 1.0f - ModuleEffect::ShockShareWithShield(t, power) / unshielded;
+    }
 }
 
 } // namespace
