@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 namespace {
 const char* const kToggleNames[SIM_Options::kToggleCount] = {
@@ -130,6 +132,16 @@ void Name(std::string& named, size_t count, const std::string& key, const std::s
     if (count <= kNamedValues)
         named += StrFormat("%s%s = %s (%s)", named.empty() ? "" : "; ", key.c_str(), written.substr(0, 40).c_str(),
                            what.c_str());
+}
+
+// Options kept as written are in the file again when it is read again (a
+// start reads it once more when the races are known): told once a run.
+bool FirstTelling(const std::string& line)
+{
+    static std::mutex mutex;
+    static std::unordered_set<std::string> told;
+    std::lock_guard<std::mutex> lock(mutex);
+    return told.insert(line).second;
 }
 
 std::string AndMore(size_t count)
@@ -366,13 +378,16 @@ void SIM_Options::Load()
     if (outOfRange > 0)
         LOG_ERROR(StrFormat("%s [config]: %zu values out of range, held to it: %s%s", m_filePath.c_str(), outOfRange,
                             rangeNamed.c_str(), AndMore(outOfRange).c_str()));
-    if (unknown > 0)
-        LOG_ERROR(StrFormat("%s [config]: %zu options this game does not know, kept as written (the first: \"%s\")%s",
-                            m_filePath.c_str(), unknown, firstUnknown.substr(0, 40).c_str(),
-                            unknownLeftOut > 0 ? StrFormat("; %zu past the first %zu left out", unknownLeftOut,
-                                                           kMaxUnknownOptions)
-                                                     .c_str()
-                                               : ""));
+    if (unknown > 0) {
+        const std::string past =
+            unknownLeftOut > 0 ? StrFormat("; %zu past the first %zu left out", unknownLeftOut, kMaxUnknownOptions)
+                               : std::string();
+        const std::string line =
+            StrFormat("%s [config]: %zu options this game does not know, kept as written (the first: \"%s\")%s",
+                      m_filePath.c_str(), unknown, firstUnknown.substr(0, 40).c_str(), past.c_str());
+        if (FirstTelling(line))
+            LOG_ERROR(line);
+    }
     FillDefaults();
 
     GIniFile race;

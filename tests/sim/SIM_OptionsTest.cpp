@@ -242,12 +242,12 @@ TEST(SIM_Options, ADecimalCommaIsReadAsMeantToldOnceAndWrittenBackAsThatNumber)
     EXPECT_EQ(std::count(saved.begin(), saved.end(), ','), 1) << saved;
 
     // Read back, the file is plain numbers but for the options kept as
-    // written: nothing else is told.
+    // written, which were told once this run already: nothing is told.
     ScopedErrorLog again;
     SIM_Options reread(path);
     EXPECT_FLOAT_EQ(reread.GetValue("OPTIONS_MUSIC"), 0.30f);
-    EXPECT_EQ(again.Count("2 options this game does not know"), 1) << again.Text();
-    EXPECT_EQ(again.Lines(), 1) << again.Text();
+    EXPECT_FLOAT_EQ(reread.GetValue("SOMETHING_ELSE"), 2.5f);
+    EXPECT_EQ(again.Lines(), 0) << again.Text();
 }
 
 TEST(SIM_Options, AGarbageFileIsLoggedAndAFailedSaveSaysWhy)
