@@ -84,6 +84,7 @@ void APP_UsageMetrics::UseUserFolder(const std::string& folder)
     m_index.clear();
     m_usedNow.clear();
     m_id = "0000000000";
+    m_saveFailed = false;
     LoadOrMakeId(SystemSeed());
     Load();
 }
@@ -140,8 +141,9 @@ void APP_UsageMetrics::LoadOrMakeId(uint64_t seed)
     out.SetSection("data");
     out.SetString("id", m_id);
     GSafeFile file(path);
+    file.SetFailureText("Usage counts are not kept this run");
     out.Save(file);
-    file.Commit();
+    m_saveFailed = !file.Commit();
 }
 
 void APP_UsageMetrics::Merge(const std::string& rawName, bool flag, int32_t count, float value, bool usedNow)
@@ -317,7 +319,7 @@ bool APP_UsageMetrics::Load()
 bool APP_UsageMetrics::Save() const
 {
     const std::string path = GetMetricsPath();
-    if (path.empty())
+    if (path.empty() || m_saveFailed)
         return false;
     // Past what the reader keeps, the oldest records not counted in this run
     // go first, then the oldest: the newest counts always read back.
@@ -344,15 +346,17 @@ bool APP_UsageMetrics::Save() const
                       StrFormat("%s,%d,%d,%.2f", e.name.c_str(), e.flag ? 1 : 0, e.count, e.total));
     }
     GSafeFile file(path);
+    file.SetFailureText("Usage counts are not kept this run");
     ini.Save(file);
-    return file.Commit();
+    m_saveFailed = !file.Commit();
+    return !m_saveFailed;
 }
 
 bool APP_UsageMetrics::Upload() const
 {
     const std::string path = GetMetricsPath();
     // A file the game could not read is not its counts: it is not sent.
-    if (path.empty() || GSafeFile::WasRefusedWhenRead(path))
+    if (path.empty() || m_saveFailed || GSafeFile::WasRefusedWhenRead(path))
         return false;
     return SIM_Server::GetInstance().PostMetrics(path, m_id);
 }

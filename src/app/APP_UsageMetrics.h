@@ -56,6 +56,9 @@ public:
     void SaveRuntimeSoFar();
 
     bool Load();
+    // After a save of met.ini or um.ini failed (told once, with its file and
+    // reason), the run saves neither again and sends nothing: an unwritable
+    // folder stays so, and a file not saved is not this run's counts.
     bool Save() const;
     bool Upload() const;
 
@@ -81,4 +84,5 @@ private:
     const IClock* m_clock;
     double m_runStart = 0.0;
     std::string m_id = "0000000000";
+    mutable bool m_saveFailed = false;
 };

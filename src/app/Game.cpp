@@ -395,10 +395,11 @@ bool Game::Init(const GameStartOptions& options)
     SetAssertBuildText(kVersionText);
     LOG_DEBUG(StrFormat("QLM Debug File. App version %s", kVersionText));
     // Writes killed half way leave their temporaries; nothing else will:
-    // the player folder's and those beside the install record.
-    GSafeFile::RemoveStaleTemporaries(GetUserPath(USER));
+    // those in the folders the game writes, and beside the install record.
+    for (const APP_UserFolders::WrittenFolder& folder : APP_UserFolders::GetInstance().WrittenFolders())
+        GSafeFile::RemoveStaleTemporaries(folder.path, folder.depth);
     if (const std::string record = InstallConfigFilePath(); !record.empty())
-        GSafeFile::RemoveStaleTemporaries(record.substr(0, record.rfind('/')));
+        GSafeFile::RemoveStaleTemporaries(record.substr(0, record.rfind('/')), 0);
     APP_SaveNotice::GetInstance().Install();
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd))

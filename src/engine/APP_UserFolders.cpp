@@ -5,6 +5,7 @@
 #include "engine/GSystem.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -80,23 +81,26 @@ std::string APP_UserFolders::ConfigFilePath()
     return InstallConfigFilePath();
 }
 
+namespace {
+const struct {
+    const char* sub;
+    int index;
+} kTree[] = {
+    {"", APP_UserFolders::USER},
+    {"/web", -1},
+    {"/web/challenges", -1},
+    {"/web/challengedata", APP_UserFolders::CHALLENGE_DATA},
+    {"/deployments", APP_UserFolders::DEPLOYMENTS},
+    {"/ships", APP_UserFolders::SHIPS},
+    {"/orders", APP_UserFolders::ORDERS},
+    {"/custom_scenarios", -1},
+    {"/campaignprogress", APP_UserFolders::CAMPAIGN_PROGRESS},
+    {"/campaigncaptureddesigns", APP_UserFolders::CAMPAIGN_CAPTURED_DESIGNS},
+};
+} // namespace
+
 bool APP_UserFolders::Create(const std::string& userFolder)
 {
-    static const struct {
-        const char* sub;
-        int index;
-    } kTree[] = {
-        {"", USER},
-        {"/web", -1},
-        {"/web/challenges", -1},
-        {"/web/challengedata", CHALLENGE_DATA},
-        {"/deployments", DEPLOYMENTS},
-        {"/ships", SHIPS},
-        {"/orders", ORDERS},
-        {"/custom_scenarios", -1},
-        {"/campaignprogress", CAMPAIGN_PROGRESS},
-        {"/campaigncaptureddesigns", CAMPAIGN_CAPTURED_DESIGNS},
-    };
     m_created = false;
     for (const auto& entry : kTree) {
         std::string path = userFolder + entry.sub;
@@ -110,6 +114,25 @@ bool APP_UserFolders::Create(const std::string& userFolder)
     SetDeletableRoot(userFolder);
     m_created = true;
     return true;
+}
+
+std::vector<APP_UserFolders::WrittenFolder> APP_UserFolders::WrittenFolders() const
+{
+    std::vector<WrittenFolder> folders;
+    const std::string& user = m_paths[USER];
+    if (user.empty())
+        return folders;
+    // The player folder itself holds the settings and scores; a folder of
+    // the player's own beside them (notes, pictures) is none of the game's.
+    folders.push_back({user, 0});
+    // A scenario's deployments, a campaign save's fleets and logs, the
+    // downloads: a few levels below each of the game's own folders.
+    constexpr int kDepth = 3;
+    for (const auto& entry : kTree)
+        if (entry.sub[0] != '\0' && std::strchr(entry.sub + 1, '/') == nullptr)
+            folders.push_back({user + entry.sub, kDepth});
+    folders.push_back({user + "/debug", 0});
+    return folders;
 }
 
 const std::string& APP_UserFolders::Get(int index) const

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // Where the game reads its content (the install folder, which becomes the
 // working folder so that "data/..." paths resolve) and where it writes the
@@ -41,6 +42,14 @@ public:
     bool Create(const std::string& userFolder);
 
     const std::string& Get(int index) const;
+    // The folders the game writes its files in, each with how many levels of
+    // its subfolders it writes in too (0: the folder alone). Empty before
+    // Create.
+    struct WrittenFolder {
+        std::string path;
+        int depth = 0;
+    };
+    std::vector<WrittenFolder> WrittenFolders() const;
     bool IsCreated() const { return m_created; }
 
     // The install folder: the override when given (option or QLM_DATA_DIR),

@@ -41,7 +41,7 @@ std::string ReplaceInFolder(int dir, const char* name, const std::string& text)
         unsigned long long seed = static_cast<unsigned long long>(
                                       std::chrono::steady_clock::now().time_since_epoch().count()) +
                                   static_cast<unsigned long long>(getpid()) * 7919u + attempt;
-        temp = std::string(name) + ".tmp";
+        temp = std::string(name) + GSafeFile::kTemporaryMark;
         for (int i = 0; i < 6; ++i, seed /= 36)
             temp += kDigits[seed % 36];
         out = openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);

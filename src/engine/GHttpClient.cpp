@@ -215,13 +215,13 @@ bool ReadPostFile(const std::string& path, std::string& out)
     std::string bytes;
     const FileRead read = ReadFileBytes(path, bytes, static_cast<size_t>(GHttpClient::kMaxPostFileBytes));
     if (read.IsMissing()) {
-        LOG_ERROR("Failed to read local file");
+        LOG_ERROR("Failed to read local file: " + path + " (no such file), not sent");
         return false;
     }
     if (!read)
         return false;
     if (bytes.empty()) {
-        LOG_ERROR("Failed to get local file size");
+        LOG_ERROR("Failed to get local file size: " + path + " (empty), not sent");
         return false;
     }
     out += bytes;
@@ -438,7 +438,7 @@ bool GHttpClient::DownloadToFile(const std::string& localFile, const std::string
 
     // The answer goes into a temporary file beside the target so that only a
     // complete 200 answer ever replaces what the caller had.
-    std::string tempPath = localFile + ".partXXXXXX";
+    std::string tempPath = GSafeFile::TemporaryTemplate(localFile);
     int fd = mkstemp(tempPath.data());
     FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!file) {

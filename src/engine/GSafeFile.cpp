@@ -220,39 +220,84 @@ void GSafeFile::ReportFailedWrite(const std::string& what, const std::string& re
         listener(what, reason);
 }
 
-bool GSafeFile::IsTemporaryName(const std::string& fileName)
+namespace {
+// Whether name is a non-empty stem, then mark, then six letters or digits
+// (what mkstemp puts in place of "XXXXXX"); stem is then its part before mark.
+bool SplitTemporary(const std::string& name, const char* mark, std::string* stem)
 {
-    // What mkstemp makes of "<name>.tmpXXXXXX".
-    const size_t dot = fileName.rfind(".tmp");
-    if (dot == std::string::npos || dot == 0 || fileName.size() != dot + 4 + 6)
+    const size_t markLength = std::strlen(mark);
+    if (name.size() < markLength + 7)
         return false;
-    return std::all_of(fileName.begin() + static_cast<long>(dot) + 4, fileName.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    const size_t at = name.size() - 6 - markLength;
+    if (name.compare(at, markLength, mark) != 0)
+        return false;
+    if (!std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+        return false;
+    if (stem)
+        *stem = name.substr(0, at);
+    return true;
 }
 
-int GSafeFile::RemoveStaleTemporaries(const std::string& folder)
+// Names at most told one by one at start-up; past them, one line counts the rest.
+constexpr int kNamedRemovals = 20;
+} // namespace
+
+std::string GSafeFile::TemporaryTemplate(const std::string& path)
+{
+    return path + kTemporaryMark + "XXXXXX";
+}
+
+bool GSafeFile::IsTemporaryName(const std::string& fileName)
+{
+    return SplitTemporary(fileName, kTemporaryMark, nullptr);
+}
+
+std::string GSafeFile::OldTemporaryTarget(const std::string& fileName)
+{
+    std::string stem;
+    for (const char* mark : {".tmp", ".part"})
+        if (SplitTemporary(fileName, mark, &stem))
+            return stem;
+    return std::string();
+}
+
+int GSafeFile::RemoveStaleTemporaries(const std::string& folder, int maxDepth)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
     int removed = 0;
-    // Links are not followed: only the player's own folder is cleaned.
+    // Links are not followed: only the game's own folders are cleaned.
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it.depth() > 4) {
-            it.disable_recursion_pending();
+        std::error_code typeError;
+        if (it->is_symlink(typeError))
+            continue;
+        if (it->is_directory(typeError)) {
+            if (it.depth() >= maxDepth)
+                it.disable_recursion_pending();
             continue;
         }
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError) || it->is_symlink(typeError))
+        if (!it->is_regular_file(typeError))
             continue;
-        if (!IsTemporaryName(it->path().filename().string()))
-            continue;
+        const std::string name = it->path().filename().string();
+        if (!IsTemporaryName(name)) {
+            // An earlier version's name, which a player's file may have too
+            // ("thesis.tmp2024ab"): only beside the file it was written for.
+            const std::string target = OldTemporaryTarget(name);
+            struct stat st;
+            if (target.empty() || lstat((it->path().parent_path() / target).c_str(), &st) != 0 ||
+                !S_ISREG(st.st_mode))
+                continue;
+        }
         std::error_code removeError;
-        if (fs::remove(it->path(), removeError))
-            ++removed;
+        if (!fs::remove(it->path(), removeError))
+            continue;
+        if (++removed <= kNamedRemovals)
+            LOG_ERROR("Removed the temporary file of a save or download that was stopped: " + it->path().string());
     }
-    if (removed > 0)
-        LOG_DEBUG(StrFormat("Removed %d unfinished temporary files from %s", removed, folder.c_str()));
+    if (removed > kNamedRemovals)
+        LOG_ERROR(StrFormat("Removed %d more temporary files of stopped saves or downloads from %s",
+                            removed - kNamedRemovals, folder.c_str()));
     return removed;
 }
 
@@ -282,7 +327,7 @@ std::string GSafeFile::ErrorText() const
 
 GSafeFile::GSafeFile(std::string path) : m_path(std::move(path))
 {
-    m_tempPath = m_path + ".tmpXXXXXX";
+    m_tempPath = TemporaryTemplate(m_path);
     int fd = mkstemp(m_tempPath.data());
     if (fd < 0) {
         NoteError(errno);

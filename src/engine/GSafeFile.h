@@ -90,10 +90,25 @@ public:
     // The saver's words for a failed Commit of this file (see above).
     void SetFailureText(std::string text) { m_failureText = std::move(text); }
 
-    // Removes the temporaries a killed write left behind (name.tmpXXXXXX) in
-    // folder and its subfolders; the number removed.
-    static int RemoveStaleTemporaries(const std::string& folder);
+    // The name of a temporary beside path, for mkstemp: path, the game's own
+    // mark and six letters or digits. Every writer of the game (this one, the
+    // logs, the downloads) names its temporaries so, and nothing else does:
+    // the start-up clean-up removes only these.
+    static constexpr const char* kTemporaryMark = ".qlmtmp-";
+    static std::string TemporaryTemplate(const std::string& path);
+    // Removes the temporaries a killed write left behind in folder and its
+    // subfolders down to maxDepth (0: the folder alone), each told in the
+    // error log; the number removed. The game's own (TemporaryName), and
+    // those of earlier versions ("<name>.tmpXXXXXX", "<name>.partXXXXXX")
+    // only where the file they stand for is beside them: a file of the
+    // player's that merely looks like one is never touched. Links are not
+    // followed.
+    static int RemoveStaleTemporaries(const std::string& folder, int maxDepth);
+    // Whether the name is one of the game's temporaries, as named above.
     static bool IsTemporaryName(const std::string& fileName);
+    // The name an earlier version's temporary stands for ("sc.dat" for
+    // "sc.dat.tmpAb12Cd"), or empty when the name is none.
+    static std::string OldTemporaryTarget(const std::string& fileName);
 
 private:
     void NoteError(int error);

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 bool ScenarioForbids(const SIM_Scenario* scenario, const SIM_ShipDesign* design)
@@ -69,6 +71,7 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
     }
     // Each kind of bad ship is told once for the file, with the count.
     GLogFileTally tally(filePath);
+    std::vector<Unplaced> unplaced;
     // A section is a ship: one given again after its first is no second ship.
     if (file.repeated.count > 0)
         LOG_ERROR(StrFormat("%s: %zu sections not read, left out: %s", filePath.c_str(), file.repeated.count,
@@ -85,7 +88,7 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
             ini.TellUnknownKeys();
             continue;
         }
-        LoadShipSection(ini, scenario, ownRace, told);
+        LoadShipSection(ini, scenario, ownRace, told, unplaced);
         // A file cut inside its last line is told below: its last key may be part of one.
         if (file.cutOff && &section == &file.names.back())
             continue;
@@ -96,6 +99,7 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
                    std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; });
         });
     }
+    PlaceAmongFleet(unplaced, scenario, told);
     told.Tell();
     // Every line the game writes ends with its line end: without the last
     // one, the last ship's last value (an angle, an order) may be short.
@@ -104,16 +108,28 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
     return true;
 }
 
+// A ship whose place could not be read, for PlaceAmongFleet: which of its
+// two numbers did not read, and what was written.
+struct SIM_DeployedFleet::Unplaced {
+    SIM_DeployedShip* ship;
+    bool readX, readY;
+    std::string where; // "[section] "
+    std::string written;
+    const char* why;
+};
+
 bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scenario, const std::string& ownRace,
-                                        ContentHold& told)
+                                        ContentHold& told, std::vector<Unplaced>& unplaced)
 {
     const std::string designName = ini.GetString("design");
     // A record always has these: one without them (or naming no design) was
-    // cut or damaged, and is told with its file.
+    // cut or damaged, and is told with its file. A missing place is told
+    // with where the ship was put instead (PlaceAmongFleet).
     for (const char* key : {"design", "pos", "quantity"})
         if (!ini.HasKey(key)) {
-            LOG_ERROR(StrFormat("%s [%s] %s: missing (cut or damaged)%s", ini.GetFileName().c_str(),
-                                ini.GetSection().c_str(), key, key[0] == 'd' ? ", the ship left out" : ""));
+            if (key[0] != 'p')
+                LOG_ERROR(StrFormat("%s [%s] %s: missing (cut or damaged)%s", ini.GetFileName().c_str(),
+                                    ini.GetSection().c_str(), key, key[0] == 'd' ? ", the ship left out" : ""));
             break;
         }
     const SIM_ShipDesign* design = SIM_ShipDesign::Find(designName, false);
@@ -136,17 +152,37 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
     // Whole numbers as the screen writes them: "1e-320" or "2,5" would read
     // as 1 and 2, another ship's id or count, without a word.
     const std::string where = "[" + ini.GetSection() + "] ";
+    // A count that is not one is told once, with the count used: its
+    // leading number held to what the ship may stand for (BoundQuantity then
+    // has nothing more to say).
+    ship->quantity = ReadBoundedInt(ini, "quantity");
     for (const char* key : {"shipid", "quantity"}) {
         int whole = 0;
-        if (ini.HasKey(key) && !ParseWholeInt(ini.GetString(key), whole))
-            told.Note(where + key, ini.GetString(key),
-                      StrFormat("not a whole number, %d read", ReadBoundedInt(ini, key)));
+        if (!ini.HasKey(key) || ParseWholeInt(ini.GetString(key), whole))
+            continue;
+        if (key[0] == 'q')
+            ship->quantity = std::clamp(ship->quantity, 1, MaxQuantity(*design));
+        told.Note(where + key, ini.GetString(key),
+                  key[0] == 'q' ? StrFormat("not a whole number, %d used", ship->quantity)
+                                : StrFormat("not a whole number, %d read", ReadBoundedInt(ini, key)));
     }
     ship->shipId = ReadBoundedInt(ini, "shipid");
     ship->name = ini.GetString("name");
     ship->design = designName;
     SIM_ShipNameGenerator::GetInstance().RemoveNameFromAll(ship->name);
-    ship->angle = ini.GetFloat("angle", 0.0f);
+    // A facing that is no number faces as a new ship does, told with the rest.
+    if (ini.HasKey("angle")) {
+        float angle = 0.0f;
+        const FloatRead how = ReadFloatValue(ini.GetString("angle"), angle);
+        const bool number = how == FloatRead::NUMBER || how == FloatRead::TOO_SMALL || how == FloatRead::TEXT_AFTER ||
+                            how == FloatRead::DECIMAL_COMMA;
+        if (number)
+            ship->angle = angle;
+        if (how != FloatRead::NUMBER)
+            told.Note(where + "angle", ini.GetString("angle"), FloatReadText(how, ship->angle));
+    } else {
+        ship->angle = 0.0f;
+    }
     // Degrees: the game writes a whole turn at most. A ship facing 1e20 could
     // never turn (a turn's step is lost against it), and the battle would not end.
     if (!(std::fabs(ship->angle) <= kMaxAngle)) {
@@ -156,13 +192,30 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
                             kMaxAngle, kMaxAngle, turned));
         ship->angle = turned;
     }
-    GTokenizer pos(ini.GetString("pos"), ',');
-    pos.source = ini.GetFileName() + " [" + ini.GetSection() + "] pos";
-    ship->x = pos.NextFloat();
-    ship->y = pos.NextFloat();
-    if (!pos.AtEnd())
-        told.Note(where + "pos", ini.GetString("pos"), "more than the two numbers of a place (a decimal comma?), the "
-                                                       "first two read");
+    // A place is two numbers. One that is not there or is no number ("220"
+    // alone, "abc,def", "nan") is never read as 0, the map's corner, where
+    // the ship would sit out the battle: the ship keeps what did read and is
+    // put among the fleet's other ships for the rest (PlaceAmongFleet).
+    const std::string written = ini.GetString("pos");
+    GTokenizer pos(written, ',');
+    const std::string source = ini.GetFileName() + " [" + ini.GetSection() + "] pos";
+    bool read[2];
+    std::string leadingOnly;
+    for (int axis = 0; axis < 2; ++axis) {
+        float value = 0.0f;
+        const FloatRead how = ReadFloatValue(pos.NextString(), value);
+        read[axis] = how == FloatRead::NUMBER || how == FloatRead::TOO_SMALL || how == FloatRead::TEXT_AFTER;
+        (axis == 0 ? ship->x : ship->y) = read[axis] ? value : 0.0f;
+        if (how == FloatRead::TOO_SMALL || how == FloatRead::TEXT_AFTER)
+            leadingOnly = FloatReadText(how, value);
+    }
+    if (!ini.HasKey("pos") || !read[0] || !read[1])
+        unplaced.push_back({ship.get(), read[0], read[1], where, written,
+                            ini.HasKey("pos") ? "not two numbers" : "missing (cut or damaged)"});
+    else if (!pos.AtEnd())
+        told.Note(where + "pos", written, "more than the two numbers of a place (a decimal comma?), the first two read");
+    else if (!leadingOnly.empty())
+        told.Note(where + "pos", written, leadingOnly);
     // On the scenario's map, where the deployment screen places ships: one
     // placed far beyond it would take the battle out of reach. Without a
     // map, no map is larger than a challenge can carry.
@@ -171,15 +224,60 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
     const float lowX = onMap ? 0.0f : -limit, highX = onMap ? scenario->GetMapSizeX() : limit;
     const float lowY = onMap ? 0.0f : -limit, highY = onMap ? scenario->GetMapSizeY() : limit;
     if (!(ship->x >= lowX && ship->x <= highX && ship->y >= lowY && ship->y <= highY)) {
-        LOG_ERROR(StrFormat("%s: %s out of range %g..%g, %g..%g, moved within", pos.source.c_str(),
+        LOG_ERROR(StrFormat("%s: %s out of range %g..%g, %g..%g, moved within", source.c_str(),
                             std::string(ini.GetString("pos")).substr(0, 40).c_str(), lowX, highX, lowY, highY));
         ship->x = std::clamp(ship->x, lowX, highX);
         ship->y = std::clamp(ship->y, lowY, highY);
     }
-    ship->quantity = ReadBoundedInt(ini, "quantity");
     ship->orders.Load(ini, &told);
     BoundQuantity(*ship, *design, ini.GetFileName() + " [" + ini.GetSection() + "]");
     return AddShip(std::move(ship));
+}
+
+void SIM_DeployedFleet::PlaceAmongFleet(const std::vector<Unplaced>& unplaced, const SIM_Scenario* scenario,
+                                        ContentHold& told) const
+{
+    if (unplaced.empty())
+        return;
+    // The middle of the places read, each axis on its own: the ship stands
+    // with its fleet, on its side of the map. With none read, the map's
+    // middle (the origin without a map).
+    // By record, once: a file of many ships is read in linear time.
+    std::unordered_map<const SIM_DeployedShip*, const Unplaced*> byShip;
+    for (const Unplaced& u : unplaced)
+        byShip.emplace(u.ship, &u);
+    double sum[2] = {0.0, 0.0};
+    int count[2] = {0, 0};
+    std::unordered_set<const SIM_DeployedShip*> kept;
+    for (const ShipPtr& s : m_ships) {
+        kept.insert(s.get());
+        const auto it = byShip.find(s.get());
+        const bool readX = it == byShip.end() || it->second->readX;
+        const bool readY = it == byShip.end() || it->second->readY;
+        if (readX) {
+            sum[0] += s->x;
+            ++count[0];
+        }
+        if (readY) {
+            sum[1] += s->y;
+            ++count[1];
+        }
+    }
+    const bool onMap = scenario && scenario->HasPlayableMap();
+    const float middleX = count[0] ? static_cast<float>(sum[0] / count[0]) : onMap ? scenario->GetMapSizeX() / 2 : 0.0f;
+    const float middleY = count[1] ? static_cast<float>(sum[1] / count[1]) : onMap ? scenario->GetMapSizeY() / 2 : 0.0f;
+    for (const Unplaced& u : unplaced) {
+        // Left out for another reason (its design, its race): nothing to place.
+        if (!kept.count(u.ship))
+            continue;
+        if (!u.readX)
+            u.ship->x = std::round(middleX);
+        if (!u.readY)
+            u.ship->y = std::round(middleY);
+        told.Note(u.where + "pos", u.written,
+                  StrFormat("%s, placed at %g,%g among the fleet's ships", u.why, static_cast<double>(u.ship->x),
+                            static_cast<double>(u.ship->y)));
+    }
 }
 
 int SIM_DeployedFleet::MaxQuantity(const SIM_ShipDesign& design)

@@ -80,8 +80,12 @@ public:
 
 private:
     void ChangeModuleCounts(const SIM_DeployedShip& ship, int sign);
+    struct Unplaced;
     bool LoadShipSection(GIniFile& ini, const SIM_Scenario* scenario, const std::string& ownRace,
-                         ContentHold& told);
+                         ContentHold& told, std::vector<Unplaced>& unplaced);
+    // Puts each ship whose place did not read among the fleet's others, told
+    // in the file's line of values not read as written.
+    void PlaceAmongFleet(const std::vector<Unplaced>& unplaced, const SIM_Scenario* scenario, ContentHold& told) const;
 
     std::vector<ShipPtr> m_ships;
     std::string m_fleetName;

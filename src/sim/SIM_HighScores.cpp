@@ -177,6 +177,7 @@ void SIM_HighScores::Load()
     m_used.clear();
     m_points = 0;
     m_scoresToldDamaged = false;
+    m_nulCutRecords.clear();
     std::string text;
     const FileRead read = ReadWholeFile(ScoresPath(), text);
     if (read && !GIniFile::HasContent(text)) {
@@ -275,6 +276,8 @@ void SIM_HighScores::LoadScores(const std::string& text)
             }
         }
         record->bestSurvivalScore = std::max(0, ReadInt(ini, kBestSurvivalKey));
+        if (!ini.NulCutLine().empty())
+            m_nulCutRecords.insert(name);
         // A record cut short is told below; its last key may be part of one.
         // A repeated section is told above: its later blocks' keys are not
         // told again as keys given twice.
@@ -408,7 +411,7 @@ bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
     std::unordered_map<std::string, SIM_ScenarioScore*> byName;
     for (const auto& r : m_records)
         byName.emplace(r->scenarioName, r.get());
-    int finished = 0;
+    int finished = 0, stopped = 0;
     bool damaged = false;
     const char* const instead = "the win record is left out";
     // As in sc.dat: a win's honour is never more than its scenario's budget.
@@ -450,6 +453,9 @@ bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
             continue;
         record->beaten[d] = true;
         record->highestHonour[d] = std::max(record->highestHonour[d], win.honour);
+        // A flag a NUL cut was told with its line: not again as a stop.
+        if (!m_nulCutRecords.count(win.scenario))
+            ++stopped;
         m_unsavedWins.push_back(std::move(win));
         ++finished;
     }
@@ -464,9 +470,9 @@ bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
     // The points of these wins are in unl.dat already: their honour goes in
     // now, or they wait in unl.dat for the next save. A sc.dat told as
     // damaged lost them to that damage, not to a stop: said once, above.
-    if (!m_scoresToldDamaged)
+    if (!m_scoresToldDamaged && stopped > 0)
         LOG_ERROR(StrFormat("%s: %d wins paid in %s but missing here (a save stopped between the two), recorded now",
-                            ScoresPath().c_str(), finished, UnlocksPath().c_str()));
+                            ScoresPath().c_str(), stopped, UnlocksPath().c_str()));
     if (SaveHighScores())
         m_unsavedWins.clear();
     return damaged;

@@ -147,6 +147,9 @@ private:
     // sc.dat was told as damaged (empty, no record) at this load: the wins
     // unl.dat puts back are no stop between the two saves.
     bool m_scoresToldDamaged = false;
+    // Records of sc.dat whose lines a NUL byte cut, told as such when read:
+    // a win unl.dat puts back into one is no news of a stopped save.
+    std::unordered_set<std::string> m_nulCutRecords;
     std::string m_folder;
     ScenarioProvider m_provider;
 };

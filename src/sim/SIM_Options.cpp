@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 namespace {
 const char* const kToggleNames[SIM_Options::kToggleCount] = {
@@ -117,6 +119,36 @@ bool KnownRange(const std::string& name, Range& range)
     return false;
 }
 
+// Whether the game reads or writes an option of this name.
+bool IsKnownOption(const std::string& name)
+{
+    float value = 0.0f;
+    return DefaultFor(name, value) || name == SIM_Options::kDifficultyName;
+}
+
+// Adds "key = value (what)" to a line naming at most kNamedValues of them.
+void Name(std::string& named, size_t count, const std::string& key, const std::string& written, const std::string& what)
+{
+    if (count <= kNamedValues)
+        named += StrFormat("%s%s = %s (%s)", named.empty() ? "" : "; ", key.c_str(), written.substr(0, 40).c_str(),
+                           what.c_str());
+}
+
+// Options kept as written are in the file again when it is read again (a
+// start reads it once more when the races are known): told once a run.
+bool FirstTelling(const std::string& line)
+{
+    static std::mutex mutex;
+    static std::unordered_set<std::string> told;
+    std::lock_guard<std::mutex> lock(mutex);
+    return told.insert(line).second;
+}
+
+std::string AndMore(size_t count)
+{
+    return count > kNamedValues ? StrFormat("; and %zu more", count - kNamedValues) : std::string();
+}
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
@@ -206,6 +238,7 @@ void SIM_Options::SetValue(const std::string& name, float value)
 {
     if (Record* r = Find(name)) {
         r->value = value;
+        r->written.clear();
         return;
     }
     LOG_DEBUG("Missing Global variable");
@@ -221,9 +254,10 @@ int SIM_Options::GetDifficulty()
 void SIM_Options::SetDifficulty(int level)
 {
     const float value = static_cast<float>(std::clamp(level, 0, 2));
-    if (Record* r = Find(kDifficultyName))
+    if (Record* r = Find(kDifficultyName)) {
         r->value = value;
-    else
+        r->written.clear();
+    } else
         AddValue(kDifficultyName, value);
     Save();
 }
@@ -234,14 +268,14 @@ void SIM_Options::AddValue(const std::string& name, float value)
         LOG_ERROR(StrFormat("Refused option name [%s]", name.c_str()));
         return;
     }
-    m_options.push_back(Record{name, value});
+    m_options.push_back(Record{name, value, {}});
 }
 
 void SIM_Options::AddDefault(const char* name, float value)
 {
     if (!name || FindLoaded(name))
         return;
-    m_options.push_back(Record{name, value});
+    m_options.push_back(Record{name, value, {}});
 }
 
 void SIM_Options::FillDefaults()
@@ -295,16 +329,28 @@ void SIM_Options::Load()
     config.SetFileName(m_filePath);
     config.LeaveOutKeysGivenAgain();
     config.TellCutEntries();
-    // Values that are no plain number, told in one line for the file.
-    size_t unread = 0;
-    std::string named;
+    // Values that are no plain number, values out of range and options this
+    // game does not know are each told in one line for the file.
+    size_t unread = 0, outOfRange = 0, unknown = 0, unknownLeftOut = 0;
+    std::string named, rangeNamed, firstUnknown;
     for (size_t i = 0; i < config.GetEntryCount(); ++i) {
         const std::string& key = config.GetKeyAt(i);
         const std::string& written = config.GetValueAt(i);
         float value = 0.0f;
         const FloatRead read = ReadFloatValue(written, value);
+        if (!IsKnownOption(key)) {
+            // A mod's option or a later version's: kept as written, for
+            // whatever reads it, and written back so.
+            if (unknown++ == 0)
+                firstUnknown = key;
+            if (unknown > kMaxUnknownOptions)
+                ++unknownLeftOut;
+            else
+                m_options.push_back(Record{key, read == FloatRead::NOT_FINITE ? 0.0f : value, written});
+            continue;
+        }
         if (read == FloatRead::NUMBER) {
-            m_options.push_back(Record{key, Bounded(key, value)});
+            m_options.push_back(Record{key, Bounded(key, value, written, outOfRange, rangeNamed), {}});
             continue;
         }
         // Every option is a fraction, a zoom or a level of a few steps: a
@@ -313,36 +359,41 @@ void SIM_Options::Load()
         std::string what;
         if (read == FloatRead::DECIMAL_COMMA || read == FloatRead::TOO_SMALL) {
             what = FloatReadText(read, value);
-            m_options.push_back(Record{key, Bounded(key, value)});
+            m_options.push_back(Record{key, Bounded(key, value, written, outOfRange, rangeNamed), {}});
         } else {
             // A misreading ("0,3,0" as 0) would be written back over what the
-            // player wrote: a known option takes its default, another is
-            // left out.
+            // player wrote: the option takes its default.
             const char* kind =
                 read == FloatRead::NOT_FINITE ? "not a finite number a float holds" : "not a number";
             float fallback = 0.0f;
-            if (DefaultFor(key, fallback)) {
-                what = StrFormat("%s, the default %g used", kind, static_cast<double>(fallback));
-                m_options.push_back(Record{key, fallback});
-            } else {
-                what = StrFormat("%s, left out", kind);
-            }
+            DefaultFor(key, fallback);
+            what = StrFormat("%s, the default %g used", kind, static_cast<double>(fallback));
+            m_options.push_back(Record{key, fallback, {}});
         }
-        if (unread++ < kNamedValues)
-            named += StrFormat("%s%s = %s (%s)", named.empty() ? "" : "; ", key.c_str(),
-                               written.substr(0, 40).c_str(), what.c_str());
+        Name(named, ++unread, key, written, what);
     }
     if (unread > 0)
         LOG_ERROR(StrFormat("%s [config]: %zu values not written as plain numbers: %s%s", m_filePath.c_str(), unread,
-                            named.c_str(),
-                            unread > kNamedValues ? StrFormat("; and %zu more", unread - kNamedValues).c_str() : ""));
+                            named.c_str(), AndMore(unread).c_str()));
+    if (outOfRange > 0)
+        LOG_ERROR(StrFormat("%s [config]: %zu values out of range, held to it: %s%s", m_filePath.c_str(), outOfRange,
+                            rangeNamed.c_str(), AndMore(outOfRange).c_str()));
+    if (unknown > 0) {
+        const std::string past =
+            unknownLeftOut > 0 ? StrFormat("; %zu past the first %zu left out", unknownLeftOut, kMaxUnknownOptions)
+                               : std::string();
+        const std::string line =
+            StrFormat("%s [config]: %zu options this game does not know, kept as written (the first: \"%s\")%s",
+                      m_filePath.c_str(), unknown, firstUnknown.substr(0, 40).c_str(), past.c_str());
+        if (FirstTelling(line))
+            LOG_ERROR(line);
+    }
     FillDefaults();
 
     GIniFile race;
     race.LoadFromText("race", text);
     race.SetFileName(m_filePath);
     race.LeaveOutKeysGivenAgain();
-    race.TellCutEntries();
     // The race is the file's last line: without it the file was cut, and the
     // options past the cut read as their defaults.
     if (config.GetEntryCount() > 0 && !race.HasKey("race"))
@@ -353,19 +404,32 @@ void SIM_Options::Load()
     if (race.HasKey("race") && m_raceName != race.GetString("race"))
         LOG_ERROR(StrFormat("%s [race] race = %s: no such race, %s used", m_filePath.c_str(),
                             std::string(race.GetString("race")).substr(0, 40).c_str(), m_raceName.c_str()));
+    // The file is written again from the options and the race alone: what
+    // else [race] holds, and what stands outside the two sections, is told
+    // as left out.
+    race.TellUnknownKeys();
+    std::string firstOutside;
+    // A last line cut short (told above as a missing race) is no line of its own.
+    const std::string whole = !text.empty() && text.back() != '\n' ? text.substr(0, text.rfind('\n') + 1) : text;
+    if (const size_t outside = GIniFile::CountLinesOutside(
+            whole, [](const std::string& name) { return name == "config" || name == "race"; }, &firstOutside))
+        LOG_ERROR(StrFormat("%s: %zu lines outside [config] and [race], which the game does not read, left out when "
+                            "it saves the file (the first: \"%s\")",
+                            m_filePath.c_str(), outside, firstOutside.c_str()));
     m_loading = false;
     Save();
 }
 
-float SIM_Options::Bounded(const std::string& name, float value) const
+float SIM_Options::Bounded(const std::string& name, float value, const std::string& written, size_t& count,
+                           std::string& told)
 {
     Range range;
     if (!KnownRange(name, range) || (value >= range.low && value <= range.high))
         return value;
     const float bounded = value < range.low ? range.low : range.high;
-    LOG_ERROR(StrFormat("%s [config] %s = %g: out of range %g..%g, %g used", m_filePath.c_str(), name.c_str(),
-                        static_cast<double>(value), static_cast<double>(range.low), static_cast<double>(range.high),
-                        static_cast<double>(bounded)));
+    Name(told, ++count, name, written,
+         StrFormat("%g..%g, %g used", static_cast<double>(range.low), static_cast<double>(range.high),
+                   static_cast<double>(bounded)));
     return bounded;
 }
 
@@ -373,9 +437,9 @@ void SIM_Options::SetDefaults()
 {
     m_options.clear();
     for (const char* toggle : kToggleNames)
-        m_options.push_back(Record{toggle, ToggleDefault(toggle)});
+        m_options.push_back(Record{toggle, ToggleDefault(toggle), {}});
     for (const Default& d : kValueDefaults)
-        m_options.push_back(Record{d.name, d.value});
+        m_options.push_back(Record{d.name, d.value, {}});
     m_raceName = ChooseRace(kDefaultRace);
 }
 
@@ -399,7 +463,8 @@ bool SIM_Options::Save() const
 {
     std::string out = "[config]\n";
     for (const Record& r : m_options)
-        out += StrFormat("%s = %.2f\n", r.name.c_str(), static_cast<double>(r.value));
+        out += r.written.empty() ? StrFormat("%s = %.2f\n", r.name.c_str(), static_cast<double>(r.value))
+                                 : r.name + " = " + r.written + "\n";
     out += "\n[race]\n";
     out += StrFormat("race = %s\n", m_raceName.c_str());
     if (m_filePath.empty()) {

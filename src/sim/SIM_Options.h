@@ -10,7 +10,13 @@ public:
     struct Record {
         std::string name;
         float value = 0.0f;
+        // An option this game does not know (a mod's, a later version's):
+        // its value as written, written back so until it is set.
+        std::string written;
     };
+    // Options this game does not know kept from config.txt at most: every
+    // lookup walks the list.
+    static constexpr size_t kMaxUnknownOptions = 256;
 
     static constexpr int kToggleCount = 17;
     static constexpr const char* kDefaultRace = "federation";
@@ -65,8 +71,10 @@ private:
     Record* FindLoaded(const std::string& name);
     void FillDefaults();
     void SetDefaults();
-    // A known option's value held to its range, with a line when it was not.
-    float Bounded(const std::string& name, float value) const;
+    // A known option's value held to its range; what was written and used
+    // is added to *told when it was not within it.
+    static float Bounded(const std::string& name, float value, const std::string& written, size_t& count,
+                         std::string& told);
     std::string ChooseRace(const std::string& stored) const;
 
     std::vector<Record> m_options;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstring>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -268,6 +269,51 @@ TEST_F(UsageMetricsTest, UploadPostsTheSavedFileWithTheId)
     EXPECT_EQ(body.substr(0, 32), m.GetId() + std::string(22, '\0'));
     EXPECT_EQ(body.substr(32), m_dir.Read("um.ini"));
     EXPECT_EQ(body.substr(32), "[d]\n0 = challengelist,0,2,0.00\n1 = runtime,0,0,2.00\n\n");
+}
+
+// A folder the counts cannot be saved in is told once, for the first file
+// that could not be saved; nothing is saved again that run, and nothing is
+// sent: a file that was not saved is not this run's counts.
+TEST_F(UsageMetricsTest, AFolderThatCannotBeWrittenIsToldOnceAndNothingIsSent)
+{
+    LoopbackHttpServer server;
+    std::atomic<int> posts{0};
+    server.server.Post("/quillomar/server/postmetrics145.php", [&](const httplib::Request&, httplib::Response& res) {
+        ++posts;
+        res.set_content("response,true", "text/plain");
+    });
+    ASSERT_TRUE(server.Start());
+    GetInternet().SetServerUrl(server.Url());
+    for (const char* kept : {"", "met.ini"}) {
+        SCOPED_TRACE(kept);
+        GSafeFile::ForgetRefusedFiles();
+        ScopedErrorLog log;
+        if (kept[0])
+            m_dir.Write(kept, "[data]\nid = 0123456780\n");
+        GSafeFile::InjectFailure(EACCES);
+        APP_UsageMetrics m(m_dir.Path(), &m_clock, kSeed);
+        m.AddEventCount("orderpicker", 1);
+        m.SaveRuntimeSoFar();
+        m.RecordRuntime();
+        GSafeFile::InjectFailure(0);
+        const std::string first = kept[0] ? m_dir.File("um.ini") : m_dir.File("met.ini");
+        EXPECT_EQ(log.Count("Usage counts are not kept this run (Cannot save " + first + ": " + strerror(EACCES) + ")"),
+                  1)
+            << log.Text();
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+        EXPECT_FALSE(m.Save());
+        EXPECT_FALSE(m.Upload());
+        EXPECT_EQ(posts.load(), 0);
+    }
+    GSafeFile::ForgetRefusedFiles();
+
+    // A file asked to be sent that is not there is named.
+    ScopedErrorLog log;
+    ASSERT_TRUE(GetInternet().OpenPostLink());
+    EXPECT_FALSE(GetInternet().PostFile("/quillomar/server/postmetrics145.php", m_dir.File("gone.ini"), "0", 1000));
+    GetInternet().CloseLink();
+    EXPECT_EQ(log.Count("Failed to read local file: " + m_dir.File("gone.ini") + " (no such file), not sent"), 1)
+        << log.Text();
 }
 
 TEST_F(UsageMetricsTest, UnansweredUploadGivesUpAndKeepsTheCounts)

@@ -55,13 +55,18 @@ TEST(GamePrefs, StartUpClearsStaleTemporariesAndReportsDamagedOrUnsavablePrefs)
 {
     TempDir user;
     user.Write("prefs.ini", "\x01\x02 not a prefs file\n");
-    user.Write("prefs.ini.tmpAb12Cd", "half");
-    user.Write("ships/Hammer.txt.tmp9x9x9x", "half");
+    user.Write("prefs.ini.tmpAb12Cd", "half"); // an earlier version's, beside its file
+    user.Write("ships/Hammer.txt.qlmtmp-9x9x9x", "half");
     user.Write("screenshot_1.bmp", "BM");
+    // The player's own files that look like temporaries, on a shared folder.
+    const char* const players[] = {"notes/thesis.tmp2024ab", "photo.tmp123456", "notes/draft.txt",
+                                   "notes/draft.txt.tmp00aa11"};
+    for (const char* name : players)
+        user.Write(name, "the player's");
     // The install record's folder, where a kill leaves one of its writes too.
     TempDir config;
     ScopedEnv xdg("XDG_CONFIG_HOME", config.Path());
-    config.Write("Quillomar/install.ini.tmpQx81Zw", "[install]\npa");
+    config.Write("Quillomar/install.ini.qlmtmp-Qx81Zw", "[install]\npa");
     config.Write("Quillomar/notes.txt", "kept");
     ScopedChdir cd(QLM_GAME_DIR);
     GameStartOptions options;
@@ -70,9 +75,11 @@ TEST(GamePrefs, StartUpClearsStaleTemporariesAndReportsDamagedOrUnsavablePrefs)
     Game& game = Game::GetInstance();
     ASSERT_TRUE(game.Init(options));
     EXPECT_FALSE(FileExists(user.File("prefs.ini.tmpAb12Cd")));
-    EXPECT_FALSE(FileExists(user.File("ships/Hammer.txt.tmp9x9x9x")));
+    EXPECT_FALSE(FileExists(user.File("ships/Hammer.txt.qlmtmp-9x9x9x")));
     EXPECT_TRUE(FileExists(user.File("screenshot_1.bmp")));
-    EXPECT_FALSE(FileExists(config.File("Quillomar/install.ini.tmpQx81Zw")));
+    for (const char* name : players)
+        EXPECT_EQ(user.Read(name), "the player's") << name;
+    EXPECT_FALSE(FileExists(config.File("Quillomar/install.ini.qlmtmp-Qx81Zw")));
     EXPECT_TRUE(FileExists(config.File("Quillomar/notes.txt")));
     EXPECT_TRUE(FileExists(config.File("Quillomar/install.ini")));
 
@@ -84,6 +91,10 @@ TEST(GamePrefs, StartUpClearsStaleTemporariesAndReportsDamagedOrUnsavablePrefs)
     const std::string errors = user.Read("debug/errors.txt");
     EXPECT_NE(errors.find(user.File("prefs.ini") + " is damaged (no window size)"), std::string::npos) << errors;
     EXPECT_NE(errors.find("Cannot save " + user.File("prefs.ini") + ": " + strerror(EACCES)), std::string::npos);
+    for (const std::string& removed : {user.File("prefs.ini.tmpAb12Cd"), user.File("ships/Hammer.txt.qlmtmp-9x9x9x")})
+        EXPECT_NE(errors.find("Removed the temporary file of a save or download that was stopped: " + removed),
+                  std::string::npos)
+            << errors;
     EXPECT_EQ(errors.find("Assertion failure"), std::string::npos);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::set<std::string> FilesBelow(const std::string& folder)
@@ -73,21 +74,53 @@ TEST(GSafeFile, AFullDiskKeepsTheOldFileAndEveryFailureIsLoggedWithItsReason)
     GSafeFile::ForgetRefusedFiles();
 }
 
-TEST(GSafeFile, OnlyOurOwnStaleTemporariesAreRemoved)
+// The start-up clean-up removes the game's own temporaries, and an earlier
+// version's only beside the file they stand for: a player's file that looks
+// like one ("thesis.tmp2024ab") is never touched. Each removal is told.
+TEST(GSafeFile, OnlyOurOwnStaleTemporariesAreRemovedAndEachIsTold)
 {
     TempDir dir;
-    for (const char* name : {"prefs.ini.tmpAb12Cd", "ships/Hammer.txt.tmpZZ09zz", "deployments/a/deployed.txt.tmp123456"})
+    ScopedErrorLog log;
+    for (const char* name : {"config.txt", "web/answer.txt", "deployments/a/deployed.txt"})
+        dir.Write(name, "whole");
+    // What a write of ours leaves: ours anywhere within the depth, an earlier
+    // version's beside its target.
+    const std::vector<std::string> stale = {"prefs.ini.qlmtmp-Ab12Cd", "deployments/a/x.qlmtmp-ZZ09zz",
+                                            "config.txt.tmpAb12Cd", "web/answer.txt.part9x9x9x"};
+    for (const std::string& name : stale)
         dir.Write(name, "half written");
-    // Not what our writer names its temporaries: six characters exactly,
-    // after a name, letters and digits only.
-    const std::set<std::string> kept = {"prefs.ini",        "ships/Hammer.txt", "notes.tmp",
-                                        "a.txt.tmpABCDEFG", ".tmp123456",       "b.txt.tmp12-456"};
+    std::filesystem::create_directory(dir.File("album"));
+    const std::set<std::string> kept = {
+        "config.txt", "web/answer.txt", "deployments/a/deployed.txt",
+        "notes/thesis.tmp2024ab",           // no "thesis" beside it
+        "photo.tmp123456",                  // nor "photo"
+        "album.tmp123456",                  // a folder is no file it stands for
+        "a.txt.tmpABCDEFG", "b.txt.tmp12-456", "config.txt.tmp12345", // not six letters or digits
+        ".qlmtmp-123456",                   // no name before the mark
+        "deployments/a/b/y.qlmtmp-abcdef",  // below the depth asked for
+    };
     for (const std::string& name : kept)
-        dir.Write(name, "keep");
-    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(dir.Path()), 3);
+        if (!std::filesystem::exists(dir.File(name)))
+            dir.Write(name, "keep");
+    // A link is not followed, nor removed.
+    ASSERT_EQ(symlink(dir.File("config.txt").c_str(), dir.File("link.qlmtmp-abcdef").c_str()), 0);
+    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(dir.Path(), 2), 4);
     EXPECT_EQ(FilesBelow(dir.Path()), kept);
-    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(dir.Path()), 0);
-    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(dir.File("missing")), 0);
+    struct stat st;
+    EXPECT_EQ(lstat(dir.File("link.qlmtmp-abcdef").c_str(), &st), 0);
+    for (const std::string& name : stale)
+        EXPECT_EQ(log.Count("Removed the temporary file of a save or download that was stopped: " + dir.File(name)), 1)
+            << log.Text();
+    EXPECT_EQ(log.Lines(), 4);
+    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(dir.Path(), 3), 1) << "the one below the depth";
+    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(dir.File("missing"), 3), 0);
+
+    // Every writer of the game names its temporaries so.
+    std::string temp = GSafeFile::TemporaryTemplate(dir.File("sc.dat"));
+    const int fd = mkstemp(temp.data());
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_TRUE(GSafeFile::IsTemporaryName(std::filesystem::path(temp).filename().string())) << temp;
 }
 
 TEST(GSafeFile, OnlyRegularFilesWithinTheCapAreReadAndEachRefusalIsLoggedOnce)

@@ -4,6 +4,7 @@
 // one line in the error log and nothing oversized stays on disk.
 #include "engine/GFileHelpers.h"
 #include "engine/GHttpClient.h"
+#include "engine/GSafeFile.h"
 #include "frontend/FrontendGame.h"
 #include "gui/GUI_ButtonText.h"
 #include "online/GUI_ChallengeList.h"
@@ -177,7 +178,7 @@ protected:
         std::error_code ec;
         for (const auto& e : std::filesystem::recursive_directory_iterator(user + "/web", ec)) {
             const std::string name = e.path().filename().string();
-            n += name.find(".part") != std::string::npos || name.rfind("tmp", 0) == 0 ||
+            n += name.find(GSafeFile::kTemporaryMark) != std::string::npos || name.rfind("tmp", 0) == 0 ||
                  name.find(".download") != std::string::npos;
         }
         return n;

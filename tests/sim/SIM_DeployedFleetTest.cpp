@@ -280,9 +280,13 @@ TEST_F(DeployedFleets, QuantitiesAreHeldToSquadronSizeAndTotalsCannotOverflow)
     EXPECT_EQ(log.Count(path + " [ship1]: quantity 2000000000 of korfighter is outside 1..16, 16 used"), 1);
     EXPECT_EQ(log.Count(path + " [ship5]: quantity 2 of fedcruiser is outside 1..1, 1 used"), 1);
     EXPECT_EQ(log.Count("is outside 1.."), 4);
+    // No x read: among the fleet's ships, all at x 0.
     EXPECT_FLOAT_EQ(fleet.GetShips()[5]->x, 0.0f);
     EXPECT_FLOAT_EQ(fleet.GetShips()[5]->y, 40.0f);
-    EXPECT_EQ(log.Count(path + " [ship6] pos: nan is not a finite number"), 1);
+    EXPECT_EQ(log.Count(path + ": 1 values not read as written: [ship6] pos = nan,40 (not two numbers, placed at 0,40 "
+                               "among the fleet's ships)"),
+              1)
+        << log.Text();
 
     // Counts added from anywhere stop at the int range instead of wrapping.
     fleet.AddModuleCount("engine", 2147483647);
@@ -332,6 +336,59 @@ TEST_F(DeployedFleets, PositionsBeyondAnyMapAreMovedWithinWithOneLine)
     EXPECT_EQ(log.Count("out of range"), 1);
 }
 
+// A place that is not two numbers is never read as 0, the map's corner: the
+// ship keeps what did read and stands among the fleet's ships for the rest,
+// told once in the file's line with where it was put. A count or a facing
+// that is no number is told there too, with what was used.
+TEST_F(DeployedFleets, AShipWhosePlaceIsNotTwoNumbersStandsAmongItsFleetAndIsToldOnce)
+{
+    // The fleet's ships with a place: x 100 and 300, y 200 and 400.
+    const std::string anchors = "[ship0]\nshipid = 1\nname = A\ndesign = fedcruiser\npos = 100,200\nquantity = 1\n"
+                                "angle = 0\n\n[ship1]\nshipid = 2\nname = B\ndesign = fedcruiser\npos = 300,400\n"
+                                "quantity = 1\nangle = 0\n\n";
+    struct Case {
+        const char* pos; // the line, or empty for none
+        float x, y;
+        const char* told; // after "[ship2] pos = "
+    };
+    const Case cases[] = {
+        {"pos = 220", 220, 300, "220 (not two numbers, placed at 220,300 among the fleet's ships)"},
+        {"pos = abc,def", 200, 300, "abc,def (not two numbers, placed at 200,300 among the fleet's ships)"},
+        {"pos = 7,1e39", 7, 300, "7,1e39 (not two numbers, placed at 7,300 among the fleet's ships)"},
+        {"pos = ,40", 200, 40, ",40 (not two numbers, placed at 200,40 among the fleet's ships)"},
+        {"", 200, 300, " (missing (cut or damaged), placed at 200,300 among the fleet's ships)"},
+        {"pos = 12abc,40", 12, 40, "12abc,40 (not a number, 12 used)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pos);
+        const std::string path =
+            WriteFleet("place.txt", anchors + "[ship2]\nshipid = 3\nname = C\ndesign = fedcruiser\n" + c.pos +
+                                        (c.pos[0] ? "\n" : "") + "quantity = 1\nangle = 0\n");
+        ScopedErrorLog log;
+        SIM_DeployedFleet fleet;
+        ASSERT_TRUE(fleet.Load(path, MakeScenario(""), false));
+        ASSERT_EQ(fleet.GetShips().size(), 3u);
+        EXPECT_FLOAT_EQ(fleet.GetShips()[2]->x, c.x);
+        EXPECT_FLOAT_EQ(fleet.GetShips()[2]->y, c.y);
+        EXPECT_EQ(log.Count(path + ": 1 values not read as written: [ship2] pos = " + c.told), 1) << log.Text();
+        EXPECT_EQ(log.Lines(), 1) << log.Text();
+    }
+
+    const std::string path = WriteFleet("numbers.txt", anchors + "[ship2]\nshipid = 3\nname = C\ndesign = fedcruiser\n"
+                                                                 "pos = 5,5\nquantity = abc\nangle = abc\n");
+    ScopedErrorLog log;
+    SIM_DeployedFleet fleet;
+    ASSERT_TRUE(fleet.Load(path, MakeScenario(""), false));
+    ASSERT_EQ(fleet.GetShips().size(), 3u);
+    EXPECT_EQ(fleet.GetShips()[2]->quantity, 1);
+    EXPECT_FLOAT_EQ(fleet.GetShips()[2]->angle, 90.0f);
+    EXPECT_EQ(log.Count(path + ": 2 values not read as written: [ship2] quantity = abc (not a whole number, 1 used); "
+                               "[ship2] angle = abc (not a number, 90 used)"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
+}
+
 TEST_F(DeployedFleets, AFleetFileCutShortIsToldWithItsFileSectionAndKey)
 {
     const std::string whole = kFleetFile;
@@ -343,7 +400,9 @@ TEST_F(DeployedFleets, AFleetFileCutShortIsToldWithItsFileSectionAndKey)
     };
     const Case cases[] = {
         {whole.substr(0, whole.find("design = korfighter") + 14), " [ship2] design = korfi: no such design, the ship left out", 2, true},
-        {whole.substr(0, whole.find("pos = 10,20")), " [ship2] pos: missing (cut or damaged)", 3, false},
+        {whole.substr(0, whole.find("pos = 10,20")),
+         ": 1 values not read as written: [ship2] pos =  (missing (cut or damaged), placed at 194,154 among the "
+         "fleet's ships)", 3, false},
         {whole.substr(0, whole.find("quantity = 4") + 5), " [ship2] quantity: missing (cut or damaged)", 3, true},
         {whole.substr(0, whole.find("design = korfighter")), " [ship2] design: missing (cut or damaged), the ship left out", 2, false},
         // Past every key a ship must have: the cut alone tells.
@@ -635,7 +694,7 @@ TEST_F(DeployedFleets, OrderNumbersPastTheirBehavioursBoundsAndIdsNotWholeAreTol
     EXPECT_FLOAT_EQ(orders.GetOrder("ATTACK_FRIGATES")->float2, 1500.0f);
     EXPECT_EQ(log.Count(past + ": 4 values not read as written: "
                                "[ship0] shipid = 1e-320 (not a whole number, 1 read); "
-                               "[ship0] quantity = 1,0 (not a whole number, 1 read); "
+                               "[ship0] quantity = 1,0 (not a whole number, 1 used); "
                                "[ship0] behaviour_0 = ATTACK_FIGHTERS,-1,-0.01,100.00 (numbers outside 0..1 and "
                                "100..1500, held to them); "
                                "[ship0] behaviour_1 = ATTACK_FRIGATES,-1,1.00,1500.01 (numbers outside 0..1 and "

@@ -819,6 +819,20 @@ TEST(SIM_HighScores, AFlagNeitherZeroNorOneIsReadAsItsDefaultAndToldOnce)
     scores.SaveHighScores();
     EXPECT_NE(dir.Read("sc.dat").find("[tutorial1]\ntutorial = 1\nsurvival = 0\nbeaten_easy = 1\n"), std::string::npos)
         << dir.Read("sc.dat");
+
+    // A NUL before a win's flag, the win kept in unl.dat: put back, and told
+    // once, by the NUL's line, not again as a save stopped between the two.
+    dir.Write("sc.dat", "\n[scenario3]\ntutorial = 0\nsurvival = 0\nbeaten_easy = 0\nbeaten_medium = " +
+                            std::string(1, '\0') + "1\nbeaten_hard = 0\nhighest_honor_easy = 0\n"
+                            "highest_honor_medium = 0\nhighest_honor_hard = 0\n");
+    dir.Write("unl.dat", "[unlocks]\n[points]\npoints = 700\n[won scenario3]\ndifficulty = 1\nhonour = 700\n");
+    ScopedErrorLog win;
+    scores.Load();
+    ASSERT_EQ(scores.GetRecords().size(), 1u);
+    EXPECT_TRUE(scores.GetRecords()[0]->beaten[1]);
+    EXPECT_EQ(scores.GetRecords()[0]->highestHonour[1], 700);
+    EXPECT_EQ(win.Count(scores.ScoresPath() + " [scenario3]: 1 lines hold a NUL byte"), 1) << win.Text();
+    EXPECT_EQ(win.Lines(), 1) << win.Text();
 }
 
 // A sc.dat found empty or garbage is told as damaged once: the wins unl.dat

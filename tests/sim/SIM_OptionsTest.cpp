@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 size_t CountLines(const std::string& text, const std::string& line)
 {
@@ -211,29 +213,40 @@ TEST(SIM_Options, ADecimalCommaIsReadAsMeantToldOnceAndWrittenBackAsThatNumber)
         {"OPTIONS_INTERFACE_VOLUME", 1.0f}, {"COMMS", 1.0f}, {"SOMETHING_ELSE", 2.5f}};
     for (const auto& [key, value] : expected)
         EXPECT_FLOAT_EQ(options.GetValue(key), value) << key;
-    EXPECT_EQ(options.Find("OTHER_WORD"), nullptr) << "a word under a name the game does not know has no value";
-    EXPECT_EQ(log.Count(path + " [config]: 8 values not written as plain numbers: OPTIONS_MUSIC = 0,30 (a decimal "
+    EXPECT_FLOAT_EQ(options.GetValue("OTHER_WORD"), 0.0f);
+    EXPECT_EQ(log.Count(path + " [config]: 6 values not written as plain numbers: OPTIONS_MUSIC = 0,30 (a decimal "
                                "comma, read as 0.3); OPTIONS_MOUSESPEED = 0,75 (a decimal comma, read as 0.75); "
                                "OPTIONS_MINZOOM = 1,5 (a decimal comma, read as 1.5); OPTIONS_MASTERVOLUME = 1,5 (a "
                                "decimal comma, read as 1.5); OPTIONS_INTERFACE_VOLUME = 0,3,0 (not a number, the "
-                               "default 1 used); COMMS = loud (not a number, the default 1 used); SOMETHING_ELSE = "
-                               "2,5 (a decimal comma, read as 2.5); OTHER_WORD = many (not a number, left out)"),
+                               "default 1 used); COMMS = loud (not a number, the default 1 used)"),
               1)
         << log.Text();
-    EXPECT_EQ(log.Count(path + " [config] OPTIONS_MASTERVOLUME = 1.5: out of range 0..1, 1 used"), 1);
-    EXPECT_EQ(log.Lines(), 2) << log.Text();
+    EXPECT_EQ(log.Count(path + " [config]: 1 values out of range, held to it: OPTIONS_MASTERVOLUME = 1,5 (0..1, 1 "
+                               "used)"),
+              1)
+        << log.Text();
+    // Options of a mod or a later version are kept as written.
+    EXPECT_EQ(log.Count(path + " [config]: 2 options this game does not know, kept as written (the first: "
+                               "\"SOMETHING_ELSE\")"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 3) << log.Text();
     // What the player meant is what is kept.
     const std::string saved = dir.Read("config.txt");
     EXPECT_EQ(CountLines(saved, "OPTIONS_MUSIC = 0.30"), 1u) << saved;
     EXPECT_EQ(CountLines(saved, "OPTIONS_MOUSESPEED = 0.75"), 1u);
     EXPECT_EQ(CountLines(saved, "OPTIONS_MINZOOM = 1.50"), 1u);
     EXPECT_EQ(CountLines(saved, "OPTIONS_INTERFACE_VOLUME = 1.00"), 1u);
-    EXPECT_EQ(saved.find(","), std::string::npos);
+    EXPECT_EQ(CountLines(saved, "SOMETHING_ELSE = 2,5"), 1u) << saved;
+    EXPECT_EQ(CountLines(saved, "OTHER_WORD = many"), 1u) << saved;
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), ','), 1) << saved;
 
-    // Read back, the file is plain numbers: nothing more is told.
+    // Read back, the file is plain numbers but for the options kept as
+    // written, which were told once this run already: nothing is told.
     ScopedErrorLog again;
     SIM_Options reread(path);
     EXPECT_FLOAT_EQ(reread.GetValue("OPTIONS_MUSIC"), 0.30f);
+    EXPECT_FLOAT_EQ(reread.GetValue("SOMETHING_ELSE"), 2.5f);
     EXPECT_EQ(again.Lines(), 0) << again.Text();
 }
 
@@ -274,17 +287,53 @@ TEST(SIM_Options, EachKnownValueIsHeldToItsRangeWithALineNamingItsKey)
         {"CONTRAILS", 0.0f}, {"RUNINBACKGROUND", 1.0f}, {"CHALLENGES_SHOWALL", 1.0f}, {"SOMETHING_ELSE", 7.5f}};
     for (const auto& [key, value] : expected)
         EXPECT_FLOAT_EQ(options.GetValue(key), value) << key;
-    for (const char* key : {"OPTIONS_MASTERVOLUME", "OPTIONS_SFX", "OPTIONS_INTERFACE_VOLUME", "OPTIONS_MINZOOM",
-                            "CONTRAILS", "RUNINBACKGROUND", "CHALLENGES_SHOWALL"})
-        EXPECT_EQ(log.Count(path + " [config] " + key + " = "), 1) << key;
-    EXPECT_EQ(log.Count(path + " [config] OPTIONS_MASTERVOLUME = 1e+20: out of range 0..1, 1 used"), 1);
-    EXPECT_EQ(log.Count(path + " [config] OPTIONS_MINZOOM = 4.01: out of range 0..4, 4 used"), 1);
-    EXPECT_EQ(log.Lines(), 7) << "values within range say nothing";
+    // One line for the file, each value as it was written.
+    EXPECT_EQ(log.Count(path + " [config]: 7 values out of range, held to it: "
+                               "OPTIONS_MASTERVOLUME = 100000002004087734272.00 (0..1, 1 used); "
+                               "OPTIONS_SFX = 1.01 (0..1, 1 used); OPTIONS_INTERFACE_VOLUME = -0.01 (0..1, 0 used); "
+                               "OPTIONS_MINZOOM = 4.01 (0..4, 4 used); CONTRAILS = -2147483648 (0..1, 0 used); "
+                               "RUNINBACKGROUND = 2 (0..1, 1 used); CHALLENGES_SHOWALL = 1e20 (0..1, 1 used)"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count("does not know"), 1) << "SOMETHING_ELSE";
+    EXPECT_EQ(log.Lines(), 2) << "values within range say nothing";
     // What is written back is the bounded value.
     const std::string saved = dir.Read("config.txt");
     EXPECT_EQ(CountLines(saved, "OPTIONS_MASTERVOLUME = 1.00"), 1u);
     EXPECT_EQ(CountLines(saved, "CONTRAILS = 0.00"), 1u);
     EXPECT_EQ(saved.find("2147483648"), std::string::npos);
+}
+
+// Every option of a fresh file out of range is one line, with the count and
+// the first values as written; what the file holds beyond the options and
+// the race is told as left out of the next save.
+TEST(SIM_Options, EveryOptionOutOfRangeIsOneLineAndWhatTheSaveLeavesOutIsTold)
+{
+    TempDir dir;
+    const std::string path = dir.File("config.txt");
+    { SIM_Options fresh(path); }
+    std::string text = dir.Read("config.txt");
+    for (size_t at = text.find(" = 1.00\n"); at != std::string::npos; at = text.find(" = 1.00\n"))
+        text.replace(at, 8, " = 2147483648\n");
+    for (size_t at = text.find(" = 0.50\n"); at != std::string::npos; at = text.find(" = 0.50\n"))
+        text.replace(at, 8, " = 2147483648\n");
+    for (size_t at = text.find(" = 0.00\n"); at != std::string::npos; at = text.find(" = 0.00\n"))
+        text.replace(at, 8, " = -1\n");
+    text += "mod_colour = 3\n\n[mod]\nflavour = 1\n";
+    dir.Write("config.txt", "; my settings\n" + text);
+    ScopedErrorLog log;
+    SIM_Options options(path);
+    EXPECT_EQ(log.Count(path + " [config]: 27 values out of range, held to it: CONTRAILS = 2147483648 (0..1, 1 used); "),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count("; and 19 more"), 1) << log.Text();
+    EXPECT_EQ(log.Count(path + " [race]: 1 keys the game does not know, left out (the first: \"mod_colour\")"), 1)
+        << log.Text();
+    EXPECT_EQ(log.Count(path + ": 2 lines outside [config] and [race], which the game does not read, left out when it "
+                               "saves the file (the first: \"[mod]\")"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Lines(), 3) << log.Text();
 }
 
 TEST(SIM_Options, AConfigThatCannotBeReadGivesDefaultsAndIsNeverWrittenOver)

@@ -70,7 +70,7 @@ files_whole() {
     [ "$(tail -n 1 "$user/debug/debug.txt")" = "END DEBUG---" ] || fail "debug.txt was not closed"
     grep -q '^windowed = 1$' "$user/prefs.ini" || fail "prefs.ini is not whole"
     local temporaries
-    temporaries=$(find "$user" -name '*.tmp??????')
+    temporaries=$(find "$user" -name '*.qlmtmp-??????')
     [ -z "$temporaries" ] || fail "temporaries were left: $temporaries"
 }
 
