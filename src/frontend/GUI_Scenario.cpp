@@ -4,6 +4,7 @@
 #include "engine/CInput.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
+#include "engine/TextHelpers.h"
 #include "frontend/GUI_MenuChrome.h"
 #include "frontend/GUI_ScenarioDetails.h"
 #include "gui/GUI_Cursor.h"
@@ -44,8 +45,19 @@ GUI_Scenario::GUI_Scenario(SIM_Scenario* scenario)
     m_typeIcon.SetTexture(survival ? "scenario_survival.dds" : "scenario_skirmish.dds");
     m_typeTooltip = new GUI_Tooltip(GetString(survival ? "SCENARIO_TYPE_SURVIVAL" : "SCENARIO_TYPE_SKIRMISH"),
                                     GUI_ButtonBase::kTooltipDelay);
-    m_tooltip = new GUI_Tooltip(GetString(m_available ? "SCENARIO_UNLOCKED_TOOLTIP" : "SCENARIO_LOCKED_TOOLTIP"), 30);
+    m_tooltip = new GUI_Tooltip(m_available ? std::string(GetString("SCENARIO_UNLOCKED_TOOLTIP")) : LockedText(*scenario), 30);
     raisesOnClick = false;
+}
+
+std::string GUI_Scenario::LockedText(const SIM_Scenario& scenario)
+{
+    // Only an Easy win opens what waits on a battle: the tooltip names both.
+    const std::string after = scenario.GetUnlockedAfter();
+    const SIM_Scenario* before = SIM_Scenario::FindByName(after);
+    std::string text = GetString("SCENARIO_LOCKED_TOOLTIP");
+    ReplaceSubstring(text, "<SCENARIO>",
+                     before ? std::string(GetString(before->GetGuiName().c_str())) : EscapeControlCharacters(after));
+    return text;
 }
 
 GUI_Scenario::~GUI_Scenario()

@@ -48,6 +48,8 @@ public:
 
     // Rows made afterwards time their appearance by this clock (tests).
     static void SetClock(const IClock* clock);
+    // A locked row's tooltip: the battle whose Easy win opens it.
+    static std::string LockedText(const SIM_Scenario& scenario);
     static const GUI_Scenario* GetLastHovered();
 
 private:

@@ -57,7 +57,8 @@ TEST_F(ChooseScenario, LockedRowsAreFadedAndOnlyBeepWhileOpenRowsOpenTheirDetail
 
     GUI_Scenario* locked = Row("scenario2");
     ASSERT_FALSE(locked->IsAvailable()); // opens after a win in scenario1
-    EXPECT_EQ(locked->GetTooltip()->GetLines().front(), "Locked: win the scenario before it to open this one");
+    // Only an Easy win opens it: the tooltip names the battle and the level.
+    EXPECT_EQ(locked->GetTooltip()->GetLines().front(), "Locked: win Border Skirmish on Easy to open this one");
     const int beeps = Sound(5), clicks = Sound(0);
     Click(*locked);
     EXPECT_EQ(Sound(5), beeps + 1);
