@@ -388,17 +388,27 @@ void GUI_DeploymentGUI::LoadDeploymentFile(const std::string& path)
 {
     if (!m_playerFleet || !m_scenario)
         return;
+    // Read aside: a file that gives no fleet leaves the one on the map as it
+    // was, and says why on screen, not only in the log.
+    SIM_DeployedFleet loaded;
+    loaded.Load(path, m_editingAIFleet ? nullptr : m_scenario, false);
+    if (const std::string& fault = loaded.GetLoadFault(); !fault.empty()) {
+        ShowMessage(LoadRefusedText(path, fault), "DEPLOYMENT_LOAD_TITLE");
+        return;
+    }
+    ReplacePlayerFleet(std::move(loaded), path);
+}
+
+void GUI_DeploymentGUI::ReplacePlayerFleet(SIM_DeployedFleet&& fleet, const std::string& path)
+{
     DeleteAllDeploymentIcons();
     GUI_DeploymentDetails::Close();
-    m_playerFleet->Load(path, m_editingAIFleet ? nullptr : m_scenario, false);
+    *m_playerFleet = std::move(fleet);
     m_editedPath = path;
     m_playerFleet->SetFleetName("deployed");
     CreateDeploymentIcons(*m_playerFleet);
     GUI_DeploymentTools::GetInstance().fleetChanged = false;
     RefreshAfterFleetChange();
-    // A file that gave no fleet says why on screen, not only in the log.
-    if (const std::string& fault = m_playerFleet->GetLoadFault(); !fault.empty())
-        ShowMessage(LoadRefusedText(path, fault), "DEPLOYMENT_LOAD_TITLE");
 }
 
 std::string GUI_DeploymentGUI::LoadRefusedText(const std::string& path, const std::string& reason)
@@ -570,11 +580,15 @@ void GUI_DeploymentGUI::UpdateFightButton()
     const bool mayFight = m_fightTooltipKey == "GUI_DEPLOYMENT_FIGHT_TOOLTIP";
     m_fight->enabled = mayFight;
     // A fleet that could fight can be posted, where there is a server to
-    // take it; the post button then says the same reason when it is grey.
-    const bool online = SIM_Server::GetInstance().IsOnline();
-    m_postChallenge->enabled = m_postChallenge->visible && mayFight && online;
+    // take it and a name to post it as, as every post button asks; the post
+    // button then says the same reason when it is grey.
+    SIM_Server& server = SIM_Server::GetInstance();
+    const bool online = server.IsOnline();
+    const char* noName = server.PostNeedsNameReason();
+    m_postChallenge->enabled = m_postChallenge->visible && mayFight && online && !noName;
     // The fleet's reason, but an empty fleet is one to post, not to fight.
     const std::string postKey = !online    ? "ONLINE_NO_SERVER"
+                                : noName   ? noName
                                 : mayFight ? ""
                                 : m_fightTooltipKey == "GUI_DEPLOYMENT_FIGHT_NOSHIPS" ? "GUI_DEPLOYMENT_POST_NOSHIPS"
                                                                                         : m_fightTooltipKey;
@@ -638,12 +652,7 @@ void GUI_DeploymentGUI::SetDeploymentDifficulty(int level)
     }
     // A difficulty without its fleet yet is an empty map to fill and save
     // under its name, as on entering: no load failed.
-    DeleteAllDeploymentIcons();
-    GUI_DeploymentDetails::Close();
-    m_playerFleet->Clear();
-    m_editedPath = path;
-    GUI_DeploymentTools::GetInstance().fleetChanged = false;
-    RefreshAfterFleetChange();
+    ReplacePlayerFleet(SIM_DeployedFleet(), path);
 }
 
 void GUI_DeploymentGUI::DifficultyAnswered(std::intptr_t)

@@ -84,7 +84,8 @@ public:
     // Files.
     void LoadEnemyFleet();
     // Replaces the fleet on the map by a deployment file's; a file that gives
-    // no fleet (missing, unreadable, no deployment) says why in a message.
+    // no fleet (missing, unreadable, no deployment) says why in a message and
+    // leaves the fleet on the map as it was.
     void LoadDeploymentFile(const std::string& path);
     // That message's text: the file's name and the reason.
     static std::string LoadRefusedText(const std::string& path, const std::string& reason);
@@ -140,6 +141,8 @@ public:
     int GetBattlesStarted() const { return m_battlesStarted; }
 
 private:
+    // The fleet on the map becomes this one, read from path (unchanged since).
+    void ReplacePlayerFleet(SIM_DeployedFleet&& fleet, const std::string& path);
     void LayOutButtons(int screenWidth, int screenHeight);
     void MarkDifficultyButtons();
     void ProvideSampleDeployment() const;
