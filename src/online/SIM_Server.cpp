@@ -73,6 +73,11 @@ bool SIM_Server::HasUserName() const
     return !StoredUserName().empty();
 }
 
+const char* SIM_Server::PostNeedsNameReason() const
+{
+    return HasUserName() ? nullptr : "ONLINE_POST_NO_NAME";
+}
+
 std::string SIM_Server::StoredUserName() const
 {
     const std::string path = GetUserFolder() + "/web/qlmcdu";

@@ -29,6 +29,10 @@ public:
     void SetUserFolder(const std::string& folder) { m_userFolder = folder; }
     std::string GetUserFolder() const;
     bool HasUserName() const;
+    // Why nothing can be posted as the player (a challenge, a survival
+    // score): the string key of "no online name", or null when there is one.
+    // Every post button greys with it.
+    const char* PostNeedsNameReason() const;
     // The file's first line, at most kMaxStoredUserName characters and up to
     // the first control character; empty when the file cannot be read. What
     // the file holds beyond the name is told once, with the name taken.

@@ -33,10 +33,12 @@ GUI_SurvivalPostMortem::GUI_SurvivalPostMortem() : GUI_Dialog(false)
     m_viewStats = new GUI_ButtonText("POSTMORTEM_VIEWSTATS", OnViewStats, 0);
     m_postOnline = new GUI_ButtonText("SURVIVAL_POSTONLINE", OnPostOnline, 0);
     // The online table is kept by name: without one there is nothing to post as.
-    const bool named = SIM_Server::GetInstance().HasUserName();
+    const char* noName = SIM_Server::GetInstance().PostNeedsNameReason();
+    const bool named = noName == nullptr;
     m_postOnline->enabled = named;
     m_postOnline->SetTooltip("SURVIVAL_POSTONLINE_TOOLTIP");
-    m_postOnline->SetDisabledReason("SURVIVAL_POSTONLINE_NO_NAME_TOOLTIP");
+    if (noName)
+        m_postOnline->SetDisabledReason(noName);
     // The way out of the battle, as the statistics offer it.
     m_mainMenu = new GUI_ButtonText("STATS_MAINMENU", OnMainMenu, 0);
     m_mainMenu->SetTooltip("STATS_MAINMENU_TOOLTIP");

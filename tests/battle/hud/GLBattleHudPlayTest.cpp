@@ -429,7 +429,7 @@ TEST_F(GLBattleHudPlay, AdmittingDefeatInSurvivalReportsTheScoreAndPostWantsANam
     MoveMouse((post->left + post->right) / 2, (post->top + post->bottom) / 2);
     RunGameFrames(GUI_ButtonBase::kTooltipDelay + 5);
     ASSERT_NE(post->GetTooltip(), nullptr);
-    EXPECT_EQ(post->GetTooltip()->GetLines().front(), GetString("SURVIVAL_POSTONLINE_NO_NAME_TOOLTIP"));
+    EXPECT_EQ(post->GetTooltip()->GetLines().front(), GetString("ONLINE_POST_NO_NAME"));
     EXPECT_GT(post->GetTooltip()->visibility, 0.0f);
     Click(post);
     EXPECT_FALSE(report->IsPosting());

@@ -272,7 +272,7 @@ TEST_F(PostBattleTest, SurvivalAndCampaignBattlesEndTheirOwnWay)
     EXPECT_FALSE(survival->GetPostOnlineButton()->enabled);
     ASSERT_NE(survival->GetPostOnlineButton()->GetTooltip(), nullptr);
     EXPECT_EQ(survival->GetPostOnlineButton()->GetTooltip()->GetLines().front(),
-              GetString("SURVIVAL_POSTONLINE_NO_NAME_TOOLTIP"));
+              GetString("ONLINE_POST_NO_NAME"));
     EXPECT_EQ(Unwrapped(survival->GetBodyText()), GetString("SURVIVAL_POSTMORTEM_TEXT_NO_NAME"));
     Press(survival->GetPostOnlineButton());
     EXPECT_FALSE(survival->IsPosting());
