@@ -41,7 +41,7 @@ GUI_TextEditWindow::~GUI_TextEditWindow()
 void GUI_TextEditWindow::SetText(const std::string& text)
 {
     m_text = text;
-    m_refused.clear();
+    ForgetRefusals();
     ++m_revision;
     // A text from outside (a file name, a saved setting) obeys the limit too.
     if (m_maxLength > 0 && m_text.size() > static_cast<size_t>(m_maxLength))
@@ -80,6 +80,9 @@ bool GUI_TextEditWindow::ReplaceSelection()
         return false;
     m_allSelected = false;
     m_text.clear();
+    // A key refused while the text was selected stands before the new text.
+    for (Refusal& r : m_refusals)
+        r.at = 0;
     ++m_revision;
     m_cursor = 0;
     return true;
@@ -163,8 +166,45 @@ void GUI_TextEditWindow::OnTypedChar(char c)
 
 void GUI_TextEditWindow::NoteRefused(char c)
 {
-    if (c != 0 && m_refused.find(c) == std::string::npos)
+    if (c == 0)
+        return;
+    m_refusals.push_back(Refusal{c, static_cast<size_t>(std::clamp(m_cursor, 0, static_cast<int>(m_text.size())))});
+    if (m_refused.find(c) == std::string::npos)
         m_refused += c;
+}
+
+void GUI_TextEditWindow::ForgetRefusals()
+{
+    m_refusals.clear();
+    m_refused.clear();
+}
+
+void GUI_TextEditWindow::MoveRefusals(size_t at, int change)
+{
+    if (m_refusals.empty())
+        return;
+    if (m_text.empty()) {
+        ForgetRefusals();
+        return;
+    }
+    std::vector<Refusal> kept;
+    for (Refusal r : m_refusals) {
+        if (change > 0) {
+            // Typed at the refusal's place, the new character comes after it.
+            if (r.at > at)
+                ++r.at;
+        } else if (r.at == at + 1) {
+            continue; // the character it was typed after is gone
+        } else if (r.at > at + 1) {
+            --r.at;
+        }
+        kept.push_back(r);
+    }
+    m_refusals = std::move(kept);
+    m_refused.clear();
+    for (const Refusal& r : m_refusals)
+        if (m_refused.find(r.c) == std::string::npos)
+            m_refused += r.c;
 }
 
 void GUI_TextEditWindow::InsertChar(char c)
@@ -183,6 +223,7 @@ void GUI_TextEditWindow::InsertChar(char c)
         return;
     m_cursor = std::clamp(m_cursor, 0, static_cast<int>(m_text.size()));
     m_text.insert(static_cast<size_t>(m_cursor), 1, c);
+    MoveRefusals(static_cast<size_t>(m_cursor), 1);
     ++m_revision;
     ++m_cursor;
 }
@@ -194,10 +235,13 @@ void GUI_TextEditWindow::OnKeyDown(int key)
     m_cursor = std::clamp(m_cursor, 0, static_cast<int>(m_text.size()));
     switch (key) {
     case KEY_BACK:
-        if (ReplaceSelection())
+        if (ReplaceSelection()) {
+            ForgetRefusals(); // the whole text erased
             return;
+        }
         if (m_cursor > 0) {
             m_text.erase(static_cast<size_t>(m_cursor - 1), 1);
+            MoveRefusals(static_cast<size_t>(m_cursor - 1), -1);
             ++m_revision;
             --m_cursor;
         }

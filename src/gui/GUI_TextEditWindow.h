@@ -55,7 +55,9 @@ public:
     void Propose(const std::string& text);
     // The characters typed since the text was last set that the field did
     // not take (each once, in the order first typed): an owner that saves
-    // under the name tells the player they were left out.
+    // under the name tells the player they were left out. A refusal goes
+    // when the text around it is erased: the character before the place it
+    // was typed at, the whole text, or a selection typed over.
     const std::string& GetRefusedChars() const { return m_refused; }
 
     bool IsEditing() const { return m_editing; }
@@ -82,6 +84,9 @@ public:
 private:
     void InsertChar(char c);
     void NoteRefused(char c);
+    // The text changed at `at`: one character in (+1) or out (-1).
+    void MoveRefusals(size_t at, int change);
+    void ForgetRefusals();
     // Drops a whole-text selection with its text; false when none was held.
     bool ReplaceSelection();
     // Works out the shown text and the caret's place when the text, the
@@ -107,6 +112,12 @@ private:
     GTimer m_caretTimer;
     std::string m_text;
     std::string m_refused;
+    // Each refused key and the cursor it was typed at.
+    struct Refusal {
+        char c;
+        size_t at;
+    };
+    std::vector<Refusal> m_refusals;
     int m_maxLength = 0;
     int m_cursor = 0;
     // Counts the changes of m_text, so the layout knows when it is stale.

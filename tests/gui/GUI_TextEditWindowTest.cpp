@@ -302,6 +302,52 @@ TEST_F(TextEditTest, TheCharactersRefusedAreRememberedUntilTheTextIsSet)
     EXPECT_EQ(field.GetRefusedChars(), "");
 }
 
+// A refusal goes with the text it was typed into: erasing the character
+// before its place, or the whole text, forgets it; what stands is told.
+TEST_F(TextEditTest, ARefusalIsForgottenWhenTheTextAroundItIsErased)
+{
+    const struct {
+        const char* typed;
+        std::vector<int> keys;
+        const char* then;
+        const char* text;
+        const char* refused;
+    } cases[] = {
+        {"ab/c", {}, "", "abc", "/"},
+        {"ab/c", {KEY_BACK}, "", "ab", "/"},                 // the character after it
+        {"ab/c", {KEY_BACK, KEY_BACK}, "", "a", ""},         // the one before it
+        {"ab/c", {KEY_BACK, KEY_BACK}, "bc", "abc", ""},     // and typed again
+        {"ab/c:", {KEY_BACK, KEY_BACK}, "", "a", ""},        // each by its place
+        {"a/b:c", {KEY_BACK}, "", "ab", "/:"},
+        {"a/b:c", {KEY_BACK, KEY_BACK}, "", "a", "/"},       // ':' went with its 'b'
+        {"/ab", {KEY_BACK}, "", "a", "/"},
+        {"/ab", {KEY_BACK, KEY_BACK}, "xy", "xy", ""},       // the whole text
+        {"ab/c", {KEY_LEFT, KEY_LEFT, KEY_BACK}, "", "bc", "/"},
+        {"ab/c", {KEY_LEFT, KEY_BACK}, "", "ac", ""},
+        {"ab/c", {KEY_LEFT, KEY_LEFT}, "x", "axbc", "/"},     // typed before it
+    };
+    for (const auto& c : cases) {
+        GUI_TextEditWindow field("", 40);
+        Type(field, c.typed);
+        for (int key : c.keys)
+            field.OnKeyDown(key);
+        Type(field, c.then);
+        EXPECT_EQ(field.GetText(), c.text) << c.typed << " then " << c.then;
+        EXPECT_EQ(field.GetRefusedChars(), c.refused) << c.typed << " then " << c.then;
+    }
+    // Over a proposed (selected) name: a refusal before the first key stays
+    // with the new text; Backspace erasing the selection forgets it.
+    GUI_TextEditWindow field("", 40);
+    field.Propose("old");
+    Type(field, "/ab");
+    EXPECT_EQ(field.GetRefusedChars(), "/");
+    field.Propose("old");
+    Type(field, "/");
+    Keys(field, {KEY_BACK});
+    Type(field, "ab");
+    EXPECT_EQ(field.GetRefusedChars(), "");
+}
+
 TEST_F(TextEditTest, EnterAndDestructionGiveTheKeyboardBack)
 {
     auto* field = new GUI_TextEditWindow("a", 10);
