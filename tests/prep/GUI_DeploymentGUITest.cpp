@@ -7,6 +7,8 @@
 #include "app/Game.h"
 #include "gui/GUI_Transition.h"
 #include "online/GUI_NewChallengeEntry.h"
+#include "online/SIM_Server.h"
+#include "engine/GHttpClient.h"
 #include "editors/GUI_ScenarioEditor.h"
 #include "engine/APP_UserFolders.h"
 #include "engine/D3DEngine.h"
@@ -362,10 +364,13 @@ TEST_F(DeploymentTest, SavedDeploymentsAreWrittenExactlyAndLoadBackAndNamesStayI
 
 // A deployment file that gives no fleet (random bytes, gone since it was
 // listed) says why on screen, in a message naming the file, as well as in
-// the log.
-TEST_F(DeploymentTest, ADeploymentThatGivesNoFleetSaysWhyOnScreen)
+// the log, and the fleet on the map stays as it was, still unsaved.
+TEST_F(DeploymentTest, ADeploymentThatGivesNoFleetSaysWhyOnScreenAndKeepsTheFleet)
 {
     GUI_DeploymentGUI& screen = Screen();
+    GUI_DeploymentIcon* placed = Place(frigate, 288, 384);
+    ASSERT_NE(placed, nullptr);
+    const SIM_DeployedShip* ship = placed->GetShip();
     const std::string noise = DeploymentFolder() + "/noise.txt";
     std::filesystem::create_directories(DeploymentFolder());
     ASSERT_TRUE(WriteFileAtomically(noise, std::string("\x89PNG\r\n\x1a\n\x01\x02\x03 no fleet", 20)));
@@ -380,11 +385,50 @@ TEST_F(DeploymentTest, ADeploymentThatGivesNoFleetSaysWhyOnScreen)
         EXPECT_EQ(GUI_Message::GetOpen()->GetText(), GetString("DEPLOYMENT_LOAD_FAILED") + std::string("\n") + c.told);
         GUI_WindowManager::GetInstance().CloseWindow(GUI_Message::GetOpen());
         EXPECT_LE(log.Lines(), 1) << log.Text();
+        ASSERT_EQ(screen.GetPlayerFleet()->GetShips().size(), 1u) << c.path;
+        EXPECT_EQ(screen.GetPlayerFleet()->GetShips().front().get(), ship);
+        ASSERT_EQ(GetDeploymentIcons().size(), 1u);
+        EXPECT_EQ(GetDeploymentIcons().front()->GetShip(), ship);
+        EXPECT_TRUE(GUI_DeploymentTools::GetInstance().fleetChanged);
     }
     // A deployment read whole opens nothing.
     screen.LoadDeploymentFile("data/sample deployment/scenario1.txt");
     EXPECT_EQ(GUI_Message::GetOpen(), nullptr);
     EXPECT_FALSE(screen.GetPlayerFleet()->GetShips().empty());
+}
+
+// Post, like every post button, wants a server to post to and an online
+// name to post as: grey without either, saying which is missing.
+TEST_F(DeploymentTest, PostWantsAServerAndAnOnlineName)
+{
+    GUI_DeploymentGUI& screen = Screen();
+    ASSERT_NE(Place(frigate, 288, 384), nullptr);
+    TempDir user;
+    SIM_Server& server = SIM_Server::GetInstance();
+    server.SetUserFolder(user.Path());
+    const std::string url = GetInternet().GetServerUrl();
+    const struct {
+        bool server, named, enabled;
+        const char* reason;
+    } cases[] = {{false, true, false, "ONLINE_NO_SERVER"},
+                 {true, false, false, "ONLINE_POST_NO_NAME"},
+                 {true, true, true, ""}};
+    for (const auto& c : cases) {
+        GetInternet().SetServerUrl(c.server ? "http://127.0.0.1:9" : "");
+        std::filesystem::remove_all(user.Path() + "/web");
+        if (c.named) {
+            ASSERT_TRUE(server.SaveUserName("Ann"));
+        }
+        screen.RefreshAfterFleetChange();
+        const GUI_ButtonText* post = screen.GetPostChallengeButton();
+        EXPECT_EQ(post->enabled, c.enabled) << c.reason;
+        // The reason's first line (a long one is wrapped).
+        const std::string reason = *c.reason ? GetString(c.reason) : "";
+        EXPECT_EQ(post->GetDisabledReason().empty(), reason.empty()) << c.reason;
+        EXPECT_EQ(reason.rfind(post->GetDisabledReason(), 0), 0u) << post->GetDisabledReason();
+    }
+    GetInternet().SetServerUrl(url);
+    server.SetUserFolder("");
 }
 
 // Load deployment replaces the fleet on the map: a changed one is asked
