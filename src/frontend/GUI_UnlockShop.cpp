@@ -420,6 +420,23 @@ void GUI_UnlockWindow::UnlockSelected()
         return;
     item.RefreshLocked();
     RefreshPoints();
+    // The bought item stays in view, now among the unlocked ones, and says so.
+    ShowItem(item);
+}
+
+void GUI_UnlockWindow::ShowItem(const SIM_Unlockable& item)
+{
+    const auto found = std::find_if(m_icons.begin(), m_icons.end(),
+                                    [&item](const GUI_UnlockIcon* icon) { return &icon->GetItem() == &item; });
+    if (found == m_icons.end())
+        return;
+    const int row = static_cast<int>(found - m_icons.begin()) / kIconsPerRow;
+    if (row > 0) {
+        m_scroll->position = std::min(row, m_scroll->maximum);
+        LayOutPage();
+    }
+    if (std::find(m_page.begin(), m_page.end(), *found) != m_page.end())
+        Select(*found);
 }
 
 void GUI_UnlockWindow::OnUnlock(std::intptr_t)

@@ -62,6 +62,8 @@ public:
     void Select(GUI_UnlockIcon* icon);
     // Spends the points on the selected item when there are enough.
     void UnlockSelected();
+    // Scrolls to the item's icon and selects it.
+    void ShowItem(const SIM_Unlockable& item);
     void RefreshPoints();
 
     int GetTab() const { return m_tab; }

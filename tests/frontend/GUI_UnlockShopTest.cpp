@@ -416,8 +416,15 @@ TEST_F(FreeUnlockShop, AnItemWithoutAPriceOrAtZeroUnlocksAndTheRacesHullsFollow)
     Click(*cruiser);
     EXPECT_FALSE(cruiser->IsRaceLocked());
     ASSERT_TRUE(window->GetUnlockButton()->enabled);
+    ASSERT_GT(window->GetIcons().size(), 1u) << "other hulls are for sale";
+    const SIM_Unlockable* bought = &cruiser->GetItem(); // the icons are made again
     Click(*window->GetUnlockButton());
     EXPECT_TRUE(scores.IsUnlocked("kor_cruiser"));
+    // The bought hull stays shown, among the unlocked ones, saying so.
+    ASSERT_NE(window->GetSelected(), nullptr);
+    EXPECT_EQ(&window->GetSelected()->GetItem(), bought);
+    EXPECT_NE(window->GetIcons().front()->GetItem().GetName(), "kor_cruiser") << "a locked hull comes first";
+    EXPECT_FALSE(window->GetUnlockButton()->visible) << "already unlocked";
     EXPECT_NE(UserFile("unl.dat").find("\nkor_cruiser\n"), std::string::npos) << UserFile("unl.dat");
     EXPECT_EQ(scores.GetPoints(), 7);
     EXPECT_EQ(UserFile("debug/errors.txt").find("Refused unlock"), std::string::npos) << UserFile("debug/errors.txt");
