@@ -10,6 +10,7 @@
 #include "gui/GUI_Interlace.h"
 #include "gui/GUI_PreloadedTextures.h"
 #include "gui/GUI_ScrollingWindow.h"
+#include "gui/GUI_TextEditWindow.h"
 #include "gui/GUI_WindowManager.h"
 
 #include <algorithm>
@@ -126,6 +127,15 @@ void GUI_Dialog::DrawClientText(GUI_Interlace& interlace, const std::string& tex
     lib.SetText(TEXT_ALIGN_LEFT, lib.GetWrappedText(text, clientRight - clientLeft - 20),
                 static_cast<float>(clientLeft) + 10.0f, static_cast<float>(clientTop), 0xFFFFFFFFu, 0.0f);
     lib.Render(-1);
+}
+
+void GUI_Dialog::Update()
+{
+    GUI_WindowManager& windows = GUI_WindowManager::GetInstance();
+    if (keyboardField && visible && keyboardField->visible && keyboardField->enabled && !keyboardField->IsEditing() &&
+        windows.GetTopModal() == this && !windows.IsQueuedForDelete(this))
+        keyboardField->BeginEditing();
+    GUI_WindowBase::Update();
 }
 
 void GUI_Dialog::Draw()

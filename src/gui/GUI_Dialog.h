@@ -8,6 +8,7 @@
 class GUI_CloseButton;
 class GUI_Interlace;
 class GUI_ScrollingWindow;
+class GUI_TextEditWindow;
 
 // Base of every dialog: a modal, framed window on a tiled background with a
 // title bar (its drag handle), an optional close button in the top-right
@@ -23,6 +24,8 @@ public:
     ~GUI_Dialog() override;
 
     void Draw() override;
+    // Gives the keyboard field the keyboard back (below), then as a window.
+    void Update() override;
     void Centre() override;
     void SetRect(float left, float top, float right, float bottom) override;
     bool IsModal() const override { return true; }
@@ -55,6 +58,11 @@ public:
     float bottomMargin = 16.0f;
     // Off when the subclass draws the buttons itself.
     bool drawButtons = true;
+    // The name field of a dialog that asks for one (a child): it has the
+    // keyboard whenever the dialog is on top, so typing goes on in it after
+    // a click on a button or a row of the dialog, and after any question or
+    // message over the dialog closes.
+    GUI_TextEditWindow* keyboardField = nullptr;
 
 protected:
     void DrawTitleBar();

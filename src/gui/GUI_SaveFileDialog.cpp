@@ -51,6 +51,9 @@ GUI_SaveFileDialog::GUI_SaveFileDialog(const std::string& folder, const std::str
     AddChild(m_textField);
     AddChildElement(m_textField);
     m_picker->SetLinkedTextField(m_textField);
+    // Typing goes on in the field after a click on Save or a file, the
+    // refusal's message or a No to the overwrite question.
+    keyboardField = m_textField;
 
     GUI_WindowManager::GetInstance().AddModal(this);
     g_saveDialog = this;
@@ -82,17 +85,6 @@ std::string GUI_SaveFileDialog::GetTargetPath() const
 {
     const std::string name = GetSafeName();
     return m_folder + (m_mapper ? m_mapper(name) : name) + m_extension;
-}
-
-void GUI_SaveFileDialog::Update()
-{
-    // The name field has the keyboard whenever the dialog is on top: after a
-    // click on Save or a file, the refusal's message or a No to the
-    // overwrite question, typing goes on in the field.
-    if (visible && m_textField && !m_textField->IsEditing() && GUI_WindowManager::GetInstance().GetTopModal() == this &&
-        !GUI_WindowManager::GetInstance().IsQueuedForDelete(this))
-        m_textField->BeginEditing();
-    GUI_Dialog::Update();
 }
 
 void GUI_SaveFileDialog::Draw()

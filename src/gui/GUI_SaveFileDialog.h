@@ -31,7 +31,6 @@ public:
     ~GUI_SaveFileDialog() override;
 
     void Draw() override;
-    void Update() override;
 
     // Save button and Enter action (argument = the dialog).
     static void OnSave(std::intptr_t dialog);

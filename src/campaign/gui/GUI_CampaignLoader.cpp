@@ -63,6 +63,8 @@ GUI_CampaignLoader::GUI_CampaignLoader() : GUI_Dialog(true)
     GUI_WindowManager::GetInstance().AddModal(this);
     // A proposed name, as the save dialogs offer one: typing replaces it.
     m_name->Propose("default");
+    // And typing goes on in it after the replace or delete question.
+    keyboardField = m_name;
 }
 
 GUI_CampaignLoader::~GUI_CampaignLoader()

@@ -37,6 +37,12 @@ protected:
     {
         return APP_UserFolders::GetInstance().Get(APP_UserFolders::CAMPAIGN_PROGRESS);
     }
+    // After a question over the loader closes, typing goes on in its name field.
+    static void ExpectNameFieldTyping(GUI_CampaignLoader& loader)
+    {
+        EXPECT_TRUE(loader.GetNameField()->IsEditing());
+        EXPECT_EQ(Game::GetInstance().GetMode()->keyboardFocus, loader.GetNameField());
+    }
     void TearDown() override
     {
         if (GUI_CampaignMap::Get())
@@ -91,6 +97,7 @@ TEST_F(CampaignLoader, CreatingStartsAtTurnZeroAndAnOldNameIsReplacedOnlyAfterAs
     ASSERT_NE(GUI_ConfirmDialog::GetOpen(), nullptr);
     Click(*GUI_ConfirmDialog::GetOpen()->GetNoButton());
     Frames(1);
+    ExpectNameFieldTyping(*loader);
     GIniFile config;
     ASSERT_TRUE(config.Load("config", (Root() + "/alpha/progress.txt").c_str()));
     EXPECT_EQ(config.GetInt("turn"), 7);
@@ -166,6 +173,7 @@ TEST_F(CampaignLoader, DeleteRemovesOnlyThatCampaignAndTheListScrollsByFiftyPixe
     ASSERT_NE(GUI_ConfirmDialog::GetOpen(), nullptr);
     Click(*GUI_ConfirmDialog::GetOpen()->GetYesButton());
     Frames(2);
+    ExpectNameFieldTyping(*loader);
     EXPECT_FALSE(FolderExists(Root() + "/c7"));
     EXPECT_NE(bank->FindCached("explosion_impact_frigate1.ogg", false), nullptr) << "a blast, not a click";
     EXPECT_TRUE(FolderExists(Root() + "/c6"));
