@@ -107,13 +107,33 @@ void GUI_SupplyLimitEditorStrip::Draw()
     m_slider->SetRect(static_cast<float>(f.left + 10), static_cast<float>(f.bottom - 12),
                       static_cast<float>(f.right - 100), static_cast<float>(f.bottom - 2));
     LibText& text = LibText::GetInstance();
-    text.SetFont("zekton16.dds", 16.0f);
+    text.SetFont("zekton16.dds", kFontSize);
     text.SetText(TEXT_ALIGN_CENTRE, m_modeText, static_cast<float>(box.left), static_cast<float>(box.top - 2),
                  0xFFFFFFFFu, static_cast<float>(box.Width()));
-    text.SetText(TEXT_ALIGN_LEFT, m_name, static_cast<float>(f.left + 10), static_cast<float>(top), 0xFFFFFFFFu, 0.0f);
     text.SetText(TEXT_ALIGN_RIGHT, m_valueText, static_cast<float>(f.right - 160), static_cast<float>(top), 0xFFFFFFFFu,
                  150.0f);
+    // The name keeps left of the value ("No limit" or the figure): drawn
+    // smaller before it is cut.
+    const int room = NameRoom();
+    if (room != m_nameRoom) {
+        m_nameRoom = room;
+        m_nameShown = m_name;
+        m_nameSize = text.FitLine(m_nameShown, room, kFontSize, kMinFontSize);
+    }
+    text.SetFont("zekton16.dds", m_nameSize);
+    text.SetText(TEXT_ALIGN_LEFT, m_nameShown, static_cast<float>(f.left + 10),
+                 static_cast<float>(top) + (kFontSize - m_nameSize) * 0.5f, 0xFFFFFFFFu, static_cast<float>(room));
+    text.SetFont("zekton16.dds", kFontSize);
     DrawChildren();
+}
+
+int GUI_SupplyLimitEditorStrip::NameRoom() const
+{
+    LibText& text = LibText::GetInstance();
+    text.SetFont("zekton16.dds", kFontSize);
+    // From the name's start to a gap before the value, drawn right-aligned
+    // to 10 pixels in from the frame's right edge.
+    return (right - 2 - 10 - text.GetTextWidth(m_valueText) - kNameGap) - (left + 4 + 10);
 }
 
 // ---- the editor ----------------------------------------------------------------

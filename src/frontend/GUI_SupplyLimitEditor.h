@@ -23,6 +23,11 @@ struct GUI_SupplyLimitRecord {
 // 0 to 100. A limit above 100 read from a file is kept until the slider moves.
 class GUI_SupplyLimitEditorStrip : public GUI_WindowBase {
 public:
+    static constexpr float kFontSize = 16.0f;
+    static constexpr float kMinFontSize = 12.0f;
+    // The least room between the module's name and its value.
+    static constexpr int kNameGap = 10;
+
     explicit GUI_SupplyLimitEditorStrip(GUI_SupplyLimitRecord& record);
 
     void Refresh();
@@ -32,12 +37,19 @@ public:
     GRect GetModeBox() const;
     GUI_OptionsSlider* GetSlider() const { return m_slider; }
     const std::string& GetValueText() const { return m_valueText; }
+    // The width the module's name may take beside its value now.
+    int NameRoom() const;
 
 private:
     void FollowSlider();
 
     GUI_SupplyLimitRecord& m_record;
     std::string m_name;
+    // The name as drawn (smaller, or cut, to keep off the value) and the
+    // room it was fitted to: fitted again when the value's width changes.
+    std::string m_nameShown;
+    float m_nameSize = kFontSize;
+    int m_nameRoom = -1;
     std::string m_valueText;
     std::string m_modeText;
     GUI_OptionsSlider* m_slider = nullptr;

@@ -8,7 +8,10 @@
 #include "editors/GUI_LightEditor.h"
 #include "editors/GUI_HullEditor.h"
 #include "editors/GUI_ScenarioEditor.h"
+#include "editors/GUI_EditorsSupplyList.h"
 #include "editors/GUI_ScenarioEditorWindow.h"
+#include "frontend/GUI_SupplyLimitEditor.h"
+#include "gui/GUI_ScrollingWindow.h"
 #include "frontend/GUI_MainMenu.h"
 #include "gui/GUI_ButtonText.h"
 #include "sim/SIM_ShipHull.h"
@@ -109,6 +112,20 @@ TEST_P(TextFitEditors, ScenarioEditor)
     Click(*window->GetLoadButton());
     RestMouse();
     ExpectFits("load scenario");
+    CloseModals();
+    // Every module's name in the supply limits, page by page, beside "No limit".
+    Click(*window->GetSupplyList()->GetEditButton());
+    GUI_SupplyLimitEditor* supplies = GUI_SupplyLimitEditor::GetOpen();
+    ASSERT_NE(supplies, nullptr);
+    GUI_ScrollingWindow* bar = supplies->GetScrollBar();
+    for (int page = 0; page <= bar->maximum; ++page) {
+        bar->position = page;
+        bar->changed = true;
+        Frames(1);
+        ASSERT_FALSE(supplies->GetStrips().empty());
+        RestMouse();
+        ExpectFits("supply limits, row " + std::to_string(page));
+    }
     CloseModals();
 }
 
