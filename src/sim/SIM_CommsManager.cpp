@@ -182,6 +182,15 @@ std::string SIM_CommsManager::NextText(int id)
     return text;
 }
 
+std::string SIM_CommsManager::WithCrewName(const std::string& line, const std::string& name)
+{
+    std::string text = line;
+    const std::string tag = kCrewNameTag;
+    for (size_t pos = text.find(tag); pos != std::string::npos; pos = text.find(tag, pos + name.size()))
+        text.replace(pos, tag.size(), name);
+    return text;
+}
+
 void SIM_CommsManager::ReplaceCrewName(std::string& text, SIM_Race* race)
 {
     const std::string tag = kCrewNameTag;

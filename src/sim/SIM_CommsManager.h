@@ -83,6 +83,8 @@ public:
     // A ship is going away: its queued lines go with it.
     void ForgetShip(const SIM_Ship* ship);
 
+    // A line as a crew member of that name says it.
+    static std::string WithCrewName(const std::string& line, const std::string& name);
     static const char* GetIdName(int id);
     static int FindId(const std::string& name);
 

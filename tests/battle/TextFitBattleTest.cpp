@@ -7,6 +7,7 @@
 #include "battle/BattleLauncher.h"
 #include "battle/GUI_BattleGUI.h"
 #include "battle/hud/BattleHud.h"
+#include "battle/hud/GUI_Comms.h"
 #include "battle/hud/GUI_BattleModuleStats.h"
 #include "battle/hud/GUI_LeaveBattle.h"
 #include "battle/hud/GUI_PostMortem.h"
@@ -22,6 +23,9 @@
 #include "gui/GUI_ConfirmDialog.h"
 #include "prep/GUI_RandomShipName.h"
 #include "sim/SIM_Battle.h"
+#include "sim/SIM_CommsManager.h"
+#include "sim/SIM_Race.h"
+#include "engine/LibText.h"
 #include "sim/SIM_DeployedFleet.h"
 #include "sim/SIM_Fleet.h"
 #include "sim/SIM_Scenario.h"
@@ -96,6 +100,39 @@ protected:
         return nullptr;
     }
 
+    // Every line the crew may say, with the race's widest crew name, spoken
+    // by a ship named as long as a player may name it: three at a time (the
+    // radio shows the two before the current one), each whole.
+    void ExpectBattleMessagesFit()
+    {
+        GUI_Comms* comms = GUI_Comms::GetOpen();
+        ASSERT_NE(comms, nullptr);
+        SIM_Ship* speaker = FightingShip();
+        ASSERT_NE(speaker, nullptr);
+        const SIM_Race* race = SIM_Battle::GetInstance().GetPlayerRace();
+        ASSERT_NE(race, nullptr);
+        LibText& text = LibText::GetInstance();
+        text.SetFont("zekton16.dds", GUI_Comms::kFontSize);
+        std::string crew;
+        for (const std::string& name : race->GetCrew())
+            if (text.GetTextWidth(name) > text.GetTextWidth(crew))
+                crew = name;
+        const SIM_CommsManager& radio = SIM_CommsManager::GetInstance();
+        std::vector<std::string> lines = radio.GetGenericPool();
+        for (int id = 0; id < SIM_CommsManager::COM_COUNT; ++id)
+            lines.insert(lines.end(), radio.GetPool(id).begin(), radio.GetPool(id).end());
+        ASSERT_GE(lines.size(), 40u);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string line = SIM_CommsManager::WithCrewName(lines[i], crew);
+            comms->Show(line, speaker);
+            comms->Advance(GUI_Comms::kMsPerCharacter * static_cast<float>(line.size() + 1));
+            if (i % 3 == 2 || i + 1 == lines.size()) {
+                RestMouse();
+                ExpectFits("battle messages, up to " + line);
+            }
+        }
+    }
+
     // The text was laid out, whole, in the frame checked last.
     bool Shown(const std::string& text) const
     {
@@ -119,6 +156,7 @@ TEST_P(TextFitBattle, InstrumentsResultAndStatistics)
     RestMouse();
     ExpectFits("battle");
     ExpectShows(Longest(), "battle");
+    ExpectBattleMessagesFit();
 
     PressKey(SDL_SCANCODE_P);
     SIM_Ship* ship = FightingShip();

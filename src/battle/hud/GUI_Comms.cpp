@@ -11,9 +11,11 @@
 #include "sim/SIM_BattleClock.h"
 #include "sim/SIM_CommsManager.h"
 #include "sim/SIM_Fleet.h"
+#include "sim/SIM_Race.h"
 #include "sim/SIM_Ship.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 constexpr uint32_t kBoxFill = 0x20FFFFFFu;
@@ -32,10 +34,33 @@ bool Inside(const GRect& r, float x, float y)
 }
 } // namespace
 
-int GUI_Comms::NameColumnWidth(int widestName, int innerWidth)
+int GUI_Comms::NameColumnWidth(int widestName, int innerWidth, int messageRoom)
 {
-    const int leavingTheMessageItsRoom = innerWidth - kTextGap - 4 - kMessageRoom;
+    const int leavingTheMessageItsRoom = innerWidth - kTextGap - 4 - messageRoom;
     return std::max(kNameWidth, std::min({widestName, innerWidth * 2 / 5, leavingTheMessageItsRoom}));
+}
+
+int GUI_Comms::WidestLine(const SIM_Race* race)
+{
+    LibText& text = LibText::GetInstance();
+    if (!text.FindFont("zekton16.dds"))
+        return 0;
+    text.SetFont("zekton16.dds", kFontSize);
+    std::vector<std::string> crew = race ? race->GetCrew() : std::vector<std::string>();
+    if (crew.empty())
+        crew.emplace_back();
+    const SIM_CommsManager& comms = SIM_CommsManager::GetInstance();
+    std::vector<const std::vector<std::string>*> pools{&comms.GetGenericPool()};
+    for (int id = 0; id < SIM_CommsManager::COM_COUNT; ++id)
+        pools.push_back(&comms.GetPool(id));
+    const std::vector<std::string> fallback{SIM_CommsManager::kFallbackLine};
+    pools.push_back(&fallback);
+    int widest = 0;
+    for (const std::vector<std::string>* pool : pools)
+        for (const std::string& line : *pool)
+            for (const std::string& name : crew)
+                widest = std::max(widest, text.GetTextWidth(SIM_CommsManager::WithCrewName(line, name)));
+    return widest;
 }
 
 void GUI_Comms::WidenFor(const SIM_Ship* ship)
@@ -44,7 +69,7 @@ void GUI_Comms::WidenFor(const SIM_Ship* ship)
     if (!ship || !text.FindFont("zekton16.dds"))
         return;
     text.SetFont("zekton16.dds", kFontSize);
-    const int wanted = NameColumnWidth(text.GetTextWidth(ship->name), m_inner.right - m_inner.left);
+    const int wanted = NameColumnWidth(text.GetTextWidth(ship->name), m_inner.right - m_inner.left, m_messageRoom);
     if (wanted > m_nameWidth) {
         m_nameWidth = wanted;
         PlaceBoxes();
@@ -90,9 +115,11 @@ GUI_Comms::GUI_Comms(int screenWidth, bool survival)
     SetRect(static_cast<float>(l), 0.0f, static_cast<float>(l + w), static_cast<float>(kHeight));
     GUI_WindowManager::GetInstance().AddWindow(this);
     m_inner = GRect{left + 4, top + 4, right - 4, bottom - 4};
+    const SIM_Battle& battle = SIM_Battle::GetInstance();
+    // Every line the crew may say keeps its room, measured once.
+    m_messageRoom = std::min(WidestLine(battle.GetPlayerRace()), static_cast<int>(kMessageRoom));
     // The names of the ships on the field set the name column; a ship that
     // joins later with a longer one widens it when it first speaks.
-    const SIM_Battle& battle = SIM_Battle::GetInstance();
     for (const SIM_Fleet* fleet : {battle.GetPlayerFleet(), battle.GetEnemyFleet()})
         if (fleet)
             for (const SIM_Ship* ship : fleet->GetAllShips())
@@ -113,20 +140,32 @@ void GUI_Comms::Advance(float battleMs)
             SIM_CommsManager& comms = SIM_CommsManager::GetInstance();
             if (!comms.GetQueue().empty()) {
                 SIM_CommsManager::Message message = comms.PopMessage();
-                m_current.text = std::move(message.text);
-                m_current.ship = GWatch<SIM_Ship>(message.sender);
-                WidenFor(m_current.ship.Get());
-                m_hasCurrent = true;
-                m_typed = 0;
+                Show(std::move(message.text), message.sender);
             }
         } else if (m_typed > static_cast<int>(m_current.text.size()) && m_typed > kMinCharacters) {
-            m_history.push_front(std::move(m_current));
-            if (m_history.size() > kHistory)
-                m_history.pop_back();
-            m_current = Line();
-            m_hasCurrent = false;
+            MoveUp();
         }
     }
+}
+
+void GUI_Comms::MoveUp()
+{
+    m_history.push_front(std::move(m_current));
+    if (m_history.size() > kHistory)
+        m_history.pop_back();
+    m_current = Line();
+    m_hasCurrent = false;
+}
+
+void GUI_Comms::Show(std::string text, SIM_Ship* ship)
+{
+    if (m_hasCurrent)
+        MoveUp();
+    m_current.text = std::move(text);
+    m_current.ship = GWatch<SIM_Ship>(ship);
+    WidenFor(m_current.ship.Get());
+    m_hasCurrent = true;
+    m_typed = 0;
 }
 
 void GUI_Comms::Speak(const Line& line) const
@@ -194,25 +233,31 @@ void GUI_Comms::Draw()
     auto fit = [&](Line& line) {
         if (line.shownRoom != lineWidth) {
             line.shownRoom = lineWidth;
-            line.shown = text.GetTextWidth(line.text) > lineWidth ? text.FitText(line.text, lineWidth, 1) : line.text;
+            line.shown = line.text;
+            line.shownSize = text.FitLine(line.shown, lineWidth, kFontSize, kMinFontSize);
         }
+        text.SetFont("zekton16.dds", line.shownSize);
     };
+    // A line drawn smaller keeps the middle of its row.
+    auto rowY = [](const Line& line, int y) { return static_cast<float>(y) + (kFontSize - line.shownSize) * 0.5f; };
     int y = m_inner.bottom - 38;
     for (Line& line : m_history) {
         if (y <= m_inner.top - 4)
             break;
+        text.SetFont("zekton16.dds", kFontSize);
         DrawName(line.ship.Get(), il, static_cast<float>(y));
         fit(line);
-        text.SetText(TEXT_ALIGN_LEFT, line.shown, il + static_cast<float>(textOffset), static_cast<float>(y),
-                     0xFFFFFFFFu, static_cast<float>(lineWidth));
+        text.SetText(TEXT_ALIGN_LEFT, line.shown, il + static_cast<float>(textOffset), rowY(line, y), 0xFFFFFFFFu,
+                     static_cast<float>(lineWidth));
         y -= kLineStep;
     }
     if (m_hasCurrent) {
-        const auto cy = static_cast<float>(m_inner.bottom - 22);
-        DrawName(m_current.ship.Get(), il, cy);
+        const int cy = m_inner.bottom - 22;
+        text.SetFont("zekton16.dds", kFontSize);
+        DrawName(m_current.ship.Get(), il, static_cast<float>(cy));
         fit(m_current);
         m_shown.assign(m_current.shown, 0, std::min(m_current.shown.size(), static_cast<size_t>(m_typed)));
-        text.SetText(TEXT_ALIGN_LEFT, m_shown, il + static_cast<float>(textOffset), cy, 0xFFFFFFFFu,
+        text.SetText(TEXT_ALIGN_LEFT, m_shown, il + static_cast<float>(textOffset), rowY(m_current, cy), 0xFFFFFFFFu,
                      static_cast<float>(lineWidth));
     }
     text.Render(-1);

@@ -9,6 +9,7 @@
 #include "gui/GUI_Interlace.h"
 #include "gui/GUI_WindowBase.h"
 
+class SIM_Race;
 class SIM_Ship;
 
 // The crew's radio at the top centre: one message at a time typed out at
@@ -26,12 +27,15 @@ public:
     // The speaker's name column, from the inner left edge: at least this
     // wide, and as wide as the longest speaker's name needs up to two fifths of
     // the strip (its click box is 6 wider, the message starts 10 past it),
-    // but never so wide that the message has less than kMessageRoom: a
-    // longer name is cut, the crew's lines are not.
+    // but never so wide that a message has less room than the widest line
+    // the crew may say, or kMessageRoom when that is wider: a longer name is
+    // cut, the crew's lines are not.
     static constexpr int kNameWidth = 90;
     // As much as a message has beside the sample fleets' longest ship name
-    // on a 1024-wide screen: most of the crew's lines fit it whole.
+    // on a 1024-wide screen. A line wider than its room is drawn smaller,
+    // down to kMinFontSize, before it is cut.
     static constexpr int kMessageRoom = 430;
+    static constexpr float kMinFontSize = 12.0f;
 
     // A speaker freed since (the battle cleared) reads as none.
     struct Line {
@@ -41,11 +45,17 @@ public:
         // the width it was fitted to: fitted again only when that changes.
         std::string shown;
         int shownRoom = -1;
+        float shownSize = kFontSize;
     };
 
     // The name column's width for the widest name (in pixels at the panel's
-    // size) on a strip whose inner part is that wide.
-    static int NameColumnWidth(int widestName, int innerWidth);
+    // size) on a strip whose inner part is that wide, leaving a message
+    // messageRoom pixels where the strip has them.
+    static int NameColumnWidth(int widestName, int innerWidth, int messageRoom);
+    // The width of the widest line the comms may say (every line of the
+    // comms file, each with the race's widest crew name), in the panel's
+    // font; 0 without the font.
+    static int WidestLine(const SIM_Race* race);
 
     // Opens one only while the battle's comms are on.
     static void Open(bool commsOn, int screenWidth, bool survival);
@@ -57,6 +67,9 @@ public:
     void Draw() override;
     // The typing step with this frame's battle milliseconds.
     void Advance(float battleMs);
+    // A line becomes the current one, typed from its start (the line before
+    // it, if any, moves up).
+    void Show(std::string text, SIM_Ship* ship);
 
     bool HasCurrent() const { return m_hasCurrent; }
     const Line& GetCurrent() const { return m_current; }
@@ -68,9 +81,12 @@ public:
     const GRect& GetHistoryBox(int k) const { return m_historyBoxes[k == 1 ? 1 : 0]; }
     const GRect& GetInner() const { return m_inner; }
     int GetNameWidth() const { return m_nameWidth; }
+    int GetMessageRoom() const { return m_messageRoom; }
 
 private:
     void Speak(const Line& line) const;
+    // The current line moves to the top of the history.
+    void MoveUp();
     void DrawBox(const GRect& box) const;
     // The name column as wide as the name needs (up to its limit), the
     // boxes with it.
@@ -91,5 +107,6 @@ private:
     GRect m_historyBoxes[2]{};
     GRect m_currentBox{};
     int m_nameWidth = kNameWidth;
+    int m_messageRoom = 0;
     std::string m_shown;
 };

@@ -121,18 +121,19 @@ TEST_F(CommsAndLeaveTest, TheNameColumnIsAsWideAsTheLongestSpeakersNameUpToTwoFi
 {
     // At least the 90 pixels of old, at most two fifths of the strip (so
     // that the sample fleets' names fit whole on a 1024-wide screen)...
-    EXPECT_EQ(GUI_Comms::NameColumnWidth(40, 800), GUI_Comms::kNameWidth);
-    EXPECT_EQ(GUI_Comms::NameColumnWidth(GUI_Comms::kNameWidth + 1, 800), GUI_Comms::kNameWidth + 1);
-    EXPECT_EQ(GUI_Comms::NameColumnWidth(320, 800), 320);
-    EXPECT_EQ(GUI_Comms::NameColumnWidth(321, 800), 320);
+    constexpr int kRoom = 430; // the widest line, say
+    EXPECT_EQ(GUI_Comms::NameColumnWidth(40, 800, kRoom), GUI_Comms::kNameWidth);
+    EXPECT_EQ(GUI_Comms::NameColumnWidth(GUI_Comms::kNameWidth + 1, 800, kRoom), GUI_Comms::kNameWidth + 1);
+    EXPECT_EQ(GUI_Comms::NameColumnWidth(320, 800, kRoom), 320);
+    EXPECT_EQ(GUI_Comms::NameColumnWidth(321, 800, kRoom), 320);
     // ...and never so wide that a message has less than its room (the
     // survival strip of a 1024-wide screen is 616 inside): a longer name
     // is cut, not the crew's line.
-    const int room = 616 - 14 - GUI_Comms::kMessageRoom;
+    const int room = 616 - 14 - kRoom;
     ASSERT_LT(room, 616 * 2 / 5);
-    EXPECT_EQ(GUI_Comms::NameColumnWidth(room, 616), room);
-    EXPECT_EQ(GUI_Comms::NameColumnWidth(room + 1, 616), room);
-    EXPECT_EQ(GUI_Comms::NameColumnWidth(1000, 400), GUI_Comms::kNameWidth) << "a strip too narrow for both";
+    EXPECT_EQ(GUI_Comms::NameColumnWidth(room, 616, kRoom), room);
+    EXPECT_EQ(GUI_Comms::NameColumnWidth(room + 1, 616, kRoom), room);
+    EXPECT_EQ(GUI_Comms::NameColumnWidth(1000, 400, kRoom), GUI_Comms::kNameWidth) << "a strip too narrow for both";
 
     // On screen: a ship named as the sample fleets name theirs widens the
     // column; its name is drawn whole inside it and the boxes follow it.
