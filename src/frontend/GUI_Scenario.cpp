@@ -45,7 +45,8 @@ GUI_Scenario::GUI_Scenario(SIM_Scenario* scenario)
     m_typeIcon.SetTexture(survival ? "scenario_survival.dds" : "scenario_skirmish.dds");
     m_typeTooltip = new GUI_Tooltip(GetString(survival ? "SCENARIO_TYPE_SURVIVAL" : "SCENARIO_TYPE_SKIRMISH"),
                                     GUI_ButtonBase::kTooltipDelay);
-    m_tooltip = new GUI_Tooltip(m_available ? std::string(GetString("SCENARIO_UNLOCKED_TOOLTIP")) : LockedText(*scenario), 30);
+    m_tooltip =
+        new GUI_Tooltip(m_available ? std::string(GetString("SCENARIO_UNLOCKED_TOOLTIP")) : LockedText(*scenario), 30);
     raisesOnClick = false;
 }
 

@@ -81,7 +81,6 @@ public:
     const GRect& GetHistoryBox(int k) const { return m_historyBoxes[k == 1 ? 1 : 0]; }
     const GRect& GetInner() const { return m_inner; }
     int GetNameWidth() const { return m_nameWidth; }
-    int GetMessageRoom() const { return m_messageRoom; }
 
 private:
     void Speak(const Line& line) const;
