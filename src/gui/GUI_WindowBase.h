@@ -123,6 +123,12 @@ public:
     // menus do; a dialog that is part of its screen, or whose closing must
     // be a choice, turns it off and says why.
     bool closesOnEscape = false;
+    // Opened by its screen on its own, not by the player's act (a planet's
+    // window as the map's zoom onto it ends): it joins the window manager's
+    // order behind every window Escape closes that is already open, so it
+    // never takes the first Escape from a window the player (or the
+    // remembered screen) put in front of it. A click raises it as usual.
+    bool opensBehind = false;
 
 protected:
     // The child at (l, t, r, b), drawn, updated and clicked with this window.
