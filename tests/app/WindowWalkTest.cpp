@@ -1372,8 +1372,11 @@ protected:
                 continue; // what the window itself has there, or what stands in front of it, answers
             window->MoveTo(static_cast<float>(p.x - kCorner), static_cast<float>(p.y - kCorner));
             const Shot rest = RestReading(p.area);
-            if (!Inside(*window, p.x, p.y) || !Listed(window))
-                continue; // the window keeps its own place
+            // The window keeps its own place, or its corner would take it
+            // past the screen's edge (it is kept on the screen).
+            if (!Inside(*window, p.x, p.y) || !Listed(window) || window->left != p.x - kCorner ||
+                window->top != p.y - kCorner)
+                continue;
             bool inFront = false; // a window in front of this one (a dialog over a plain window) answers there
             for (const GUI_WindowBase* w : manager.GetTopLevelWindows())
                 inFront = inFront || (w != window && w->visible && manager.FrontRank(w) > rank && Inside(*w, p.x, p.y));
