@@ -124,10 +124,11 @@ public:
     // be a choice, turns it off and says why.
     bool closesOnEscape = false;
     // Opened by its screen on its own, not by the player's act (a planet's
-    // window as the map's zoom onto it ends): it joins the window manager's
-    // order behind every window Escape closes that is already open, so it
-    // never takes the first Escape from a window the player (or the
-    // remembered screen) put in front of it. A click raises it as usual.
+    // window as the map's zoom onto it ends): a plain window that joins the
+    // window manager's order behind the open dialogs Escape closes, which
+    // are drawn in front of it, so it never takes the first Escape from a
+    // dialog the player (or the remembered screen) opened before it. A
+    // click raises it as usual.
     bool opensBehind = false;
 
 protected:

@@ -67,8 +67,8 @@ void GUI_WindowManager::AddWindow(GUI_WindowBase* window)
     EraseAll(m_topLevel, window);
     auto at = m_topLevel.end();
     if (window->opensBehind)
-        at = std::find_if(m_topLevel.begin(), m_topLevel.end(), [this](const GUI_WindowBase* w) {
-            return w->closesOnEscape && !IsQueuedForDelete(w);
+        at = std::find_if(m_topLevel.begin(), m_topLevel.end(), [this, window](const GUI_WindowBase* w) {
+            return w->closesOnEscape && !IsQueuedForDelete(w) && w->IsModal() && !window->IsModal();
         });
     m_topLevel.insert(at, window);
     window->m_inTopLevelList = true;

@@ -1091,30 +1091,35 @@ TEST_F(WindowManagerTest, EveryListedWindowIsKeptOnTheScreen)
     manager.RemoveWindow(&dragged);
 }
 
-// A window that opens on its own (a planet's window as a zoom ends) joins
-// behind the windows Escape closes that are open already: the first Escape
-// takes the window in front of it, wherever the two stand.
+// A plain window that opens on its own (a planet's window as a zoom ends)
+// joins behind the open dialogs Escape closes, drawn in front of it: the
+// first Escape takes the dialog, wherever the two stand; a plain window
+// open before it stays behind it.
 TEST_F(WindowManagerTest, AWindowOpeningBehindLeavesTheFirstEscapeToTheWindowsOpenBeforeIt)
 {
     GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
     TestWindow map("map", 0, 0, 1024, 768);
     map.Register();
+    TestWindow list("list", 0, 500, 200, 700);
+    list.closesOnEscape = true;
+    list.Register();
     auto* fleet = (new TestWindow("fleet", 100, 100, 400, 300, true))->Register();
     manager.RemoveModal(fleet);
     auto* planet = new TestWindow("planet", 674, 200, 1024, 500);
     planet->closesOnEscape = true;
     planet->opensBehind = true;
     planet->Register();
-    EXPECT_EQ((std::vector<GUI_WindowBase*>{&map, planet, fleet}), manager.GetTopLevelWindows());
+    EXPECT_EQ((std::vector<GUI_WindowBase*>{&map, &list, planet, fleet}), manager.GetTopLevelWindows());
     EXPECT_EQ(fleet, manager.GetTopClosable());
     g_events.clear();
     EXPECT_TRUE(manager.CloseTopModal());
     EXPECT_EQ((std::vector<std::string>{"deleted fleet"}), g_events);
     EXPECT_EQ(planet, manager.GetTopClosable());
-    // With nothing that Escape closes open, it opens in front as any window.
+    // With no dialog open, it opens in front as any window.
     manager.RemoveWindow(planet);
     planet->Register();
     EXPECT_EQ(planet, manager.GetTopLevelWindows().back());
     EXPECT_TRUE(manager.CloseTopModal());
+    manager.RemoveWindow(&list);
     manager.RemoveWindow(&map);
 }
