@@ -123,6 +123,13 @@ public:
     // menus do; a dialog that is part of its screen, or whose closing must
     // be a choice, turns it off and says why.
     bool closesOnEscape = false;
+    // Opened by its screen on its own, not by the player's act (a planet's
+    // window as the map's zoom onto it ends): a plain window that joins the
+    // window manager's order behind the open dialogs Escape closes, which
+    // are drawn in front of it, so it never takes the first Escape from a
+    // dialog the player (or the remembered screen) opened before it. A
+    // click raises it as usual.
+    bool opensBehind = false;
 
 protected:
     // The child at (l, t, r, b), drawn, updated and clicked with this window.

@@ -65,7 +65,12 @@ void GUI_WindowManager::AddWindow(GUI_WindowBase* window)
     if (!IsListed(m_topLevel, window))
         ++m_changes;
     EraseAll(m_topLevel, window);
-    m_topLevel.push_back(window);
+    auto at = m_topLevel.end();
+    if (window->opensBehind)
+        at = std::find_if(m_topLevel.begin(), m_topLevel.end(), [this, window](const GUI_WindowBase* w) {
+            return w->closesOnEscape && !IsQueuedForDelete(w) && w->IsModal() && !window->IsModal();
+        });
+    m_topLevel.insert(at, window);
     window->m_inTopLevelList = true;
     LiftCompanions(window);
     Renumber();
@@ -487,10 +492,40 @@ void GUI_WindowManager::PlaceNotices()
     }
 }
 
+GRect GUI_WindowManager::OnScreen(const GRect& window, int screenW, int screenH)
+{
+    const int w = window.right - window.left, h = window.bottom - window.top;
+    const int x = std::max(0, std::min(window.left, screenW - w));
+    const int y = std::max(0, std::min(window.top, screenH - h));
+    return GRect{x, y, x + w, y + h};
+}
+
+void GUI_WindowManager::KeepWindowsOnScreen()
+{
+    const D3DEngine& engine = D3DEngine::GetInstance();
+    const int w = engine.GetScreenWidth(), h = engine.GetScreenHeight();
+    if (w <= 0 || h <= 0)
+        return;
+    const auto keep = [&](GUI_WindowBase* window) {
+        if (!window->visible || window->MovesWithItsView() || window->FloatsOverScreen())
+            return;
+        const GRect now{window->left, window->top, window->right, window->bottom};
+        const GRect kept = OnScreen(now, w, h);
+        if (kept.left != now.left || kept.top != now.top)
+            window->MoveTo(static_cast<float>(kept.left), static_cast<float>(kept.top));
+    };
+    for (GUI_WindowBase* window : m_topLevel)
+        keep(window);
+    for (GUI_WindowBase* window : m_modal)
+        if (!window->m_inTopLevelList)
+            keep(window);
+}
+
 void GUI_WindowManager::UpdateWindows()
 {
     FollowSubjects();
     PlaceNotices();
+    KeepWindowsOnScreen();
     {
         BusyScope busy(*this);
         ClearMouseOver();
@@ -526,6 +561,7 @@ void GUI_WindowManager::DrawWindows()
 {
     FollowSubjects();
     PlaceNotices();
+    KeepWindowsOnScreen();
     BusyScope busy(*this);
     Renumber();
     const GUI_WindowBase* dragged = GUI_Cursor::GetInstance().GetDraggedWindow();

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/GRect.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -84,6 +86,15 @@ public:
     // wish change; updates and draws start with it.
     void PlaceNotices();
     static constexpr int kNoticeGap = 6;
+    // Every listed window lies on the screen: one reaching past an edge
+    // (opened, grown, dragged or remembered there) is moved back in, the
+    // least distance; one larger than the screen keeps its top-left corner
+    // (title and close button) on it. Not what moves with a view of the
+    // world (a planet) nor a notice (PlaceNotices places those). Updates and
+    // draws start with it.
+    void KeepWindowsOnScreen();
+    // Where a window of that rectangle goes on a screen of that size.
+    static GRect OnScreen(const GRect& window, int screenW, int screenH);
     bool DispatchClick();
     bool DispatchRightClick();
     void DispatchWheelUp();

@@ -20,6 +20,7 @@
 // - a window that holds the input, opened over a lesson, takes the first
 //   Escape: it leaves the screen and the lesson stays drawn; the second
 //   Escape puts the lesson away.
+// - a window lies whole on the screen;
 // - a modal window is seen whole: nothing of a plain window or of a screen's
 //   bar is drawn over it (it looks the same drawn last of all), only what
 //   stands in front of it by the rule (a modal window opened after it).
@@ -1333,6 +1334,10 @@ protected:
         ++m_windows;
         std::cout << name << (window->IsInModalList() ? " (holds the input)" : "") << std::endl;
         GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+        // Whole on the screen: its title, close button and lowest buttons too.
+        EXPECT_TRUE(window->left >= 0 && window->top >= 0 && window->right <= Width() && window->bottom <= Height())
+            << name << " reaches past the screen: (" << window->left << "," << window->top << ")-(" << window->right
+            << "," << window->bottom << ")";
         if (window->IsModal() || window->IsInModalList())
             CheckSeenWhole(*window, name);
         // Held input: nothing beneath answers, wherever the pointer is (a
@@ -1367,8 +1372,11 @@ protected:
                 continue; // what the window itself has there, or what stands in front of it, answers
             window->MoveTo(static_cast<float>(p.x - kCorner), static_cast<float>(p.y - kCorner));
             const Shot rest = RestReading(p.area);
-            if (!Inside(*window, p.x, p.y) || !Listed(window))
-                continue; // the window keeps its own place
+            // The window keeps its own place, or its corner would take it
+            // past the screen's edge (it is kept on the screen).
+            if (!Inside(*window, p.x, p.y) || !Listed(window) || window->left != p.x - kCorner ||
+                window->top != p.y - kCorner)
+                continue;
             bool inFront = false; // a window in front of this one (a dialog over a plain window) answers there
             for (const GUI_WindowBase* w : manager.GetTopLevelWindows())
                 inFront = inFront || (w != window && w->visible && manager.FrontRank(w) > rank && Inside(*w, p.x, p.y));

@@ -1037,3 +1037,89 @@ TEST_F(WindowManagerTest, AWindowIsToldOnceOfTheChangesBeforeItActsAgain)
     EXPECT_EQ(g_events, (std::vector<std::string>{"gone rows", "deleted rows", "draw other"}));
     manager.CloseWindow(other);
 }
+
+// Every listed window lies on the screen, whatever put it past an edge: it
+// is moved back the least distance, its panes with it; one larger than the
+// screen keeps its top-left corner (title, close button) on it.
+TEST_F(WindowManagerTest, EveryListedWindowIsKeptOnTheScreen)
+{
+    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    struct Case {
+        const char* what;
+        GRect at;
+        int left, top;
+    } cases[] = {
+        {"inside", {100, 100, 300, 250}, 100, 100},
+        {"edge to edge", {824, 618, 1024, 768}, 824, 618},
+        {"one past the right", {825, 100, 1025, 250}, 824, 100},
+        {"past the bottom left", {-50, 700, 150, 850}, 0, 618},
+        {"taller than the screen", {100, -30, 400, 870}, 100, 0},
+        {"wider and above", {-10, -10, 1100, 100}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TestWindow window(c.what, c.at.left, c.at.top, c.at.right, c.at.bottom);
+        window.Register();
+        GUI_BaseElement pane;
+        pane.SetRect(static_cast<float>(c.at.left + 10), static_cast<float>(c.at.top + 20),
+                     static_cast<float>(c.at.left + 60), static_cast<float>(c.at.top + 40));
+        window.AddChildElement(&pane);
+        manager.UpdateWindows();
+        EXPECT_EQ(window.left, c.left) << c.what;
+        EXPECT_EQ(window.top, c.top) << c.what;
+        EXPECT_EQ(window.width, c.at.right - c.at.left) << c.what;
+        EXPECT_EQ(window.height, c.at.bottom - c.at.top) << c.what;
+        EXPECT_EQ(pane.left, c.left + 10) << c.what;
+        EXPECT_EQ(pane.top, c.top + 20) << c.what;
+        window.RemoveChildElement(&pane);
+        manager.RemoveWindow(&window);
+    }
+
+    // Dragged past the edge, it is drawn at the edge.
+    TestWindow dragged("dragged", 100, 100, 300, 250);
+    dragged.draggable = true;
+    dragged.Register();
+    MoveMouse(150, 110);
+    CInput::GetInstance().HandleMouseMessage(MouseMessage::LeftDown);
+    manager.UpdateWindows();
+    MoveMouse(1010, 110);
+    manager.UpdateWindows();
+    manager.DrawWindows();
+    EXPECT_EQ(dragged.right, 1024);
+    CInput::GetInstance().HandleMouseMessage(MouseMessage::LeftUp);
+    manager.UpdateWindows();
+    EXPECT_EQ(dragged.right, 1024);
+    manager.RemoveWindow(&dragged);
+}
+
+// A plain window that opens on its own (a planet's window as a zoom ends)
+// joins behind the open dialogs Escape closes, drawn in front of it: the
+// first Escape takes the dialog, wherever the two stand; a plain window
+// open before it stays behind it.
+TEST_F(WindowManagerTest, AWindowOpeningBehindLeavesTheFirstEscapeToTheWindowsOpenBeforeIt)
+{
+    GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
+    TestWindow map("map", 0, 0, 1024, 768);
+    map.Register();
+    TestWindow list("list", 0, 500, 200, 700);
+    list.closesOnEscape = true;
+    list.Register();
+    auto* fleet = (new TestWindow("fleet", 100, 100, 400, 300, true))->Register();
+    manager.RemoveModal(fleet);
+    auto* planet = new TestWindow("planet", 674, 200, 1024, 500);
+    planet->closesOnEscape = true;
+    planet->opensBehind = true;
+    planet->Register();
+    EXPECT_EQ((std::vector<GUI_WindowBase*>{&map, &list, planet, fleet}), manager.GetTopLevelWindows());
+    EXPECT_EQ(fleet, manager.GetTopClosable());
+    g_events.clear();
+    EXPECT_TRUE(manager.CloseTopModal());
+    EXPECT_EQ((std::vector<std::string>{"deleted fleet"}), g_events);
+    EXPECT_EQ(planet, manager.GetTopClosable());
+    // With no dialog open, it opens in front as any window.
+    manager.RemoveWindow(planet);
+    planet->Register();
+    EXPECT_EQ(planet, manager.GetTopLevelWindows().back());
+    EXPECT_TRUE(manager.CloseTopModal());
+    manager.RemoveWindow(&list);
+    manager.RemoveWindow(&map);
+}

@@ -128,16 +128,21 @@ Image Wormhole()
 // Sixteen small ship silhouettes, 4 x 4, pointing right.
 Image WormholeShips()
 {
+    // Each cell is drawn on the map half as high as it is long (one map unit
+    // by half of one, a few pixels in a planet's close view): the hull fills
+    // most of the cell's height and is pale, so that a ship shows as a
+    // bright dash in the blue tube rather than a thread.
     const int cell = 32;
+    const Tint hull = FromHex(0xDCE4F0);
     Image img(cell * 4, cell * 4);
     for (int i = 0; i < 16; ++i) {
         const int ox = (i % 4) * cell, oy = (i / 4) * cell;
-        const float len = 16.0f + (i % 5) * 2.0f;
-        const float x0 = ox + (cell - len) * 0.5f, cy = oy + cell * 0.5f;
-        img.Stroke(x0, cy, x0 + len, cy, 4.0f + (i % 3), kSteel, ox, oy, ox + cell, oy + cell);
-        img.Stroke(x0 + len * 0.3f, cy - 5.0f, x0 + len * 0.55f, cy, 2.0f, kSteel, ox, oy, ox + cell, oy + cell);
-        img.Stroke(x0 + len * 0.3f, cy + 5.0f, x0 + len * 0.55f, cy, 2.0f, kSteel, ox, oy, ox + cell, oy + cell);
-        img.Stroke(x0 - 2.0f, cy, x0, cy, 3.0f, kCyanBright, ox, oy, ox + cell, oy + cell);
+        const float len = 20.0f + (i % 5) * 2.0f;
+        const float x0 = ox + (cell - len) * 0.5f + 2.0f, cy = oy + cell * 0.5f;
+        img.Stroke(x0, cy, x0 + len, cy, 12.0f + (i % 3) * 2.0f, hull, ox, oy, ox + cell, oy + cell);
+        img.Stroke(x0 + len * 0.25f, cy - 13.0f, x0 + len * 0.6f, cy, 5.0f, hull, ox, oy, ox + cell, oy + cell);
+        img.Stroke(x0 + len * 0.25f, cy + 13.0f, x0 + len * 0.6f, cy, 5.0f, hull, ox, oy, ox + cell, oy + cell);
+        img.Stroke(x0 - 4.0f, cy, x0, cy, 8.0f, kCyanBright, ox, oy, ox + cell, oy + cell);
     }
     return img;
 }

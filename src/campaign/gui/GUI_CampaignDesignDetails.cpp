@@ -82,8 +82,10 @@ void GUI_CampaignDesignDetails::RebuildModuleGrid()
     const int cells = CellsShown(*m_design, m_ship);
     while (static_cast<int>(m_icons.size()) < cells)
         m_icons.push_back(new GUI_CampaignModuleIcon(nullptr, nullptr, nullptr));
-    const int cell = CellSize(width);
-    const int x0 = left + 5;
+    // A grid held to a smaller cell (to keep its window on the screen) is
+    // centred in the panel.
+    const int cell = m_cellLimit > 0 ? std::min(m_cellLimit, CellSize(width)) : CellSize(width);
+    const int x0 = left + 5 + (width - 10 - kColumns * cell) / 2;
     const int y0 = m_summary->bottom + 10;
     for (size_t i = 0; i < m_icons.size(); ++i) {
         const int x = x0 + static_cast<int>(i % kColumns) * cell;

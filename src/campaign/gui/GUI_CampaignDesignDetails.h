@@ -40,6 +40,9 @@ public:
     // 5 px in from each side (44 in the usual 230-wide panel). A window that
     // holds the panel sizes its rows by it.
     static int CellSize(int panelWidth) { return (panelWidth - 10) / kColumns; }
+    // Cells no larger than this (0: as wide as the panel allows), for a
+    // window whose rows would otherwise reach past the screen.
+    void SetCellLimit(int cell) { m_cellLimit = cell; }
     // The panel's height above its grid: picture, summary and the gap below.
     static constexpr int kAboveGrid = kPictureSize + 5 + 140 + 10;
 
@@ -51,6 +54,7 @@ private:
     void RebuildModuleGrid();
 
     SIM_CampaignShip* m_ship = nullptr;
+    int m_cellLimit = 0;
     SIM_ShipDesign* m_design = nullptr;
     CTexturedSprite m_picture;
     GUI_CampaignShipSummary* m_summary = nullptr;

@@ -7,6 +7,7 @@
 #include "campaign/gui/GUI_ShipsLog.h"
 #include "campaign/sim/SIM_CampaignProgress.h"
 #include "campaign/sim/SIM_CampaignShip.h"
+#include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
 #include "engine/GHashTable.h"
 #include "engine/LibText.h"
@@ -26,11 +27,30 @@ GUI_CampaignShipDetails* GUI_CampaignShipDetails::Open(SIM_CampaignShip* ship)
     return ship && ship->design ? new GUI_CampaignShipDetails(ship) : nullptr;
 }
 
-int GUI_CampaignShipDetails::HeightFor(int moduleCount, int clientWidth)
+namespace {
+// Title, buttons, picture and summary: the window's height above its grid.
+constexpr int kAboveGrid = 46 + 36 + GUI_CampaignDesignDetails::kAboveGrid + 5;
+
+int RowsFor(int moduleCount)
 {
-    const int rows = (moduleCount + GUI_CampaignDesignDetails::kColumns - 1) / GUI_CampaignDesignDetails::kColumns;
-    return 46 + 36 + GUI_CampaignDesignDetails::kAboveGrid + 5 +
-           GUI_CampaignDesignDetails::CellSize(clientWidth) * rows;
+    return (moduleCount + GUI_CampaignDesignDetails::kColumns - 1) / GUI_CampaignDesignDetails::kColumns;
+}
+} // namespace
+
+int GUI_CampaignShipDetails::CellFor(int moduleCount, int clientWidth, int screenHeight)
+{
+    const int cell = GUI_CampaignDesignDetails::CellSize(clientWidth);
+    const int rows = RowsFor(moduleCount);
+    if (rows <= 0 || screenHeight <= 0)
+        return cell;
+    // A long name widens the window and its cells with it: on a low screen
+    // the rows of a large hull would run past its bottom edge.
+    return std::max(1, std::min(cell, (screenHeight - kAboveGrid) / rows));
+}
+
+int GUI_CampaignShipDetails::HeightFor(int moduleCount, int clientWidth, int screenHeight)
+{
+    return kAboveGrid + CellFor(moduleCount, clientWidth, screenHeight) * RowsFor(moduleCount);
 }
 
 GUI_CampaignShipDetails::GUI_CampaignShipDetails(SIM_CampaignShip* ship) : GUI_Dialog(true), m_ship(ship)
@@ -61,13 +81,16 @@ GUI_CampaignShipDetails::GUI_CampaignShipDetails(SIM_CampaignShip* ship) : GUI_D
         WidthForName(2.0f * sideMargin + 230.0f, static_cast<float>(GUI_TitleBar::WidthForOneLine(title))),
         2.0f * sideMargin + static_cast<float>(GUI_ButtonText::RowWidthToFit(row)));
     // A wider window has wider grid cells: its rows grow with them, so the
-    // grid never reaches the buttons below it.
-    SetSize(windowWidth, static_cast<float>(HeightFor(modules, static_cast<int>(windowWidth - 2.0f * sideMargin))));
+    // grid never reaches the buttons below it, as far as the screen holds.
+    const int clientWidth = static_cast<int>(windowWidth - 2.0f * sideMargin);
+    const int screenHeight = D3DEngine::GetInstance().GetScreenHeight();
+    SetSize(windowWidth, static_cast<float>(HeightFor(modules, clientWidth, screenHeight)));
     Centre();
     SetClientRect();
     m_details = new GUI_CampaignDesignDetails();
     m_details->SetRect(static_cast<float>(clientLeft), static_cast<float>(clientTop), static_cast<float>(clientRight),
                        static_cast<float>(clientBottom));
+    m_details->SetCellLimit(CellFor(modules, clientWidth, screenHeight));
     m_details->LayOut();
     m_details->SetDesign(ship->design, ship);
     AddChild(m_details);

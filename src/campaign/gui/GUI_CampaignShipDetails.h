@@ -14,8 +14,11 @@ public:
     static GUI_CampaignShipDetails* Open(SIM_CampaignShip* ship);
     // 262 wide or as its name and its buttons' labels need; 370 high plus a
     // row of the module grid per five fitted modules, as tall as the grid's
-    // cells are wide in a client area this wide (44 in the usual 230).
-    static int HeightFor(int moduleCount, int clientWidth = 230);
+    // cells are wide in a client area this wide (44 in the usual 230), but
+    // no taller than a screen this high holds (0: any height): the cells
+    // shrink to fit (CellFor).
+    static int HeightFor(int moduleCount, int clientWidth = 230, int screenHeight = 0);
+    static int CellFor(int moduleCount, int clientWidth, int screenHeight);
 
     explicit GUI_CampaignShipDetails(SIM_CampaignShip* ship);
     ~GUI_CampaignShipDetails() override;

@@ -111,6 +111,10 @@ GUI_EncounterDetails::GUI_EncounterDetails(SIM_CampaignEncounter* encounter)
     }
     m_anomalyTop = static_cast<int>(rowTop);
     m_tooltip = std::make_unique<GUI_Tooltip>(GetString("ENCOUNTER_SUMMARY_TOOLTIP"), 30);
+    // It opens as the zoom ends, after the windows opened meanwhile (a
+    // fleet's window from its row, the remembered windows of a loaded
+    // campaign): those stay in front of it for Escape.
+    opensBehind = true;
     GUI_WindowManager::GetInstance().RemoveWindow(this);
     GUI_WindowManager::GetInstance().AddWindow(this);
     SetName("CampaignEncounterDetails");

@@ -126,6 +126,7 @@ GUI_Shipyard::GUI_Shipyard(SIM_CampaignEncounter* encounter, SIM_CampaignFleet* 
     m_details->LayOut();
     m_picker->Refresh();
     UpdateBuildButton();
+    UpdateFleetLine();
     SetName("CampaignShipyard");
     GUI_Tutorial::GetInstance().LaunchTutorial("CAMPAIGN_SHIPYARD");
 }
@@ -164,10 +165,30 @@ void GUI_Shipyard::SelectDesign(SIM_ShipDesign* design)
     m_picker->UpdateIcons();
 }
 
+void GUI_Shipyard::UpdateFleetLine()
+{
+    // The fleet window that opened the yard closes, and a yard opened from
+    // a facility builds into a fleet it made: the yard names the fleet.
+    const SIM_CampaignFleet* fleet = m_fleet.Get();
+    if (!fleet) {
+        m_fleetLine.clear();
+        return;
+    }
+    m_fleetLine = GetString(fleet->GetShips().empty() ? "CAMP_SHIPYARD_INTO_NEW" : "CAMP_SHIPYARD_INTO");
+    m_fleetLine += " " + fleet->GetName();
+    LibText& text = LibText::GetInstance();
+    if (text.FindFont("zekton16.dds")) {
+        text.SetFont("zekton16.dds", 16.0f);
+        m_fleetLineSize = text.FitLine(m_fleetLine, clientRight - clientLeft, 16.0f, 12.0f);
+    }
+}
+
 void GUI_Shipyard::OnSubjectChanged()
 {
-    // Cash, crew and the fleet's place decide what may be built.
+    // Cash, crew and the fleet's place decide what may be built; a build or
+    // a rename changes how the fleet is named.
     UpdateBuildButton();
+    UpdateFleetLine();
     if (m_picker)
         m_picker->UpdateIcons();
 }
@@ -220,6 +241,12 @@ void GUI_Shipyard::Draw()
         return;
     drawButtons = false;
     GUI_Dialog::Draw();
+    // Between the title bar and the client area.
+    LibText& text = LibText::GetInstance();
+    text.SetFont("zekton16.dds", m_fleetLineSize);
+    text.SetText(TEXT_ALIGN_LEFT, m_fleetLine, static_cast<float>(clientLeft),
+                 static_cast<float>(top) + GUI_TitleBar::kBarHeight + 2.0f, 0xFFFFFFFFu, 0.0f);
+    text.Render();
     LibText::GetInstance().SetFont("zekton16.dds", 16.0f);
     DrawChildren();
     DrawButtons();

@@ -59,6 +59,8 @@ public:
     GUI_ButtonText* GetBuildButton() const { return m_build; }
     GUI_CampaignDesignPicker* GetPicker() const { return m_picker; }
     GUI_CampaignDesignDetails* GetDetails() const { return m_details; }
+    // The line under the title that names the fleet the ships go into.
+    const std::string& GetFleetLine() const { return m_fleetLine; }
     GUI_ShipyardQuantity* GetQuantityPanel() const { return m_quantity; }
 
     // The shipyard a trip to the ship designer left, reopened on return.
@@ -69,6 +71,8 @@ private:
     static void OnBuild(std::intptr_t);
     // A fleet made for this visit that got no ship goes with the yard.
     void ReleaseFleet();
+    // The fleet line, fitted to the client width.
+    void UpdateFleetLine();
 
     GWatch<SIM_CampaignEncounter> m_encounter;
     GWatch<SIM_CampaignFleet> m_fleet;
@@ -78,4 +82,6 @@ private:
     GUI_ButtonText* m_build = nullptr;
     int m_buildState = 0;
     std::string m_tooltips[3];
+    std::string m_fleetLine;
+    float m_fleetLineSize = 16.0f;
 };

@@ -29,6 +29,11 @@ int GUI_WormholeTraffic::FrameFor(float r)
     return std::clamp(static_cast<int>(r * kFrames), 0, kFrames - 1);
 }
 
+float GUI_WormholeTraffic::AlphaAt(float zoom)
+{
+    return zoom * 0.5f < 3.0f ? std::clamp(zoom * 0.5f - 2.0f, 0.0f, 1.0f) : 1.0f;
+}
+
 GUI_WormholeTraffic::GUI_WormholeTraffic(const SIM_CampaignEncounter* a, const SIM_CampaignEncounter* b)
 {
     QLM_ASSERT(a && b);
@@ -84,7 +89,7 @@ void GUI_WormholeTraffic::Draw(const GUI_CampaignMap& map, float frameMs)
     bounds.PlaceCentred(map.ToScreenX(m_mid[0]), map.ToScreenY(m_mid[1]));
     if (!bounds.IsOnScreen())
         return;
-    const float alpha = z * 0.5f < 3.0f ? std::clamp(z * 0.5f - 2.0f, 0.0f, 1.0f) : 1.0f;
+    const float alpha = AlphaAt(z);
     const uint32_t colour = (static_cast<uint32_t>(alpha * 255.0f) << 24) | 0xFFFFFFu;
     GVertexBuffer& batch = GVertexBuffer::SpriteBatch();
     for (Ship& s : m_ships) {

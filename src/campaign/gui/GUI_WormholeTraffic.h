@@ -12,7 +12,11 @@ class GUI_CampaignMap;
 class GUI_WormholeTraffic {
 public:
     static constexpr int kMaxShips = 100;
-    static constexpr float kMinZoom = 10.0f;
+    // Drawn nearer than the wheel's farthest zoom (4), fading in until zoom 6
+    // (AlphaAt): a planet's close view, 6.0 and more for every shipped planet
+    // even on a 768-high screen, shows it whole.
+    static constexpr float kMinZoom = 4.0f;
+    static constexpr float kFullZoom = 6.0f;
     static constexpr int kFrames = 16;
     static constexpr float kSpeed = 0.007f;
 
@@ -32,6 +36,8 @@ public:
     static int CountFor(float length);
     // Frame of the 16-cell sheet for a random value in 0..1 (1 itself included).
     static int FrameFor(float r);
+    // The ships' alpha (0..1) at a map zoom.
+    static float AlphaAt(float zoom);
     void Draw(const GUI_CampaignMap& map, float frameMs);
 
     const std::vector<Ship>& GetShips() const { return m_ships; }
@@ -45,5 +51,5 @@ private:
     std::vector<Ship> m_ships;
 };
 
-// Every wormhole's traffic, in one batch; nothing below zoom 10.
+// Every wormhole's traffic, in one batch; nothing below kMinZoom.
 void DrawWormholeTraffic(const GUI_CampaignMap& map);

@@ -6,7 +6,9 @@
 #include "CampaignTestFleet.h"
 #include "CampaignWindowRoad.h"
 
+#include "campaign/gui/GUI_CampaignDesignDetails.h"
 #include "campaign/gui/GUI_CampaignFleetDetails.h"
+#include "campaign/gui/GUI_CampaignModuleIcon.h"
 #include "campaign/gui/GUI_CampaignShipDetails.h"
 #include "campaign/gui/GUI_CampaignShipIcon.h"
 #include "campaign/sim/SIM_Campaign.h"
@@ -130,6 +132,57 @@ TEST_P(GLCampaignDialogs, AShortNamedShipsButtonsKeepTheirLabelsOffTheirEndCaps)
         EXPECT_GT(white, 20) << "\"" << button->GetText() << "\" is not drawn";
         EXPECT_TRUE(button->left >= details->left && button->right <= details->right);
     }
+}
+
+// A ship with a name too long for the title bar on a large hull (25 module
+// records, five rows): the window widens as far as a name widens a window,
+// and its cells no further than keeps it whole on the screen, title and
+// close button above, its grid above its buttons, each label drawn.
+TEST_P(GLCampaignDialogs, ALongNamedLargeShipsDetailsStandWholeOnTheScreen)
+{
+    GUI_CampaignMap* map = CreateCampaignFromTitle("large");
+    ASSERT_NE(map, nullptr);
+    SIM_CampaignEncounter* home = map->GetCampaign()->GetHomeworldEncounter();
+    ASSERT_NE(home, nullptr);
+    SIM_CampaignFleet* fleet = MakeTestFleet(home, nullptr);
+    SIM_CampaignShip* ship =
+        AddTestShip(fleet, "fed_ai_battlecruiser", "The Indomitable and Everlasting Spirit of the Outer Colonies");
+    while (ship->modules.size() < 25)
+        ship->modules.push_back(std::make_unique<SIM_CampaignModuleState>(*ship->modules[0]));
+    RunGameFrames(2);
+    GUI_CampaignShipDetails* details = GUI_CampaignShipDetails::Open(ship);
+    ASSERT_NE(details, nullptr);
+    RunGameFrames(2);
+    const int width = D3DEngine::GetInstance().GetScreenWidth();
+    const int height = D3DEngine::GetInstance().GetScreenHeight();
+    EXPECT_GE(details->width, 480) << "the name widens the window";
+    EXPECT_GE(details->left, 0);
+    EXPECT_GE(details->top, 0);
+    EXPECT_LE(details->right, width);
+    EXPECT_LE(details->bottom, height);
+    const std::vector<GUI_CampaignModuleIcon*>& icons = details->GetDetails()->GetModuleIcons();
+    ASSERT_EQ(icons.size(), 25u);
+    std::vector<GUI_ButtonText*> row{details->GetScrapButton(), details->GetRenameButton(), details->GetLogButton()};
+    for (const GUI_CampaignModuleIcon* icon : icons) {
+        EXPECT_EQ(icon->width, icon->height);
+        EXPECT_LE(icon->bottom, row[0]->top) << "the grid reaches the buttons";
+        EXPECT_GE(icon->left, details->clientLeft);
+        EXPECT_LE(icon->right, details->clientRight);
+    }
+    const TextureData shot = Screenshot(m_play->UserDir());
+    for (const GUI_ButtonText* button : row) {
+        const GRect skin = button->GetSkinBox();
+        int white = 0;
+        for (int y = skin.top; y < skin.bottom; ++y)
+            for (int x = skin.left; x < skin.right; ++x) {
+                int r, g, b;
+                PixelAt(shot, x, y, r, g, b);
+                white += std::min({r, g, b}) > 200;
+            }
+        EXPECT_GT(white, 20) << "\"" << button->GetText() << "\" is not drawn";
+        EXPECT_LE(button->bottom, height);
+    }
+    GUI_CampaignShipDetails::CloseOpen();
 }
 
 INSTANTIATE_TEST_SUITE_P(GLWindow, GLCampaignDialogs, ::testing::Values(WindowSize{1024, 768}, WindowSize{1280, 800}),

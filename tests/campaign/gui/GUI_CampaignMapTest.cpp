@@ -3,6 +3,7 @@
 #include "CampaignScreenGame.h"
 
 #include "campaign/gui/GUI_CampaignControlPanelBttm.h"
+#include "campaign/gui/GUI_CampaignFleetDetails.h"
 #include "campaign/gui/GUI_CampaignControlPanelTop.h"
 #include "campaign/gui/GUI_CampaignCounter.h"
 #include "campaign/gui/GUI_CampaignPostMortem.h"
@@ -320,6 +321,42 @@ TEST_F(CampaignMapScreen, EveryZoomOutControlLeavesAPlanetsCloseView)
     EXPECT_EQ(reopened.state, GUI_MapZoomer::IDLE);
     EXPECT_LE(map->zoom, map->maxZoom);
     reopened.SetClock(nullptr);
+}
+
+// A campaign left in a planet's close view with a fleet's window open comes
+// back with both; the planet's window opens as the restored zoom ends, after
+// the fleet's window, and stands behind it for Escape: the first Escape
+// closes the fleet's window, the second the planet's.
+TEST_F(CampaignMapScreen, AfterALoadTheFirstEscapeClosesTheRestoredWindowNotThePlanetsBehindIt)
+{
+    SIM_CampaignFleet* fleet = AddFleet(Homeworld());
+    ASSERT_TRUE(SIM_CampaignProgress::GetInstance().Save());
+    GUI_MapZoomer& zoomer = map->GetZoomer();
+    ManualClock clock;
+    zoomer.SetClock(&clock);
+    zoomer.ZoomTo(map->FindView(Homeworld()));
+    clock.Advance(600.0);
+    Frames(1);
+    ASSERT_EQ(zoomer.state, GUI_MapZoomer::ZOOMED_IN);
+    zoomer.SetClock(nullptr);
+    ASSERT_NE(GUI_CampaignFleetDetails::ShowForFleet(fleet), nullptr);
+    Frames(1);
+    Quit();
+    ASSERT_TRUE(GUI_Campaign::OpenCampaign("maptest"));
+    SettleTransition();
+    Frames(2);
+    map = GUI_CampaignMap::Get();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->GetZoomer().state, GUI_MapZoomer::ZOOMED_IN);
+    ASSERT_NE(GUI_EncounterDetails::GetOpen(), nullptr);
+    ASSERT_EQ(GUI_CampaignFleetDetails::GetAll().size(), 1u);
+    PressKey(SDL_SCANCODE_ESCAPE);
+    Frames(1);
+    EXPECT_TRUE(GUI_CampaignFleetDetails::GetAll().empty()) << "the fleet's window in front stayed";
+    EXPECT_NE(GUI_EncounterDetails::GetOpen(), nullptr) << "Escape closed the planet's window behind it";
+    PressKey(SDL_SCANCODE_ESCAPE);
+    Frames(1);
+    EXPECT_EQ(GUI_EncounterDetails::GetOpen(), nullptr);
 }
 
 TEST_F(CampaignMapScreen, CountersShowTheProgressAndNextTurnAdvancesTheTurn)

@@ -126,6 +126,8 @@ TEST_F(Shipyard, ANewcomerBuildsAShipAtTheHomeShipyardAndKeepsTheFleet)
     SIM_CampaignFleet* fleet = shipyard->GetFleet();
     EXPECT_EQ(FleetCount(), fleets + 1);
     EXPECT_TRUE(fleet->GetShips().empty());
+    // The yard names the fleet it builds: new until it holds a ship.
+    EXPECT_EQ(shipyard->GetFleetLine(), std::string(GetString("CAMP_SHIPYARD_INTO_NEW")) + " " + fleet->GetName());
     // The race's designs are listed behind the new-design icon, the first chosen.
     GUI_CampaignDesignPicker* picker = shipyard->GetPicker();
     ASSERT_FALSE(picker->GetDesigns().empty());
@@ -150,6 +152,8 @@ TEST_F(Shipyard, ANewcomerBuildsAShipAtTheHomeShipyardAndKeepsTheFleet)
     EXPECT_EQ(fleet->GetShips()[0]->design, cruiser);
     EXPECT_EQ(SIM_CampaignProgress::GetInstance().cash, cash - static_cast<int>(cruiser->GetCost()));
     EXPECT_EQ(SIM_CampaignProgress::GetInstance().crew, crew - cruiser->GetCrewRequired());
+    Frames(1);
+    EXPECT_EQ(shipyard->GetFleetLine(), std::string(GetString("CAMP_SHIPYARD_INTO")) + " " + fleet->GetName());
 
     // Closing keeps the fleet that got a ship.
     Click(*shipyard->GetCloseButton());
@@ -374,9 +378,19 @@ TEST_F(Shipyard, FleetWindowsSizeByShipsAndCascade)
     ASSERT_EQ(icons.size(), 43u);
     EXPECT_EQ(icons[7]->GetParent(), first);
     EXPECT_EQ(icons[6]->GetParent(), nullptr);
-    // A home planet with a shipyard offers building.
+    // A home planet with a shipyard offers building. Build closes the
+    // fleet's window; the yard it opens names that fleet.
     EXPECT_TRUE(first->GetBuildButton()->enabled);
+    Click(*first->GetBuildButton());
+    Frames(1);
+    GUI_Shipyard* yard = GUI_Shipyard::GetOpen();
+    ASSERT_NE(yard, nullptr);
+    EXPECT_EQ(yard->GetFleet(), big);
+    EXPECT_EQ(GUI_CampaignFleetDetails::FindForFleet(big), nullptr);
+    EXPECT_EQ(yard->GetFleetLine(), std::string(GetString("CAMP_SHIPYARD_INTO")) + " " + big->GetName());
+    GUI_Shipyard::CloseOpen();
     GUI_CampaignFleetDetails::CloseAll();
+    Frames(1);
 }
 
 TEST_F(Shipyard, FighterSquadronsMergeUpToSixteenAndOtherwiseShowTheirDetails)

@@ -1,0 +1,112 @@
+// The ships that travel the wormholes, seen where a player meets them: a new
+// campaign at 1024 x 768 (the lowest screen, where a planet's close view is
+// farthest), a click on the home planet, and the tubes leaving it hold
+// ships. The tube alone cannot make such a pixel: its colour (0x3F red at
+// alpha 0xBE) lets at most a quarter of a white background through, under
+// 120 in each channel, where the ships are drawn white at full alpha.
+#include "CampaignBattleRoad.h"
+
+#include "campaign/gui/GUI_CampaignControlPanelBttm.h"
+#include "campaign/gui/GUI_CampaignControlPanelTop.h"
+#include "campaign/gui/GUI_CampaignWormhole.h"
+#include "campaign/gui/GUI_MapZoomer.h"
+#include "campaign/gui/GUI_WormholeTraffic.h"
+#include "campaign/sim/SIM_Campaign.h"
+#include "gui/GUI_WindowManager.h"
+#include "support/ImageCompare.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr int kBright = 150;
+
+bool InsideRect(const GUI_BaseElement& e, int x, int y)
+{
+    return x >= e.left && x < e.right && y >= e.top && y < e.bottom;
+}
+
+// Pixels of the wormhole's tube on the screen, between its planets' edges,
+// that are brighter than the tube can be; what stands over the map (a
+// planet with its boxes, a window, a bar) is left out.
+int BrightInTube(const TextureData& picture, GUI_CampaignMap* map, GUI_CampaignWormhole* hole, int& looked)
+{
+    const SIM_CampaignEncounter* a = hole->GetA();
+    const SIM_CampaignEncounter* b = hole->GetB();
+    const float ax = map->ToScreenX(map->EncounterX(a)), ay = map->ToScreenY(map->EncounterY(a));
+    const float bx = map->ToScreenX(map->EncounterX(b)), by = map->ToScreenY(map->EncounterY(b));
+    const float d = std::hypot(bx - ax, by - ay);
+    const float ux = (bx - ax) / d, uy = (by - ay) / d;
+    const float zoom = map->zoom;
+    const float halfWidth = zoom * GUI_CampaignWormhole::kWidthPerZoom * 0.5f;
+    const float from = zoom * a->mapIconSize * 0.5f, to = d - zoom * b->mapIconSize * 0.5f;
+    const auto covered = [&](int x, int y) {
+        for (const GUI_Encounter* view : map->GetEncounters())
+            if (InsideRect(*view, x, y))
+                return true;
+        for (const GUI_WindowBase* w : GUI_WindowManager::GetInstance().GetTopLevelWindows())
+            if (w != map && w->visible && !w->MovesWithItsView() && InsideRect(*w, x, y))
+                return true;
+        return InsideRect(*map->GetTopPanel(), x, y) || InsideRect(*map->GetBottomPanel(), x, y);
+    };
+    int bright = 0;
+    for (float t = from; t < to; t += 1.0f)
+        for (float s = -halfWidth; s <= halfWidth; s += 1.0f) {
+            const int x = static_cast<int>(ax + ux * t - uy * s);
+            const int y = static_cast<int>(ay + uy * t + ux * s);
+            if (x < 0 || y < 0 || x >= static_cast<int>(picture.width) || y >= static_cast<int>(picture.height) ||
+                covered(x, y))
+                continue;
+            ++looked;
+            int r = 0, g = 0, bl = 0;
+            PixelAt(picture, x, y, r, g, bl);
+            bright += r > kBright && g > kBright && bl > kBright;
+        }
+    return bright;
+}
+
+} // namespace
+
+TEST(GLWormholeTraffic, APlanetsCloseViewAtTheLowestScreenShowsShipsInItsWormholes)
+{
+    CampaignWindowGame play(11);
+    ASSERT_TRUE(play.Started());
+    ASSERT_EQ(D3DEngine::GetInstance().GetScreenHeight(), 768);
+    GUI_CampaignMap* map = CreateCampaignFromTitle("traffic");
+    ASSERT_NE(map, nullptr);
+    SIM_Campaign* campaign = map->GetCampaign();
+    // Every shipped planet's close view is near enough for the whole traffic.
+    for (const SIM_CampaignEncounter* e : campaign->GetEncounters())
+        EXPECT_GE(GUI_MapZoomer::CloseUpSpan(768) / e->mapIconSize, GUI_WormholeTraffic::kFullZoom) << e->name;
+
+    SIM_CampaignEncounter* home = campaign->GetHomeworldEncounter();
+    ASSERT_NE(home, nullptr);
+    std::vector<GUI_CampaignWormhole*> tubes;
+    for (GUI_CampaignWormhole* hole : GUI_CampaignWormhole::GetAll())
+        if (hole->GetA() == home || hole->GetB() == home)
+            tubes.push_back(hole);
+    ASSERT_FALSE(tubes.empty());
+
+    // The map as it opens: the wheel's range, no ship drawn.
+    int looked = 0, bright = 0;
+    TextureData picture = Screenshot(play.UserDir());
+    ASSERT_GT(picture.width, 0u);
+    for (GUI_CampaignWormhole* hole : tubes)
+        bright += BrightInTube(picture, map, hole, looked);
+    EXPECT_GT(looked, 0);
+    EXPECT_EQ(bright, 0) << "ships drawn at the map's opening zoom " << map->zoom;
+
+    const GUI_Encounter* view = map->FindView(home);
+    ClickAt(static_cast<int>(view->CentreX()), static_cast<int>(view->CentreY()));
+    ASSERT_TRUE(FramesUntil([&] { return map->GetZoomer().state == GUI_MapZoomer::ZOOMED_IN; }, 600));
+    RunGameFrames(3);
+    ASSERT_LT(map->zoom, 10.0f) << "the close view this test is for";
+    picture = Screenshot(play.UserDir());
+    looked = 0;
+    bright = 0;
+    for (GUI_CampaignWormhole* hole : tubes)
+        bright += BrightInTube(picture, map, hole, looked);
+    EXPECT_GT(looked, 1000) << "too little of the tubes in view";
+    EXPECT_GT(bright, 20) << "no ships in the tubes at zoom " << map->zoom << " (" << looked << " pixels looked at)";
+}
