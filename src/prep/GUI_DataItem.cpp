@@ -29,6 +29,11 @@ GUI_DataItem::~GUI_DataItem()
 std::string GUI_DataItem::FormatValue(const SIM_ShipModuleType& type, const std::string& key, int dataType,
                                       float multiplier)
 {
+    if (SIM_ShipModuleType::IsDerivedFigure(key)) {
+        const double figure = static_cast<double>(type.GetFigure(key)) *
+                              (dataType == SIM_ShipModuleType::DECIMAL_MULT ? static_cast<double>(multiplier) : 1.0);
+        return dataType == SIM_ShipModuleType::INTEGER ? StrFormat("%d", static_cast<int>(figure)) : FigureText(figure);
+    }
     const GIniFile& config = type.GetConfig();
     const char* raw = config.GetString(key.c_str());
     switch (dataType) {

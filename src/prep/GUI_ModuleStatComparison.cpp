@@ -45,11 +45,11 @@ std::vector<GUI_ModuleStatComparison::Entry> GUI_ModuleStatComparison::BuildEntr
     for (SIM_ShipModuleType* type : SIM_ShipModuleType::GetList()) {
         // A module whose class never acts on the value is not compared by it
         // (a smart bomb's file may hold a "damage" that hurts nobody).
-        if (type->GetSize() != sizeClass || !type->GetConfig().HasKey(key.c_str()) || !type->ReadsKey(key))
+        if (type->GetSize() != sizeClass || !type->HasFigure(key) || !type->ReadsKey(key))
             continue;
         Entry e;
         e.name = GetString(type->GetGuiName().c_str());
-        e.value = static_cast<float>(std::atof(type->GetConfig().GetString(key.c_str())));
+        e.value = type->GetFigure(key);
         e.type = type;
         maximum = std::max(maximum, e.value);
         entries.push_back(e);

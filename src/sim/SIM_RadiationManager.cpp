@@ -14,6 +14,21 @@ void SIM_RadiationManager::AddRadiation(float damage, float decay)
     doses.push_back({damage * decay, decay, true});
 }
 
+float SIM_RadiationManager::BurnTotal(float damage, float decay)
+{
+    if (!std::isfinite(damage) || !std::isfinite(decay) || damage <= 0.0f)
+        return 0.0f;
+    float total = 0.0f;
+    float amount = damage * decay;
+    for (;;) {
+        if (amount > 0.0f)
+            total += amount;
+        amount *= decay;
+        if (amount < kMinDose || !(decay < 1.0f))
+            return total;
+    }
+}
+
 void SIM_RadiationManager::Step()
 {
     if (!ship)

@@ -21,6 +21,8 @@ public:
 
     // The first burn is damage x decay.
     void AddRadiation(float damage, float decay);
+    // The hit points one such dose burns in all, step by step as Step does.
+    static float BurnTotal(float damage, float decay);
     // From the ship's think: burns every dose once.
     void Step();
 

@@ -1,6 +1,7 @@
 #include "sim/SIM_ShipModuleType.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,8 @@
 #include "sim/SIM_ShipDesign.h"
 #include "sim/SIM_ShipHull.h"
 #include "sim/SIM_Unlockable.h"
+#include "sim/SIM_RadiationManager.h"
+#include "sim/modules/SIM_CamoflageShieldModule.h"
 #include "sim/modules/SIM_ModuleFactory.h"
 
 namespace {
@@ -45,8 +48,30 @@ const char* const kStatNames[] = {
     "maxdamageabsorbable", "crewsupply", "ecm_strength", "shock_duration", "thrust",
     "shieldpoints", "resistance", "recharge_rate", "repair_rate", "maxrepairsupplies",
     "scanner_accuracy", "powerproduced", "beamweight", "beampower", "targetboost",
-    "has_decoys",
+    "has_decoys", "radiation_burn", "cloak_time", "cloak_refill_time",
 };
+
+// Figures a module file does not hold but the designer shows: what the module
+// does in the player's units, worked out from two keys by the module's own rule.
+struct DerivedFigure {
+    std::string_view key;
+    const char* first;
+    const char* second;
+    float (*compute)(float, float);
+};
+const DerivedFigure kDerivedFigures[] = {
+    {"cloak_time", "max_cloak_power", "cloak_consumptionrate", &SIM_CamoflageShieldModule::HiddenSeconds},
+    {"cloak_refill_time", "max_cloak_power", "cloak_rechargerate", &SIM_CamoflageShieldModule::RefillSeconds},
+    {"radiation_burn", "radiation_damage", "radiation_decay", &SIM_RadiationManager::BurnTotal},
+};
+
+const DerivedFigure* FindDerived(std::string_view key)
+{
+    for (const DerivedFigure& figure : kDerivedFigures)
+        if (figure.key == key)
+            return &figure;
+    return nullptr;
+}
 
 constexpr double kMax = kMaxContentNumber;
 constexpr double kRange = kMaxContentDistance;
@@ -300,7 +325,29 @@ void SIM_ShipModuleType::ReadDataItems(const GIniFile& items)
 
 bool SIM_ShipModuleType::ReadsKey(std::string_view key) const
 {
+    if (const DerivedFigure* figure = FindDerived(key))
+        return SIM_ModuleFactory::ClassReadsKey(m_className, figure->first) &&
+               SIM_ModuleFactory::ClassReadsKey(m_className, figure->second);
     return SIM_ModuleFactory::ClassReadsKey(m_className, key);
+}
+
+bool SIM_ShipModuleType::IsDerivedFigure(std::string_view key)
+{
+    return FindDerived(key) != nullptr;
+}
+
+bool SIM_ShipModuleType::HasFigure(std::string_view key) const
+{
+    if (const DerivedFigure* figure = FindDerived(key))
+        return m_config.HasKey(figure->first) && m_config.HasKey(figure->second);
+    return m_config.HasKey(std::string(key).c_str());
+}
+
+float SIM_ShipModuleType::GetFigure(std::string_view key) const
+{
+    if (const DerivedFigure* figure = FindDerived(key))
+        return figure->compute(GetConfigFloat(figure->first), GetConfigFloat(figure->second));
+    return static_cast<float>(std::atof(m_config.GetString(std::string(key).c_str())));
 }
 
 ContentTable SIM_ShipModuleType::Keys()

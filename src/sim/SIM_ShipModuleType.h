@@ -68,6 +68,13 @@ public:
     // Whether the value under the key takes effect for a module of this
     // type's class (SIM_ModuleFactory::ClassReadsKey).
     bool ReadsKey(std::string_view key) const;
+    // A figure the designer shows under a [dataitems] key: the file's number,
+    // or for a derived key ("cloak_time", "cloak_refill_time",
+    // "radiation_burn") what the module does, worked out from the keys it
+    // comes from (read by the class when both of those are).
+    static bool IsDerivedFigure(std::string_view key);
+    bool HasFigure(std::string_view key) const;
+    float GetFigure(std::string_view key) const;
     // The [dataitems] the designer shows: only those naming a key the class
     // reads, so no window shows a number that does nothing.
     const std::vector<DataItem>& GetDataItems() const { return m_dataItems; }

@@ -617,6 +617,36 @@ TEST_F(ShipDesigner, EveryShippedModuleShowsOnlyNumbersItsClassActsOn)
         }
     }
     EXPECT_GT(rows, 500u);
+
+    // What a cloak and a radiation hit do, worked out from the file: a full
+    // charge over its rate per millisecond in seconds, the burn in hull points.
+    // The comparison of such a figure sets the module beside no other.
+    const struct {
+        const char* module;
+        const char* key;
+        const char* shown;
+    } doing[] = {
+        {"frigate_cloak", "cloak_time", "10.00"},
+        {"frigate_cloak", "cloak_refill_time", "25.00"},
+        {"cruiser_cloak", "cloak_time", "12.50"},
+        {"cruiser_cloak", "cloak_refill_time", "25.00"},
+        {"frigate_missile_radiation", "radiation_burn", "35.73"},
+        {"cruiser_missile_radiation", "radiation_burn", "89.25"},
+    };
+    for (const auto& d : doing) {
+        SCOPED_TRACE(std::string(d.module) + " " + d.key);
+        SIM_ShipModuleType* type = SIM_ShipModuleType::Find(d.module);
+        ASSERT_NE(type, nullptr);
+        details.SetModule(type);
+        std::string shown;
+        for (const GUI_DataItem* row : details.GetRows())
+            if (row->GetKey() == d.key)
+                shown = row->GetValue();
+        EXPECT_EQ(shown, d.shown);
+        const auto entries = GUI_ModuleStatComparison::BuildEntries(type->GetSize(), d.key);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(FigureText(entries[0].value), d.shown);
+    }
     details.SetModule(SIM_ShipModuleType::Find("cruiser_laser"));
 }
 

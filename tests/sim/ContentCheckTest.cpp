@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -664,12 +665,14 @@ TEST_F(ContentCheck, EveryModuleDoesWhatItsTextSays)
              return say(share >= 0.33f && seconds >= 1.0f,
                         std::to_string(share) + " land, for " + std::to_string(seconds) + " s");
          }},
-        {"a radiation hit burns for two seconds or more, half to three times the hit's own damage",
+        {"a radiation hit burns for two seconds or more, half to three times the hit's own damage, as the designer "
+         "says",
          [](const SIM_ShipModuleType& t) { return ModuleEffect::HasRadiation(t); },
          [&](const SIM_ShipModuleType& t) {
              const ModuleEffect::Burn b = ModuleEffect::MeasureBurn(t);
              const float hit = t.GetConfigFloat("damage", 0.0f);
-             return say(b.seconds >= 2.0f && b.total >= 0.5f * hit && b.total <= 3.0f * hit,
+             const bool told = std::fabs(t.GetFigure("radiation_burn") - b.total) < 0.05f;
+             return say(b.seconds >= 2.0f && b.total >= 0.5f * hit && b.total <= 3.0f * hit && told,
                         std::to_string(b.total) + " burnt in " + std::to_string(b.steps) + " thinks (" +
                             std::to_string(b.seconds) + " s), the hit does " + std::to_string(hit));
          }},

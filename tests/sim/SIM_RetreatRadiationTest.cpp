@@ -38,6 +38,10 @@ TEST(RadiationTest, ADoseBurnsHalvingEachThinkUntilBelowOne)
     EXPECT_TRUE(radiation->GetDoses().empty());
     ship->Think();
     EXPECT_FLOAT_EQ(ModuleTestWorld::ModuleHitpoints(ship), start - taken);
+    // The designer's figure is the same burn; a dose of exactly 1 still burns.
+    EXPECT_FLOAT_EQ(SIM_RadiationManager::BurnTotal(10.0f, 0.5f), taken);
+    EXPECT_FLOAT_EQ(SIM_RadiationManager::BurnTotal(4.0f, 0.5f), 3.0f);
+    EXPECT_FLOAT_EQ(SIM_RadiationManager::BurnTotal(4.0f, 1.0f), 4.0f);
     EXPECT_NE(radiation->GetLastEffectPoint(), nullptr);
 
     // A dose that would never shrink burns once and goes.

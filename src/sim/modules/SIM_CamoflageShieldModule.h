@@ -18,6 +18,17 @@ public:
     // Frame step with an explicit battle time (Update uses the battle screen's).
     void Advance(float frameTime);
 
+    // A full charge in seconds of battle time (the rates are per millisecond):
+    // how long the ship stays hidden, and how long in sight it takes to fill.
+    static float HiddenSeconds(float maxPower, float consumptionRate)
+    {
+        return consumptionRate > 0.0f ? maxPower / consumptionRate / 1000.0f : 0.0f;
+    }
+    static float RefillSeconds(float maxPower, float rechargeRate)
+    {
+        return rechargeRate > 0.0f ? maxPower / rechargeRate / 1000.0f : 0.0f;
+    }
+
     int GetCloakState() const { return cloakState; }
     float GetVisibility() const { return visibility; }
     float GetShimmer() const { return shimmer; }
