@@ -109,12 +109,16 @@ Image Wormhole()
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            // Ends (top and bottom halves) are round caps; the middle band is the shaft.
+            // Ends (top and bottom halves) are round caps; the middle band is
+            // the shaft. The shaft stretches the band's full width (u) over
+            // the tube's length, so it is even along u: a fade there would
+            // leave a long tube's ends, where the caps and a planet's close
+            // view are, empty.
             const float v = (y + 0.5f) / h;
             const float u = (x + 0.5f) / w;
             float a;
             if (v > 0.4f && v < 0.6f)
-                a = 1.0f - std::fabs(u - 0.5f) * 2.0f;
+                a = 1.0f - std::fabs(v - 0.5f) * 2.0f;
             else {
                 const float d = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
                 a = std::clamp(1.0f - d, 0.0f, 1.0f);

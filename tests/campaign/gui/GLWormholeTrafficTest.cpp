@@ -66,6 +66,41 @@ int BrightInTube(const TextureData& picture, GUI_CampaignMap* map, GUI_CampaignW
     return bright;
 }
 
+// Of a tube just past its cap at planet a (the stretch a close view
+// shows), sampled beside the ships' lanes: the pixels looked at and those
+// in the tube's blue.
+int BlueBesideCap(const TextureData& picture, GUI_CampaignMap* map, const SIM_CampaignEncounter* a,
+                  const SIM_CampaignEncounter* b, int& looked)
+{
+    const float ax = map->ToScreenX(map->EncounterX(a)), ay = map->ToScreenY(map->EncounterY(a));
+    const float bx = map->ToScreenX(map->EncounterX(b)), by = map->ToScreenY(map->EncounterY(b));
+    const float d = std::hypot(bx - ax, by - ay);
+    const float ux = (bx - ax) / d, uy = (by - ay) / d;
+    const float zoom = map->zoom;
+    const float w = zoom * GUI_CampaignWormhole::kWidthPerZoom;
+    const float from = zoom * a->mapIconSize * 0.5f + w + 2.0f;
+    int blue = 0;
+    for (float t = from; t < from + 120.0f; t += 1.0f)
+        for (float s : {-w / 3.0f, w / 3.0f}) {
+            const int x = static_cast<int>(ax + ux * t - uy * s);
+            const int y = static_cast<int>(ay + uy * t + ux * s);
+            if (x < 0 || y < 0 || x >= static_cast<int>(picture.width) || y >= static_cast<int>(picture.height))
+                continue;
+            bool covered = InsideRect(*map->GetTopPanel(), x, y) || InsideRect(*map->GetBottomPanel(), x, y);
+            for (const GUI_Encounter* view : map->GetEncounters())
+                covered = covered || InsideRect(*view, x, y);
+            for (const GUI_WindowBase* win : GUI_WindowManager::GetInstance().GetTopLevelWindows())
+                covered = covered || (win != map && win->visible && !win->MovesWithItsView() && InsideRect(*win, x, y));
+            if (covered)
+                continue;
+            ++looked;
+            int r = 0, g = 0, bl = 0;
+            PixelAt(picture, x, y, r, g, bl);
+            blue += bl > 90 && bl > r + 40;
+        }
+    return blue;
+}
+
 } // namespace
 
 TEST(GLWormholeTraffic, APlanetsCloseViewAtTheLowestScreenShowsShipsInItsWormholes)
@@ -109,4 +144,18 @@ TEST(GLWormholeTraffic, APlanetsCloseViewAtTheLowestScreenShowsShipsInItsWormhol
         bright += BrightInTube(picture, map, hole, looked);
     EXPECT_GT(looked, 1000) << "too little of the tubes in view";
     EXPECT_GT(bright, 20) << "no ships in the tubes at zoom " << map->zoom << " (" << looked << " pixels looked at)";
+
+    // The ships travel in a tube: every tube shows from the planet's edge on,
+    // however far its other planet lies.
+    int tubesSeen = 0;
+    for (GUI_CampaignWormhole* hole : tubes) {
+        const SIM_CampaignEncounter* other = hole->GetA() == home ? hole->GetB() : hole->GetA();
+        int seen = 0;
+        const int blue = BlueBesideCap(picture, map, home, other, seen);
+        if (seen < 40)
+            continue;
+        ++tubesSeen;
+        EXPECT_GT(blue * 10, seen * 9) << other->name << ": " << blue << " of " << seen << " pixels in the tube's blue";
+    }
+    EXPECT_GT(tubesSeen, 0);
 }
