@@ -146,29 +146,31 @@ TEST(BattleOutcome, EveryModuleClassBattleEndsExactlyAsPinned)
     // and again when wrecked modules stopped working (wrecked smart bombs no
     // longer fire, cloaks no longer hide, and so on): the battle now ends;
     // and again when shots met shields on the drawn bubble, not at the hull's
-    // full size, and every weapon on a ship counted in its threat.
-    const std::string pinned = R"(lost after 9490 frames, missiles up to 49
-held 12530 painted 21619 supported 5796 repairing 96 docked 0 limpeted 816
-lost 29 / 22 of 30 / 30, shots 2727 / 3167
-weapon SIM_BeamWeaponModule hits 444 kills 7
-weapon SIM_BulletWeaponModule hits 848 kills 10
+    // full size, and every weapon on a ship counted in its threat; and again
+    // when cloaks, ECM shields, radiation and tractors were given numbers that
+    // do what their texts say.
+    const std::string pinned = R"(won after 9302 frames, missiles up to 49
+held 11633 painted 18179 supported 4101 repairing 53 docked 0 limpeted 8470
+lost 22 / 28 of 30 / 30, shots 3095 / 2573
+weapon SIM_BeamWeaponModule hits 439 kills 6
+weapon SIM_BulletWeaponModule hits 882 kills 8
 weapon SIM_KineticWeapon hits 167 kills 3
-weapon SIM_LightningGunModule hits 385 kills 19
-weapon SIM_MissileModule hits 56 kills 6
-weapon SIM_PlasmaLauncherModule hits 44 kills 5
+weapon SIM_LightningGunModule hits 429 kills 17
+weapon SIM_MissileModule hits 46 kills 7
+weapon SIM_PlasmaLauncherModule hits 72 kills 8
 weapon detonation hits 0 kills 1
-module SIM_BeamWeaponModule shots 680 hits 449
-module SIM_BulletWeaponModule shots 1316 hits 848
-module SIM_ECMBeamModule shots 1236 hits 366
-module SIM_ECMShockModule shots 44 hits 34
-module SIM_KineticWeapon shots 267 hits 167
-module SIM_LightningGunModule shots 562 hits 385
-module SIM_LimpetLauncher shots 73 hits 5
-module SIM_MissileModule shots 907 hits 68
-module SIM_PlasmaLauncherModule shots 76 hits 44
-module SIM_PointDefenseModule shots 717 hits 625
-module SIM_SmartBombModule shots 16 hits 11
-events 3344 digest 6273d8cf95e1db73 places 9c5642ab2c74cd27
+module SIM_BeamWeaponModule shots 666 hits 443
+module SIM_BulletWeaponModule shots 1279 hits 882
+module SIM_ECMBeamModule shots 1170 hits 332
+module SIM_ECMShockModule shots 43 hits 26
+module SIM_KineticWeapon shots 246 hits 167
+module SIM_LightningGunModule shots 633 hits 429
+module SIM_LimpetLauncher shots 115 hits 6
+module SIM_MissileModule shots 798 hits 53
+module SIM_PlasmaLauncherModule shots 114 hits 72
+module SIM_PointDefenseModule shots 583 hits 519
+module SIM_SmartBombModule shots 21 hits 18
+events 3501 digest 472f9341f2444b33 places acbf0cdf051bba8b
 )";
     EXPECT_EQ(outcome, pinned);
 }
