@@ -36,6 +36,15 @@ bool ScenarioForbids(const SIM_Scenario* scenario, const SIM_ShipDesign* design)
 }
 } // namespace
 
+// A ship whose place did not read as two numbers, placed after the others.
+struct SIM_DeployedFleet::Unplaced {
+    SIM_DeployedShip* ship;
+    bool readX, readY;
+    std::string where; // "[section] "
+    std::string written;
+    const char* why;
+};
+
 bool SIM_DeployedFleet::Load(const std::string& filePath, const SIM_Scenario* scenario, bool ownRace)
 {
     std::string race;
@@ -110,14 +119,6 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
 
 // A ship whose place could not be read, for PlaceAmongFleet: which of its
 // two numbers did not read, and what was written.
-struct SIM_DeployedFleet::Unplaced {
-    SIM_DeployedShip* ship;
-    bool readX, readY;
-    std::string where; // "[section] "
-    std::string written;
-    const char* why;
-};
-
 bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scenario, const std::string& ownRace,
                                         ContentHold& told, std::vector<Unplaced>& unplaced)
 {
