@@ -727,4 +727,16 @@ TEST_F(ContentCheck, EveryModuleDoesWhatItsTextSays)
     // kind left out by a mistyped name.
     for (const Kind& kind : kinds)
         EXPECT_GE(heldTo[kind.promise], 1) << kind.promise;
+    // A weapon that does no damage (a decoy) has nothing to pierce with: its
+    // designer rows show no piercing.
+    int harmless = 0;
+    for (const SIM_ShipModuleType* type : SIM_ShipModuleType::GetList()) {
+        if (!type->HasFigure("damage") || type->GetConfigFloat("damage", 1.0f) > 0.0f)
+            continue;
+        ++harmless;
+        for (const SIM_ShipModuleType::DataItem& item : type->GetDataItems())
+            EXPECT_TRUE(item.statName.find("penetration") == std::string::npos)
+                << type->GetName() << " does no damage but shows " << item.statName;
+    }
+    EXPECT_GE(harmless, 1);
 }
