@@ -430,12 +430,14 @@ void GUI_UnlockWindow::ShowItem(const SIM_Unlockable& item)
                                     [&item](const GUI_UnlockIcon* icon) { return &icon->GetItem() == &item; });
     if (found == m_icons.end())
         return;
-    const int row = static_cast<int>(found - m_icons.begin()) / kIconsPerRow;
-    if (row > 0) {
+    const auto onPage = [&] { return std::find(m_page.begin(), m_page.end(), *found) != m_page.end(); };
+    // Scrolled to only when off the page, above it as well as below.
+    if (!onPage()) {
+        const int row = static_cast<int>(found - m_icons.begin()) / kIconsPerRow;
         m_scroll->position = std::min(row, m_scroll->maximum);
         LayOutPage();
     }
-    if (std::find(m_page.begin(), m_page.end(), *found) != m_page.end())
+    if (onPage())
         Select(*found);
 }
 

@@ -182,24 +182,30 @@ std::string SIM_CommsManager::NextText(int id)
     return text;
 }
 
+namespace {
+// Each crew-name tag of the text becomes the next name given.
+template <typename NextName>
+void ReplaceCrewTags(std::string& text, NextName next)
+{
+    const std::string tag = kCrewNameTag;
+    for (size_t pos = text.find(tag); pos != std::string::npos;) {
+        const std::string name = next();
+        text.replace(pos, tag.size(), name);
+        pos = text.find(tag, pos + name.size());
+    }
+}
+} // namespace
+
 std::string SIM_CommsManager::WithCrewName(const std::string& line, const std::string& name)
 {
     std::string text = line;
-    const std::string tag = kCrewNameTag;
-    for (size_t pos = text.find(tag); pos != std::string::npos; pos = text.find(tag, pos + name.size()))
-        text.replace(pos, tag.size(), name);
+    ReplaceCrewTags(text, [&name] { return name; });
     return text;
 }
 
 void SIM_CommsManager::ReplaceCrewName(std::string& text, SIM_Race* race)
 {
-    const std::string tag = kCrewNameTag;
-    size_t pos = text.find(tag);
-    while (pos != std::string::npos) {
-        const std::string crew = race ? race->GetNextCrewName() : std::string();
-        text.replace(pos, tag.size(), crew);
-        pos = text.find(tag, pos + crew.size());
-    }
+    ReplaceCrewTags(text, [race] { return race ? race->GetNextCrewName() : std::string(); });
 }
 
 std::string SIM_CommsManager::PopMessageText()

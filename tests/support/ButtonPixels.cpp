@@ -22,3 +22,15 @@ int LabelInkOverEndCaps(const PixelReader& pixel, const GRect& skin)
     }
     return ink;
 }
+
+int LabelInk(const PixelReader& pixel, const GRect& skin)
+{
+    int ink = 0;
+    for (int y = skin.top; y < skin.bottom; ++y)
+        for (int x = skin.left; x < skin.right; ++x) {
+            int r = 0, g = 0, b = 0;
+            pixel(x, y, r, g, b);
+            ink += std::min({r, g, b}) > kLabelWhite;
+        }
+    return ink;
+}

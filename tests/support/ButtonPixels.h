@@ -13,4 +13,7 @@ using PixelReader = std::function<void(int x, int y, int& red, int& green, int& 
 // kCapMarks columns of its skin, its whole height): 0 for a label that keeps
 // clear of them.
 int LabelInkOverEndCaps(const PixelReader& pixel, const GRect& skin);
+// The pixels of label-white ink anywhere in a button's skin: a drawn label
+// has some.
+int LabelInk(const PixelReader& pixel, const GRect& skin);
 constexpr int kCapMarks = 8;

@@ -44,6 +44,14 @@ protected:
         }
         m_play.reset();
     }
+    // A new campaign of that name, opened from the title, and a fleet of
+    // its own at the home planet; null when either is missing.
+    SIM_CampaignFleet* HomeFleet(const char* campaign)
+    {
+        GUI_CampaignMap* map = CreateCampaignFromTitle(campaign);
+        SIM_CampaignEncounter* home = map ? map->GetCampaign()->GetHomeworldEncounter() : nullptr;
+        return home ? MakeTestFleet(home, nullptr) : nullptr;
+    }
 
     std::unique_ptr<WindowedGame> m_play;
 };
@@ -93,11 +101,8 @@ TEST_P(GLCampaignDialogs, TheNewCampaignsNameIsProposedSelectedAndTypingReplaces
 // its button's end caps.
 TEST_P(GLCampaignDialogs, AShortNamedShipsButtonsKeepTheirLabelsOffTheirEndCaps)
 {
-    GUI_CampaignMap* map = CreateCampaignFromTitle("rows");
-    ASSERT_NE(map, nullptr);
-    SIM_CampaignEncounter* home = map->GetCampaign()->GetHomeworldEncounter();
-    ASSERT_NE(home, nullptr);
-    SIM_CampaignFleet* fleet = MakeTestFleet(home, nullptr);
+    SIM_CampaignFleet* fleet = HomeFleet("rows");
+    ASSERT_NE(fleet, nullptr);
     AddTestShip(fleet, "fed_ai_escort", "Io");
     RunGameFrames(2);
     const int width = D3DEngine::GetInstance().GetScreenWidth();
@@ -122,14 +127,7 @@ TEST_P(GLCampaignDialogs, AShortNamedShipsButtonsKeepTheirLabelsOffTheirEndCaps)
     for (const GUI_ButtonText* button : row) {
         const GRect skin = button->GetSkinBox();
         EXPECT_EQ(LabelInkOverEndCaps(pixel, skin), 0) << "\"" << button->GetText() << "\" stands over its end caps";
-        int white = 0;
-        for (int y = skin.top; y < skin.bottom; ++y)
-            for (int x = skin.left; x < skin.right; ++x) {
-                int r, g, b;
-                pixel(x, y, r, g, b);
-                white += std::min({r, g, b}) > 200;
-            }
-        EXPECT_GT(white, 20) << "\"" << button->GetText() << "\" is not drawn";
+        EXPECT_GT(LabelInk(pixel, skin), 20) << "\"" << button->GetText() << "\" is not drawn";
         EXPECT_TRUE(button->left >= details->left && button->right <= details->right);
     }
 }
@@ -140,11 +138,8 @@ TEST_P(GLCampaignDialogs, AShortNamedShipsButtonsKeepTheirLabelsOffTheirEndCaps)
 // close button above, its grid above its buttons, each label drawn.
 TEST_P(GLCampaignDialogs, ALongNamedLargeShipsDetailsStandWholeOnTheScreen)
 {
-    GUI_CampaignMap* map = CreateCampaignFromTitle("large");
-    ASSERT_NE(map, nullptr);
-    SIM_CampaignEncounter* home = map->GetCampaign()->GetHomeworldEncounter();
-    ASSERT_NE(home, nullptr);
-    SIM_CampaignFleet* fleet = MakeTestFleet(home, nullptr);
+    SIM_CampaignFleet* fleet = HomeFleet("large");
+    ASSERT_NE(fleet, nullptr);
     SIM_CampaignShip* ship =
         AddTestShip(fleet, "fed_ai_battlecruiser", "The Indomitable and Everlasting Spirit of the Outer Colonies");
     while (ship->modules.size() < 25)
@@ -170,16 +165,9 @@ TEST_P(GLCampaignDialogs, ALongNamedLargeShipsDetailsStandWholeOnTheScreen)
         EXPECT_LE(icon->right, details->clientRight);
     }
     const TextureData shot = Screenshot(m_play->UserDir());
+    const PixelReader pixel = [&shot](int x, int y, int& r, int& g, int& b) { PixelAt(shot, x, y, r, g, b); };
     for (const GUI_ButtonText* button : row) {
-        const GRect skin = button->GetSkinBox();
-        int white = 0;
-        for (int y = skin.top; y < skin.bottom; ++y)
-            for (int x = skin.left; x < skin.right; ++x) {
-                int r, g, b;
-                PixelAt(shot, x, y, r, g, b);
-                white += std::min({r, g, b}) > 200;
-            }
-        EXPECT_GT(white, 20) << "\"" << button->GetText() << "\" is not drawn";
+        EXPECT_GT(LabelInk(pixel, button->GetSkinBox()), 20) << "\"" << button->GetText() << "\" is not drawn";
         EXPECT_LE(button->bottom, height);
     }
     GUI_CampaignShipDetails::CloseOpen();

@@ -27,42 +27,67 @@ bool InsideRect(const GUI_BaseElement& e, int x, int y)
     return x >= e.left && x < e.right && y >= e.top && y < e.bottom;
 }
 
+// Whether what stands over the map (a planet with its boxes, a window, a
+// bar) hides the map's pixel there, or the pixel is off the picture.
+bool Hidden(const TextureData& picture, GUI_CampaignMap* map, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= static_cast<int>(picture.width) || y >= static_cast<int>(picture.height))
+        return true;
+    for (const GUI_Encounter* view : map->GetEncounters())
+        if (InsideRect(*view, x, y))
+            return true;
+    for (const GUI_WindowBase* w : GUI_WindowManager::GetInstance().GetTopLevelWindows())
+        if (w != map && w->visible && !w->MovesWithItsView() && InsideRect(*w, x, y))
+            return true;
+    return InsideRect(*map->GetTopPanel(), x, y) || InsideRect(*map->GetBottomPanel(), x, y);
+}
+
+// One map pixel the player sees (counted in `looked`): 1 when its colour
+// is of the kind asked for.
+template <typename Kind>
+int Sample(const TextureData& picture, GUI_CampaignMap* map, int x, int y, int& looked, Kind kind)
+{
+    if (Hidden(picture, map, x, y))
+        return 0;
+    ++looked;
+    int r = 0, g = 0, b = 0;
+    PixelAt(picture, x, y, r, g, b);
+    return kind(r, g, b) ? 1 : 0;
+}
+
+// A tube from planet a's centre towards b's on the screen: the point t
+// along it and s across it.
+struct TubeOnScreen {
+    TubeOnScreen(GUI_CampaignMap* map, const SIM_CampaignEncounter* a, const SIM_CampaignEncounter* b)
+    {
+        ax = map->ToScreenX(map->EncounterX(a));
+        ay = map->ToScreenY(map->EncounterY(a));
+        const float dx = map->ToScreenX(map->EncounterX(b)) - ax, dy = map->ToScreenY(map->EncounterY(b)) - ay;
+        length = std::hypot(dx, dy);
+        ux = dx / length;
+        uy = dy / length;
+    }
+    int X(float t, float s) const { return static_cast<int>(ax + ux * t - uy * s); }
+    int Y(float t, float s) const { return static_cast<int>(ay + uy * t + ux * s); }
+
+    float ax = 0, ay = 0, length = 0, ux = 0, uy = 0;
+};
+
 // Pixels of the wormhole's tube on the screen, between its planets' edges,
-// that are brighter than the tube can be; what stands over the map (a
-// planet with its boxes, a window, a bar) is left out.
+// that are brighter than the tube can be; what stands over the map is left
+// out.
 int BrightInTube(const TextureData& picture, GUI_CampaignMap* map, GUI_CampaignWormhole* hole, int& looked)
 {
-    const SIM_CampaignEncounter* a = hole->GetA();
-    const SIM_CampaignEncounter* b = hole->GetB();
-    const float ax = map->ToScreenX(map->EncounterX(a)), ay = map->ToScreenY(map->EncounterY(a));
-    const float bx = map->ToScreenX(map->EncounterX(b)), by = map->ToScreenY(map->EncounterY(b));
-    const float d = std::hypot(bx - ax, by - ay);
-    const float ux = (bx - ax) / d, uy = (by - ay) / d;
+    const TubeOnScreen tube(map, hole->GetA(), hole->GetB());
     const float zoom = map->zoom;
     const float halfWidth = zoom * GUI_CampaignWormhole::kWidthPerZoom * 0.5f;
-    const float from = zoom * a->mapIconSize * 0.5f, to = d - zoom * b->mapIconSize * 0.5f;
-    const auto covered = [&](int x, int y) {
-        for (const GUI_Encounter* view : map->GetEncounters())
-            if (InsideRect(*view, x, y))
-                return true;
-        for (const GUI_WindowBase* w : GUI_WindowManager::GetInstance().GetTopLevelWindows())
-            if (w != map && w->visible && !w->MovesWithItsView() && InsideRect(*w, x, y))
-                return true;
-        return InsideRect(*map->GetTopPanel(), x, y) || InsideRect(*map->GetBottomPanel(), x, y);
-    };
+    const float from = zoom * hole->GetA()->mapIconSize * 0.5f;
+    const float to = tube.length - zoom * hole->GetB()->mapIconSize * 0.5f;
     int bright = 0;
     for (float t = from; t < to; t += 1.0f)
-        for (float s = -halfWidth; s <= halfWidth; s += 1.0f) {
-            const int x = static_cast<int>(ax + ux * t - uy * s);
-            const int y = static_cast<int>(ay + uy * t + ux * s);
-            if (x < 0 || y < 0 || x >= static_cast<int>(picture.width) || y >= static_cast<int>(picture.height) ||
-                covered(x, y))
-                continue;
-            ++looked;
-            int r = 0, g = 0, bl = 0;
-            PixelAt(picture, x, y, r, g, bl);
-            bright += r > kBright && g > kBright && bl > kBright;
-        }
+        for (float s = -halfWidth; s <= halfWidth; s += 1.0f)
+            bright += Sample(picture, map, tube.X(t, s), tube.Y(t, s), looked,
+                             [](int r, int g, int b) { return r > kBright && g > kBright && b > kBright; });
     return bright;
 }
 
@@ -72,32 +97,15 @@ int BrightInTube(const TextureData& picture, GUI_CampaignMap* map, GUI_CampaignW
 int BlueBesideCap(const TextureData& picture, GUI_CampaignMap* map, const SIM_CampaignEncounter* a,
                   const SIM_CampaignEncounter* b, int& looked)
 {
-    const float ax = map->ToScreenX(map->EncounterX(a)), ay = map->ToScreenY(map->EncounterY(a));
-    const float bx = map->ToScreenX(map->EncounterX(b)), by = map->ToScreenY(map->EncounterY(b));
-    const float d = std::hypot(bx - ax, by - ay);
-    const float ux = (bx - ax) / d, uy = (by - ay) / d;
+    const TubeOnScreen tube(map, a, b);
     const float zoom = map->zoom;
     const float w = zoom * GUI_CampaignWormhole::kWidthPerZoom;
     const float from = zoom * a->mapIconSize * 0.5f + w + 2.0f;
     int blue = 0;
     for (float t = from; t < from + 120.0f; t += 1.0f)
-        for (float s : {-w / 3.0f, w / 3.0f}) {
-            const int x = static_cast<int>(ax + ux * t - uy * s);
-            const int y = static_cast<int>(ay + uy * t + ux * s);
-            if (x < 0 || y < 0 || x >= static_cast<int>(picture.width) || y >= static_cast<int>(picture.height))
-                continue;
-            bool covered = InsideRect(*map->GetTopPanel(), x, y) || InsideRect(*map->GetBottomPanel(), x, y);
-            for (const GUI_Encounter* view : map->GetEncounters())
-                covered = covered || InsideRect(*view, x, y);
-            for (const GUI_WindowBase* win : GUI_WindowManager::GetInstance().GetTopLevelWindows())
-                covered = covered || (win != map && win->visible && !win->MovesWithItsView() && InsideRect(*win, x, y));
-            if (covered)
-                continue;
-            ++looked;
-            int r = 0, g = 0, bl = 0;
-            PixelAt(picture, x, y, r, g, bl);
-            blue += bl > 90 && bl > r + 40;
-        }
+        for (float s : {-w / 3.0f, w / 3.0f})
+            blue += Sample(picture, map, tube.X(t, s), tube.Y(t, s), looked,
+                           [](int r, int, int b) { return b > 90 && b > r + 40; });
     return blue;
 }
 

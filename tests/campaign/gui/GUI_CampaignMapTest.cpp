@@ -48,6 +48,19 @@ protected:
     }
     void TearDown() override { Quit(); }
 
+    // Leaves the campaign and opens it again from its save, as a player
+    // coming back; `map` is the new screen's, or null if none opened.
+    void Reopen()
+    {
+        Quit();
+        map = nullptr;
+        ASSERT_TRUE(GUI_Campaign::OpenCampaign("maptest"));
+        SettleTransition();
+        Frames(2);
+        map = GUI_CampaignMap::Get();
+        ASSERT_NE(map, nullptr);
+    }
+
     GUI_CampaignMap* map = nullptr;
     SIM_Campaign* campaign = nullptr;
 };
@@ -305,12 +318,8 @@ TEST_F(CampaignMapScreen, EveryZoomOutControlLeavesAPlanetsCloseView)
     // leaves it there too.
     closeUp();
     SaveCampaignUIMemory();
-    Quit();
-    ASSERT_TRUE(GUI_Campaign::OpenCampaign("maptest"));
-    SettleTransition();
-    Frames(2);
-    map = GUI_CampaignMap::Get();
-    ASSERT_NE(map, nullptr);
+    Reopen();
+    ASSERT_FALSE(HasFatalFailure());
     GUI_MapZoomer& reopened = map->GetZoomer();
     ASSERT_EQ(reopened.state, GUI_MapZoomer::ZOOMED_IN);
     reopened.SetClock(&clock);
@@ -341,12 +350,8 @@ TEST_F(CampaignMapScreen, AfterALoadTheFirstEscapeClosesTheRestoredWindowNotTheP
     zoomer.SetClock(nullptr);
     ASSERT_NE(GUI_CampaignFleetDetails::ShowForFleet(fleet), nullptr);
     Frames(1);
-    Quit();
-    ASSERT_TRUE(GUI_Campaign::OpenCampaign("maptest"));
-    SettleTransition();
-    Frames(2);
-    map = GUI_CampaignMap::Get();
-    ASSERT_NE(map, nullptr);
+    Reopen();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(map->GetZoomer().state, GUI_MapZoomer::ZOOMED_IN);
     ASSERT_NE(GUI_EncounterDetails::GetOpen(), nullptr);
     ASSERT_EQ(GUI_CampaignFleetDetails::GetAll().size(), 1u);
