@@ -48,11 +48,13 @@ const char* const kStatNames[] = {
     "maxdamageabsorbable", "crewsupply", "ecm_strength", "shock_duration", "thrust",
     "shieldpoints", "resistance", "recharge_rate", "repair_rate", "maxrepairsupplies",
     "scanner_accuracy", "powerproduced", "beamweight", "beampower", "targetboost",
-    "has_decoys", "radiation_burn", "cloak_time", "cloak_refill_time",
+    "has_decoys", "radiation_burn", "cloak_time", "cloak_refill_time", "shield_drain",
 };
 
 // Figures a module file does not hold but the designer shows: what the module
-// does in the player's units, worked out from two keys by the module's own rule.
+// does in the player's units, worked out from two keys by the module's own
+// rule (shown where its class acts on both), or a key shown under the name of
+// what it does there (shown where its class names the figure).
 struct DerivedFigure {
     std::string_view key;
     const char* first;
@@ -63,6 +65,8 @@ const DerivedFigure kDerivedFigures[] = {
     {"cloak_time", "max_cloak_power", "cloak_consumptionrate", &SIM_CamoflageShieldModule::HiddenSeconds},
     {"cloak_refill_time", "max_cloak_power", "cloak_rechargerate", &SIM_CamoflageShieldModule::RefillSeconds},
     {"radiation_burn", "radiation_damage", "radiation_decay", &SIM_RadiationManager::BurnTotal},
+    // A disruptor's hit drains the shield's stability by its damage (SIM_Shield::Drain).
+    {"shield_drain", "damage", nullptr, [](float damage, float) { return damage; }},
 };
 
 const DerivedFigure* FindDerived(std::string_view key)
@@ -325,10 +329,12 @@ void SIM_ShipModuleType::ReadDataItems(const GIniFile& items)
 
 bool SIM_ShipModuleType::ReadsKey(std::string_view key) const
 {
-    if (const DerivedFigure* figure = FindDerived(key))
-        return SIM_ModuleFactory::ClassReadsKey(m_className, figure->first) &&
-               SIM_ModuleFactory::ClassReadsKey(m_className, figure->second);
-    return SIM_ModuleFactory::ClassReadsKey(m_className, key);
+    if (SIM_ModuleFactory::ClassReadsKey(m_className, m_config, key))
+        return true;
+    const DerivedFigure* figure = FindDerived(key);
+    return figure && figure->second &&
+           SIM_ModuleFactory::ClassReadsKey(m_className, m_config, figure->first) &&
+           SIM_ModuleFactory::ClassReadsKey(m_className, m_config, figure->second);
 }
 
 bool SIM_ShipModuleType::IsDerivedFigure(std::string_view key)
@@ -339,14 +345,15 @@ bool SIM_ShipModuleType::IsDerivedFigure(std::string_view key)
 bool SIM_ShipModuleType::HasFigure(std::string_view key) const
 {
     if (const DerivedFigure* figure = FindDerived(key))
-        return m_config.HasKey(figure->first) && m_config.HasKey(figure->second);
+        return m_config.HasKey(figure->first) && (!figure->second || m_config.HasKey(figure->second));
     return m_config.HasKey(std::string(key).c_str());
 }
 
 float SIM_ShipModuleType::GetFigure(std::string_view key) const
 {
     if (const DerivedFigure* figure = FindDerived(key))
-        return figure->compute(GetConfigFloat(figure->first), GetConfigFloat(figure->second));
+        return figure->compute(GetConfigFloat(figure->first),
+                               figure->second ? GetConfigFloat(figure->second) : 0.0f);
     return static_cast<float>(std::atof(m_config.GetString(std::string(key).c_str())));
 }
 

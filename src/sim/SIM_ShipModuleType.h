@@ -66,12 +66,13 @@ public:
 
     const GIniFile& GetConfig() const { return m_config; }
     // Whether the value under the key takes effect for a module of this
-    // type's class (SIM_ModuleFactory::ClassReadsKey).
+    // type's class and what it carries (SIM_ModuleFactory::ClassReadsKey).
     bool ReadsKey(std::string_view key) const;
     // A figure the designer shows under a [dataitems] key: the file's number,
     // or for a derived key ("cloak_time", "cloak_refill_time",
     // "radiation_burn") what the module does, worked out from the keys it
-    // comes from (read by the class when both of those are).
+    // comes from (read by the class when both of those are); "shield_drain"
+    // is a disruptor's damage, shown as what it does.
     static bool IsDerivedFigure(std::string_view key);
     bool HasFigure(std::string_view key) const;
     float GetFigure(std::string_view key) const;

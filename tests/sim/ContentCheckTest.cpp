@@ -727,16 +727,49 @@ TEST_F(ContentCheck, EveryModuleDoesWhatItsTextSays)
     // kind left out by a mistyped name.
     for (const Kind& kind : kinds)
         EXPECT_GE(heldTo[kind.promise], 1) << kind.promise;
-    // A weapon that does no damage (a decoy) has nothing to pierce with: its
-    // designer rows show no piercing.
-    int harmless = 0;
+    // A missile's hit is its warhead's, and each of its rows is held to what
+    // a landing does by the battle's own detonation: damage where the ship's
+    // modules lose the row's figure, a drain where its shield's stability
+    // does, piercing where a shield (or armour) at the piercing lets the hit
+    // through and one point less is stopped, shock rows where landings stun.
+    // A warhead that only pushes (a decoy, an ECM shock) shows no damage and
+    // nothing to pierce with.
+    using Landing = ModuleEffect::Landing;
+    std::set<std::string> warheads;
     for (const SIM_ShipModuleType* type : SIM_ShipModuleType::GetList()) {
-        if (!type->HasFigure("damage") || type->GetConfigFloat("damage", 1.0f) > 0.0f)
+        if (type->GetClassName() != "SIM_MissileModule")
             continue;
-        ++harmless;
+        SCOPED_TRACE(type->GetName());
+        warheads.insert(type->GetConfigString("warhead"));
+        std::set<std::string> rows;
         for (const SIM_ShipModuleType::DataItem& item : type->GetDataItems())
-            EXPECT_TRUE(item.statName.find("penetration") == std::string::npos)
-                << type->GetName() << " does no damage but shows " << item.statName;
+            rows.insert(item.statName);
+        const float shieldPiercing = type->GetConfigFloat("shield_penetration", 0.0f);
+        const float armourPiercing = type->GetConfigFloat("armour_penetration", 0.0f);
+        const auto bare = ModuleEffect::MeasureWarheadHit(*type, Landing{});
+        const auto shielded = ModuleEffect::MeasureWarheadHit(*type, Landing{shieldPiercing, 0.0f, 0.0f, 0.0f});
+        const auto shieldStops = ModuleEffect::MeasureWarheadHit(*type, Landing{shieldPiercing, 0.0f, -1.0f, 0.0f});
+        const auto armoured = ModuleEffect::MeasureWarheadHit(*type, Landing{-1.0f, armourPiercing, 0.0f, 0.0f});
+        const auto armourStops = ModuleEffect::MeasureWarheadHit(*type, Landing{-1.0f, armourPiercing, 0.0f, -1.0f});
+        std::cout << type->GetName() << ": hull " << bare.hull << ", drain " << shielded.stability << ", through a "
+                  << "shield " << shielded.shieldPoints + shielded.hull << " (" << shieldStops.shieldPoints + shieldStops.hull
+                  << " less pierced), deflected " << armoured.deflected << " (" << armourStops.deflected
+                  << " less pierced), stunned " << bare.stunned << "\n";
+        EXPECT_EQ(rows.count("damage"), bare.hull > 0.0f ? 1u : 0u) << bare.hull;
+        if (rows.count("damage")) {
+            EXPECT_NEAR(bare.hull, type->GetFigure("damage"), 0.01f);
+        }
+        EXPECT_EQ(rows.count("shield_drain"), shielded.stability > 0.0f ? 1u : 0u) << shielded.stability;
+        if (rows.count("shield_drain")) {
+            EXPECT_NEAR(shielded.stability, type->GetFigure("shield_drain"), 0.01f);
+        }
+        const bool shieldPiercingTells = shielded.shieldPoints + shielded.hull > 0.0f &&
+                                         shieldStops.shieldPoints + shieldStops.hull <= 0.0f;
+        EXPECT_EQ(rows.count("shield_penetration"), shieldPiercingTells ? 1u : 0u);
+        const bool armourPiercingTells = armoured.deflected <= 0.0f && armourStops.deflected > 0.0f;
+        EXPECT_EQ(rows.count("armour_penetration"), armourPiercingTells ? 1u : 0u);
+        EXPECT_EQ(rows.count("ecm_strength") + rows.count("shock_duration"), bare.stunned > 0.0f ? 2u : 0u);
     }
-    EXPECT_GE(harmless, 1);
+    // Every warhead a missile can carry is shipped, and so held here.
+    EXPECT_EQ(warheads.size(), 5u);
 }

@@ -192,15 +192,18 @@ TEST_F(ModuleTypeTest, UnknownKeysAndDataItemKindsAreToldOnceWithTheFileAndTheCo
     delete t;
 }
 
-// The designer shows a number only where the module's class acts on it. The
-// boundaries the content has met: what a smart bomb, an ECM beam, a tractor
-// and a missile copy but never use, beside what their neighbours do use.
+// The designer shows a number only where the module's class acts on it, and
+// a missile's only where its warhead does. The boundaries the content has
+// met: what a smart bomb, an ECM beam, a tractor and a missile copy but never
+// use, beside what their neighbours do use; an ECM or decoy warhead only
+// pushes by its damage, a disruptor drains by it whatever the piercing.
 TEST_F(ModuleTypeTest, DataItemsTheClassDoesNotActOnAreLeftOutAndToldOnce)
 {
     struct Case {
         const char* className;
         const char* key;
         bool shown;
+        const char* carries = "";
     };
     const Case cases[] = {
         {"SIM_SmartBombModule", "damage", false},
@@ -221,9 +224,24 @@ TEST_F(ModuleTypeTest, DataItemsTheClassDoesNotActOnAreLeftOutAndToldOnce)
         {"SIM_TractorModule", "range", true},
         {"SIM_TractorModule", "tracking_speed", false},
         {"SIM_PointDefenseModule", "tracking_speed", true},
-        {"SIM_MissileModule", "optimum_range", false},
-        {"SIM_MissileModule", "armour_penetration", true},
+        {"SIM_MissileModule", "optimum_range", false, "warhead = EXPLOSIVE"},
+        {"SIM_MissileModule", "armour_penetration", true, "warhead = EXPLOSIVE"},
+        {"SIM_MissileModule", "shield_drain", false, "warhead = EXPLOSIVE"},
+        {"SIM_MissileModule", "ecm_strength", false, "warhead = EXPLOSIVE"},
+        {"SIM_MissileModule", "damage", true, "warhead = NO_SUCH_WARHEAD"}, // flies as EXPLOSIVE
+        {"SIM_MissileModule", "damage", false, "warhead = ECMSHOCK"},
+        {"SIM_MissileModule", "shield_penetration", false, "warhead = ECMSHOCK"},
+        {"SIM_MissileModule", "shock_duration", true, "warhead = ECMSHOCK"},
+        {"SIM_MissileModule", "damage", false, "warhead = SHIELD_DISRUPTOR"},
+        {"SIM_MissileModule", "shield_penetration", false, "warhead = SHIELD_DISRUPTOR"},
+        {"SIM_MissileModule", "shield_drain", true, "warhead = SHIELD_DISRUPTOR"},
+        {"SIM_MissileModule", "damage", false, "warhead = DUMMY"},
+        {"SIM_MissileModule", "armour_penetration", true, "warhead = RADIATION"},
+        {"SIM_MissileModule", "radiation_burn", true, "warhead = RADIATION"},
+        {"SIM_MissileModule", "radiation_burn", false, "warhead = EXPLOSIVE"},
         {"SIM_BulletWeaponModule", "optimum_range", true},
+        {"SIM_BulletWeaponModule", "radiation_burn", false},
+        {"SIM_BulletWeaponModule", "radiation_burn", true, "payload = RADIATION"},
         {"SIM_LimpetLauncher", "shield_penetration", false},
         {"SIM_PointDefenseModule", "min_range", false},
         // What every type has counts for any class, even one the game lacks.
@@ -231,8 +249,9 @@ TEST_F(ModuleTypeTest, DataItemsTheClassDoesNotActOnAreLeftOutAndToldOnce)
         {"SIM_NoSuchModule", "damage", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.className) + " " + c.key);
+        SCOPED_TRACE(std::string(c.className) + " " + c.key + " " + c.carries);
         const std::string path = dir.Write("item.txt", std::string("[config]\nname = m\nclassname = ") + c.className +
+                                                           "\n" + c.carries +
                                                            "\nslot_type = STANDARD\nsize = FRIGATE\ncost = 1\n"
                                                            "weight = 1\nhitpoints = 1\n[dataitems]\nitem0 = weight,INTEGER\n"
                                                            "item1 = " + c.key + ",DECIMAL\n");

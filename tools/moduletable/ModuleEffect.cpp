@@ -16,7 +16,9 @@
 #include "sim/SIM_ShipOrders.h"
 #include "sim/ShipUpdateScheduler.h"
 #include "sim/modules/SIM_CamoflageShieldModule.h"
+#include "sim/SIM_Shield.h"
 #include "sim/modules/SIM_LimpetLauncherModule.h"
+#include "sim/modules/SIM_MissileModule.h"
 #include "sim/modules/SIM_ModuleFactory.h"
 #include "sim/modules/SIM_ShieldModule.h"
 #include "sim/modules/SIM_ShipModule.h"
@@ -66,12 +68,15 @@ private:
     std::vector<std::unique_ptr<SIM_Ship>> m_ships;
 };
 
-const SIM_ShipDesign* SturdiestDesign()
+const SIM_ShipDesign* SturdiestDesign(bool shieldedAndArmoured = false)
 {
     const SIM_ShipDesign* best = nullptr;
-    for (const SIM_ShipDesign* design : SIM_ShipDesign::GetList())
+    for (const SIM_ShipDesign* design : SIM_ShipDesign::GetList()) {
+        if (shieldedAndArmoured && (design->GetTotalShieldPoints() <= 0.0f || design->GetTotalArmour() <= 0.0f))
+            continue;
         if (design->GetHull() && (!best || design->GetHitpoints() > best->GetHitpoints()))
             best = design;
+    }
     return best;
 }
 
@@ -190,6 +195,54 @@ ModuleEffect::Burn ModuleEffect::MeasureBurn(const SIM_ShipModuleType& weapon)
     burn.seconds = burn.steps * kThink / 1000.0f;
     burn.total = before - ship->currentHitPoints;
     return burn;
+}
+
+ModuleEffect::WarheadHit ModuleEffect::MeasureWarheadHit(const SIM_ShipModuleType& type, const Landing& landing)
+{
+    constexpr int kLandings = 8;
+    WarheadHit hit;
+    const SIM_ShipDesign* design = SturdiestDesign(true);
+    SIM_ShipOrders orders;
+    std::unique_ptr<SIM_MissileModule> launcher = Build<SIM_MissileModule>(type, orders);
+    if (!design || !launcher)
+        return hit;
+    GRandom generator(12345);
+    InitRandomTables(generator);
+    ScratchBattle battle;
+    SIM_Ship* ship = battle.Build(*design);
+    SIM_Shield* shield = ship->GetShield();
+    SIM_Missile& missile = launcher->missile;
+    missile.ReadDefinition(launcher.get());
+    missile.shieldPenetration += landing.shieldPiercingChange;
+    missile.armourPenetration += landing.armourPiercingChange;
+    // What the armour and the modules take, as the battle counts a hit.
+    const auto taken = [ship] { return ship->GetStats().armourDamageTaken + ship->GetStats().hullDamageTaken; };
+    int stunned = 0;
+    const int deflectedBefore = ship->GetStats().hitsDeflectedByOwnArmour;
+    for (int i = 0; i < kLandings && shield; ++i) {
+        // Each landing meets the same shield and armour.
+        shield->Recalculate();
+        shield->state = landing.shieldResistance < 0.0f ? SIM_Shield::COLLAPSED : SIM_Shield::UP;
+        shield->resistance = landing.shieldResistance;
+        shield->stability = shield->startingPoints;
+        ship->armourAverage = landing.armour;
+        ship->ecmShocked = 0;
+        const float points = shield->currentPoints;
+        missile.target = ship;
+        missile.aimPoint = ship->NextTargetPoint();
+        missile.Detonate();
+        shield->Recalculate();
+        hit.shieldPoints += points - shield->currentPoints;
+        hit.stability += shield->startingPoints - shield->stability;
+        stunned += ship->ecmShocked ? 1 : 0;
+    }
+    ship->ecmShocked = 0;
+    hit.hull = taken() / kLandings;
+    hit.shieldPoints /= kLandings;
+    hit.stability /= kLandings;
+    hit.stunned = static_cast<float>(stunned) / kLandings;
+    hit.deflected = static_cast<float>(ship->GetStats().hitsDeflectedByOwnArmour - deflectedBefore) / kLandings;
+    return hit;
 }
 
 float ModuleEffect::SpeedKeptHeld(const SIM_ShipModuleType& tractor, const SIM_ShipDesign& design)

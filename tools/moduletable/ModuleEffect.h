@@ -47,6 +47,30 @@ public:
     // pull or a limpet least. Null when there is none.
     static const SIM_ShipDesign* HeaviestDesign(int hullClass);
 
+    // What a launcher's missile does where it lands, by the battle's own
+    // detonation, on a ship of the sturdiest design with a shield and armour:
+    // per landing, over a few on the one ship, the hit points its armour and
+    // modules take, the points and the stability its shield loses, and the share of
+    // landings that stun it or that its armour turns away. Each landing
+    // meets the shield up with the resistance given (down when below 0) and
+    // armour that turns away piercing below `armour`; the missile pierces by
+    // the changes more than its file says. The combat tables start afresh,
+    // so the figures do not depend on what ran before.
+    struct Landing {
+        float shieldResistance = -1.0f;
+        float armour = 0.0f;
+        float shieldPiercingChange = 0.0f;
+        float armourPiercingChange = 0.0f;
+    };
+    struct WarheadHit {
+        float hull = 0.0f;
+        float shieldPoints = 0.0f;
+        float stability = 0.0f;
+        float stunned = 0.0f;
+        float deflected = 0.0f;
+    };
+    static WarheadHit MeasureWarheadHit(const SIM_ShipModuleType& launcher, const Landing& landing);
+
     // Seconds a shield generator takes to fill from empty, think by think.
     static float ShieldFillSeconds(const SIM_ShipModuleType& shield);
 };

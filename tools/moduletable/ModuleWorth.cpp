@@ -39,10 +39,9 @@ void MeasureWeapon(const SIM_ShipModuleType& t, const std::vector<ModuleWorth::T
     if (t.GetConfigFloat("min_range", 0.0f) <= 0.0f)
         f["point blank"] = 1.0f;
 
-    const bool hurts = c == "SIM_BeamWeaponModule" || c == "SIM_BulletWeaponModule" || c == "SIM_KineticWeapon" ||
-                       c == "SIM_LightningGunModule" || c == "SIM_PlasmaLauncherModule" ||
-                       (c == "SIM_MissileModule" && (warhead == "EXPLOSIVE" || warhead == "RADIATION"));
-    if (hurts) {
+    // What its class and warhead act on, as the designer shows it: damage
+    // done, or a shield drained.
+    if (t.ReadsKey("damage")) {
         const float shieldPen = t.GetConfigFloat("shield_penetration", 0.0f);
         const float armourPen = t.GetConfigFloat("armour_penetration", 0.0f);
         // Guided missiles meet the target's point defence; decoys draw its fire.
@@ -61,11 +60,12 @@ void MeasureWeapon(const SIM_ShipModuleType& t, const std::vector<ModuleWorth::T
         }
         if (burn > 0.0f)
             f["radiation burn"] = PerSecond(burn, interval);
-    } else if (warhead == "SHIELD_DISRUPTOR") {
+    } else if (t.ReadsKey("shield_drain")) {
         // Drains the shield whatever its resistance.
         for (const ModuleWorth::Target& target : targets)
             if (target.shieldResistance > 0.0f)
-                f["shield of " + target.name] = PerSecond(damage, interval) * ModuleWorth::HitChance(tracking, target) *
+                f["shield of " + target.name] = PerSecond(t.GetFigure("shield_drain"), interval) *
+                                                ModuleWorth::HitChance(tracking, target) *
                                                 ModuleWorth::PointDefenceShare(t.GetConfigFloat("missilespeed", 0.0f), target);
     } else if (warhead == "DUMMY") {
         f["lures"] = PerSecond(1.0f, interval);

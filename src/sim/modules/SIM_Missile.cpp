@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <iterator>
 
 #include "engine/GDebugLog.h"
 #include "engine/GInstanceList.h"
@@ -133,24 +133,28 @@ void SIM_Missile::ReadDefinition(SIM_MissileModule* owner)
     shieldPenetration = owner->shieldPenetration;
     launchingFleet = owner->GetShip() ? owner->GetShip()->fleet : nullptr;
 
-    const char* name = t->GetConfigString("warhead");
-    if (std::strcmp(name, "EXPLOSIVE") == 0) {
-        warhead = EXPLOSIVE;
-    } else if (std::strcmp(name, "SHIELD_DISRUPTOR") == 0) {
-        warhead = SHIELD_DISRUPTOR;
-    } else if (std::strcmp(name, "DUMMY") == 0) {
-        warhead = DUMMY;
-    } else if (std::strcmp(name, "RADIATION") == 0) {
-        warhead = RADIATION;
+    if (!WarheadNamed(t->GetConfigString("warhead"), warhead))
+        LOG_ERROR("Failed to load missile warhead type");
+    if (warhead == RADIATION) {
         radiationDamage = t->GetConfigFloat("radiation_damage", 0.0f);
         radiationDecay = t->GetConfigFloat("radiation_decay", 0.0f);
-    } else if (std::strcmp(name, "ECMSHOCK") == 0) {
-        warhead = ECMSHOCK;
+    } else if (warhead == ECMSHOCK) {
         shockDuration = t->GetConfigFloat("shock_duration", 0.0f);
         ecmStrength = t->GetConfigFloat("ecm_strength", 0.0f);
-    } else {
-        LOG_ERROR("Failed to load missile warhead type");
     }
+}
+
+bool SIM_Missile::WarheadNamed(std::string_view name, int& warhead)
+{
+    static constexpr std::string_view kNames[] = {"EXPLOSIVE", "SHIELD_DISRUPTOR", "DUMMY", "RADIATION", "ECMSHOCK"};
+    for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i) {
+        if (name == kNames[i]) {
+            warhead = i;
+            return true;
+        }
+    }
+    warhead = EXPLOSIVE;
+    return false;
 }
 
 void SIM_Missile::CopyDefinition(const SIM_Missile& from)

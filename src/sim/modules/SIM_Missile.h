@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "sim/SIM_MapObject.h"
@@ -41,6 +42,9 @@ public:
     SIM_Missile& operator=(const SIM_Missile&) = delete;
 
     void ReadDefinition(SIM_MissileModule* owner);
+    // The warhead a module file's "warhead" text names; false for a text
+    // that names none, which flies as EXPLOSIVE.
+    static bool WarheadNamed(std::string_view name, int& warhead);
     // Everything ReadDefinition sets, from a missile that has read it.
     void CopyDefinition(const SIM_Missile& from);
     void Launch(SIM_Ship* newTarget, const SIM_ShipModule::Point* newAimPoint, float fromX, float fromY);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GDebugLog.h"
+#include "engine/GIniFile.h"
 #include "engine/StrFormat.h"
 #include "sim/SIM_ShipModuleType.h"
 #include "sim/modules/SIM_ArmourModule.h"
@@ -22,6 +23,7 @@
 #include "sim/modules/SIM_KineticWeapon.h"
 #include "sim/modules/SIM_LightningGunModule.h"
 #include "sim/modules/SIM_LimpetLauncherModule.h"
+#include "sim/modules/SIM_Missile.h"
 #include "sim/modules/SIM_MissileModule.h"
 #include "sim/modules/SIM_PlasmaLauncherModule.h"
 #include "sim/modules/SIM_PointDefenceModule.h"
@@ -72,20 +74,19 @@ const std::vector<ClassKeys>& ClassKeyTable()
                    {"beam_duration", "firedelay", "beamwidth", "grainspeed", "has_grain", "convergence", "soundvolume"}})},
             {"SIM_BulletWeaponModule",
              Join({targeted, hits,
-                   {"speed", "width", "height", "color", "payload", "radiation_damage", "radiation_decay",
-                    "soundvolume"}})},
+                   {"speed", "width", "height", "color", "payload", "soundvolume"}})},
             {"SIM_KineticWeapon", Join({targeted, hits, {"speed", "soundvolume"}})},
             {"SIM_LightningGunModule", Join({targeted, hits, {"beam_duration", "beamwidth", "soundvolume"}})},
             {"SIM_PlasmaLauncherModule",
              Join({targeted, hits,
                    {"speed", "fuel", "turnspeed", "spritesize", "style", "animationgap", "frames", "soundvolume"}})},
-            // A missile's damage is the same at every distance: no range factor.
+            // A missile's damage is the same at every distance: no range
+            // factor. What its hit does is its warhead's (WarheadKeys).
             {"SIM_MissileModule",
              Join({targeted,
-                   {"damage", "shield_penetration", "armour_penetration", "missilespeed", "fuel", "turnspeed",
-                    "missilewidth", "missilelength", "decoy_release_range", "has_decoys", "submunitionslive",
-                    "has_flare", "has_splines", "trail_fade_time", "flareuvid", "warhead", "radiation_damage",
-                    "radiation_decay", "shock_duration", "ecm_strength", "soundvolume"}})},
+                   {"missilespeed", "fuel", "turnspeed", "missilewidth", "missilelength", "decoy_release_range",
+                    "has_decoys", "submunitionslive", "has_flare", "has_splines", "trail_fade_time", "flareuvid",
+                    "warhead", "soundvolume"}})},
             // Limpets weigh a fighter down and do no damage.
             {"SIM_LimpetLauncher",
              Join({targeted,
@@ -129,6 +130,54 @@ const std::vector<ClassKeys>& ClassKeyTable()
         };
     }();
     return table;
+}
+
+// What a missile's hit does is its warhead's (SIM_Missile::Detonate), and
+// these are the keys and figures each warhead acts on as the designer's rows
+// say. Every warhead also pushes the target by its "damage": a push is no
+// damage done, so an ECM or decoy warhead shows none, and a disruptor, which
+// drains the shield's stability by it whatever the shield resists, shows it
+// as that drain ("shield_drain") and no piercing.
+const KeyList& WarheadKeys(int warhead)
+{
+    static const KeyList hit = {"damage", "shield_penetration", "armour_penetration"};
+    static const KeyList radiation = Join({hit, {"radiation_damage", "radiation_decay"}});
+    static const KeyList drain = {"shield_drain"};
+    static const KeyList shock = {"shock_duration", "ecm_strength"};
+    static const KeyList none;
+    switch (warhead) {
+    case SIM_Missile::EXPLOSIVE:
+        return hit;
+    case SIM_Missile::RADIATION:
+        return radiation;
+    case SIM_Missile::SHIELD_DISRUPTOR:
+        return drain;
+    case SIM_Missile::ECMSHOCK:
+        return shock;
+    default:
+        return none;
+    }
+}
+
+// The keys a module acts on for what it carries: a missile's warhead, a
+// bullet's radiation payload (SIM_BulletWeaponModule).
+const KeyList& PayloadKeys(std::string_view className, const GIniFile& config)
+{
+    static const KeyList radiation = {"radiation_damage", "radiation_decay"};
+    static const KeyList none;
+    if (className == "SIM_MissileModule") {
+        int warhead = SIM_Missile::EXPLOSIVE;
+        SIM_Missile::WarheadNamed(config.GetString("warhead"), warhead);
+        return WarheadKeys(warhead);
+    }
+    if (className == "SIM_BulletWeaponModule" && std::string_view(config.GetString("payload")) == "RADIATION")
+        return radiation;
+    return none;
+}
+
+bool Lists(const KeyList& keys, std::string_view key)
+{
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 const ClassKeys* FindClassKeys(std::string_view className)
@@ -245,12 +294,12 @@ std::unique_ptr<SIM_TacticalModule> SIM_ModuleFactory::CreateTactical()
     return std::make_unique<SIM_TacticalModule>(type);
 }
 
-bool SIM_ModuleFactory::ClassReadsKey(const std::string& className, std::string_view key)
+bool SIM_ModuleFactory::ClassReadsKey(const std::string& className, const GIniFile& config, std::string_view key)
 {
-    if (std::find(kEveryType.begin(), kEveryType.end(), key) != kEveryType.end())
+    if (Lists(kEveryType, key) || Lists(PayloadKeys(className, config), key))
         return true;
     const ClassKeys* entry = FindClassKeys(className);
-    return entry && std::find(entry->keys.begin(), entry->keys.end(), key) != entry->keys.end();
+    return entry && Lists(entry->keys, key);
 }
 
 bool SIM_ModuleFactory::IsKnownClass(const std::string& className)

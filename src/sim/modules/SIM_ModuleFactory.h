@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+class GIniFile;
 class SIM_ShipModule;
 class SIM_ShipModuleType;
 class SIM_ShipOrders;
@@ -24,12 +25,15 @@ public:
     // on a blank type when that file is missing so a ship always has one.
     static std::unique_ptr<SIM_TacticalModule> CreateTactical();
 
-    // Whether the value under a module-file key takes effect for a module of
-    // the class, in battle or in the design's totals: the keys every type
-    // has, and those the class acts on. A key a class copies but never acts
-    // on (a smart bomb's damage) is not read. An unknown class reads only the
-    // keys every type has. What the designer shows of a module follows this.
-    static bool ClassReadsKey(const std::string& className, std::string_view key);
+    // Whether the value under a module-file key (or a figure worked out from
+    // such values) takes effect for a module of the class with that [config],
+    // in battle or in the design's totals, as the designer's row for it says:
+    // the keys every type has, those the class acts on, and those of what it
+    // carries (a missile's warhead, a bullet's payload). A key a class copies
+    // but never acts on (a smart bomb's damage, an ECM missile's piercing) is
+    // not read. An unknown class reads only the keys every type has. What the
+    // designer shows of a module follows this.
+    static bool ClassReadsKey(const std::string& className, const GIniFile& config, std::string_view key);
     // Whether the factory builds a module of the class.
     static bool IsKnownClass(const std::string& className);
 };
