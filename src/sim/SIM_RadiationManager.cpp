@@ -7,16 +7,27 @@
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipVisual.h"
 
+namespace {
+
+// A dose burns only with damage and a decay above 0: one of 0 would burn
+// nothing and go, and a negative decay would burn every other think.
+bool Burns(float damage, float decay)
+{
+    return std::isfinite(damage) && std::isfinite(decay) && damage > 0.0f && decay > 0.0f;
+}
+
+} // namespace
+
 void SIM_RadiationManager::AddRadiation(float damage, float decay)
 {
-    if (!std::isfinite(damage) || !std::isfinite(decay) || damage <= 0.0f)
+    if (!Burns(damage, decay))
         return;
     doses.push_back({damage * decay, decay, true});
 }
 
 float SIM_RadiationManager::BurnTotal(float damage, float decay)
 {
-    if (!std::isfinite(damage) || !std::isfinite(decay) || damage <= 0.0f)
+    if (!Burns(damage, decay))
         return 0.0f;
     float total = 0.0f;
     float amount = damage * decay;
