@@ -100,6 +100,9 @@ void SIM_TacticalModule::CheckWeaponsDestroyed()
     }
     if (anyWeapon)
         weaponsGone = !anyWorking;
+    // Weapons repaired (in a carrier's bay) may be lost, and told, again.
+    if (!weaponsGone)
+        weaponsGoneTold = false;
 }
 
 bool SIM_TacticalModule::EnemyShipsLeft() const
@@ -170,8 +173,12 @@ void SIM_TacticalModule::EvaluateMode()
             SetMode(isFighter && FindCarrier() ? RETURN : WITHDRAW);
         return;
     }
-    if (weaponsGone && mode != WITHDRAW && mode != RETURN)
+    // A ship already withdrawing says nothing new; one returning to its
+    // carrier says it, once: it evaluates every 200 ms on its way there.
+    if (weaponsGone && mode != WITHDRAW && !weaponsGoneTold) {
         PostComms(ship, SIM_CommsManager::COM_RETREATWEAPONSDESTROYED, 0.9f);
+        weaponsGoneTold = true;
+    }
     SetMode(isFighter && FindCarrier() ? RETURN : WITHDRAW);
 }
 

@@ -54,6 +54,7 @@ public:
     bool vulture = false;
     bool stickTogether = false;
     bool weaponsGone = false;
+    bool weaponsGoneTold = false; // COM_RETREATWEAPONSDESTROYED sent since they went
     SIM_Ship* carrierShip = nullptr;
 
 private:

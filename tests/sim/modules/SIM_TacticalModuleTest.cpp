@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "sim/SIM_BattleClock.h"
+#include "sim/SIM_CommsManager.h"
 #include "sim/SIM_ShipOrder.h"
 #include "sim/modules/ModuleTestWorld.h"
 #include "sim/modules/SIM_TacticalModule.h"
+#include "sim/modules/SupportWorld.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -267,6 +273,62 @@ TEST_F(TacticalModuleTest, DockedShipsDoNotThink)
     ship->hasDestination = 0;
     Plan(ship);
     EXPECT_EQ(ship->hasDestination, 0);
+}
+
+// The weapons-lost line is held back only for a ship already withdrawing
+// (mode 2). A fighter returning to its carrier (mode 3) says it, once,
+// though it decides again every 200 ms on its way; weapons mended and lost
+// again are told again.
+TEST(TacticalComms, LosingEveryWeaponIsToldOnceUnlessAlreadyWithdrawing)
+{
+    SupportWorld world;
+    world.Build("gunship", 1500, 500, true);
+    world.Build("carrier", 300, 500);
+    SIM_BattleClock::GetInstance().commsOn = 1;
+    SIM_CommsManager& comms = SIM_CommsManager::GetInstance();
+    comms.Reset();
+    const auto told = [&comms](const SIM_Ship* ship) {
+        const auto& queue = comms.GetQueue();
+        return std::count_if(queue.begin(), queue.end(), [ship](const SIM_CommsManager::Message& m) {
+            return m.id == SIM_CommsManager::COM_RETREATWEAPONSDESTROYED && m.sender == ship;
+        });
+    };
+    const struct {
+        const char* design;
+        int mode;
+        long toldOnce;
+        int modeAfter;
+    } cases[] = {
+        {"fighter", Tactics::RETURN, 1, Tactics::RETURN},
+        {"gunship", Tactics::WITHDRAW, 0, Tactics::WITHDRAW},
+        {"gunship", Tactics::ATTACK, 1, Tactics::WITHDRAW},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.design) + " in mode " + std::to_string(c.mode));
+        SIM_Ship* ship = world.Build(c.design, 100, 500);
+        ship->isPlayerShip = 1;
+        ship->tacticalModule->mode = c.mode;
+        ship->tacticalModule->weaponsGone = true;
+        for (int i = 0; i < 3; ++i)
+            ship->tacticalModule->EvaluateMode();
+        EXPECT_EQ(told(ship), c.toldOnce);
+        EXPECT_EQ(ship->tacticalModule->GetMode(), c.modeAfter);
+    }
+
+    // Mended and lost again, the weapons are told again.
+    SIM_Ship* gunship = world.Build("gunship", 100, 300);
+    gunship->isPlayerShip = 1;
+    for (int round = 1; round <= 2; ++round) {
+        for (SIM_ShipModule* m : gunship->GetModules())
+            if (m->IsWeapon())
+                m->TakeDamage(1000.0f);
+        gunship->tacticalModule->mode = Tactics::ATTACK;
+        gunship->tacticalModule->EvaluateMode();
+        EXPECT_EQ(told(gunship), round);
+        for (SIM_ShipModule* m : gunship->GetModules())
+            m->Repair(1000.0f);
+    }
+    comms.Reset();
 }
 
 } // namespace
