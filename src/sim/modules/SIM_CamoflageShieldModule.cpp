@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/GIniFile.h"
 #include "engine/RandomTables.h"
+#include "engine/StrFormat.h"
 #include "sim/SIM_BattleClock.h"
+#include "sim/SIM_ContentFiles.h"
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipModuleType.h"
 #include "sim/modules/SIM_TacticalModule.h"
@@ -44,6 +47,39 @@ SIM_CamoflageShieldModule::SIM_CamoflageShieldModule(const SIM_ShipModuleType* m
     }
     // Ships of one fleet start with different charges so they don't cloak together.
     cloakPower = maxCloakPower * RandomFloat();
+}
+
+void SIM_CamoflageShieldModule::HoldNumbers(GIniFile& config, ContentHold& hold)
+{
+    float charge = config.GetFloat("max_cloak_power", 0.0f);
+    float fill = config.GetFloat("cloak_rechargerate", 0.0f);
+    float spend = config.GetFloat("cloak_consumptionrate", 0.0f);
+    const auto use = [&](const char* key, float& value, float used, const std::string& why) {
+        hold.Note(key, config.HasKey(key) ? config.GetString(key) : "none",
+                  why + ", " + StrFormat("%g", used) + " used");
+        value = used;
+        SetContentNumber(config, key, used);
+    };
+    // Each number is held given the ones before it: only the times matter,
+    // so the charge is no more than the unit the rates are counted in.
+    if (!(charge > 0.0f))
+        use("max_cloak_power", charge, kLeastCharge, "no charge to hide on");
+    const float refill = RefillSeconds(charge, fill);
+    if (!(fill > 0.0f))
+        use("cloak_rechargerate", fill, charge / (kMaxRefillSeconds * 1000.0f), "never fills");
+    else if (refill > kMaxRefillSeconds)
+        use("cloak_rechargerate", fill, charge / (kMaxRefillSeconds * 1000.0f),
+            StrFormat("fills in %.4g s, more than %g", refill, kMaxRefillSeconds));
+    else if (refill < kMinRefillSeconds)
+        use("cloak_rechargerate", fill, charge / (kMinRefillSeconds * 1000.0f),
+            StrFormat("fills in %.4g s, before its weapons can choose a target in sight (%g s)", refill,
+                      kMinRefillSeconds));
+    if (!(spend > 0.0f))
+        use("cloak_consumptionrate", spend, fill, "never runs out");
+    else if (spend < fill)
+        use("cloak_consumptionrate", spend, fill,
+            StrFormat("hides for %.4g s, longer than the %.4g s it takes to fill", HiddenSeconds(charge, spend),
+                      RefillSeconds(charge, fill)));
 }
 
 void SIM_CamoflageShieldModule::ApplyScenarioRules()

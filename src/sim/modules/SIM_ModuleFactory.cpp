@@ -253,6 +253,12 @@ bool SIM_ModuleFactory::ClassReadsKey(const std::string& className, std::string_
     return entry && std::find(entry->keys.begin(), entry->keys.end(), key) != entry->keys.end();
 }
 
+void SIM_ModuleFactory::HoldClassNumbers(const std::string& className, GIniFile& config, ContentHold& hold)
+{
+    if (className == "SIM_CamoflageShieldModule")
+        SIM_CamoflageShieldModule::HoldNumbers(config, hold);
+}
+
 bool SIM_ModuleFactory::IsKnownClass(const std::string& className)
 {
     return FindClassKeys(className) != nullptr;
