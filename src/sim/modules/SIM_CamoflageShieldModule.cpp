@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/GIniFile.h"
 #include "engine/RandomTables.h"
@@ -15,14 +16,19 @@
 
 namespace {
 
-bool AnyWeaponInRange(const SIM_Ship* ship)
+// The ship has something to shoot at: a weapon's target in range, or a ship
+// within a weapon's reach that its target choice would take. The second
+// matters while the cloak holds that choice: a hidden ship still sees an
+// enemy come near, and a ship that has just destroyed its target does not
+// hide before its weapons have looked for the next.
+bool HasSomethingToShootAt(const SIM_Ship* ship)
 {
-    for (SIM_ShipModule* m : ship->GetModules()) {
-        const auto* weapon = dynamic_cast<const SIM_TargetedModule*>(m);
-        if (weapon && weapon->IsInRange())
-            return true;
-    }
-    return ship->weaponsInRange != 0;
+    const std::vector<SIM_TargetedModule*>& weapons = ship->GetTurretWeapons();
+    if (ship->weaponsInRange != 0 ||
+        std::any_of(weapons.begin(), weapons.end(), [](const SIM_TargetedModule* w) { return w->IsInRange(); }))
+        return true;
+    return std::any_of(weapons.begin(), weapons.end(),
+                       [](const SIM_TargetedModule* w) { return w->CouldChooseTarget(); });
 }
 
 bool IsWithdrawing(const SIM_Ship* ship)
@@ -108,14 +114,14 @@ void SIM_CamoflageShieldModule::Think()
         if (cloakPower < maxCloakPower)
             return;
         const bool stayVisible =
-            ship->healthFraction >= 0.25f && !IsWithdrawing(ship) && AnyWeaponInRange(ship);
+            ship->healthFraction >= 0.25f && !IsWithdrawing(ship) && HasSomethingToShootAt(ship);
         if (stayVisible)
             return;
         cloakState = FADING_OUT;
         fadeTimer = 0.0f;
         ship->SuspendModulesForCloak();
     } else if (cloakState == CLOAKED) {
-        if (AnyWeaponInRange(ship) && !IsWithdrawing(ship) && ship->healthFraction > 0.25f) {
+        if (ship->healthFraction > 0.25f && !IsWithdrawing(ship) && HasSomethingToShootAt(ship)) {
             cloakState = FADING_IN;
             fadeTimer = 0.0f;
         }
