@@ -213,7 +213,9 @@ TEST(ShippedModuleEffects, AStrikersECMShieldTurnsShocksAway)
 // pulse cannons, a laser) against scenario2's hard fleet, their orders the
 // hull's defaults as the deployment gives them, as qlm_battlerun fights
 // them: with the cloak in slot 4 they win at least as often and lose no more
-// ships than with the slot left empty.
+// ships than with the slot left empty. The cloak that hid its ship with the
+// weapons held until its charge ran out won 10 of these 12 and lost 13
+// ships, where the empty slot won 11 and lost 9.
 TEST(ShippedModuleEffects, ThreeFrigatesFightAtLeastAsWellWithTheCloakAsWithTheSlotEmpty)
 {
     ShippedBattleWorld world;
