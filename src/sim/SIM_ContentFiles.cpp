@@ -223,7 +223,8 @@ size_t BoundContentNumbers(GIniFile& ini, ContentTable table,
 }
 
 size_t BoundContentNumbers(GIniFile& ini, const ContentKeyIndex& keys,
-                           const std::function<bool(const std::string& key)>& alsoKnown, UnknownKeys unknown)
+                           const std::function<bool(const std::string& key)>& alsoKnown, UnknownKeys unknown,
+                           const std::function<void(GIniFile& ini, ContentHold& hold)>& together)
 {
     const std::string where = ini.GetFileName() + " [" + ini.GetSection() + "]";
     ContentHold hold(where);
@@ -255,6 +256,8 @@ size_t BoundContentNumbers(GIniFile& ini, const ContentKeyIndex& keys,
         if (hold.Hold(key, value, *meaning))
             ini.SetValueAt(i, value);
     }
+    if (together)
+        together(ini, hold);
     hold.Tell();
     if (unknownCount > 0 || repeated > 0) {
         std::string parts;
@@ -268,6 +271,17 @@ size_t BoundContentNumbers(GIniFile& ini, const ContentKeyIndex& keys,
     }
     ini.TellCutEntries();
     return hold.Count();
+}
+
+void SetContentNumber(GIniFile& ini, const char* key, float value)
+{
+    const std::string text = NumberText(value);
+    for (size_t i = 0; i < ini.GetEntryCount(); ++i)
+        if (ini.GetKeyAt(i) == key) {
+            ini.SetValueAt(i, text);
+            return;
+        }
+    ini.Set(key, text.c_str());
 }
 
 int TruncateToInt(float value)

@@ -155,10 +155,13 @@ enum class UnknownKeys { LEFT_OUT, KEPT };
 // key the table does not list, is kept byte for byte. Keys the table does
 // not list (and that alsoKnown does not take), with later entries of a key
 // that no lookup reaches, are told in one more line with their count.
+// `together` then holds numbers that mean something only together (a
+// cloak's charge against its rates), told in the same line.
 // Returns how many values were moved.
 size_t BoundContentNumbers(GIniFile& ini, const ContentKeyIndex& keys,
                            const std::function<bool(const std::string& key)>& alsoKnown = nullptr,
-                           UnknownKeys unknown = UnknownKeys::LEFT_OUT);
+                           UnknownKeys unknown = UnknownKeys::LEFT_OUT,
+                           const std::function<void(GIniFile& ini, ContentHold& hold)>& together = nullptr);
 // The same with the table's index made for this section alone.
 size_t BoundContentNumbers(GIniFile& ini, ContentTable table,
                            const std::function<bool(const std::string& key)>& alsoKnown = nullptr,
@@ -166,6 +169,10 @@ size_t BoundContentNumbers(GIniFile& ini, ContentTable table,
 // One value held the same way, for content that is not an ini section: told
 // as "<where> <key> = <value>: ...", and true (value replaced) when bounded.
 bool BoundContentValue(const std::string& where, const std::string& key, std::string& value, bool isSigned);
+
+// The number a section's first entry of key reads as (the one every lookup
+// reads), replaced, or added when the key has none.
+void SetContentNumber(GIniFile& ini, const char* key, float value);
 
 // A float made an integer by truncation toward zero, saturated at the int
 // range (NaN gives 0) so that odd file values can't overflow.

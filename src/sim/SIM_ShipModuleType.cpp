@@ -225,9 +225,15 @@ void SIM_ShipModuleType::Read(const std::string& fileName)
         shown.push_back(item.statName);
     std::sort(shown.begin(), shown.end());
     static const ContentKeyIndex keys(Keys());
-    BoundContentNumbers(m_config, keys, [&shown](const std::string& key) {
-        return std::binary_search(shown.begin(), shown.end(), std::string_view(key));
-    });
+    BoundContentNumbers(
+        m_config, keys,
+        [&shown](const std::string& key) {
+            return std::binary_search(shown.begin(), shown.end(), std::string_view(key));
+        },
+        UnknownKeys::LEFT_OUT,
+        [this](GIniFile& config, ContentHold& hold) {
+            SIM_ModuleFactory::HoldClassNumbers(m_className, config, hold);
+        });
 
     m_name = m_config.GetString("name");
     m_guiName = m_config.GetString("guiname");

@@ -642,8 +642,9 @@ TEST_F(ContentCheck, EveryModuleDoesWhatItsTextSays)
          ofClass("SIM_CamoflageShieldModule"),
          [&](const SIM_ShipModuleType& t) {
              const ModuleEffect::Cloak c = ModuleEffect::MeasureCloak(t);
+             // A minute, as the measure steps it in 16 ms frames.
              return say(c.hiddenSeconds >= 5.0f && c.hiddenSeconds <= 30.0f &&
-                            c.rechargeSeconds >= c.hiddenSeconds && c.rechargeSeconds <= 60.0f,
+                            c.rechargeSeconds >= c.hiddenSeconds && c.rechargeSeconds <= 60.02f,
                         "hidden " + std::to_string(c.hiddenSeconds) + " s, full again after " +
                             std::to_string(c.rechargeSeconds) + " s");
          }},

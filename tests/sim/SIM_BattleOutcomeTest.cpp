@@ -148,29 +148,30 @@ TEST(BattleOutcome, EveryModuleClassBattleEndsExactlyAsPinned)
     // and again when shots met shields on the drawn bubble, not at the hull's
     // full size, and every weapon on a ship counted in its threat; and again
     // when cloaks, ECM shields, radiation and tractors were given numbers that
-    // do what their texts say.
-    const std::string pinned = R"(won after 9302 frames, missiles up to 49
-held 11633 painted 18179 supported 4101 repairing 53 docked 0 limpeted 8470
-lost 22 / 28 of 30 / 30, shots 3095 / 2573
-weapon SIM_BeamWeaponModule hits 439 kills 6
-weapon SIM_BulletWeaponModule hits 882 kills 8
-weapon SIM_KineticWeapon hits 167 kills 3
-weapon SIM_LightningGunModule hits 429 kills 17
-weapon SIM_MissileModule hits 46 kills 7
-weapon SIM_PlasmaLauncherModule hits 72 kills 8
-weapon detonation hits 0 kills 1
-module SIM_BeamWeaponModule shots 666 hits 443
-module SIM_BulletWeaponModule shots 1279 hits 882
-module SIM_ECMBeamModule shots 1170 hits 332
-module SIM_ECMShockModule shots 43 hits 26
-module SIM_KineticWeapon shots 246 hits 167
-module SIM_LightningGunModule shots 633 hits 429
-module SIM_LimpetLauncher shots 115 hits 6
-module SIM_MissileModule shots 798 hits 53
-module SIM_PlasmaLauncherModule shots 114 hits 72
-module SIM_PointDefenseModule shots 583 hits 519
-module SIM_SmartBombModule shots 21 hits 18
-events 3501 digest 472f9341f2444b33 places acbf0cdf051bba8b
+    // do what their texts say; and again when a cloak came to see an enemy
+    // within its weapons' reach and the raiders' cloak hid for 20 s.
+    const std::string pinned = R"(lost after 9428 frames, missiles up to 49
+held 11785 painted 18596 supported 4520 repairing 54 docked 0 limpeted 1448
+lost 29 / 22 of 30 / 30, shots 2521 / 2849
+weapon SIM_BeamWeaponModule hits 442 kills 6
+weapon SIM_BulletWeaponModule hits 840 kills 5
+weapon SIM_KineticWeapon hits 182 kills 7
+weapon SIM_LightningGunModule hits 463 kills 13
+weapon SIM_MissileModule hits 46 kills 8
+weapon SIM_PlasmaLauncherModule hits 79 kills 10
+weapon detonation hits 0 kills 2
+module SIM_BeamWeaponModule shots 640 hits 448
+module SIM_BulletWeaponModule shots 1225 hits 840
+module SIM_ECMBeamModule shots 957 hits 255
+module SIM_ECMShockModule shots 40 hits 26
+module SIM_KineticWeapon shots 277 hits 182
+module SIM_LightningGunModule shots 657 hits 463
+module SIM_LimpetLauncher shots 118 hits 6
+module SIM_MissileModule shots 737 hits 56
+module SIM_PlasmaLauncherModule shots 125 hits 79
+module SIM_PointDefenseModule shots 583 hits 513
+module SIM_SmartBombModule shots 11 hits 6
+events 3368 digest f6b402f8281bfda0 places ba78123145370fe9
 )";
     EXPECT_EQ(outcome, pinned);
 }

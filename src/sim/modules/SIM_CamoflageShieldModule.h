@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/modules/SIM_ShipModule.h"
 
+class ContentHold;
+class GIniFile;
+
 // A cloak: with full power the ship fades out when it has nothing to shoot
 // at (or is hurt or withdrawing), stays hidden while the power lasts and fades
 // back in when the power runs out or its weapons find a target.
@@ -28,6 +31,19 @@ public:
     {
         return rechargeRate > 0.0f ? maxPower / rechargeRate / 1000.0f : 0.0f;
     }
+
+    // A cloak's three numbers as a battle needs them together, held as its
+    // type is read (each move noted in `hold`): a charge to hide on; a
+    // refill of kMinRefillSeconds to kMaxRefillSeconds, so that it fills at
+    // all and its weapons, which choose a target every 2 s, have found one in
+    // sight before it can hide again; and a charge spent no slower than it
+    // fills, so that it runs out and the ship is seen at least as long as it
+    // hides. Otherwise a ship could hide for good with its weapons off, and
+    // two such ships never fight.
+    static constexpr float kLeastCharge = 1.0f;
+    static constexpr float kMinRefillSeconds = 5.0f;
+    static constexpr float kMaxRefillSeconds = 600.0f;
+    static void HoldNumbers(GIniFile& config, ContentHold& hold);
 
     int GetCloakState() const { return cloakState; }
     float GetVisibility() const { return visibility; }

@@ -302,6 +302,12 @@ bool SIM_ModuleFactory::ClassReadsKey(const std::string& className, const GIniFi
     return entry && Lists(entry->keys, key);
 }
 
+void SIM_ModuleFactory::HoldClassNumbers(const std::string& className, GIniFile& config, ContentHold& hold)
+{
+    if (className == "SIM_CamoflageShieldModule")
+        SIM_CamoflageShieldModule::HoldNumbers(config, hold);
+}
+
 bool SIM_ModuleFactory::IsKnownClass(const std::string& className)
 {
     return FindClassKeys(className) != nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+class ContentHold;
 class GIniFile;
 class SIM_ShipModule;
 class SIM_ShipModuleType;
@@ -34,6 +35,11 @@ public:
     // not read. An unknown class reads only the keys every type has. What the
     // designer shows of a module follows this.
     static bool ClassReadsKey(const std::string& className, const GIniFile& config, std::string_view key);
+    // Holds the numbers of a type's [config] that the class reads together
+    // (a cloak's charge and rates) to what a battle needs of them, as the
+    // type is read; each move noted in `hold`. Classes without such a rule
+    // are left as they are.
+    static void HoldClassNumbers(const std::string& className, GIniFile& config, ContentHold& hold);
     // Whether the factory builds a module of the class.
     static bool IsKnownClass(const std::string& className);
 };

@@ -223,6 +223,37 @@ template <bool kOrders>
     return score;
 }
 
+// Both searches for a target ask it of every ship they visit: inlined there.
+[[gnu::always_inline]] inline bool SIM_TargetedModule::MayTarget(const SIM_Ship* candidate, const Point& from,
+                                                                bool usePreference) const
+{
+    if (!candidate)
+        return false;
+    // Range first: most of the ships a search visits are out of reach, and
+    // every test here is free of side effects.
+    const float d2 = DistanceSquared(from.x, from.y, candidate->x, candidate->y);
+    if (d2 < minRangeSq || d2 > maxRangeSq)
+        return false;
+    if (candidate->docked || candidate->IsDead())
+        return false;
+    if (candidate->state == SIM_Ship::OFF_FIELD || candidate->state == SIM_Ship::RETREATED)
+        return false;
+    if (SkipByClass(candidate->GetHullClass(), usePreference))
+        return false;
+    return !(shieldDisruptor && !candidate->GetShield());
+}
+
+bool SIM_TargetedModule::CouldChooseTarget() const
+{
+    if (!enemyFleet || !ship || ship->docked || health <= 0.0f)
+        return false;
+    const Point pos = GetWorldPos();
+    bool found = false;
+    SIM_ShipGrid::VisitNear(enemyFleet, pos.x, pos.y, std::sqrt(maxRangeSq) * 1.001f + 1.0f,
+                            [&](SIM_Ship* candidate, int) { found = found || MayTarget(candidate, pos, false); });
+    return found;
+}
+
 void SIM_TargetedModule::ChooseTarget(bool anyClass)
 {
     if (!enemyFleet || !ship)
@@ -255,22 +286,9 @@ void SIM_TargetedModule::ChooseTarget(bool anyClass)
     // to the score, one for the many whose orders add none.
     auto walk = [&](auto withOrders) {
         auto consider = [&](SIM_Ship* candidate, int order) {
-            if (!candidate)
-                return;
-            // Range first: most of the ships a search visits are out of reach,
-            // and every test here is free of side effects.
-            const float d2 = DistanceSquared(pos.x, pos.y, candidate->x, candidate->y);
-            if (d2 < minRangeSq || d2 > maxRangeSq)
-                return;
-            if (candidate->docked || candidate->IsDead())
-                return;
-            if (candidate->state == SIM_Ship::OFF_FIELD || candidate->state == SIM_Ship::RETREATED)
+            if (!MayTarget(candidate, pos, usePreference))
                 return;
             const int hullClass = candidate->GetHullClass();
-            if (SkipByClass(hullClass, usePreference))
-                return;
-            if (shieldDisruptor && !candidate->GetShield())
-                return;
             const bool known = hullClass >= 0 && hullClass <= SIM_ShipHull::FIGHTER;
             const float score = ScoreCandidate<decltype(withOrders)::value>(
                 candidate, hullClass, anyClass, known ? priority[hullClass] : otherPriority);

@@ -46,6 +46,10 @@ public:
     virtual void Fire();
 
     void ChooseTarget(bool anyClass);
+    // Whether the target choice would find a ship now, of any class (as its
+    // second pass takes), without choosing one: for a cloak, which holds the
+    // choice while it hides. False for a wrecked module.
+    bool CouldChooseTarget() const;
     float HitChance(const SIM_Ship* candidate) const;
     float RangeFactor(float distance) const;
     void AimTurrets();
@@ -152,6 +156,8 @@ protected:
     template <bool kOrders>
     float ScoreCandidate(SIM_Ship* candidate, int hullClass, bool anyClass, float priority) const;
     bool SkipByClass(int hullClass, bool usePreference) const;
+    // Whether a search for a target may take the ship, seen from `from`.
+    bool MayTarget(const SIM_Ship* candidate, const Point& from, bool usePreference) const;
     // The shots in flight age by a frame; those due are fired.
     void AdvanceShotRecords();
 };

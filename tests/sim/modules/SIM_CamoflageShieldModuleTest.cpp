@@ -98,6 +98,28 @@ TEST_F(CloakTest, HurtShipStaysCloakedEvenWithATarget)
     EXPECT_EQ(cloak->GetCloakState(), Cloak::FADING_IN);
 }
 
+// The cloak holds the weapons' target choice, so it looks itself for what
+// they would take: an enemy within the laser's 600. Inside it a hidden ship
+// fades in and a ship that has just lost its target does not hide; outside
+// it nothing changes.
+TEST_F(CloakTest, AnEnemyWithinItsWeaponsReachIsSomethingToShootAt)
+{
+    SIM_Ship* enemy = world.Build("gunship", 580.0f, 0.0f, true);
+    cloak->Think();
+    EXPECT_EQ(cloak->GetCloakState(), Cloak::VISIBLE) << "no target chosen yet, but one within reach";
+    enemy->x = 620.0f;
+    cloak->Think();
+    ASSERT_EQ(cloak->GetCloakState(), Cloak::FADING_OUT);
+    cloak->Advance(3000.0f);
+    ASSERT_EQ(cloak->GetCloakState(), Cloak::CLOAKED);
+    ASSERT_FALSE(laser->IsEnabled());
+    cloak->Think();
+    EXPECT_EQ(cloak->GetCloakState(), Cloak::CLOAKED);
+    enemy->x = 580.0f;
+    cloak->Think();
+    EXPECT_EQ(cloak->GetCloakState(), Cloak::FADING_IN) << "the held laser could not have seen it";
+}
+
 TEST_F(CloakTest, DisabledCloakDoesNothing)
 {
     cloak->SetEnabled(false);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,12 +14,15 @@
 #include <vector>
 
 #include "engine/RandomTables.h"
+#include "engine/StrFormat.h"
 #include "sim/SIM_Battle.h"
+#include "sim/SIM_BattleClock.h"
 #include "sim/SIM_Fleet.h"
 #include "sim/SIM_RadiationManager.h"
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipDesign.h"
 #include "sim/ShippedBattleWorld.h"
+#include "sim/TestDesignFile.h"
 #include "sim/modules/SIM_CamoflageShieldModule.h"
 
 namespace {
@@ -202,5 +206,75 @@ TEST(ShippedModuleEffects, AStrikersECMShieldTurnsShocksAway)
     const int onGunboat = landed(gunboats[0]);
     EXPECT_NEAR(onGunboat, 600, 60) << "a shock of 0.6 lands on an unshielded ship 6 times in 10";
     EXPECT_LE(onStriker, onGunboat * 3 / 4) << "one ECM shield turns a quarter of them away or more";
+    SIM_Battle::GetInstance().Clear();
+}
+
+// Three frigates of one design (engine, reactor, crew, armour, slot 4, two
+// pulse cannons, a laser) against scenario2's hard fleet, their orders the
+// hull's defaults as the deployment gives them, as qlm_battlerun fights
+// them: with the cloak in slot 4 they win at least as often and lose no more
+// ships than with the slot left empty. The cloak that hid its ship with the
+// weapons held until its charge ran out won 10 of these 12 and lost 13
+// ships, where the empty slot won 11 and lost 9.
+TEST(ShippedModuleEffects, ThreeFrigatesFightAtLeastAsWellWithTheCloakAsWithTheSlotEmpty)
+{
+    ShippedBattleWorld world;
+    struct Side {
+        const char* slot4;
+        int won = 0;
+        int lost = 0;
+    };
+    Side sides[] = {{"frigate_cloak"}, {""}};
+    const float frame = SIM_BattleClock::ScaleFrame(16.67f, 1.0f);
+    for (Side& side : sides) {
+        const std::string design = *side.slot4 ? "slot4_cloak" : "slot4_empty";
+        WriteTestDesign(world.Dir(), design, "fed_frigate",
+                        {"frigate_engine", "frigate_reactor", "frigate_crew", "frigate_armour", side.slot4,
+                         "frigate_pulse_cannon", "frigate_pulse_cannon", "frigate_laser"});
+        std::string fleet;
+        for (int i = 0; i < 3; ++i)
+            fleet += StrFormat("[ship%d]\nshipid = %d\nname = Frigate %d\ndesign = %s\npos = %d,%d\nquantity = 1\n"
+                               "angle = 90\n\n",
+                               i, i + 1, i + 1, design.c_str(), 220 + 80 * i, 400 + 200 * i);
+        const std::string file = world.Dir().Write(design + "_fleet.txt", fleet);
+        for (uint64_t seed = 1; seed <= 12; ++seed) {
+            ASSERT_TRUE(world.Headless().Start("scenario2", file, 2, seed)) << design;
+            world.Headless().Run(frame, 1250.0f * 1000.0f);
+            side.won += std::string(SIM_HeadlessBattle::OutcomeName()) == "won" ? 1 : 0;
+            side.lost += SIM_HeadlessBattle::CollectTotals().shipsLost[0];
+            SIM_Battle::GetInstance().Clear();
+        }
+        std::cout << design << ": won " << side.won << " of 12, " << side.lost << " ships lost\n";
+    }
+    EXPECT_GE(sides[0].won, sides[1].won);
+    EXPECT_LE(sides[0].lost, sides[1].lost);
+}
+
+// A modder's cloak with no charge and a charge never spent is held as it is
+// read; two raiders fitted with it find each other and fight it out.
+// Before, they hid with their weapons held, cycle after cycle or for good,
+// and the battle never ended.
+TEST(ShippedModuleEffects, RaidersWithAModdersCloakThatWouldNeverRunOutFightItOut)
+{
+    ShippedBattleWorld world;
+    std::ifstream shipped(std::string(QLM_SOURCE_DIR) + "/data/modules/frigate_cloak.txt");
+    std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"name = frigate_cloak", "name = modded_cloak"},
+                                   {"max_cloak_power = ", "max_cloak_power = 0\n// "},
+                                   {"cloak_consumptionrate = ", "cloak_consumptionrate = 0\n// "}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    new SIM_ShipModuleType(world.Dir().Write("modded_cloak.txt", text)); // freed with the content
+    WriteTestDesign(world.Dir(), "modded_raider", "fed_frigate",
+                    {"frigate_engine", "frigate_reactor", "frigate_crew", "frigate_armour_heavy", "modded_cloak",
+                     "frigate_lightning", "frigate_plasma", "frigate_limpet"});
+    SIM_DeployedFleet player, enemy;
+    ASSERT_TRUE(ShippedBattleWorld::Add(player, "modded_raider", 1000, 1100));
+    ASSERT_TRUE(ShippedBattleWorld::Add(enemy, "modded_raider", 1900, 1100));
+    ASSERT_TRUE(world.Headless().StartCustom(SIM_Scenario::FindByName("scenario2"), player, enemy, 7));
+    const bool ended = world.Headless().Run(kFrame, 600.0f * 1000.0f);
+    EXPECT_TRUE(ended) << "after " << SIM_HeadlessBattle::BattleTime() << " ms: " << SIM_HeadlessBattle::Summary();
     SIM_Battle::GetInstance().Clear();
 }
