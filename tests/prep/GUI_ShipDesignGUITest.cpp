@@ -626,11 +626,11 @@ TEST_F(ShipDesigner, EveryShippedModuleShowsOnlyNumbersItsClassActsOn)
         const char* key;
         const char* shown;
     } doing[] = {
-        {"frigate_cloak", "cloak_time", "10.00"},
-        {"frigate_cloak", "cloak_refill_time", "25.00"},
+        {"frigate_cloak", "cloak_time", "20.00"},
+        {"frigate_cloak", "cloak_refill_time", "60.00"},
         {"cruiser_cloak", "cloak_time", "12.50"},
         {"cruiser_cloak", "cloak_refill_time", "25.00"},
-        {"frigate_missile_radiation", "radiation_burn", "35.73"},
+        {"frigate_missile_radiation", "radiation_burn", "62.27"},
         {"cruiser_missile_radiation", "radiation_burn", "89.25"},
     };
     for (const auto& d : doing) {
