@@ -75,6 +75,7 @@
 #include "online/GUI_LoginScreen.h"
 #include "online/GUI_OnlineMessagesScreen.h"
 #include "online/SIM_AutoUpdater.h"
+#include "online/SIM_Server.h"
 #include "prep/GUI_DeploymentGUI.h"
 #include "prep/GUI_ShipDesignGUI.h"
 
@@ -395,11 +396,12 @@ bool Game::Init(const GameStartOptions& options)
     SetAssertBuildText(kVersionText);
     LOG_DEBUG(StrFormat("QLM Debug File. App version %s", kVersionText));
     // Writes killed half way leave their temporaries; nothing else will:
-    // those in the folders the game writes, and beside the install record.
-    for (const APP_UserFolders::WrittenFolder& folder : APP_UserFolders::GetInstance().WrittenFolders())
-        GSafeFile::RemoveStaleTemporaries(folder.path, folder.depth);
-    if (const std::string record = InstallConfigFilePath(); !record.empty())
-        GSafeFile::RemoveStaleTemporaries(record.substr(0, record.rfind('/')), 0);
+    // those in the folders the game writes, the downloads' among them.
+    for (APP_UserFolders::WrittenFolder& folder : APP_UserFolders::GetInstance().WrittenFolders()) {
+        if (folder.downloads)
+            folder.leftover = SIM_Server::IsDownloadLeftover;
+        GSafeFile::RemoveStaleTemporaries(folder);
+    }
     APP_SaveNotice::GetInstance().Install();
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd))

@@ -17,6 +17,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -252,52 +253,59 @@ bool GSafeFile::IsTemporaryName(const std::string& fileName)
     return SplitTemporary(fileName, kTemporaryMark, nullptr);
 }
 
-std::string GSafeFile::OldTemporaryTarget(const std::string& fileName)
+namespace {
+bool MatchesAny(const std::vector<std::string>& patterns, const std::string& name)
 {
-    std::string stem;
-    for (const char* mark : {".tmp", ".part"})
-        if (SplitTemporary(fileName, mark, &stem))
-            return stem;
-    return std::string();
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [&](const std::string& p) { return fnmatch(p.c_str(), name.c_str(), FNM_PERIOD) == 0; });
 }
 
-int GSafeFile::RemoveStaleTemporaries(const std::string& folder, int maxDepth)
+// An earlier version's temporary ("<file>.tmpXXXXXX", and where downloads
+// went "<file>.partXXXXXX"): only beside a file the game writes there, so
+// that "report.tmp2024ab" beside the player's "report" is never taken for one.
+bool IsEarlierTemporary(const std::filesystem::path& path, const GSafeFile::WrittenFolder& folder)
+{
+    const std::string name = path.filename().string();
+    std::string target;
+    if (!SplitTemporary(name, ".tmp", &target) && !(folder.downloads && SplitTemporary(name, ".part", &target)))
+        return false;
+    struct stat st;
+    return MatchesAny(folder.ownFiles, target) && lstat((path.parent_path() / target).c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+} // namespace
+
+int GSafeFile::RemoveStaleTemporaries(const WrittenFolder& folder)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
     int removed = 0;
     // Links are not followed: only the game's own folders are cleaned.
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    fs::recursive_directory_iterator it(folder.path, fs::directory_options::skip_permission_denied, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code typeError;
         if (it->is_symlink(typeError))
             continue;
         if (it->is_directory(typeError)) {
-            if (it.depth() >= maxDepth)
+            if (it.depth() >= folder.depth)
                 it.disable_recursion_pending();
             continue;
         }
         if (!it->is_regular_file(typeError))
             continue;
-        const std::string name = it->path().filename().string();
-        if (!IsTemporaryName(name)) {
-            // An earlier version's name, which a player's file may have too
-            // ("thesis.tmp2024ab"): only beside the file it was written for.
-            const std::string target = OldTemporaryTarget(name);
-            struct stat st;
-            if (target.empty() || lstat((it->path().parent_path() / target).c_str(), &st) != 0 ||
-                !S_ISREG(st.st_mode))
-                continue;
-        }
+        const fs::path& path = it->path();
+        if (!IsTemporaryName(path.filename().string()) && !(folder.leftover && folder.leftover(path.string())) &&
+            !IsEarlierTemporary(path, folder))
+            continue;
         std::error_code removeError;
-        if (!fs::remove(it->path(), removeError))
+        if (!fs::remove(path, removeError))
             continue;
         if (++removed <= kNamedRemovals)
-            LOG_ERROR("Removed the temporary file of a save or download that was stopped: " + it->path().string());
+            LOG_ERROR("Removed the temporary file of a save or download that was stopped: " + path.string());
     }
     if (removed > kNamedRemovals)
         LOG_ERROR(StrFormat("Removed %d more temporary files of stopped saves or downloads from %s",
-                            removed - kNamedRemovals, folder.c_str()));
+                            removed - kNamedRemovals, folder.path.c_str()));
     return removed;
 }
 

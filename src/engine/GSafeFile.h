@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // Every file written for the player goes through here: the text goes to a
 // temporary file in the same folder, which is flushed, synced and renamed over
@@ -96,19 +97,30 @@ public:
     // the start-up clean-up removes only these.
     static constexpr const char* kTemporaryMark = ".qlmtmp-";
     static std::string TemporaryTemplate(const std::string& path);
-    // Removes the temporaries a killed write left behind in folder and its
-    // subfolders down to maxDepth (0: the folder alone), each told in the
-    // error log; the number removed. The game's own (TemporaryName), and
-    // those of earlier versions ("<name>.tmpXXXXXX", "<name>.partXXXXXX")
-    // only where the file they stand for is beside them: a file of the
-    // player's that merely looks like one is never touched. Links are not
+    // A folder the game writes in, as the start-up clean-up needs to know it.
+    struct WrittenFolder {
+        std::string path;
+        int depth = 0; // how many levels of its subfolders too (0: the folder alone)
+        // The files the game writes there, by name or pattern ("sc.dat",
+        // "*.txt"), at any of those levels.
+        std::vector<std::string> ownFiles;
+        // Downloads went here (an earlier version's "<file>.partXXXXXX").
+        bool downloads = false;
+        // Whole files a writer of the game keeps only while it works (a
+        // download before it is checked, a server's answer) and only a kill
+        // leaves: true for such a path.
+        std::function<bool(const std::string& path)> leftover;
+    };
+    // Removes what killed writes left in the folder, each told in the error
+    // log; the number removed. The game's own temporaries (TemporaryTemplate)
+    // and leftovers; an earlier version's "<file>.tmpXXXXXX" only beside a
+    // file of ownFiles, and "<file>.partXXXXXX" only beside one where
+    // downloads went. Whatever else lies there is the player's, however much
+    // it looks like ours ("report.tmp2024ab" beside "report"). Links are not
     // followed.
-    static int RemoveStaleTemporaries(const std::string& folder, int maxDepth);
+    static int RemoveStaleTemporaries(const WrittenFolder& folder);
     // Whether the name is one of the game's temporaries, as named above.
     static bool IsTemporaryName(const std::string& fileName);
-    // The name an earlier version's temporary stands for ("sc.dat" for
-    // "sc.dat.tmpAb12Cd"), or empty when the name is none.
-    static std::string OldTemporaryTarget(const std::string& fileName);
 
 private:
     void NoteError(int error);

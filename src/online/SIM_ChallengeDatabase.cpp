@@ -247,7 +247,7 @@ bool SIM_ChallengeDatabase::DownloadAndMerge(SIM_Server& server)
     EnsureDirectoryExists(m_folder);
     // The server's answer lands beside the list; the list itself is
     // rewritten only from a merge.
-    const std::string downloaded = GetPath() + ".server";
+    const std::string downloaded = GetPath() + kServerSuffix;
     if (!server.GetChallengeList(downloaded)) {
         std::remove(downloaded.c_str());
         return false;
