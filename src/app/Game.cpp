@@ -430,7 +430,10 @@ bool Game::Init(const GameStartOptions& options)
     bool windowed = false;
     std::string prefs = GetUserPath(USER) + "/prefs.ini";
     GIniFile ini;
-    const FileRead prefsRead = ini.Load("prefs", prefs.c_str());
+    std::string prefsText;
+    const FileRead prefsRead = ReadWholeFile(prefs, prefsText, GIniFile::kMaxFileBytes);
+    ini.LoadFromText("prefs", prefsText);
+    ini.SetFileName(prefs);
     if (prefsRead.IsMissing()) {
         SavePrefs(desktopWidth, desktopHeight, false);
     } else {
@@ -442,6 +445,9 @@ bool Game::Init(const GameStartOptions& options)
         const bool cutOrEmpty = ini.IsCutOff() || ini.GetEntryCount() == 0;
         if (prefsRead && !sized && cutOrEmpty)
             LOG_ERROR(StrFormat("%s is damaged (no window size), default size used", prefs.c_str()));
+        // Nothing of it read: the next save of the settings keeps it aside first.
+        if (prefsRead && ini.GetEntryCount() == 0 && GIniFile::HasContent(prefsText))
+            GSafeFile::NoteDamaged(prefs);
         else if (prefsRead && !ini.HasKey("windowed") && cutOrEmpty)
             LOG_ERROR(StrFormat("%s [prefs] windowed: missing (damaged or cut off), full screen used", prefs.c_str()));
         width = ini.GetInt("width");

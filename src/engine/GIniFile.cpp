@@ -441,8 +441,17 @@ size_t GIniFile::TellUnknownKeys(const std::function<bool(const std::string& key
     if (repeated > 0)
         LOG_ERROR(StrFormat("%s [%s]: %zu keys not read, left out: %s", m_fileName.c_str(), m_section.c_str(),
                             repeated, GivenAgainText(repeated, firstRepeated->key).c_str()));
+    if (count > 0 || repeated > 0)
+        NoteLeftOut();
     TellCutEntries();
     return count;
+}
+
+void GIniFile::NoteLeftOut() const
+{
+    // What a rewrite of the file would lose: kept aside before it is written over.
+    if (!m_fileName.empty())
+        GSafeFile::NoteDamaged(m_fileName);
 }
 
 std::string GivenAgainText(size_t count, const std::string& first)
@@ -467,6 +476,8 @@ std::vector<std::string> GIniFile::CutEntriesLines() const
                                   m_firstCutKey.c_str()));
     if (std::string nul = NulCutLine(); !nul.empty())
         lines.push_back(std::move(nul));
+    if (!lines.empty())
+        NoteLeftOut();
     return lines;
 }
 
@@ -476,6 +487,7 @@ std::string GIniFile::NulCutLine() const
     // not read, and a rewrite of the section leaves it out.
     if (m_nulLines == 0)
         return std::string();
+    NoteLeftOut();
     return StrFormat("%s [%s]: %zu lines hold a NUL byte, each read up to it (the first: \"%s\")", m_fileName.c_str(),
                      m_section.c_str(), m_nulLines, m_firstNulKey.c_str());
 }
@@ -514,6 +526,7 @@ size_t GIniFile::LeaveOutKeysGivenAgain()
     }
     m_entries = std::move(kept);
     m_cursor = 0;
+    NoteLeftOut();
     LOG_ERROR(StrFormat("%s [%s]: %zu keys not read, left out: %s", m_fileName.c_str(), m_section.c_str(), count,
                         GivenAgainText(count, first).c_str()));
     return count;

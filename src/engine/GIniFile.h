@@ -73,6 +73,9 @@ public:
     // tells such lines), so that its reader says nothing more of its value.
     bool IsNulCut(const char* key) const;
     bool HasKey(const char* key) const;
+    // Every line below that tells entries left out (unknown, given again, cut
+    // short) notes the file as damaged too (GSafeFile::NoteDamaged): its
+    // next rewrite keeps it aside first.
     // Tells in one line (file, section, count and the first) the entries
     // whose key no lookup of this reader asked for (nor GetNextEntry went
     // past) and that alsoRead does not take: keys this game does not know,
@@ -195,8 +198,10 @@ private:
         std::string value;
         mutable bool asked = false; // a lookup of its key found it
         bool nulCut = false;        // read from a line a NUL byte cut short
+        bool cut = false;           // its key or value cut to kMaxKey or kMaxValue
     };
     const Entry* Find(const char* key) const;
+    void NoteLeftOut() const;
     void ParseLines(const std::string& text);
     // Set for a line read from a text, which a NUL byte may have cut.
     void SetRead(const std::string& key, const std::string& value, bool nulCut);

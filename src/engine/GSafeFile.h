@@ -24,7 +24,11 @@ public:
     bool Printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
     // Flush, fsync, close and rename over the target. False (and the target
-    // untouched) when any write failed.
+    // untouched) when any write failed. What stands there that is not the
+    // game's to replace is set aside first (SetAside), never deleted: a link
+    // (not followed: the game's own file takes its place) and a file its
+    // reader told as damaged (NoteDamaged); one that cannot be set aside is
+    // kept, and the commit fails.
     bool Commit();
     void Abandon();
 
@@ -65,12 +69,33 @@ public:
     // The new path, or empty (logged) when it could not be moved.
     static std::string SetAside(const std::string& path, const std::string& why);
     static constexpr const char* kSetAsideSuffix = ".refused";
+    // A reader that told a file as damaged, ignoring it or leaving part of it
+    // out (lines, entries, records), notes it here: the next write over it
+    // this run sets it aside first, once, so that what the player had is
+    // kept under a told name rather than replaced unread. A file with nothing
+    // but blanks has nothing to keep and needs no note.
+    static void NoteDamaged(const std::string& path);
+    static bool IsNotedDamaged(const std::string& path);
+    // Forgets the note: for a writer that keeps the file it replaces its own
+    // way (the content editors' "<name>.bak").
+    static void ForgetDamaged(const std::string& path);
+    // What Commit does before its rename, for a writer that renames a file
+    // into place its own way (a download, a campaign save's staged copy):
+    // sets aside a link at path, or a file noted as damaged. False (logged)
+    // when it could not; the file must then not be replaced.
+    static bool SetAsideBeforeReplacing(const std::string& path);
     using SetAsideListener = std::function<void(const std::string& path, const std::string& newPath)>;
     static void SetSetAsideListener(SetAsideListener listener);
     // Tests: reads of this file fail with this errno (0 ends it), as a failing
     // disk or a missing permission would make them fail.
     static void InjectReadFailure(const std::string& path, int error);
-    // Tests: no file refused yet and no failed save told, as at start-up.
+    // Tests: while on, every file read whole (ReadFileBytes) and replaced by
+    // a commit after it is listed, by its absolute path, in the order of
+    // those commits: the files the game reads and writes again.
+    static void ListReadThenReplacedForTest(bool on);
+    static std::vector<std::string> ReadThenReplacedForTest();
+    // Tests: no file refused or noted as damaged yet and no failed save
+    // told, as at start-up.
     static void ForgetRefusedFiles();
 
     // Every failed Commit is told here, in one line with the file and the
@@ -175,7 +200,9 @@ struct FileRead {
 // naming it and the reason the first time, and errno set to the cause. A
 // missing file is MISSING without a line: callers decide whether that is an
 // error. A UTF-8 byte-order mark before the text is left out
-// (DropByteOrderMark), so that no reader takes it for part of its first line.
+// (DropByteOrderMark), so that no reader takes it for part of its first line,
+// and a lone CR (an old convention's line end) reads as the line end it is;
+// CR LF stays as it stands.
 FileRead ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes = kMaxReadFileBytes);
 // The same for a file whose bytes are read as they are: a binary file, or a
 // copy that must match its original byte for byte.

@@ -97,6 +97,9 @@ std::string SIM_Server::StoredUserName() const
     else if (!note.empty())
         LOG_ERROR_ONCE(StrFormat("%s: %s; the online name taken is \"%s\" (%zu characters)", path.c_str(),
                                  note.c_str(), name.c_str(), name.size()));
+    // What was left out is kept aside before a new name is written over it.
+    if (!note.empty() && !text.empty())
+        GSafeFile::NoteDamaged(path);
     return name;
 }
 

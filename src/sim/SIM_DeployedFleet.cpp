@@ -75,6 +75,7 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
         if (file.hasContent) {
             m_loadFault = "not a deployment (damaged)";
             LOG_ERROR(filePath + ": no [config] or ship section, " + m_loadFault + ": no ship read");
+            GSafeFile::NoteDamaged(filePath);
         }
         return true;
     }
@@ -82,9 +83,13 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
     GLogFileTally tally(filePath);
     std::vector<Unplaced> unplaced;
     // A section is a ship: one given again after its first is no second ship.
-    if (file.repeated.count > 0)
+    // What is left out is kept aside before the fleet is written over it
+    // (GSafeFile::NoteDamaged).
+    if (file.repeated.count > 0) {
         LOG_ERROR(StrFormat("%s: %zu sections not read, left out: %s", filePath.c_str(), file.repeated.count,
                             GivenAgainText(file.repeated.count, file.repeated.first).c_str()));
+        GSafeFile::NoteDamaged(filePath);
+    }
     // What the ships' lines hold that is not read as written, in one line.
     ContentHold told(filePath, kNamedListValues, "values not read as written");
     for (const std::string& section : file.names) {
@@ -131,15 +136,19 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
             if (key[0] != 'p')
                 LOG_ERROR(StrFormat("%s [%s] %s: missing (cut or damaged)%s", ini.GetFileName().c_str(),
                                     ini.GetSection().c_str(), key, key[0] == 'd' ? ", the ship left out" : ""));
+            if (key[0] == 'd')
+                GSafeFile::NoteDamaged(ini.GetFileName());
             break;
         }
     const SIM_ShipDesign* design = SIM_ShipDesign::Find(designName, false);
     // A design left out at load for what it is was told with its reason then.
-    if (!design && ini.HasKey("design"))
+    if (!design && ini.HasKey("design")) {
         LOG_ERROR(StrFormat("%s [%s] design = %s: %s, the ship left out", ini.GetFileName().c_str(),
                             ini.GetSection().c_str(), designName.substr(0, 40).c_str(),
                             SIM_ShipDesign::DroppedAsInvalid(designName) ? "a design left out as not valid"
                                                                            : "no such design"));
+        GSafeFile::NoteDamaged(ini.GetFileName());
+    }
     if (!design || !design->GetHull())
         return false;
     if (!ownRace.empty() && design->GetHull()->GetRaceName() != ownRace)

@@ -222,6 +222,10 @@ void SIM_HighScores::LoadScores(const std::string& text)
     }
     // Each kind of damage is told once for the file, never once per section.
     GLogFileTally tally(ScoresPath());
+    // Whatever is left out of the records read is kept aside before the
+    // file is written again (GSafeFile::NoteDamaged).
+    if (leftOut > 0 || repeated.count > 0 || (sections.empty() && !text.empty()))
+        GSafeFile::NoteDamaged(ScoresPath());
     if (leftOut > 0)
         LOG_ERROR(StrFormat("%s: %zu lines past the first %zu scenario sections or %zu lines left out (damaged)",
                             ScoresPath().c_str(), leftOut, kMaxScenarioRecords, kMaxScoreLines));
@@ -249,6 +253,7 @@ void SIM_HighScores::LoadScores(const std::string& text)
         ini.SetFileName(ScoresPath());
         if (ini.GetSection().empty()) {
             LOG_ERROR(ScoresPath() + ": unnamed section ignored");
+            GSafeFile::NoteDamaged(ScoresPath());
             continue;
         }
         const std::string& name = stored[i];
@@ -348,6 +353,8 @@ void SIM_HighScores::LoadUnlocks()
     // What the file holds outside its three parts is not written again.
     const size_t outside = GIniFile::CountLinesOutside(
         text, [](const std::string& name) { return name == "unlocks" || name == "points" || IsWinRecord(name); });
+    if (outside > 0 || itemsLeftOut > 0 || winsLeftOut > 0 || pointsLeftOut > 0)
+        GSafeFile::NoteDamaged(UnlocksPath());
     if (outside > 0)
         LOG_ERROR(StrFormat("%s: %zu lines outside [unlocks], [points] and the win records left out (damaged)",
                             UnlocksPath().c_str(), outside));
@@ -378,6 +385,8 @@ void SIM_HighScores::LoadUnlocks()
             values += !unlocks[0].GetValueAt(i).empty();
             m_unlocked.push_back(item);
         }
+        if (unusable.count > 0 || values > 0)
+            GSafeFile::NoteDamaged(UnlocksPath());
         if (unusable.count > 0)
             LOG_ERROR(StrFormat("%s: %zu unlocked items whose names no item has (a path, control characters, or "
                                 "cut from a longer line) left out (the first: \"%s\")",
@@ -424,6 +433,7 @@ bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
         if (win.scenario.empty()) {
             LOG_ERROR(StrFormat("%s [%s]: a win record without its scenario (damaged), left out",
                                 UnlocksPath().c_str(), section.GetSection().c_str()));
+            GSafeFile::NoteDamaged(UnlocksPath());
             damaged = true;
             continue;
         }
@@ -432,6 +442,8 @@ bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
         const std::optional<int> honour =
             difficulty ? section.GetRequiredIntInRange("honour", 0, INT_MAX, instead) : std::nullopt;
         if (!difficulty || !honour) {
+            // Left out of the file written next: kept aside first.
+            GSafeFile::NoteDamaged(UnlocksPath());
             damaged = true;
             continue;
         }

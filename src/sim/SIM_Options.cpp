@@ -320,10 +320,12 @@ void SIM_Options::Load()
     m_loading = true;
     GIniFile config;
     config.LoadFromText("config", text);
-    if (!GIniFile::HasContent(text))
+    if (!GIniFile::HasContent(text)) {
         LOG_ERROR(StrFormat("%s is empty (damaged), defaults used", m_filePath.c_str()));
-    else if (config.GetEntryCount() == 0)
+    } else if (config.GetEntryCount() == 0) {
         LOG_ERROR(StrFormat("%s is damaged (no options), defaults used", m_filePath.c_str()));
+        GSafeFile::NoteDamaged(m_filePath);
+    }
     // A name given again (a block pasted twice) is read, and written back,
     // once: the first, which every lookup takes.
     config.SetFileName(m_filePath);
@@ -412,10 +414,12 @@ void SIM_Options::Load()
     // A last line cut short (told above as a missing race) is no line of its own.
     const std::string whole = !text.empty() && text.back() != '\n' ? text.substr(0, text.rfind('\n') + 1) : text;
     if (const size_t outside = GIniFile::CountLinesOutside(
-            whole, [](const std::string& name) { return name == "config" || name == "race"; }, &firstOutside))
+            whole, [](const std::string& name) { return name == "config" || name == "race"; }, &firstOutside)) {
         LOG_ERROR(StrFormat("%s: %zu lines outside [config] and [race], which the game does not read, left out when "
                             "it saves the file (the first: \"%s\")",
                             m_filePath.c_str(), outside, firstOutside.c_str()));
+        GSafeFile::NoteDamaged(m_filePath);
+    }
     m_loading = false;
     Save();
 }

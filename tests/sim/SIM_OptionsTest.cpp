@@ -333,7 +333,9 @@ TEST(SIM_Options, EveryOptionOutOfRangeIsOneLineAndWhatTheSaveLeavesOutIsTold)
                                "saves the file (the first: \"[mod]\")"),
               1)
         << log.Text();
-    EXPECT_EQ(log.Lines(), 3) << log.Text();
+    // The load's save keeps what it leaves out aside first.
+    EXPECT_EQ(dir.Read("config.txt.refused"), "; my settings\n" + text);
+    EXPECT_EQ(log.Lines(), 4) << log.Text();
 }
 
 TEST(SIM_Options, AConfigThatCannotBeReadGivesDefaultsAndIsNeverWrittenOver)
