@@ -229,7 +229,7 @@ namespace {
 bool ReadField(const std::string& text, double& value)
 {
     char* end = nullptr;
-    value = strtod(text.c_str(), &end);
+    value = StrToDecimal(text.c_str(), &end);
     return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value) &&
            text.find_first_of("xXnN") == std::string::npos;
 }

@@ -6,6 +6,7 @@
 #include "engine/StrFormat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -73,6 +74,21 @@ std::string Shown(const std::string& value)
 }
 } // namespace
 
+double StrToDecimal(const char* text, char** end)
+{
+    const char* p = text;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        if (end)
+            *end = const_cast<char*>(text);
+        return 0.0;
+    }
+    return std::strtod(text, end);
+}
+
 namespace {
 // The leading number of text as a float: NUMBER (*rest past it), NOT_A_NUMBER,
 // NOT_FINITE or TOO_SMALL, the last three with value 0.
@@ -84,7 +100,7 @@ FloatRead LeadingFloat(const char* text, float& value, const char** rest)
         return FloatRead::NOT_A_NUMBER;
     char* end = nullptr;
     errno = 0;
-    const double d = strtod(text, &end);
+    const double d = StrToDecimal(text, &end);
     if (end == text)
         return FloatRead::NOT_A_NUMBER;
     *rest = end;
@@ -376,6 +392,7 @@ void GIniFile::Set(const char* key, const char* value)
         e.value.resize(kMaxValue);
     if (cut && m_cutEntries++ == 0)
         m_firstCutKey = e.key.substr(0, 40);
+    e.cut = cut;
     m_entries.push_back(std::move(e));
 }
 

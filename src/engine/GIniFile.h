@@ -185,6 +185,8 @@ public:
     size_t GetEntryCount() const { return m_entries.size(); }
     const std::string& GetKeyAt(size_t i) const { return m_entries[i].key; }
     const std::string& GetValueAt(size_t i) const { return m_entries[i].value; }
+    // Whether entry i's key or value was cut to its most (told as cut).
+    bool IsCutAt(size_t i) const { return m_entries[i].cut; }
     // Replaces the value of entry i as read (a reader's checked value).
     void SetValueAt(size_t i, const std::string& value) { m_entries[i].value = value; }
     const std::string& GetSection() const { return m_section; }
@@ -221,6 +223,12 @@ private:
 // a section, that nothing reads (a lookup takes the first): "<count> given
 // again after their first, which alone is read (the first: "<name>")".
 std::string GivenAgainText(size_t count, const std::string& first);
+
+// strtod for the game's files, the one place their numbers are converted: a
+// decimal number only. strtod reads hexadecimal too ("0x10", "0x1p+0"), which
+// the game never writes: such a text is no number here (*end is text), for
+// its reader to tell.
+double StrToDecimal(const char* text, char** end);
 
 // Numeric conversions of the readers: the longest valid leading number, 0 when
 // there is none, no length limit. A float that is not finite (nan, inf, beyond

@@ -219,13 +219,6 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
         if (how == FloatRead::TOO_SMALL || how == FloatRead::TEXT_AFTER)
             leadingOnly = FloatReadText(how, value);
     }
-    if (!ini.HasKey("pos") || !read[0] || !read[1])
-        unplaced.push_back({ship.get(), read[0], read[1], where, written,
-                            ini.HasKey("pos") ? "not two numbers" : "missing (cut or damaged)"});
-    else if (!pos.AtEnd())
-        told.Note(where + "pos", written, "more than the two numbers of a place (a decimal comma?), the first two read");
-    else if (!leadingOnly.empty())
-        told.Note(where + "pos", written, leadingOnly);
     // On the scenario's map, where the deployment screen places ships: one
     // placed far beyond it would take the battle out of reach. Without a
     // map, no map is larger than a challenge can carry.
@@ -233,12 +226,22 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
     const bool onMap = scenario && scenario->HasPlayableMap();
     const float lowX = onMap ? 0.0f : -limit, highX = onMap ? scenario->GetMapSizeX() : limit;
     const float lowY = onMap ? 0.0f : -limit, highY = onMap ? scenario->GetMapSizeY() : limit;
-    if (!(ship->x >= lowX && ship->x <= highX && ship->y >= lowY && ship->y <= highY)) {
+    const bool within = ship->x >= lowX && ship->x <= highX && ship->y >= lowY && ship->y <= highY;
+    ship->x = std::clamp(ship->x, lowX, highX);
+    ship->y = std::clamp(ship->y, lowY, highY);
+    // One value, one line: a place not read whole is told where the ship
+    // was put in the end (PlaceAmongFleet); one beyond the map as moved
+    // within, whatever else was wrong with it.
+    if (!ini.HasKey("pos") || !read[0] || !read[1])
+        unplaced.push_back({ship.get(), read[0], read[1], where, written,
+                            ini.HasKey("pos") ? "not two numbers" : "missing (cut or damaged)"});
+    else if (!within)
         LOG_ERROR(StrFormat("%s: %s out of range %g..%g, %g..%g, moved within", source.c_str(),
                             std::string(ini.GetString("pos")).substr(0, 40).c_str(), lowX, highX, lowY, highY));
-        ship->x = std::clamp(ship->x, lowX, highX);
-        ship->y = std::clamp(ship->y, lowY, highY);
-    }
+    else if (!pos.AtEnd())
+        told.Note(where + "pos", written, "more than the two numbers of a place (a decimal comma?), the first two read");
+    else if (!leadingOnly.empty())
+        told.Note(where + "pos", written, leadingOnly);
     ship->orders.Load(ini, &told);
     BoundQuantity(*ship, *design, ini.GetFileName() + " [" + ini.GetSection() + "]");
     return AddShip(std::move(ship));

@@ -273,12 +273,18 @@ void SIM_HighScores::LoadScores(const std::string& text)
         const auto bound = bounds.find(name);
         for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d) {
             record->beaten[d] = ReadFlag(ini, kBeatenKeys[d], false, badFlags, cut);
-            record->highestHonour[d] = ini.GetIntInRange(kHonourKeys[d], 0, INT_MAX);
-            if (bound != bounds.end() && record->highestHonour[d] > bound->second) {
+            // An honour above its scenario's budget (past the int range too,
+            // "1e99") is told once, as that: not also as beyond an int.
+            int written = 0;
+            const std::string value = ini.GetString(kHonourKeys[d]);
+            const WholeRead how = ReadWholeNumber(value, written);
+            if (bound != bounds.end() && how != WholeRead::NOT_WHOLE && written > bound->second) {
                 record->highestHonour[d] = bound->second;
                 if (aboveBound.count++ == 0)
                     aboveBound.first = StrFormat("[%s] %s", name.substr(0, 40).c_str(), kHonourKeys[d]);
+                continue;
             }
+            record->highestHonour[d] = ini.GetIntInRange(kHonourKeys[d], 0, INT_MAX);
         }
         record->bestSurvivalScore = std::max(0, ReadInt(ini, kBestSurvivalKey));
         if (!ini.NulCutLine().empty())

@@ -490,7 +490,10 @@ TEST(SIM_HighScores, ARestoredHonourIsHeldToItsScenariosCostLimit)
     };
     TempDir empty;
     TempDir dir;
-    dir.Write("sc.dat", record("scenario1", 1500, 2147483647) + record("scenario2", 1, 0) + record("other", 99999, 0));
+    // One beyond the int range too ("1e99"): told once, as above its limit.
+    std::string forged = record("scenario1", 1500, 0) + record("scenario2", 1, 0) + record("other", 99999, 0);
+    forged.replace(forged.find("highest_honor_medium = 0"), 24, "highest_honor_medium = 1e99");
+    dir.Write("sc.dat", forged);
     dir.Write("unl.dat", "[unlocks]\n[points]\npoints = 10\n");
     ScopedErrorLog log;
     SIM_HighScores scores(empty.Path());
