@@ -53,6 +53,8 @@ APP_Tips::APP_Tips(const std::string& tipsFile, const std::string& userFolder) :
     GIniFile pos;
     pos.Load("config", PositionPath().c_str());
     std::string stored = pos.GetString("next_tip");
+    // Written again with the next tip: what else it holds is told, and kept aside first.
+    pos.TellUnknownKeys();
     if (stored.size() > 63)
         stored.resize(63);
     m_nextTip = ParseLeadingInt(stored.c_str());

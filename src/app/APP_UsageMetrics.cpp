@@ -132,6 +132,8 @@ void APP_UsageMetrics::LoadOrMakeId(uint64_t seed)
             return;
         }
         LOG_ERROR(StrFormat("Usage metrics: bad id in %s, making a new one", path.c_str()));
+        // The new id is written in its place: the file as it was is kept aside.
+        GSafeFile::NoteDamaged(path);
     }
     m_id = MakeId(seed);
     // A file that is there but could not be read keeps its id for later runs.
@@ -227,7 +229,7 @@ namespace {
 bool ReadField(const std::string& text, double& value)
 {
     char* end = nullptr;
-    value = strtod(text.c_str(), &end);
+    value = StrToDecimal(text.c_str(), &end);
     return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value) &&
            text.find_first_of("xXnN") == std::string::npos;
 }
@@ -267,8 +269,10 @@ bool APP_UsageMetrics::Load()
     static_assert(kMaxLines * 330 < kMaxSaveFileBytes);
     size_t leftOut = 0;
     std::vector<GIniFile> sections = GIniFile::ParseSections(text, nullptr, kMaxLines, &leftOut);
-    if (leftOut > 0)
+    if (leftOut > 0) {
         LOG_ERROR(StrFormat("%s: %zu lines past the first %zu left out (damaged)", path.c_str(), leftOut, kMaxLines));
+        GSafeFile::NoteDamaged(path);
+    }
     const auto found = std::find_if(sections.begin(), sections.end(),
                                     [](const GIniFile& section) { return section.GetSection() == "d"; });
     GIniFile* d = found == sections.end() ? nullptr : &*found;
@@ -278,6 +282,8 @@ bool APP_UsageMetrics::Load()
         // The game writes the header even with no counts.
         LOG_ERROR(path + (GIniFile::HasContent(text) ? ": no [d] section" : ": empty (damaged)") +
                   ", the counts start from nothing");
+        if (GIniFile::HasContent(text))
+            GSafeFile::NoteDamaged(path);
         return true;
     }
     // A record number given again (the section, or the whole file, pasted
@@ -302,8 +308,10 @@ bool APP_UsageMetrics::Load()
             merged.first = CleanName(name).substr(0, 40);
         Merge(name, flag != 0, count, total, false);
     }
-    if (skipped > 0)
+    if (skipped > 0) {
         LOG_ERROR(StrFormat("%s [d]: %zu entries are not usage records, left out", path.c_str(), skipped));
+        GSafeFile::NoteDamaged(path);
+    }
     if (merged.count > 0)
         LOG_ERROR(StrFormat("%s [d]: %zu records of an event read already, added to its first (the first: \"%s\")",
                             path.c_str(), merged.count, merged.first.c_str()));

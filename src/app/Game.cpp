@@ -75,6 +75,7 @@
 #include "online/GUI_LoginScreen.h"
 #include "online/GUI_OnlineMessagesScreen.h"
 #include "online/SIM_AutoUpdater.h"
+#include "online/SIM_Server.h"
 #include "prep/GUI_DeploymentGUI.h"
 #include "prep/GUI_ShipDesignGUI.h"
 
@@ -395,11 +396,12 @@ bool Game::Init(const GameStartOptions& options)
     SetAssertBuildText(kVersionText);
     LOG_DEBUG(StrFormat("QLM Debug File. App version %s", kVersionText));
     // Writes killed half way leave their temporaries; nothing else will:
-    // those in the folders the game writes, and beside the install record.
-    for (const APP_UserFolders::WrittenFolder& folder : APP_UserFolders::GetInstance().WrittenFolders())
-        GSafeFile::RemoveStaleTemporaries(folder.path, folder.depth);
-    if (const std::string record = InstallConfigFilePath(); !record.empty())
-        GSafeFile::RemoveStaleTemporaries(record.substr(0, record.rfind('/')), 0);
+    // those in the folders the game writes, the downloads' among them.
+    for (APP_UserFolders::WrittenFolder& folder : APP_UserFolders::GetInstance().WrittenFolders()) {
+        if (folder.downloads)
+            folder.leftover = SIM_Server::IsDownloadLeftover;
+        GSafeFile::RemoveStaleTemporaries(folder);
+    }
     APP_SaveNotice::GetInstance().Install();
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd))
@@ -428,7 +430,10 @@ bool Game::Init(const GameStartOptions& options)
     bool windowed = false;
     std::string prefs = GetUserPath(USER) + "/prefs.ini";
     GIniFile ini;
-    const FileRead prefsRead = ini.Load("prefs", prefs.c_str());
+    std::string prefsText;
+    const FileRead prefsRead = ReadWholeFile(prefs, prefsText, GIniFile::kMaxFileBytes);
+    ini.LoadFromText("prefs", prefsText);
+    ini.SetFileName(prefs);
     if (prefsRead.IsMissing()) {
         SavePrefs(desktopWidth, desktopHeight, false);
     } else {
@@ -440,6 +445,9 @@ bool Game::Init(const GameStartOptions& options)
         const bool cutOrEmpty = ini.IsCutOff() || ini.GetEntryCount() == 0;
         if (prefsRead && !sized && cutOrEmpty)
             LOG_ERROR(StrFormat("%s is damaged (no window size), default size used", prefs.c_str()));
+        // Nothing of it read: the next save of the settings keeps it aside first.
+        if (prefsRead && ini.GetEntryCount() == 0 && GIniFile::HasContent(prefsText))
+            GSafeFile::NoteDamaged(prefs);
         else if (prefsRead && !ini.HasKey("windowed") && cutOrEmpty)
             LOG_ERROR(StrFormat("%s [prefs] windowed: missing (damaged or cut off), full screen used", prefs.c_str()));
         width = ini.GetInt("width");

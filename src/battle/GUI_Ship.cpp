@@ -1,4 +1,5 @@
 #include "battle/GUI_Ship.h"
+#include "engine/GIniFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -248,7 +249,7 @@ void GUI_Ship::BuildEffects(const SIM_ShipHull* hull)
     powerGlows.clear();
     for (const std::string& line : hull->GetPulseGlows()) {
         GTokenizer tok(line, ',');
-        const float px = std::strtof(TrimWhitespace(tok.NextString()).c_str(), nullptr);
+        const float px = ParseLeadingFloat(TrimWhitespace(tok.NextString()).c_str());
         const float py = tok.NextFloat(), size = tok.NextFloat(), period = tok.NextFloat();
         const std::string texture = TrimWhitespace(tok.NextString());
         powerGlows.push_back(std::make_unique<GUI_PowerGlow>(ship, size, period, texture, px, py));

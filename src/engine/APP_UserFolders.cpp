@@ -116,6 +116,30 @@ bool APP_UserFolders::Create(const std::string& userFolder)
     return true;
 }
 
+namespace {
+// The files the game writes in each folder of the player's tree: by name
+// where the folder may be the player's own (the player folder itself, which
+// may be a home folder), by kind inside the game's own subfolders.
+const struct {
+    const char* sub;
+    std::vector<std::string> ownFiles;
+    bool downloads;
+} kWritten[] = {
+    {"", {"prefs.ini", "config.txt", "sc.dat", "unl.dat", "met.ini", "um.ini", "tutorial_seen.ini", "tip_pos.ini",
+          "screenshot_*.bmp"}, false},
+    {"/debug", {"debug.txt", "errors.txt", "campaign.txt", "drawdebug.txt"}, false},
+    // Downloads, the online name, the lists kept of what was downloaded.
+    {"/web", {"qlmcdu", "up", "*.txt", "*.ini", "*.qlm", "*.jpg"}, true},
+    {"/deployments", {"*.txt"}, false},
+    {"/ships", {"*.txt"}, false},
+    {"/orders", {"*.txt"}, false},
+    {"/custom_scenarios", {"*.txt"}, false},
+    // A save's progress, its fleets and logs, staged copies and its record.
+    {"/campaignprogress", {"*.txt", "*.ini", "*.new", "save.commit"}, false},
+    {"/campaigncaptureddesigns", {"*.txt"}, false},
+};
+} // namespace
+
 std::vector<APP_UserFolders::WrittenFolder> APP_UserFolders::WrittenFolders() const
 {
     std::vector<WrittenFolder> folders;
@@ -124,14 +148,36 @@ std::vector<APP_UserFolders::WrittenFolder> APP_UserFolders::WrittenFolders() co
         return folders;
     // The player folder itself holds the settings and scores; a folder of
     // the player's own beside them (notes, pictures) is none of the game's.
-    folders.push_back({user, 0});
     // A scenario's deployments, a campaign save's fleets and logs, the
     // downloads: a few levels below each of the game's own folders.
     constexpr int kDepth = 3;
-    for (const auto& entry : kTree)
-        if (entry.sub[0] != '\0' && std::strchr(entry.sub + 1, '/') == nullptr)
-            folders.push_back({user + entry.sub, kDepth});
-    folders.push_back({user + "/debug", 0});
+    for (const auto& written : kWritten) {
+        WrittenFolder folder;
+        folder.path = user + written.sub;
+        folder.depth = written.sub[0] == '\0' || std::strcmp(written.sub, "/debug") == 0 ? 0 : kDepth;
+        folder.ownFiles = written.ownFiles;
+        folder.downloads = written.downloads;
+        folders.push_back(std::move(folder));
+    }
+    // Beside the install record, which every start writes.
+    if (const std::string record = ConfigFilePath(); !record.empty()) {
+        WrittenFolder folder;
+        folder.path = record.substr(0, record.rfind('/'));
+        folder.ownFiles = {record.substr(record.rfind('/') + 1)};
+        folders.push_back(std::move(folder));
+    }
+    // The editors write the game's own content where it is read: a hull in
+    // its race's folder, an AI fleet in its scenario's, each keeping the
+    // file it replaced as "<name>.bak".
+    for (const char* content : {"data/hulls", "data/deployments"}) {
+        WrittenFolder folder;
+        std::error_code ec;
+        folder.path = std::filesystem::absolute(content, ec).string();
+        folder.depth = 1;
+        folder.ownFiles = {"*.txt", "*.txt.bak"};
+        if (!ec)
+            folders.push_back(std::move(folder));
+    }
     return folders;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/GSafeFile.h"
+
 #include <string>
 #include <vector>
 
@@ -43,12 +45,12 @@ public:
 
     const std::string& Get(int index) const;
     // The folders the game writes its files in, each with how many levels of
-    // its subfolders it writes in too (0: the folder alone). Empty before
+    // its subfolders it writes in too (0: the folder alone) and the names of
+    // the files it writes there: the player folder's own tree, the folder of
+    // the install record and the content folders the editors write
+    // (data/hulls, data/deployments below the working folder). Empty before
     // Create.
-    struct WrittenFolder {
-        std::string path;
-        int depth = 0;
-    };
+    using WrittenFolder = GSafeFile::WrittenFolder;
     std::vector<WrittenFolder> WrittenFolders() const;
     bool IsCreated() const { return m_created; }
 

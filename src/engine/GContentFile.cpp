@@ -96,6 +96,9 @@ GContentFile::Result GContentFile::Write(const std::string& path, const std::str
         }
         result.backupPath = BackupPathFor(path);
     }
+    // The file it replaces is kept as "<name>.bak" (the first time a run
+    // replaces it): a damaged one needs no copy of its own besides.
+    GSafeFile::ForgetDamaged(path);
     GSafeFile file(path);
     file.Write(text);
     if (!file.Commit()) {

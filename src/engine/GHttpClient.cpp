@@ -484,7 +484,9 @@ bool GHttpClient::DownloadToFile(const std::string& localFile, const std::string
         file = nullptr;
         // A copy that was there but could not be read stays as it was found.
         const std::string kept = ok ? GSafeFile::ReasonNotToReplace(localFile) : std::string();
-        ok = ok && kept.empty() && rename(tempPath.c_str(), localFile.c_str()) == 0;
+        // A link or a copy told as damaged goes aside first, as before any save.
+        ok = ok && kept.empty() && GSafeFile::SetAsideBeforeReplacing(localFile) &&
+             rename(tempPath.c_str(), localFile.c_str()) == 0;
         if (!kept.empty())
             LogError(StrFormat("Local web copy not replaced, %s : %s", kept.c_str(), localFile.c_str()));
         else if (!ok)

@@ -6,6 +6,7 @@
 #include "engine/StrFormat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -73,6 +74,21 @@ std::string Shown(const std::string& value)
 }
 } // namespace
 
+double StrToDecimal(const char* text, char** end)
+{
+    const char* p = text;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        if (end)
+            *end = const_cast<char*>(text);
+        return 0.0;
+    }
+    return std::strtod(text, end);
+}
+
 namespace {
 // The leading number of text as a float: NUMBER (*rest past it), NOT_A_NUMBER,
 // NOT_FINITE or TOO_SMALL, the last three with value 0.
@@ -84,7 +100,7 @@ FloatRead LeadingFloat(const char* text, float& value, const char** rest)
         return FloatRead::NOT_A_NUMBER;
     char* end = nullptr;
     errno = 0;
-    const double d = strtod(text, &end);
+    const double d = StrToDecimal(text, &end);
     if (end == text)
         return FloatRead::NOT_A_NUMBER;
     *rest = end;
@@ -376,6 +392,7 @@ void GIniFile::Set(const char* key, const char* value)
         e.value.resize(kMaxValue);
     if (cut && m_cutEntries++ == 0)
         m_firstCutKey = e.key.substr(0, 40);
+    e.cut = cut;
     m_entries.push_back(std::move(e));
 }
 
@@ -441,8 +458,17 @@ size_t GIniFile::TellUnknownKeys(const std::function<bool(const std::string& key
     if (repeated > 0)
         LOG_ERROR(StrFormat("%s [%s]: %zu keys not read, left out: %s", m_fileName.c_str(), m_section.c_str(),
                             repeated, GivenAgainText(repeated, firstRepeated->key).c_str()));
+    if (count > 0 || repeated > 0)
+        NoteLeftOut();
     TellCutEntries();
     return count;
+}
+
+void GIniFile::NoteLeftOut() const
+{
+    // What a rewrite of the file would lose: kept aside before it is written over.
+    if (!m_fileName.empty())
+        GSafeFile::NoteDamaged(m_fileName);
 }
 
 std::string GivenAgainText(size_t count, const std::string& first)
@@ -467,6 +493,8 @@ std::vector<std::string> GIniFile::CutEntriesLines() const
                                   m_firstCutKey.c_str()));
     if (std::string nul = NulCutLine(); !nul.empty())
         lines.push_back(std::move(nul));
+    if (!lines.empty())
+        NoteLeftOut();
     return lines;
 }
 
@@ -476,6 +504,7 @@ std::string GIniFile::NulCutLine() const
     // not read, and a rewrite of the section leaves it out.
     if (m_nulLines == 0)
         return std::string();
+    NoteLeftOut();
     return StrFormat("%s [%s]: %zu lines hold a NUL byte, each read up to it (the first: \"%s\")", m_fileName.c_str(),
                      m_section.c_str(), m_nulLines, m_firstNulKey.c_str());
 }
@@ -514,6 +543,7 @@ size_t GIniFile::LeaveOutKeysGivenAgain()
     }
     m_entries = std::move(kept);
     m_cursor = 0;
+    NoteLeftOut();
     LOG_ERROR(StrFormat("%s [%s]: %zu keys not read, left out: %s", m_fileName.c_str(), m_section.c_str(), count,
                         GivenAgainText(count, first).c_str()));
     return count;

@@ -73,6 +73,9 @@ public:
     // tells such lines), so that its reader says nothing more of its value.
     bool IsNulCut(const char* key) const;
     bool HasKey(const char* key) const;
+    // Every line below that tells entries left out (unknown, given again, cut
+    // short) notes the file as damaged too (GSafeFile::NoteDamaged): its
+    // next rewrite keeps it aside first.
     // Tells in one line (file, section, count and the first) the entries
     // whose key no lookup of this reader asked for (nor GetNextEntry went
     // past) and that alsoRead does not take: keys this game does not know,
@@ -182,6 +185,8 @@ public:
     size_t GetEntryCount() const { return m_entries.size(); }
     const std::string& GetKeyAt(size_t i) const { return m_entries[i].key; }
     const std::string& GetValueAt(size_t i) const { return m_entries[i].value; }
+    // Whether entry i's key or value was cut to its most (told as cut).
+    bool IsCutAt(size_t i) const { return m_entries[i].cut; }
     // Replaces the value of entry i as read (a reader's checked value).
     void SetValueAt(size_t i, const std::string& value) { m_entries[i].value = value; }
     const std::string& GetSection() const { return m_section; }
@@ -195,8 +200,10 @@ private:
         std::string value;
         mutable bool asked = false; // a lookup of its key found it
         bool nulCut = false;        // read from a line a NUL byte cut short
+        bool cut = false;           // its key or value cut to kMaxKey or kMaxValue
     };
     const Entry* Find(const char* key) const;
+    void NoteLeftOut() const;
     void ParseLines(const std::string& text);
     // Set for a line read from a text, which a NUL byte may have cut.
     void SetRead(const std::string& key, const std::string& value, bool nulCut);
@@ -216,6 +223,12 @@ private:
 // a section, that nothing reads (a lookup takes the first): "<count> given
 // again after their first, which alone is read (the first: "<name>")".
 std::string GivenAgainText(size_t count, const std::string& first);
+
+// strtod for the game's files, the one place their numbers are converted: a
+// decimal number only. strtod reads hexadecimal too ("0x10", "0x1p+0"), which
+// the game never writes: such a text is no number here (*end is text), for
+// its reader to tell.
+double StrToDecimal(const char* text, char** end);
 
 // Numeric conversions of the readers: the longest valid leading number, 0 when
 // there is none, no length limit. A float that is not finite (nan, inf, beyond

@@ -17,6 +17,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,12 @@ GSafeFile::SetAsideListener g_setAsideListener;
 std::mutex g_refusedMutex;
 std::set<std::string> g_refused;
 std::map<std::string, int> g_readFailures;
+// Files their readers told as damaged, not yet set aside (NoteDamaged).
+std::set<std::string> g_damaged;
+// Tests: files read, and those of them replaced since (ListReadThenReplacedForTest).
+std::atomic<bool> g_listing{false};
+std::set<std::string> g_readListed;
+std::vector<std::string> g_replacedListed;
 
 // Failed saves told this run, by what could not be saved, with the reason
 // told: a retry that fails the same way (a refresh every minute against a
@@ -77,6 +84,25 @@ void Forget(const std::string& key)
 {
     std::lock_guard<std::mutex> lock(g_refusedMutex);
     g_refused.erase(key);
+}
+
+void ListRead(const std::string& path)
+{
+    if (!g_listing)
+        return;
+    std::lock_guard<std::mutex> lock(g_refusedMutex);
+    g_readListed.insert(PathKey(path));
+}
+
+void ListReplaced(const std::string& path)
+{
+    if (!g_listing)
+        return;
+    std::lock_guard<std::mutex> lock(g_refusedMutex);
+    const std::string key = PathKey(path);
+    if (g_readListed.count(key) &&
+        std::find(g_replacedListed.begin(), g_replacedListed.end(), key) == g_replacedListed.end())
+        g_replacedListed.push_back(key);
 }
 
 // Records a refused file; the first refusal of a file is logged and told.
@@ -143,6 +169,39 @@ std::string GSafeFile::SetAside(const std::string& path, const std::string& why)
     return aside;
 }
 
+void GSafeFile::NoteDamaged(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_refusedMutex);
+    g_damaged.insert(PathKey(path));
+}
+
+void GSafeFile::ListReadThenReplacedForTest(bool on)
+{
+    std::lock_guard<std::mutex> lock(g_refusedMutex);
+    g_listing = on;
+    g_readListed.clear();
+    if (on)
+        g_replacedListed.clear();
+}
+
+std::vector<std::string> GSafeFile::ReadThenReplacedForTest()
+{
+    std::lock_guard<std::mutex> lock(g_refusedMutex);
+    return g_replacedListed;
+}
+
+bool GSafeFile::IsNotedDamaged(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_refusedMutex);
+    return g_damaged.count(PathKey(path)) > 0;
+}
+
+void GSafeFile::ForgetDamaged(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_refusedMutex);
+    g_damaged.erase(PathKey(path));
+}
+
 void GSafeFile::RefuseWhenRead(const std::string& path, const std::string& reason)
 {
     NoteRefused(path, reason);
@@ -163,6 +222,7 @@ void GSafeFile::ForgetRefusedFiles()
         std::lock_guard<std::mutex> lock(g_refusedMutex);
         g_refused.clear();
         g_readFailures.clear();
+        g_damaged.clear();
     }
     std::lock_guard<std::mutex> lock(g_toldMutex);
     g_toldFailures.clear();
@@ -185,7 +245,7 @@ std::string GSafeFile::ReasonNotToReplace(const std::string& path)
     }
     if (IsRefused(key))
         return "kept as it was found, since it could not be read";
-    // A link is replaced, not what it points to.
+    // A link is not written through: Commit sets it aside.
     if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
         return std::string();
     return S_ISDIR(st.st_mode) ? "a folder is in its place" : "something that is not a file is in its place";
@@ -252,52 +312,59 @@ bool GSafeFile::IsTemporaryName(const std::string& fileName)
     return SplitTemporary(fileName, kTemporaryMark, nullptr);
 }
 
-std::string GSafeFile::OldTemporaryTarget(const std::string& fileName)
+namespace {
+bool MatchesAny(const std::vector<std::string>& patterns, const std::string& name)
 {
-    std::string stem;
-    for (const char* mark : {".tmp", ".part"})
-        if (SplitTemporary(fileName, mark, &stem))
-            return stem;
-    return std::string();
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [&](const std::string& p) { return fnmatch(p.c_str(), name.c_str(), FNM_PERIOD) == 0; });
 }
 
-int GSafeFile::RemoveStaleTemporaries(const std::string& folder, int maxDepth)
+// An earlier version's temporary ("<file>.tmpXXXXXX", and where downloads
+// went "<file>.partXXXXXX"): only beside a file the game writes there, so
+// that "report.tmp2024ab" beside the player's "report" is never taken for one.
+bool IsEarlierTemporary(const std::filesystem::path& path, const GSafeFile::WrittenFolder& folder)
+{
+    const std::string name = path.filename().string();
+    std::string target;
+    if (!SplitTemporary(name, ".tmp", &target) && !(folder.downloads && SplitTemporary(name, ".part", &target)))
+        return false;
+    struct stat st;
+    return MatchesAny(folder.ownFiles, target) && lstat((path.parent_path() / target).c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+} // namespace
+
+int GSafeFile::RemoveStaleTemporaries(const WrittenFolder& folder)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
     int removed = 0;
     // Links are not followed: only the game's own folders are cleaned.
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    fs::recursive_directory_iterator it(folder.path, fs::directory_options::skip_permission_denied, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code typeError;
         if (it->is_symlink(typeError))
             continue;
         if (it->is_directory(typeError)) {
-            if (it.depth() >= maxDepth)
+            if (it.depth() >= folder.depth)
                 it.disable_recursion_pending();
             continue;
         }
         if (!it->is_regular_file(typeError))
             continue;
-        const std::string name = it->path().filename().string();
-        if (!IsTemporaryName(name)) {
-            // An earlier version's name, which a player's file may have too
-            // ("thesis.tmp2024ab"): only beside the file it was written for.
-            const std::string target = OldTemporaryTarget(name);
-            struct stat st;
-            if (target.empty() || lstat((it->path().parent_path() / target).c_str(), &st) != 0 ||
-                !S_ISREG(st.st_mode))
-                continue;
-        }
+        const fs::path& path = it->path();
+        if (!IsTemporaryName(path.filename().string()) && !(folder.leftover && folder.leftover(path.string())) &&
+            !IsEarlierTemporary(path, folder))
+            continue;
         std::error_code removeError;
-        if (!fs::remove(it->path(), removeError))
+        if (!fs::remove(path, removeError))
             continue;
         if (++removed <= kNamedRemovals)
-            LOG_ERROR("Removed the temporary file of a save or download that was stopped: " + it->path().string());
+            LOG_ERROR("Removed the temporary file of a save or download that was stopped: " + path.string());
     }
     if (removed > kNamedRemovals)
         LOG_ERROR(StrFormat("Removed %d more temporary files of stopped saves or downloads from %s",
-                            removed - kNamedRemovals, folder.c_str()));
+                            removed - kNamedRemovals, folder.path.c_str()));
     return removed;
 }
 
@@ -392,6 +459,8 @@ bool GSafeFile::Commit()
     }
     if (ok) {
         m_keptReason = ReasonNotToReplace(m_path);
+        if (m_keptReason.empty() && !SetAsideBeforeReplacing(m_path))
+            m_keptReason = "kept as it was found, since it could not be set aside";
         if (!m_keptReason.empty()) {
             ok = false;
             m_failed = true;
@@ -405,6 +474,7 @@ bool GSafeFile::Commit()
         --g_renamesLeft;
     if (ok && rename(m_tempPath.c_str(), m_path.c_str()) == 0) {
         m_tempPath.clear();
+        ListReplaced(m_path);
         // Saved: a later failure is news again.
         ForgetToldFailure(m_path);
         return true;
@@ -415,6 +485,28 @@ bool GSafeFile::Commit()
     unlink(m_tempPath.c_str());
     m_tempPath.clear();
     return false;
+}
+
+bool GSafeFile::SetAsideBeforeReplacing(const std::string& path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        // Gone: nothing left to keep.
+        if (errno == ENOENT)
+            ForgetDamaged(path);
+        return true;
+    }
+    const char* why = nullptr;
+    if (S_ISLNK(st.st_mode))
+        why = "a link, not followed: the game's own file takes its place";
+    else if (IsNotedDamaged(path))
+        why = "damaged when read (ignored or read only in part): the game's own file takes its place";
+    if (!why)
+        return true;
+    if (SetAside(path, why).empty())
+        return false;
+    ForgetDamaged(path);
+    return true;
 }
 
 void GSafeFile::Abandon()
@@ -492,8 +584,10 @@ FileRead ReadFileBytes(const std::string& path, std::string& out, size_t maxByte
             refusal = StrFormat("could not be read (%s)", std::strerror(error));
     }
     close(fd);
-    if (error == 0)
+    if (error == 0) {
+        ListRead(path);
         return FileRead{FileRead::READ};
+    }
     out.clear();
     if (error == EFBIG)
         refusal = StrFormat("larger than a file of its kind can be (at most %zu bytes)", maxBytes);
@@ -505,8 +599,14 @@ FileRead ReadFileBytes(const std::string& path, std::string& out, size_t maxByte
 FileRead ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes)
 {
     const FileRead read = ReadFileBytes(path, out, maxBytes);
-    if (read)
-        DropByteOrderMark(out);
+    if (!read)
+        return read;
+    DropByteOrderMark(out);
+    // Lines ended by a lone CR (an old convention) are lines all the same:
+    // read as one, the file would seem to hold a single line, damaged.
+    for (size_t at = out.find('\r'); at != std::string::npos; at = out.find('\r', at + 1))
+        if (at + 1 == out.size() || out[at + 1] != '\n')
+            out[at] = '\n';
     return read;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // Every file written for the player goes through here: the text goes to a
 // temporary file in the same folder, which is flushed, synced and renamed over
@@ -23,7 +24,11 @@ public:
     bool Printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
     // Flush, fsync, close and rename over the target. False (and the target
-    // untouched) when any write failed.
+    // untouched) when any write failed. What stands there that is not the
+    // game's to replace is set aside first (SetAside), never deleted: a link
+    // (not followed: the game's own file takes its place) and a file its
+    // reader told as damaged (NoteDamaged); one that cannot be set aside is
+    // kept, and the commit fails.
     bool Commit();
     void Abandon();
 
@@ -64,12 +69,33 @@ public:
     // The new path, or empty (logged) when it could not be moved.
     static std::string SetAside(const std::string& path, const std::string& why);
     static constexpr const char* kSetAsideSuffix = ".refused";
+    // A reader that told a file as damaged, ignoring it or leaving part of it
+    // out (lines, entries, records), notes it here: the next write over it
+    // this run sets it aside first, once, so that what the player had is
+    // kept under a told name rather than replaced unread. A file with nothing
+    // but blanks has nothing to keep and needs no note.
+    static void NoteDamaged(const std::string& path);
+    static bool IsNotedDamaged(const std::string& path);
+    // Forgets the note: for a writer that keeps the file it replaces its own
+    // way (the content editors' "<name>.bak").
+    static void ForgetDamaged(const std::string& path);
+    // What Commit does before its rename, for a writer that renames a file
+    // into place its own way (a download, a campaign save's staged copy):
+    // sets aside a link at path, or a file noted as damaged. False (logged)
+    // when it could not; the file must then not be replaced.
+    static bool SetAsideBeforeReplacing(const std::string& path);
     using SetAsideListener = std::function<void(const std::string& path, const std::string& newPath)>;
     static void SetSetAsideListener(SetAsideListener listener);
     // Tests: reads of this file fail with this errno (0 ends it), as a failing
     // disk or a missing permission would make them fail.
     static void InjectReadFailure(const std::string& path, int error);
-    // Tests: no file refused yet and no failed save told, as at start-up.
+    // Tests: while on, every file read whole (ReadFileBytes) and replaced by
+    // a commit after it is listed, by its absolute path, in the order of
+    // those commits: the files the game reads and writes again.
+    static void ListReadThenReplacedForTest(bool on);
+    static std::vector<std::string> ReadThenReplacedForTest();
+    // Tests: no file refused or noted as damaged yet and no failed save
+    // told, as at start-up.
     static void ForgetRefusedFiles();
 
     // Every failed Commit is told here, in one line with the file and the
@@ -96,19 +122,30 @@ public:
     // the start-up clean-up removes only these.
     static constexpr const char* kTemporaryMark = ".qlmtmp-";
     static std::string TemporaryTemplate(const std::string& path);
-    // Removes the temporaries a killed write left behind in folder and its
-    // subfolders down to maxDepth (0: the folder alone), each told in the
-    // error log; the number removed. The game's own (TemporaryName), and
-    // those of earlier versions ("<name>.tmpXXXXXX", "<name>.partXXXXXX")
-    // only where the file they stand for is beside them: a file of the
-    // player's that merely looks like one is never touched. Links are not
+    // A folder the game writes in, as the start-up clean-up needs to know it.
+    struct WrittenFolder {
+        std::string path;
+        int depth = 0; // how many levels of its subfolders too (0: the folder alone)
+        // The files the game writes there, by name or pattern ("sc.dat",
+        // "*.txt"), at any of those levels.
+        std::vector<std::string> ownFiles;
+        // Downloads went here (an earlier version's "<file>.partXXXXXX").
+        bool downloads = false;
+        // Whole files a writer of the game keeps only while it works (a
+        // download before it is checked, a server's answer) and only a kill
+        // leaves: true for such a path.
+        std::function<bool(const std::string& path)> leftover;
+    };
+    // Removes what killed writes left in the folder, each told in the error
+    // log; the number removed. The game's own temporaries (TemporaryTemplate)
+    // and leftovers; an earlier version's "<file>.tmpXXXXXX" only beside a
+    // file of ownFiles, and "<file>.partXXXXXX" only beside one where
+    // downloads went. Whatever else lies there is the player's, however much
+    // it looks like ours ("report.tmp2024ab" beside "report"). Links are not
     // followed.
-    static int RemoveStaleTemporaries(const std::string& folder, int maxDepth);
+    static int RemoveStaleTemporaries(const WrittenFolder& folder);
     // Whether the name is one of the game's temporaries, as named above.
     static bool IsTemporaryName(const std::string& fileName);
-    // The name an earlier version's temporary stands for ("sc.dat" for
-    // "sc.dat.tmpAb12Cd"), or empty when the name is none.
-    static std::string OldTemporaryTarget(const std::string& fileName);
 
 private:
     void NoteError(int error);
@@ -163,7 +200,9 @@ struct FileRead {
 // naming it and the reason the first time, and errno set to the cause. A
 // missing file is MISSING without a line: callers decide whether that is an
 // error. A UTF-8 byte-order mark before the text is left out
-// (DropByteOrderMark), so that no reader takes it for part of its first line.
+// (DropByteOrderMark), so that no reader takes it for part of its first line,
+// and a lone CR (an old convention's line end) reads as the line end it is;
+// CR LF stays as it stands.
 FileRead ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes = kMaxReadFileBytes);
 // The same for a file whose bytes are read as they are: a binary file, or a
 // copy that must match its original byte for byte.

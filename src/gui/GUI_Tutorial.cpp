@@ -94,6 +94,8 @@ void GUI_Tutorial::LoadSeenList(const std::string& path)
         // The list always has its header, even with no lesson seen.
         LOG_ERROR(path + (GIniFile::HasContent(text) ? ": no [seen] section" : ": empty (damaged)") +
                   ", every lesson shows again");
+        if (GIniFile::HasContent(text))
+            GSafeFile::NoteDamaged(path);
         return;
     }
     const GIniFile& ini = *seen;
@@ -115,8 +117,10 @@ void GUI_Tutorial::LoadSeenList(const std::string& path)
             noted.push_back(definition);
         definition->shown = true;
     }
-    if (unknown > 0)
+    if (unknown > 0) {
         LOG_ERROR(StrFormat("%s [seen]: %zu entries name no lesson, left out", path.c_str(), unknown));
+        GSafeFile::NoteDamaged(path);
+    }
     if (cutOff)
         LOG_ERROR(path + ": cut off inside its last line, the lessons past the cut show again");
     for (TutorialDefinition* definition : noted) {

@@ -43,14 +43,20 @@ bool OnlineCalendar::ReadDate(const std::string& path, const char* section, Date
 {
     // A missing file is no day, quietly; one that cannot be read (a folder,
     // a FIFO, a link to a device) is told by the reader and kept as found.
-    GIniFile ini;
-    if (!ini.Load(section, path.c_str()))
+    std::string text;
+    if (!ReadWholeFile(path, text, GIniFile::kMaxFileBytes))
         return false;
+    GIniFile ini;
+    ini.LoadFromText(section, text);
+    ini.SetFileName(path);
     // The game writes all three: a file without one was cut or damaged, and
     // is no day; it is written anew when the day is next marked.
+    // What is not read is kept aside before the day is written anew.
     for (const char* key : {"day", "month", "year"})
         if (!ini.HasKey(key)) {
             LOG_ERROR(StrFormat("%s [%s] %s: missing (damaged or cut off), no day read", path.c_str(), section, key));
+            if (GIniFile::HasContent(text))
+                GSafeFile::NoteDamaged(path);
             return false;
         }
     // Nothing else is written there: keys beyond the three are told at once.
@@ -59,9 +65,11 @@ bool OnlineCalendar::ReadDate(const std::string& path, const char* section, Date
         const std::string& key = ini.GetKeyAt(i);
         unknown += key != "day" && key != "month" && key != "year";
     }
-    if (unknown > 0)
+    if (unknown > 0) {
         LOG_ERROR(StrFormat("%s [%s]: %zu keys other than day, month and year ignored (damaged)", path.c_str(),
                             section, unknown));
+        GSafeFile::NoteDamaged(path);
+    }
     date.day = ini.GetIntInRange("day", 1, 31);
     date.month = ini.GetIntInRange("month", 1, 12);
     date.year = ini.GetIntInRange("year", 1970, 9999);

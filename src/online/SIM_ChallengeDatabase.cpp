@@ -79,6 +79,9 @@ SIM_ChallengeDatabase::Records SIM_ChallengeDatabase::ParseAll(const std::string
         },
         &refused);
     // Once for the list however many: a hostile list must not flood the log.
+    // A list file is kept aside before the merge writes it again.
+    if (refused > 0)
+        GSafeFile::NoteDamaged(source);
     if (refused > 0)
         LOG_ERROR(StrFormat("%s: %zu challenge lines are no challenge, left out (the first has %s)", source.c_str(),
                             refused,
@@ -176,6 +179,9 @@ void SIM_ChallengeDatabase::ReadFile()
     if (m_records.size() > kMaxRecords)
         LOG_ERROR(StrFormat("%s: %zu older challenges before the newest %zu left out", path.c_str(),
                             m_records.size() - kMaxRecords, kMaxRecords));
+    // The list is written again from what was read: what was left out is kept aside first.
+    if (stray > 0 || again > 0 || m_records.size() > kMaxRecords)
+        GSafeFile::NoteDamaged(path);
     Trim();
 }
 
@@ -247,7 +253,7 @@ bool SIM_ChallengeDatabase::DownloadAndMerge(SIM_Server& server)
     EnsureDirectoryExists(m_folder);
     // The server's answer lands beside the list; the list itself is
     // rewritten only from a merge.
-    const std::string downloaded = GetPath() + ".server";
+    const std::string downloaded = GetPath() + kServerSuffix;
     if (!server.GetChallengeList(downloaded)) {
         std::remove(downloaded.c_str());
         return false;

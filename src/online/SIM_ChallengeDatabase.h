@@ -21,6 +21,8 @@ class SIM_Server;
 class SIM_ChallengeDatabase {
 public:
     static constexpr const char* kListFile = "challengelist.txt";
+    // The server's list lands beside the list file under its name and this, until merged.
+    static constexpr const char* kServerSuffix = ".server";
     // Longer lines are no list line of ours and are skipped.
     static constexpr size_t kMaxLine = 8192;
     static constexpr size_t kMaxRecords = 5000;

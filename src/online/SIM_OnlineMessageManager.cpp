@@ -108,6 +108,11 @@ void SIM_OnlineMessageManager::ReadSeen()
     if (counts.again > 0)
         LOG_ERROR(StrFormat("%s: %zu messages not read, left out: %s", m_seenPath.c_str(), counts.again,
                             GivenAgainText(counts.again, std::to_string(counts.firstAgain)).c_str()));
+    // The list is written anew from what was kept: the file as it was goes
+    // aside first when any of it was left out.
+    if (!cutBytes.empty() || !beyond.empty() || (m_seen.empty() && counts.badIds == 0 && GIniFile::HasContent(text)) ||
+        tooLong > 0 || counts.badIds > 0 || counts.controlled > 0 || counts.again > 0)
+        GSafeFile::NoteDamaged(m_seenPath);
     Trim();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <signal.h>
 #include <unistd.h>
 #include "engine/APP_UserFolders.h"
 #include "engine/GFileHelpers.h"
@@ -22,6 +23,7 @@
 #include "engine/StrFormat.h"
 #include "sim/SIM_ChallengeFile.h"
 #include "app/APP_UsageMetrics.h"
+#include "online/SIM_ChallengeDatabase.h"
 #include "sim/SIM_Options.h"
 #include "engine/GHashTable.h"
 
@@ -95,6 +97,9 @@ std::string SIM_Server::StoredUserName() const
     else if (!note.empty())
         LOG_ERROR_ONCE(StrFormat("%s: %s; the online name taken is \"%s\" (%zu characters)", path.c_str(),
                                  note.c_str(), name.c_str(), name.size()));
+    // What was left out is kept aside before a new name is written over it.
+    if (!note.empty() && !text.empty())
+        GSafeFile::NoteDamaged(path);
     return name;
 }
 
@@ -264,7 +269,7 @@ bool SIM_Server::DownloadChallenge(const std::string& challengeId, std::string* 
     }
     // Into a file of its own first: only a whole answer whose header reads
     // becomes the challenge the game treats as on disk.
-    const std::string part = target + ".download";
+    const std::string part = target + kDownloadSuffix;
     const std::string path = "/quillomar/server/challenges/" + challengeId + ".qlm";
     long answered = 0;
     std::string reason;
@@ -324,6 +329,30 @@ std::string SIM_Server::MakeTempFileName()
             return std::string();
     }
     return StrFormat("%s/tmp%d_%u.html", folder.c_str(), static_cast<int>(getpid()), counter++);
+}
+
+bool SIM_Server::IsDownloadLeftover(const std::string& path)
+{
+    const std::filesystem::path p(path);
+    const std::string name = p.filename().string();
+    const std::string folder = p.parent_path().filename().string();
+    const std::string above = p.parent_path().parent_path().filename().string();
+    if (folder == "challenges" && above == "web") {
+        const std::string challenge = std::string(".qlm") + kDownloadSuffix;
+        return name == std::string(SIM_ChallengeDatabase::kListFile) + SIM_ChallengeDatabase::kServerSuffix ||
+               (name.size() > challenge.size() && name.ends_with(challenge) &&
+                SIM_ChallengeFile::IsSafeChallengeId(name.substr(0, name.size() - challenge.size())));
+    }
+    if (folder != "web")
+        return false;
+    // MakeTempFileName's names: one of a game still running is its answer.
+    int pid = 0;
+    unsigned count = 0;
+    int used = 0;
+    if (std::sscanf(name.c_str(), "tmp%d_%u.html%n", &pid, &count, &used) != 2 ||
+        static_cast<size_t>(used) != name.size() || pid <= 0 || name != StrFormat("tmp%d_%u.html", pid, count))
+        return false;
+    return kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 std::string SIM_Server::ReadResponse(const std::string& answer)

@@ -121,6 +121,15 @@ public:
     static std::string CampaignListPath();
     // A temporary answer file no other request of this process is using.
     static std::string MakeTempFileName();
+    // Whether path is what a download of the game leaves only when the game
+    // is stopped in it: an answer file of a process no longer running
+    // ("web/tmp<process>_<count>.html"), a challenge not yet checked
+    // ("web/challenges/<id>.qlm.download"), a list not yet merged
+    // ("web/challenges/challengelist.txt.server"). The start-up clean-up
+    // removes these.
+    static bool IsDownloadLeftover(const std::string& path);
+    // What a challenge is downloaded into before it is checked: "<id>.qlm" and this.
+    static constexpr const char* kDownloadSuffix = ".download";
 
 private:
     std::string StoredUserName() const;

@@ -42,11 +42,11 @@ std::string GUI_DataItem::FormatValue(const SIM_ShipModuleType& type, const std:
     case SIM_ShipModuleType::STRING:
         return raw;
     case SIM_ShipModuleType::DECIMAL:
-        return FigureText(std::atof(raw));
+        return FigureText(StrToDecimal(raw, nullptr));
     case SIM_ShipModuleType::BOOL:
         return GetString(std::atoi(raw) != 0 ? "MODULE_DETAILS_BOOL_TRUE" : "MODULE_DETAILS_BOOL_FALSE");
     case SIM_ShipModuleType::DECIMAL_MULT:
-        return FigureText(std::atof(raw) * static_cast<double>(multiplier));
+        return FigureText(StrToDecimal(raw, nullptr) * static_cast<double>(multiplier));
     default:
         return raw;
     }

@@ -95,7 +95,7 @@ bool ContentHold::Hold(const std::string& key, std::string& value, double low, d
 {
     const char* start = value.c_str();
     char* end = nullptr;
-    const double number = std::strtod(start, &end);
+    const double number = StrToDecimal(start, &end);
     if (end == start) {
         // Blank reads as the reader's default; a word in its place is told
         // and read the same way.
@@ -178,7 +178,7 @@ bool ContentHold::HoldFields(const std::string& key, std::string& line,
             trimmed.erase(0, trimmed.find_first_not_of(" \t"));
             trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
             char* end = nullptr;
-            std::strtod(trimmed.c_str(), &end);
+            StrToDecimal(trimmed.c_str(), &end);
             if (end != trimmed.c_str() &&
                 Hold(key + " (field " + std::to_string(field + 1) + ")", trimmed, f->low, f->high, f->whole)) {
                 text = trimmed;

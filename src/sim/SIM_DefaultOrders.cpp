@@ -195,6 +195,7 @@ bool SIM_DefaultOrders::Read(const std::string& filePath)
     if (name.empty()) {
         LOG_ERROR(filePath + ": no [config] designname (damaged or cut), no default orders read from it" +
                   damage.Describe(false));
+        GSafeFile::NoteDamaged(filePath);
         return false;
     }
     // A design name is a name: a path or a control character (an escape
@@ -204,6 +205,7 @@ bool SIM_DefaultOrders::Read(const std::string& filePath)
         LOG_ERROR(StrFormat("%s: designname \"%s\" is a path or holds control characters, no design's name: no "
                             "default orders read from it",
                             filePath.c_str(), name.substr(0, 40).c_str()));
+        GSafeFile::NoteDamaged(filePath);
         return false;
     }
     m_designName = name;
@@ -243,8 +245,12 @@ bool SIM_DefaultOrders::Read(const std::string& filePath)
         e.float2 = ReadOrderNumber(section, "float2", type->min2, type->max2, type->usesFloat1, damage);
         m_entries.push_back(std::move(e));
     }
-    if (damage.Any())
+    // The orders are written again from what was read: the file as it was
+    // is kept aside first.
+    if (damage.Any()) {
         LOG_ERROR(filePath + ": damaged" + damage.Describe(true));
+        GSafeFile::NoteDamaged(filePath);
+    }
     return true;
 }
 

@@ -75,6 +75,7 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
         if (file.hasContent) {
             m_loadFault = "not a deployment (damaged)";
             LOG_ERROR(filePath + ": no [config] or ship section, " + m_loadFault + ": no ship read");
+            GSafeFile::NoteDamaged(filePath);
         }
         return true;
     }
@@ -82,9 +83,13 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
     GLogFileTally tally(filePath);
     std::vector<Unplaced> unplaced;
     // A section is a ship: one given again after its first is no second ship.
-    if (file.repeated.count > 0)
+    // What is left out is kept aside before the fleet is written over it
+    // (GSafeFile::NoteDamaged).
+    if (file.repeated.count > 0) {
         LOG_ERROR(StrFormat("%s: %zu sections not read, left out: %s", filePath.c_str(), file.repeated.count,
                             GivenAgainText(file.repeated.count, file.repeated.first).c_str()));
+        GSafeFile::NoteDamaged(filePath);
+    }
     // What the ships' lines hold that is not read as written, in one line.
     ContentHold told(filePath, kNamedListValues, "values not read as written");
     for (const std::string& section : file.names) {
@@ -131,15 +136,19 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
             if (key[0] != 'p')
                 LOG_ERROR(StrFormat("%s [%s] %s: missing (cut or damaged)%s", ini.GetFileName().c_str(),
                                     ini.GetSection().c_str(), key, key[0] == 'd' ? ", the ship left out" : ""));
+            if (key[0] == 'd')
+                GSafeFile::NoteDamaged(ini.GetFileName());
             break;
         }
     const SIM_ShipDesign* design = SIM_ShipDesign::Find(designName, false);
     // A design left out at load for what it is was told with its reason then.
-    if (!design && ini.HasKey("design"))
+    if (!design && ini.HasKey("design")) {
         LOG_ERROR(StrFormat("%s [%s] design = %s: %s, the ship left out", ini.GetFileName().c_str(),
                             ini.GetSection().c_str(), designName.substr(0, 40).c_str(),
                             SIM_ShipDesign::DroppedAsInvalid(designName) ? "a design left out as not valid"
                                                                            : "no such design"));
+        GSafeFile::NoteDamaged(ini.GetFileName());
+    }
     if (!design || !design->GetHull())
         return false;
     if (!ownRace.empty() && design->GetHull()->GetRaceName() != ownRace)
@@ -210,13 +219,6 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
         if (how == FloatRead::TOO_SMALL || how == FloatRead::TEXT_AFTER)
             leadingOnly = FloatReadText(how, value);
     }
-    if (!ini.HasKey("pos") || !read[0] || !read[1])
-        unplaced.push_back({ship.get(), read[0], read[1], where, written,
-                            ini.HasKey("pos") ? "not two numbers" : "missing (cut or damaged)"});
-    else if (!pos.AtEnd())
-        told.Note(where + "pos", written, "more than the two numbers of a place (a decimal comma?), the first two read");
-    else if (!leadingOnly.empty())
-        told.Note(where + "pos", written, leadingOnly);
     // On the scenario's map, where the deployment screen places ships: one
     // placed far beyond it would take the battle out of reach. Without a
     // map, no map is larger than a challenge can carry.
@@ -224,12 +226,22 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
     const bool onMap = scenario && scenario->HasPlayableMap();
     const float lowX = onMap ? 0.0f : -limit, highX = onMap ? scenario->GetMapSizeX() : limit;
     const float lowY = onMap ? 0.0f : -limit, highY = onMap ? scenario->GetMapSizeY() : limit;
-    if (!(ship->x >= lowX && ship->x <= highX && ship->y >= lowY && ship->y <= highY)) {
+    const bool within = ship->x >= lowX && ship->x <= highX && ship->y >= lowY && ship->y <= highY;
+    ship->x = std::clamp(ship->x, lowX, highX);
+    ship->y = std::clamp(ship->y, lowY, highY);
+    // One value, one line: a place not read whole is told where the ship
+    // was put in the end (PlaceAmongFleet); one beyond the map as moved
+    // within, whatever else was wrong with it.
+    if (!ini.HasKey("pos") || !read[0] || !read[1])
+        unplaced.push_back({ship.get(), read[0], read[1], where, written,
+                            ini.HasKey("pos") ? "not two numbers" : "missing (cut or damaged)"});
+    else if (!within)
         LOG_ERROR(StrFormat("%s: %s out of range %g..%g, %g..%g, moved within", source.c_str(),
                             std::string(ini.GetString("pos")).substr(0, 40).c_str(), lowX, highX, lowY, highY));
-        ship->x = std::clamp(ship->x, lowX, highX);
-        ship->y = std::clamp(ship->y, lowY, highY);
-    }
+    else if (!pos.AtEnd())
+        told.Note(where + "pos", written, "more than the two numbers of a place (a decimal comma?), the first two read");
+    else if (!leadingOnly.empty())
+        told.Note(where + "pos", written, leadingOnly);
     ship->orders.Load(ini, &told);
     BoundQuantity(*ship, *design, ini.GetFileName() + " [" + ini.GetSection() + "]");
     return AddShip(std::move(ship));

@@ -222,6 +222,10 @@ void SIM_HighScores::LoadScores(const std::string& text)
     }
     // Each kind of damage is told once for the file, never once per section.
     GLogFileTally tally(ScoresPath());
+    // Whatever is left out of the records read is kept aside before the
+    // file is written again (GSafeFile::NoteDamaged).
+    if (leftOut > 0 || repeated.count > 0 || (sections.empty() && !text.empty()))
+        GSafeFile::NoteDamaged(ScoresPath());
     if (leftOut > 0)
         LOG_ERROR(StrFormat("%s: %zu lines past the first %zu scenario sections or %zu lines left out (damaged)",
                             ScoresPath().c_str(), leftOut, kMaxScenarioRecords, kMaxScoreLines));
@@ -249,6 +253,7 @@ void SIM_HighScores::LoadScores(const std::string& text)
         ini.SetFileName(ScoresPath());
         if (ini.GetSection().empty()) {
             LOG_ERROR(ScoresPath() + ": unnamed section ignored");
+            GSafeFile::NoteDamaged(ScoresPath());
             continue;
         }
         const std::string& name = stored[i];
@@ -268,12 +273,18 @@ void SIM_HighScores::LoadScores(const std::string& text)
         const auto bound = bounds.find(name);
         for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d) {
             record->beaten[d] = ReadFlag(ini, kBeatenKeys[d], false, badFlags, cut);
-            record->highestHonour[d] = ini.GetIntInRange(kHonourKeys[d], 0, INT_MAX);
-            if (bound != bounds.end() && record->highestHonour[d] > bound->second) {
+            // An honour above its scenario's budget (past the int range too,
+            // "1e99") is told once, as that: not also as beyond an int.
+            int written = 0;
+            const std::string value = ini.GetString(kHonourKeys[d]);
+            const WholeRead how = ReadWholeNumber(value, written);
+            if (bound != bounds.end() && how != WholeRead::NOT_WHOLE && written > bound->second) {
                 record->highestHonour[d] = bound->second;
                 if (aboveBound.count++ == 0)
                     aboveBound.first = StrFormat("[%s] %s", name.substr(0, 40).c_str(), kHonourKeys[d]);
+                continue;
             }
+            record->highestHonour[d] = ini.GetIntInRange(kHonourKeys[d], 0, INT_MAX);
         }
         record->bestSurvivalScore = std::max(0, ReadInt(ini, kBestSurvivalKey));
         if (!ini.NulCutLine().empty())
@@ -348,6 +359,8 @@ void SIM_HighScores::LoadUnlocks()
     // What the file holds outside its three parts is not written again.
     const size_t outside = GIniFile::CountLinesOutside(
         text, [](const std::string& name) { return name == "unlocks" || name == "points" || IsWinRecord(name); });
+    if (outside > 0 || itemsLeftOut > 0 || winsLeftOut > 0 || pointsLeftOut > 0)
+        GSafeFile::NoteDamaged(UnlocksPath());
     if (outside > 0)
         LOG_ERROR(StrFormat("%s: %zu lines outside [unlocks], [points] and the win records left out (damaged)",
                             UnlocksPath().c_str(), outside));
@@ -378,6 +391,8 @@ void SIM_HighScores::LoadUnlocks()
             values += !unlocks[0].GetValueAt(i).empty();
             m_unlocked.push_back(item);
         }
+        if (unusable.count > 0 || values > 0)
+            GSafeFile::NoteDamaged(UnlocksPath());
         if (unusable.count > 0)
             LOG_ERROR(StrFormat("%s: %zu unlocked items whose names no item has (a path, control characters, or "
                                 "cut from a longer line) left out (the first: \"%s\")",
@@ -424,6 +439,7 @@ bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
         if (win.scenario.empty()) {
             LOG_ERROR(StrFormat("%s [%s]: a win record without its scenario (damaged), left out",
                                 UnlocksPath().c_str(), section.GetSection().c_str()));
+            GSafeFile::NoteDamaged(UnlocksPath());
             damaged = true;
             continue;
         }
@@ -432,6 +448,8 @@ bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
         const std::optional<int> honour =
             difficulty ? section.GetRequiredIntInRange("honour", 0, INT_MAX, instead) : std::nullopt;
         if (!difficulty || !honour) {
+            // Left out of the file written next: kept aside first.
+            GSafeFile::NoteDamaged(UnlocksPath());
             damaged = true;
             continue;
         }

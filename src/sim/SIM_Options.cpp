@@ -135,13 +135,14 @@ void Name(std::string& named, size_t count, const std::string& key, const std::s
 }
 
 // Options kept as written are in the file again when it is read again (a
-// start reads it once more when the races are known): told once a run.
-bool FirstTelling(const std::string& line)
+// start reads it once more when the races are known, fewer of them once the
+// first save left out those past the cap): told once a run for each file.
+bool FirstTelling(const std::string& file)
 {
     static std::mutex mutex;
     static std::unordered_set<std::string> told;
     std::lock_guard<std::mutex> lock(mutex);
-    return told.insert(line).second;
+    return told.insert(file).second;
 }
 
 std::string AndMore(size_t count)
@@ -320,10 +321,12 @@ void SIM_Options::Load()
     m_loading = true;
     GIniFile config;
     config.LoadFromText("config", text);
-    if (!GIniFile::HasContent(text))
+    if (!GIniFile::HasContent(text)) {
         LOG_ERROR(StrFormat("%s is empty (damaged), defaults used", m_filePath.c_str()));
-    else if (config.GetEntryCount() == 0)
+    } else if (config.GetEntryCount() == 0) {
         LOG_ERROR(StrFormat("%s is damaged (no options), defaults used", m_filePath.c_str()));
+        GSafeFile::NoteDamaged(m_filePath);
+    }
     // A name given again (a block pasted twice) is read, and written back,
     // once: the first, which every lookup takes.
     config.SetFileName(m_filePath);
@@ -331,7 +334,7 @@ void SIM_Options::Load()
     config.TellCutEntries();
     // Values that are no plain number, values out of range and options this
     // game does not know are each told in one line for the file.
-    size_t unread = 0, outOfRange = 0, unknown = 0, unknownLeftOut = 0;
+    size_t unread = 0, outOfRange = 0, unknown = 0, keptUnknown = 0, unknownLeftOut = 0;
     std::string named, rangeNamed, firstUnknown;
     for (size_t i = 0; i < config.GetEntryCount(); ++i) {
         const std::string& key = config.GetKeyAt(i);
@@ -340,13 +343,16 @@ void SIM_Options::Load()
         const FloatRead read = ReadFloatValue(written, value);
         if (!IsKnownOption(key)) {
             // A mod's option or a later version's: kept as written, for
-            // whatever reads it, and written back so.
-            if (unknown++ == 0)
+            // whatever reads it, and written back so. One cut to the longest
+            // key or value is not as written: told as cut (TellCutEntries).
+            if (!config.IsCutAt(i) && unknown++ == 0)
                 firstUnknown = key;
-            if (unknown > kMaxUnknownOptions)
+            if (keptUnknown == kMaxUnknownOptions) {
                 ++unknownLeftOut;
-            else
-                m_options.push_back(Record{key, read == FloatRead::NOT_FINITE ? 0.0f : value, written});
+                continue;
+            }
+            ++keptUnknown;
+            m_options.push_back(Record{key, read == FloatRead::NOT_FINITE ? 0.0f : value, written});
             continue;
         }
         if (read == FloatRead::NUMBER) {
@@ -378,15 +384,14 @@ void SIM_Options::Load()
     if (outOfRange > 0)
         LOG_ERROR(StrFormat("%s [config]: %zu values out of range, held to it: %s%s", m_filePath.c_str(), outOfRange,
                             rangeNamed.c_str(), AndMore(outOfRange).c_str()));
-    if (unknown > 0) {
+    if (unknownLeftOut > 0)
+        GSafeFile::NoteDamaged(m_filePath);
+    if ((unknown > 0 || unknownLeftOut > 0) && FirstTelling(m_filePath)) {
         const std::string past =
             unknownLeftOut > 0 ? StrFormat("; %zu past the first %zu left out", unknownLeftOut, kMaxUnknownOptions)
                                : std::string();
-        const std::string line =
-            StrFormat("%s [config]: %zu options this game does not know, kept as written (the first: \"%s\")%s",
-                      m_filePath.c_str(), unknown, firstUnknown.substr(0, 40).c_str(), past.c_str());
-        if (FirstTelling(line))
-            LOG_ERROR(line);
+        LOG_ERROR(StrFormat("%s [config]: %zu options this game does not know, kept as written (the first: \"%s\")%s",
+                            m_filePath.c_str(), unknown, firstUnknown.substr(0, 40).c_str(), past.c_str()));
     }
     FillDefaults();
 
@@ -412,10 +417,12 @@ void SIM_Options::Load()
     // A last line cut short (told above as a missing race) is no line of its own.
     const std::string whole = !text.empty() && text.back() != '\n' ? text.substr(0, text.rfind('\n') + 1) : text;
     if (const size_t outside = GIniFile::CountLinesOutside(
-            whole, [](const std::string& name) { return name == "config" || name == "race"; }, &firstOutside))
+            whole, [](const std::string& name) { return name == "config" || name == "race"; }, &firstOutside)) {
         LOG_ERROR(StrFormat("%s: %zu lines outside [config] and [race], which the game does not read, left out when "
                             "it saves the file (the first: \"%s\")",
                             m_filePath.c_str(), outside, firstOutside.c_str()));
+        GSafeFile::NoteDamaged(m_filePath);
+    }
     m_loading = false;
     Save();
 }

@@ -229,7 +229,7 @@ bool SIM_ShipHull::ParsePointField(const std::string& field, float& x, float& y)
         return false;
     char* stop = nullptr;
     const std::string first = f.substr(0, end);
-    x = std::strtof(first.c_str(), &stop);
+    x = static_cast<float>(StrToDecimal(first.c_str(), &stop));
     return stop && *stop == '\0' && stop != first.c_str();
 }
 

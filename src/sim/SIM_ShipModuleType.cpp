@@ -360,7 +360,7 @@ float SIM_ShipModuleType::GetFigure(std::string_view key) const
     if (const DerivedFigure* figure = FindDerived(key))
         return figure->compute(GetConfigFloat(figure->first),
                                figure->second ? GetConfigFloat(figure->second) : 0.0f);
-    return static_cast<float>(std::atof(m_config.GetString(std::string(key).c_str())));
+    return static_cast<float>(StrToDecimal(m_config.GetString(std::string(key).c_str()), nullptr));
 }
 
 ContentTable SIM_ShipModuleType::Keys()

@@ -94,11 +94,12 @@ TEST_F(UsageMetricsTest, ARecordNumberGivenAgainIsReadOnceAndToldOnce)
     EXPECT_FLOAT_EQ(m.FindEvent("runtime")->total, 60.0f);
     ASSERT_TRUE(m.Save());
     EXPECT_EQ(m_dir.Read("um.ini"), counts + "\n");
+    EXPECT_EQ(m_dir.Read("um.ini.refused"), counts + counts) << "kept aside before the save, in one more line";
     EXPECT_EQ(log.Count(m_dir.File("um.ini") + " [d]: 2 keys not read, left out: 2 given again after their first, "
                                                "which alone is read (the first: \"0\")"),
               1)
         << log.Text();
-    EXPECT_EQ(log.Lines(), 1) << log.Text();
+    EXPECT_EQ(log.Lines(), 2) << log.Text();
 }
 
 TEST_F(UsageMetricsTest, FlagThenCountClearsTheFlag)
@@ -444,7 +445,7 @@ TEST_F(UsageMetricsTest, TheRewriteOfTheMostRecordsKeptReadsBack)
     EXPECT_LT(rewritten.size(), kMaxSaveFileBytes);
     APP_UsageMetrics again(m_dir.Path(), &m_clock, kSeed);
     EXPECT_EQ(again.GetEvents().size(), 19999u);
-    EXPECT_EQ(log.Lines(), 1) << log.Text();
+    EXPECT_EQ(log.Lines(), 2) << log.Text() << "and the line setting the file as it was aside";
 }
 
 // At its cap the file leaves out its oldest records not counted in this run:

@@ -13,7 +13,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 // A start and shut-down of the game on a 1600 x 900 desktop with this
@@ -51,37 +53,51 @@ TEST(GamePrefs, UnusableSizesAreClampedIntoTheDesktop)
                    });
 }
 
-TEST(GamePrefs, StartUpClearsStaleTemporariesAndReportsDamagedOrUnsavablePrefs)
+// A start removes what the game's own writers left when stopped, and nothing
+// of the player's that looks like it: with the player folder a home folder,
+// an earlier version's ".tmpXXXXXX" is the game's only beside a file the game
+// writes there, ".partXXXXXX" only where its downloads went.
+TEST(GamePrefs, StartUpRemovesOnlyWhatTheGamesOwnWritersLeftAndTellsPrefsItCannotSave)
 {
-    TempDir user;
-    user.Write("prefs.ini", "\x01\x02 not a prefs file\n");
-    user.Write("prefs.ini.tmpAb12Cd", "half"); // an earlier version's, beside its file
-    user.Write("ships/Hammer.txt.qlmtmp-9x9x9x", "half");
-    user.Write("screenshot_1.bmp", "BM");
-    // The player's own files that look like temporaries, on a shared folder.
-    const char* const players[] = {"notes/thesis.tmp2024ab", "photo.tmp123456", "notes/draft.txt",
-                                   "notes/draft.txt.tmp00aa11"};
-    for (const char* name : players)
-        user.Write(name, "the player's");
-    // The install record's folder, where a kill leaves one of its writes too.
-    TempDir config;
+    TempDir user, config;
     ScopedEnv xdg("XDG_CONFIG_HOME", config.Path());
-    config.Write("Quillomar/install.ini.qlmtmp-Qx81Zw", "[install]\npa");
-    config.Write("Quillomar/notes.txt", "kept");
+    // No process has the number the system's limit names.
+    std::string pidMax;
+    ASSERT_TRUE(ReadWholeFile("/proc/sys/kernel/pid_max", pidMax));
+    const std::string gone = std::to_string(std::stoi(pidMax)), running = std::to_string(getpid());
+    for (const char* name : {"report", "photo.jpg", "video.mp4", "notes/draft.txt", "web/news.txt"})
+        user.Write(name, "whole");
+    user.Write("prefs.ini", "\x01\x02 not a prefs file\n");
+    user.Write("config.txt", "[config]\n\n[race]\nrace = federation\n");
+    const struct {
+        std::string name; // in the player folder, or after "config:" the install record's
+        bool removed;
+    } files[] = {
+        {"prefs.ini.tmpAb12Cd", true}, {"ships/Hammer.txt.qlmtmp-9x9x9x", true}, {"web/news.txt.part0A1b2C", true},
+        {"web/challenges/ab12.qlm.download", true}, {"web/challenges/challengelist.txt.server", true},
+        {"web/tmp" + gone + "_3.html", true}, {"config:Quillomar/install.ini.qlmtmp-Qx81Zw", true},
+        // The player's: beside no file of the game's, nothing downloaded
+        // there, a folder of the player's, a running game's answer, no id.
+        {"report.tmp2024ab", false}, {"photo.jpg.tmp123456", false}, {"video.mp4.partABCDEF", false},
+        {"config.txt.part123456", false}, {"notes/draft.txt.tmp00aa11", false},
+        {"web/tmp" + running + "_3.html", false}, {"web/challenges/a b.qlm.download", false},
+        {"screenshot_1.bmp", false}, {"config:Quillomar/notes.txt", false},
+    };
+    auto place = [&](const std::string& name) {
+        return name.rfind("config:", 0) == 0 ? config.File(name.substr(7)) : user.File(name);
+    };
+    for (const auto& f : files) {
+        std::filesystem::create_directories(std::filesystem::path(place(f.name)).parent_path());
+        ASSERT_TRUE(WriteFileAtomically(place(f.name), "half")) << f.name;
+    }
     ScopedChdir cd(QLM_GAME_DIR);
     GameStartOptions options;
     options.userDir = user.Path();
     options.headless = true;
     Game& game = Game::GetInstance();
     ASSERT_TRUE(game.Init(options));
-    EXPECT_FALSE(FileExists(user.File("prefs.ini.tmpAb12Cd")));
-    EXPECT_FALSE(FileExists(user.File("ships/Hammer.txt.qlmtmp-9x9x9x")));
-    EXPECT_TRUE(FileExists(user.File("screenshot_1.bmp")));
-    for (const char* name : players)
-        EXPECT_EQ(user.Read(name), "the player's") << name;
-    EXPECT_FALSE(FileExists(config.File("Quillomar/install.ini.qlmtmp-Qx81Zw")));
-    EXPECT_TRUE(FileExists(config.File("Quillomar/notes.txt")));
-    EXPECT_TRUE(FileExists(config.File("Quillomar/install.ini")));
+    for (const auto& f : files)
+        EXPECT_EQ(FileExists(place(f.name)), !f.removed) << f.name;
 
     GSafeFile::InjectFailure(EACCES);
     EXPECT_FALSE(game.SavePrefs(800, 600, true));
@@ -91,11 +107,8 @@ TEST(GamePrefs, StartUpClearsStaleTemporariesAndReportsDamagedOrUnsavablePrefs)
     const std::string errors = user.Read("debug/errors.txt");
     EXPECT_NE(errors.find(user.File("prefs.ini") + " is damaged (no window size)"), std::string::npos) << errors;
     EXPECT_NE(errors.find("Cannot save " + user.File("prefs.ini") + ": " + strerror(EACCES)), std::string::npos);
-    for (const std::string& removed : {user.File("prefs.ini.tmpAb12Cd"), user.File("ships/Hammer.txt.qlmtmp-9x9x9x")})
-        EXPECT_NE(errors.find("Removed the temporary file of a save or download that was stopped: " + removed),
-                  std::string::npos)
-            << errors;
-    EXPECT_EQ(errors.find("Assertion failure"), std::string::npos);
+    for (const auto& f : files)
+        EXPECT_EQ(errors.find("stopped: " + place(f.name) + ":") != std::string::npos, f.removed) << f.name;
 }
 
 TEST(GamePrefs, DamagedSizesAndKeysAreToldWithFileAndKey)

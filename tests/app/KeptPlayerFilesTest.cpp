@@ -19,6 +19,7 @@
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_BehaviourType.h"
 #include "sim/SIM_HighScores.h"
+#include "online/SIM_ChallengeDatabase.h"
 #include "online/SIM_OnlineMessageManager.h"
 #include "online/SIM_Server.h"
 #include "sim/SIM_Options.h"
@@ -36,6 +37,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,6 +143,34 @@ protected:
         game.Shutdown();
         game.ResetForTests();
     }
+
+    // The sample fleet's battle in scenario1, won.
+    static void WinABattle(int difficulty)
+    {
+        BattleLaunchRequest request;
+        request.scenario = "scenario1";
+        request.seed = 5;
+        request.difficulty = difficulty;
+        ASSERT_TRUE(BattleLauncher::Launch(request, BattleLauncher::kDefaultFleet));
+        for (int i = 0; i < 30; ++i)
+            Game::GetInstance().Frame();
+        SIM_Battle::GetInstance().Victory();
+        for (int i = 0; i < 5; ++i)
+            Game::GetInstance().Frame();
+    }
+
+    // A start, a won battle and the exit, a notice of files set aside closed.
+    static void PlayABattle(const TempDir& user, int difficulty)
+    {
+        ScopedChdir cwd(QLM_GAME_DIR);
+        ASSERT_TRUE(StartGame(user));
+        Game::GetInstance().Frame();
+        if (GUI_Message* told = GUI_Message::GetOpen())
+            GUI_WindowManager::GetInstance().CloseWindow(told);
+        GUI_WindowManager::GetInstance().DeleteQueuedWindows();
+        WinABattle(difficulty);
+        QuitGame();
+    }
 };
 
 } // namespace
@@ -181,15 +211,7 @@ TEST_F(KeptPlayerFiles, FilesThatCannotBeReadSurviveAStartABattleAndTheExitAndAr
             GUI_WindowManager::GetInstance().DeleteQueuedWindows();
 
             // A won battle saves scores, points and usage, none of them here.
-            BattleLaunchRequest request;
-            request.scenario = "scenario1";
-            request.seed = 5;
-            ASSERT_TRUE(BattleLauncher::Launch(request, BattleLauncher::kDefaultFleet));
-            for (int i = 0; i < 30; ++i)
-                game.Frame();
-            SIM_Battle::GetInstance().Victory();
-            for (int i = 0; i < 5; ++i)
-                game.Frame();
+            WinABattle(0);
             EXPECT_GT(SIM_HighScores::GetInstance().GetPoints(), 0) << "the points are kept in memory";
             EXPECT_EQ(GUI_Message::GetOpen(), nullptr) << "the kept files' saves are not told again";
             QuitGame();
@@ -527,4 +549,88 @@ TEST_F(KeptPlayerFiles, EveryReaderTellsABadEntryOnceAndWritesNothingBackDoubled
     ExpectToldOnce(content, fleetFile,
                    {": 1 fleet or ship names hold what a name cannot (control characters, '[' or '='), read and "
                     "saved without it (the first: \""});
+}
+
+// Every file the game reads and writes again, as a game of one battle finds
+// them (not a list kept by hand), is damaged the way its reader leaves part
+// of it out, and then made a link to a file elsewhere: at its first rewrite
+// each is set aside once under a told name with every byte the player had
+// (the link as it was, the file it leads to untouched), and the game's own
+// file takes its place.
+TEST_F(KeptPlayerFiles, EveryRewrittenFileDamagedOrALinkIsSetAsideOnceBeforeItsFirstRewrite)
+{
+    // A line its reader does not keep, for each file a game rewrites.
+    const std::map<std::string, std::string> damage = {{"config.txt", "[mods]\nflavour = 1\n"},
+                                                       {"sc.dat", "unknown_key = 1\n"},
+                                                       {"unl.dat", "[extra]\nsomething\n"},
+                                                       {"um.ini", "999 = not a usage record\n"}};
+    // The player's folder after a first win; each game below starts from a
+    // copy of it (a folder of its own, read afresh) and wins anew.
+    TempDir seed, elsewhere;
+    PlayABattle(seed, 0);
+    const auto copyOfSeed = [&seed](const TempDir& into) {
+        std::filesystem::copy(seed.Path(), into.Path(), std::filesystem::copy_options::recursive);
+    };
+    TempDir listed;
+    copyOfSeed(listed);
+    GSafeFile::ListReadThenReplacedForTest(true);
+    PlayABattle(listed, 1);
+    GSafeFile::ListReadThenReplacedForTest(false);
+    std::vector<std::string> rewritten;
+    for (const std::string& path : GSafeFile::ReadThenReplacedForTest())
+        if (path.rfind(listed.Path() + "/", 0) == 0)
+            rewritten.push_back(path.substr(listed.Path().size() + 1));
+    ASSERT_GE(rewritten.size(), 4u);
+    for (const std::string& name : rewritten)
+        ASSERT_TRUE(damage.count(name)) << name << " is read and written again: give it its damage above";
+
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "links" : "damaged");
+        TempDir user;
+        copyOfSeed(user);
+        std::map<std::string, std::string> before;
+        for (const std::string& name : rewritten) {
+            before[name] = user.Read(name) + (link ? "" : damage.at(name));
+            if (!link) {
+                user.Write(name, before[name]);
+                continue;
+            }
+            elsewhere.Write(name, before[name]);
+            std::filesystem::remove(user.File(name));
+            std::filesystem::create_symlink(elsewhere.File(name), user.File(name));
+        }
+        const std::string logBefore = user.Read("debug/errors.txt");
+        PlayABattle(user, 1);
+        const std::string log = user.Read("debug/errors.txt").substr(logBefore.size());
+        for (const std::string& name : rewritten) {
+            const std::string aside = user.File(name) + GSafeFile::kSetAsideSuffix;
+            EXPECT_EQ(CountOf(log, " : " + user.File(name) + " is now " + aside), 1u) << name << "\n" << log;
+            EXPECT_EQ(std::filesystem::is_symlink(aside), link) << name;
+            EXPECT_EQ(ReadFileText(aside), before[name]) << name;
+            EXPECT_FALSE(std::filesystem::is_symlink(user.File(name))) << name;
+            if (link)
+                EXPECT_EQ(elsewhere.Read(name), before[name]) << name;
+        }
+    }
+}
+
+// The challenge list, which a game of one battle does not rewrite, through
+// its own reader and writer: the same rule.
+TEST_F(KeptPlayerFiles, AChallengeListDamagedIsSetAsideOnceBeforeItsFirstRewriteToo)
+{
+    TempDir user;
+    const std::string path = user.Write("web/challenges/challengelist.txt", "not a challenge line\n");
+    ScopedErrorLog log;
+    for (int rewrite = 0; rewrite < 2; ++rewrite) {
+        SIM_ChallengeDatabase list;
+        list.SetFolder(user.File("web/challenges"));
+        list.Load();
+        list.Save();
+    }
+    EXPECT_EQ(user.Read("web/challenges/challengelist.txt.refused"), "not a challenge line\n");
+    EXPECT_EQ(log.Count("Set aside, damaged when read (ignored or read only in part): the game's own file takes its "
+                        "place : " + path + " is now " + path + GSafeFile::kSetAsideSuffix),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count("Set aside"), 1) << log.Text();
 }

@@ -74,26 +74,32 @@ TEST(GSafeFile, AFullDiskKeepsTheOldFileAndEveryFailureIsLoggedWithItsReason)
     GSafeFile::ForgetRefusedFiles();
 }
 
-// The start-up clean-up removes the game's own temporaries, and an earlier
-// version's only beside the file they stand for: a player's file that looks
-// like one ("thesis.tmp2024ab") is never touched. Each removal is told.
+// The start-up clean-up removes the game's own temporaries and leftovers, and
+// an earlier version's only beside a file the game writes there (a download's
+// only where downloads went): a player's file that looks like one
+// ("report.tmp2024ab" beside "report") is never touched. Each removal is told.
 TEST(GSafeFile, OnlyOurOwnStaleTemporariesAreRemovedAndEachIsTold)
 {
     TempDir dir;
     ScopedErrorLog log;
-    for (const char* name : {"config.txt", "web/answer.txt", "deployments/a/deployed.txt"})
+    for (const char* name : {"config.txt", "web/answer.txt", "deployments/a/deployed.txt", "report", "video.mp4"})
         dir.Write(name, "whole");
-    // What a write of ours leaves: ours anywhere within the depth, an earlier
-    // version's beside its target.
+    GSafeFile::WrittenFolder folder;
+    folder.path = dir.Path();
+    folder.depth = 2;
+    folder.ownFiles = {"config.txt", "*.txt"};
+    folder.downloads = true;
+    folder.leftover = [](const std::string& path) { return path.ends_with(".left"); };
     const std::vector<std::string> stale = {"prefs.ini.qlmtmp-Ab12Cd", "deployments/a/x.qlmtmp-ZZ09zz",
-                                            "config.txt.tmpAb12Cd", "web/answer.txt.part9x9x9x"};
+                                            "config.txt.tmpAb12Cd", "web/answer.txt.part9x9x9x", "web/a.left"};
     for (const std::string& name : stale)
         dir.Write(name, "half written");
     std::filesystem::create_directory(dir.File("album"));
     const std::set<std::string> kept = {
-        "config.txt", "web/answer.txt", "deployments/a/deployed.txt",
+        "config.txt", "web/answer.txt", "deployments/a/deployed.txt", "report", "video.mp4",
+        "report.tmp2024ab",                 // "report" is no file the game writes
+        "video.mp4.partABCDEF",             // nor "video.mp4"
         "notes/thesis.tmp2024ab",           // no "thesis" beside it
-        "photo.tmp123456",                  // nor "photo"
         "album.tmp123456",                  // a folder is no file it stands for
         "a.txt.tmpABCDEFG", "b.txt.tmp12-456", "config.txt.tmp12345", // not six letters or digits
         ".qlmtmp-123456",                   // no name before the mark
@@ -104,16 +110,22 @@ TEST(GSafeFile, OnlyOurOwnStaleTemporariesAreRemovedAndEachIsTold)
             dir.Write(name, "keep");
     // A link is not followed, nor removed.
     ASSERT_EQ(symlink(dir.File("config.txt").c_str(), dir.File("link.qlmtmp-abcdef").c_str()), 0);
-    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(dir.Path(), 2), 4);
+    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(folder), 5);
     EXPECT_EQ(FilesBelow(dir.Path()), kept);
     struct stat st;
     EXPECT_EQ(lstat(dir.File("link.qlmtmp-abcdef").c_str(), &st), 0);
     for (const std::string& name : stale)
         EXPECT_EQ(log.Count("Removed the temporary file of a save or download that was stopped: " + dir.File(name)), 1)
             << log.Text();
-    EXPECT_EQ(log.Lines(), 4);
-    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(dir.Path(), 3), 1) << "the one below the depth";
-    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(dir.File("missing"), 3), 0);
+    EXPECT_EQ(log.Lines(), 5);
+    // Where no download went, an earlier ".part" is the player's too.
+    dir.Write("web/answer.txt.part9x9x9x", "whose?");
+    folder.downloads = false;
+    folder.depth = 3;
+    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(folder), 1) << "the one below the depth";
+    EXPECT_TRUE(std::filesystem::exists(dir.File("web/answer.txt.part9x9x9x")));
+    folder.path = dir.File("missing");
+    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(folder), 0);
 
     // Every writer of the game names its temporaries so.
     std::string temp = GSafeFile::TemporaryTemplate(dir.File("sc.dat"));

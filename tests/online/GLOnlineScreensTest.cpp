@@ -367,7 +367,7 @@ TEST_F(GLOnlineScreens, ThePostWindowOffersEveryPackageButTheBaseAndShowsWhatWas
     ASSERT_TRUE(post->IsPosted()) << post->GetStatus();
     const std::string id = post->GetGrantedId();
     std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(local.DataFile("challenges/" + id + ".qlm"), bytes));
+    ASSERT_TRUE(ReadFileBytes(local.DataFile("challenges/" + id + ".qlm"), bytes));
     std::vector<std::string> required;
     ASSERT_TRUE(SIM_ChallengeFile::ReadPackages(bytes, required));
     EXPECT_EQ(required, (std::vector<std::string>{APP_ContentPackage::kBaseName, "qlm_maps"}));

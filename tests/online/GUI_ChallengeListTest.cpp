@@ -1005,7 +1005,7 @@ TEST(ChallengeThumbnail, APictureFromAnotherPlayerIsSizedUpBeforeItIsDecoded)
     EXPECT_FALSE(GUI_ChallengeThumbnail::IsAcceptable(picture("tall.jpg", 256, 257)));
     // A small picture padded past the byte limit is refused unread.
     std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(picture("padded.jpg", 16, 16), bytes));
+    ASSERT_TRUE(ReadFileBytes(picture("padded.jpg", 16, 16), bytes));
     bytes.resize(GUI_ChallengeThumbnail::kMaxFileBytes + 1, '\0');
     EXPECT_FALSE(GUI_ChallengeThumbnail::IsAcceptable(dir.Write("big.jpg", bytes)));
     bytes.resize(GUI_ChallengeThumbnail::kMaxFileBytes);

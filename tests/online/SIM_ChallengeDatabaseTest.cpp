@@ -241,7 +241,8 @@ TEST(SIM_ChallengeDatabase, LinesThatAreNoChallengesAreLeftOutAndToldOncePerList
         EXPECT_EQ(log.Lines(), 1) << log.Text();
         EXPECT_EQ(log.Text().find('\x1b'), std::string::npos);
     }
-    // The server's list is named as the server's; a line too long first is told so.
+    // The server's list is named as the server's; a line too long first is
+    // told so. The merge's save keeps the file as it was aside first.
     {
         ScopedErrorLog log;
         db.MergeText("##," + std::string(SIM_ChallengeDatabase::kMaxLine, 'a') + "\n" + text, "the server's list");
@@ -250,7 +251,8 @@ TEST(SIM_ChallengeDatabase, LinesThatAreNoChallengesAreLeftOutAndToldOncePerList
                             "than 8192 bytes)"),
                   1)
             << log.Text();
-        EXPECT_EQ(log.Lines(), 1) << log.Text();
+        EXPECT_EQ(dir.Read("challengelist.txt.refused"), text);
+        EXPECT_EQ(log.Lines(), 2) << log.Text();
     }
     // What the merge saved reads back without a line.
     ScopedErrorLog log;

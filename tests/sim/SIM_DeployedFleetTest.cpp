@@ -358,6 +358,10 @@ TEST_F(DeployedFleets, AShipWhosePlaceIsNotTwoNumbersStandsAmongItsFleetAndIsTol
         {"pos = ,40", 200, 40, ",40 (not two numbers, placed at 200,40 among the fleet's ships)"},
         {"", 200, 300, " (missing (cut or damaged), placed at 200,300 among the fleet's ships)"},
         {"pos = 12abc,40", 12, 40, "12abc,40 (not a number, 12 used)"},
+        // Beyond the map too, or hexadecimal (no number a fleet file holds):
+        // still one line for the one value.
+        {"pos = 199999", 100000, 300, "199999 (not two numbers, placed at 100000,300 among the fleet's ships)"},
+        {"pos = 0x10,0x20", 200, 300, "0x10,0x20 (not two numbers, placed at 200,300 among the fleet's ships)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pos);

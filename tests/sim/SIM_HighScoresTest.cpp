@@ -441,18 +441,20 @@ TEST(SIM_HighScores, DamagedWinRecordsAreToldOnceAndSettleInOneStart)
         {
             SIM_HighScores scores(dir.Path());
             EXPECT_EQ(log.Count(dir.Path() + "/unl.dat" + c.told), 1) << log.Text();
-            EXPECT_EQ(log.Lines(), 1) << log.Text();
+            EXPECT_EQ(log.Lines(), 2) << log.Text() << "with the line setting the file aside";
             EXPECT_FALSE(scores.GetScenarioRecord("a")->IsBeatenAtAll());
             EXPECT_EQ(scores.GetRecords().size(), 1u);
         }
         EXPECT_EQ(dir.Read("unl.dat"), "[unlocks]\nitem\n[points]\npoints = 50\n");
+        EXPECT_EQ(dir.Read("unl.dat.refused"), "[unlocks]\nitem\n[points]\npoints = 50\n" + c.record);
         SIM_HighScores again(dir.Path());
         EXPECT_EQ(again.GetPoints(), 50);
-        EXPECT_EQ(log.Lines(), 1) << log.Text();
+        EXPECT_EQ(log.Lines(), 2) << log.Text();
     }
     const std::vector<std::pair<std::string, std::string>> renamed = {
         {"[won a[b]\ndifficulty = 2\nhonour = 5\n", "a_b"},
-        {"[won c\x01" "d\re]\ndifficulty = 2\nhonour = 5\n", "c\x01" "d_e"},
+        // (A lone CR is a line end, no character of a name.)
+        {"[won c\x01" "d]e]\ndifficulty = 2\nhonour = 5\n", "c\x01" "d_e"},
         {"[won " + std::string(300, 'n') + "]\ndifficulty = 2\nhonour = 5\n", std::string(255, 'n')},
     };
     for (const auto& [record, stored] : renamed) {
@@ -488,7 +490,10 @@ TEST(SIM_HighScores, ARestoredHonourIsHeldToItsScenariosCostLimit)
     };
     TempDir empty;
     TempDir dir;
-    dir.Write("sc.dat", record("scenario1", 1500, 2147483647) + record("scenario2", 1, 0) + record("other", 99999, 0));
+    // One beyond the int range too ("1e99"): told once, as above its limit.
+    std::string forged = record("scenario1", 1500, 0) + record("scenario2", 1, 0) + record("other", 99999, 0);
+    forged.replace(forged.find("highest_honor_medium = 0"), 24, "highest_honor_medium = 1e99");
+    dir.Write("sc.dat", forged);
     dir.Write("unl.dat", "[unlocks]\n[points]\npoints = 10\n");
     ScopedErrorLog log;
     SIM_HighScores scores(empty.Path());
@@ -523,6 +528,24 @@ TEST(SIM_HighScores, ARestoredHonourIsHeldToItsScenariosCostLimit)
     EXPECT_EQ(log.Lines(), 3) << log.Text();
 }
 
+// A file whose lines end in a lone CR (an old convention) is read line by
+// line: the win it holds survives the next win's rewrite, and nothing is
+// told or set aside.
+TEST(SIM_HighScores, LinesEndedByALoneCarriageReturnAreReadAndKeptThroughTheNextWin)
+{
+    TempDir dir;
+    dir.Write("sc.dat", "\r[scenario2]\rtutorial = 0\rsurvival = 0\rbeaten_easy = 1\rbeaten_medium = 0\r"
+                        "beaten_hard = 0\rhighest_honor_easy = 700\rhighest_honor_medium = 0\rhighest_honor_hard = 0\r");
+    ScopedErrorLog log;
+    SIM_HighScores scores(dir.Path());
+    scores.RecordWin("scenario1", 0, true, 300);
+    SIM_HighScores again(dir.Path());
+    EXPECT_TRUE(again.GetScenarioRecord("scenario2")->beaten[0]);
+    EXPECT_EQ(again.GetScenarioRecord("scenario2")->highestHonour[0], 700);
+    EXPECT_FALSE(FileExists(dir.File("sc.dat.refused")));
+    EXPECT_EQ(log.Lines(), 0) << log.Text();
+}
+
 // unl.dat keeps items by their names and its points: what the next save
 // would not write again (lines outside its parts, keys [points] does not
 // have, item lines that are paths, hold control characters or were cut from
@@ -553,9 +576,10 @@ TEST(SIM_HighScores, WhatUnlocksWouldLoseAtTheNextSaveIsToldAtTheLoad)
     EXPECT_EQ(log.Lines(), 5) << log.Text().substr(0, 2000);
     scores.AddPoints(1);
     EXPECT_EQ(dir.Read("unl.dat"), "[unlocks]\nfedhull\n" + std::string(254, 'a') + "\nbigcannon\n[points]\npoints = 6\n");
+    EXPECT_EQ(dir.Read("unl.dat.refused"), text + "[junk]\na = 1\n") << "kept aside before the save, in one line";
     SIM_HighScores again(dir.Path());
     EXPECT_EQ(again.GetUnlockedItems(), kept);
-    EXPECT_EQ(log.Lines(), 5);
+    EXPECT_EQ(log.Lines(), 6);
     // Nor can such a name be bought.
     EXPECT_FALSE(again.SpendUnlockPoints(1, "../x"));
     EXPECT_FALSE(again.SpendUnlockPoints(1, "a\x7f"));
@@ -717,11 +741,11 @@ TEST(SIM_HighScores, AScoresFileOfMillionsOfSectionsKeepsAHundredThousand)
     ASSERT_TRUE(scores.SaveHighScores());
     const std::string rewritten = dir.Read("sc.dat");
     EXPECT_LT(rewritten.size(), kMaxReadFileBytes / 3);
-    // Exactly at the bound: everything is kept, nothing said.
+    // Kept aside in one line; then, exactly at the bound, nothing is said.
     SIM_HighScores again(dir.Path());
     ASSERT_EQ(again.GetRecords().size(), 100000u);
     EXPECT_EQ(again.GetRecords().back()->highestHonour[0], 99999);
-    EXPECT_EQ(log.Lines(), 3) << log.Text();
+    EXPECT_EQ(log.Lines(), 4) << log.Text();
     EXPECT_EQ(dir.Read("sc.dat"), rewritten);
 }
 
@@ -832,7 +856,7 @@ TEST(SIM_HighScores, AFlagNeitherZeroNorOneIsReadAsItsDefaultAndToldOnce)
     EXPECT_TRUE(scores.GetRecords()[0]->beaten[1]);
     EXPECT_EQ(scores.GetRecords()[0]->highestHonour[1], 700);
     EXPECT_EQ(win.Count(scores.ScoresPath() + " [scenario3]: 1 lines hold a NUL byte"), 1) << win.Text();
-    EXPECT_EQ(win.Lines(), 1) << win.Text();
+    EXPECT_EQ(win.Lines(), 2) << win.Text();
 }
 
 // A sc.dat found empty or garbage is told as damaged once: the wins unl.dat
@@ -850,7 +874,8 @@ TEST(SIM_HighScores, ADamagedScoresFileIsToldOnceWhenUnlocksPutItsWinsBack)
         EXPECT_TRUE(a->beaten[1]);
         EXPECT_EQ(a->highestHonour[1], 40);
         EXPECT_EQ(scores.GetPoints(), 50);
-        EXPECT_EQ(log.Count(scores.ScoresPath()), 1) << log.Text();
+        // Garbage is kept aside too, in a line naming both its names.
+        EXPECT_EQ(log.Count(scores.ScoresPath()), damaged.size() > 1 ? 3 : 1) << log.Text();
         EXPECT_EQ(log.Count("a save stopped"), 0) << log.Text();
         EXPECT_NE(dir.Read("sc.dat").find("[a]\n"), std::string::npos);
     }

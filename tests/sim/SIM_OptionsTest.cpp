@@ -250,6 +250,36 @@ TEST(SIM_Options, ADecimalCommaIsReadAsMeantToldOnceAndWrittenBackAsThatNumber)
     EXPECT_EQ(again.Lines(), 0) << again.Text();
 }
 
+// Each told once a run, as what it is: options past the cap of those kept as
+// written (a start reads the file twice), a key cut to the longest a key may
+// be, numbers in hexadecimal (none the game writes). The file as it was is
+// kept aside before the first save.
+TEST(SIM_Options, PastTheCapACutKeyAndHexadecimalAreEachToldOnceAsWhatTheyAre)
+{
+    TempDir dir;
+    std::string text = "[config]\nOPTIONS_SFX = 0x10\nOPTIONS_MUSIC = 0x1p+0\n" + std::string(5000, 'K') + " = 1\n";
+    for (size_t i = 0; i < SIM_Options::kMaxUnknownOptions + 44; ++i)
+        text += "MOD_" + std::to_string(i) + " = 1\n";
+    text += "\n[race]\nrace = federation\n";
+    const std::string path = dir.Write("config.txt", text);
+    ScopedErrorLog log;
+    SIM_Options options(path);
+    options.Reload(path);
+    EXPECT_FLOAT_EQ(options.GetValue("OPTIONS_SFX"), 1.0f);
+    EXPECT_FLOAT_EQ(options.GetValue("OPTIONS_MUSIC"), 1.0f);
+    EXPECT_EQ(log.Count(path + " [config]: 2 values not written as plain numbers: OPTIONS_SFX = 0x10 (not a number, "
+                               "the default 1 used); OPTIONS_MUSIC = 0x1p+0 (not a number, the default 1 used)"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count(path + " [config]: 300 options this game does not know, kept as written (the first: "
+                               "\"MOD_0\"); 45 past the first 256 left out"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count("options this game does not know"), 1) << log.Text();
+    EXPECT_EQ(log.Count(path + " [config]: 1 keys or values longer than 255 or 2047 characters cut to that"), 1);
+    EXPECT_EQ(dir.Read("config.txt.refused"), text);
+}
+
 TEST(SIM_Options, AGarbageFileIsLoggedAndAFailedSaveSaysWhy)
 {
     TempDir dir;
@@ -333,7 +363,9 @@ TEST(SIM_Options, EveryOptionOutOfRangeIsOneLineAndWhatTheSaveLeavesOutIsTold)
                                "saves the file (the first: \"[mod]\")"),
               1)
         << log.Text();
-    EXPECT_EQ(log.Lines(), 3) << log.Text();
+    // The load's save keeps what it leaves out aside first.
+    EXPECT_EQ(dir.Read("config.txt.refused"), "; my settings\n" + text);
+    EXPECT_EQ(log.Lines(), 4) << log.Text();
 }
 
 TEST(SIM_Options, AConfigThatCannotBeReadGivesDefaultsAndIsNeverWrittenOver)

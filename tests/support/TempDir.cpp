@@ -1,6 +1,7 @@
 #include "support/TempDir.h"
 
 #include "engine/GSafeFile.h"
+#include "platform/ByteOrderMark.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,8 +39,10 @@ std::string TempDir::Read(const std::string& name) const
 
 std::string ReadFileText(const std::string& path)
 {
+    // The bytes as they stand (a lone CR too), a byte-order mark aside.
     std::string out;
-    ReadWholeFile(path, out);
+    if (ReadFileBytes(path, out))
+        DropByteOrderMark(out);
     return out;
 }
 

@@ -125,9 +125,9 @@ TEST(ChallengeServer, PostedFilesArriveTaggedWithTheNewId)
     EXPECT_TRUE(c.server.PostChallenge(qlm, id));
     EXPECT_TRUE(c.server.PostThumbnail(jpg, id));
     std::string stored;
-    ASSERT_TRUE(ReadWholeFile(local.DataFile("challenges/1.qlm"), stored));
+    ASSERT_TRUE(ReadFileBytes(local.DataFile("challenges/1.qlm"), stored));
     EXPECT_EQ(stored, std::string("QLM\0body", 8));
-    ASSERT_TRUE(ReadWholeFile(local.DataFile("thumbnails/1.jpg"), stored));
+    ASSERT_TRUE(ReadFileBytes(local.DataFile("thumbnails/1.jpg"), stored));
     EXPECT_EQ(stored, "\xFF\xD8 picture");
     const auto requests = local.challenges.GetRequests();
     ASSERT_EQ(requests.size(), 4u);

@@ -16,7 +16,7 @@ std::vector<AssetGenerator>& AssetGenerators()
 bool WriteAssetIfChanged(const std::string& path, const std::string& bytes)
 {
     std::string old;
-    if (ReadWholeFile(path, old) && old == bytes)
+    if (ReadFileBytes(path, old) && old == bytes)
         return true;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);

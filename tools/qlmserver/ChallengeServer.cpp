@@ -191,7 +191,8 @@ void ChallengeServer::Register(httplib::Server& server)
                    std::lock_guard<std::mutex> lock(m_mutex);
                    Log("GET " + req.target);
                    std::string bytes;
-                   if (!ReadWholeFile(m_folder + "/" + std::string(req.matches[1]), bytes)) {
+                   // Served byte for byte: a challenge or a picture is no text.
+                   if (!ReadFileBytes(m_folder + "/" + std::string(req.matches[1]), bytes)) {
                        res.status = 404;
                        return;
                    }

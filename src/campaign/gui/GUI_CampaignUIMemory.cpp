@@ -85,6 +85,7 @@ public:
     MemoryRead(std::string path, const std::string& text) : m_path(std::move(path))
     {
         std::vector<GIniFile> sections = GIniFile::ParseSections(text, nullptr, kMaxLines, &m_linesLeftOut);
+        m_hasContent = GIniFile::HasContent(text);
         for (GIniFile& section : sections) {
             section.SetFileName(m_path);
             if (section.GetSection() == "ui" && !m_hasUi) {
@@ -172,15 +173,20 @@ public:
         }
     }
 
-    // Every kind of damage met, one line each.
+    // Every kind of damage met, one line each. What is left out of the file
+    // is kept aside before the next save writes it (GSafeFile::NoteDamaged).
     std::vector<std::string> Lines() const
     {
         std::vector<std::string> lines;
         if (!m_hasUi) {
             lines.push_back(m_path + ": no [ui] section (empty or damaged), the map keeps its own view and no window "
                                      "opens again");
+            if (m_hasContent)
+                GSafeFile::NoteDamaged(m_path);
             return lines;
         }
+        if (m_linesLeftOut > 0 || m_fleetLines.count > 0 || m_otherSections > 0)
+            GSafeFile::NoteDamaged(m_path);
         if (m_linesLeftOut > 0)
             lines.push_back(StrFormat("%s: %zu lines past the first %zu left out (damaged)", m_path.c_str(),
                                       m_linesLeftOut, kMaxLines));
@@ -217,6 +223,8 @@ public:
             for (const std::string& line : section->CutEntriesLines())
                 lines.push_back(line);
         }
+        if (again > 0 || unknown > 0)
+            GSafeFile::NoteDamaged(m_path);
         if (again > 0)
             lines.push_back(StrFormat("%s: %zu keys not read, left out: %s", m_path.c_str(), again,
                                       GivenAgainText(again, firstAgain).c_str()));
@@ -256,6 +264,7 @@ private:
     size_t m_linesLeftOut = 0;
     bool m_hasUi = false;
     bool m_hasFleets = false;
+    bool m_hasContent = false;
     bool m_cutOff = false;
     const GIniFile* m_lastSection = nullptr;
     size_t m_otherSections = 0;

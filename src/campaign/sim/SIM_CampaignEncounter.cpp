@@ -363,16 +363,21 @@ void SIM_CampaignEncounter::LoadChanges(const GIniFile& section, const char* nam
         if (!section.HasKey(key.c_str()))
             break;
         const std::string line = section.GetString(key.c_str());
-        float amount = 0.0f;
-        int flag = 0, used = 0;
-        if (std::sscanf(line.c_str(), "%f,%d,%n", &amount, &flag, &used) < 2 || used == 0 || !std::isfinite(amount) ||
-            std::fabs(amount) > kMaxChange) {
+        // "amount,flag,reason", the amount a decimal number as every number of a save.
+        const char* text = line.c_str();
+        char* afterAmount = nullptr;
+        const double amount = StrToDecimal(text, &afterAmount);
+        char* afterFlag = afterAmount;
+        const long flag = afterAmount != text && *afterAmount == ',' ? std::strtol(afterAmount + 1, &afterFlag, 10) : 0;
+        const bool whole = afterAmount != text && afterFlag != afterAmount + 1 && *afterFlag == ',';
+        const size_t used = whole ? static_cast<size_t>(afterFlag + 1 - text) : 0;
+        if (!whole || !std::isfinite(amount) || std::fabs(amount) > kMaxChange) {
             LOG_ERROR(StrFormat("%s [%s] %s: not a change of the turn's report, passed over",
                                 section.GetFileName().c_str(), section.GetSection().c_str(), key.c_str()));
             continue;
         }
         value.changes.push_back(
-            {amount, CleanCampaignName(line.substr(static_cast<size_t>(used), kMaxReasonLength)), flag != 0});
+            {static_cast<float>(amount), CleanCampaignName(line.substr(used, kMaxReasonLength)), flag != 0});
     }
 }
 

@@ -14,6 +14,7 @@
 #include "campaign/sim/SIM_CampaignShipsLog.h"
 #include "engine/GIniFile.h"
 #include "engine/GRandom.h"
+#include "engine/GSafeFile.h"
 #include "engine/StrFormat.h"
 #include "online/SIM_Server.h"
 #include "sim/SIM_ChallengeFile.h"
@@ -480,8 +481,10 @@ std::string SIM_CampaignFleet::LoadFromText(const std::string& text, const std::
     }
     // Said once per file: the next save writes only what the game reads. In
     // a file cut short, the key cut is the cut, told already.
-    if (unknownKeys > 0 && !cutShort)
+    if (unknownKeys > 0 && !cutShort) {
         LOG_ERROR(StrFormat("%s: %zu keys the game does not read, ignored", fileName.c_str(), unknownKeys));
+        GSafeFile::NoteDamaged(fileName);
+    }
     if (text.find("\r\n") != std::string::npos)
         LOG_ERROR(fileName + ": its lines end in CR LF (edited elsewhere), read as plain line ends");
     if (renamed.count > 0)

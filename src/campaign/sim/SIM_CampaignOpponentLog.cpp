@@ -61,6 +61,9 @@ void SIM_CampaignOpponentLog::Load(const std::string& saveFolder)
     if (outside > 0 && text.find("[opponents]") != std::string::npos)
         LOG_ERROR(StrFormat("%s: %zu lines outside its [opponents] section, not kept at the next save",
                             path.c_str(), outside));
+    // Not kept in the list written next: the file as it was goes aside first.
+    if (outside > 0 && GIniFile::HasContent(text))
+        GSafeFile::NoteDamaged(path);
     if (!text.empty() && text.back() != '\n')
         LOG_ERROR(path + ": cut off inside its last line, read as it stands");
     if (text.find("\r\n") != std::string::npos)

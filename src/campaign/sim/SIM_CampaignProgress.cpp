@@ -364,9 +364,13 @@ bool SIM_CampaignProgress::Load(const std::string& name)
     if (!ReadWholeFile(pending, progressText, kMaxSaveFileBytes) || !ReadsAsCampaign(progressText))
         return Refuse("it does not read as a campaign", pending);
     std::string afterEnd;
-    if (const size_t cut = CutAfterEnd(progressText, &afterEnd))
+    // What a load leaves out of progress.txt is kept aside before the next
+    // save writes it again (GSafeFile::NoteDamaged).
+    if (const size_t cut = CutAfterEnd(progressText, &afterEnd)) {
         LOG_ERROR(StrFormat("%s: %zu lines after [end], the save's last line, not read (the first: %s)",
                             pending.c_str(), cut, afterEnd.c_str()));
+        GSafeFile::NoteDamaged(pending);
+    }
     // One pass over the progress text, whatever the number of its sections.
     std::vector<GIniFile> sections = GIniFile::ParseSections(progressText);
     if (!IsWhole(sections))
@@ -519,9 +523,11 @@ bool SIM_CampaignProgress::Load(const std::string& name)
         const std::string& key = config.GetKeyAt(i);
         unknownKeys += key != "saveformat" && key != "race" && key != "turn" && key != "cash" && key != "crew";
     }
-    if (unknownKeys > 0)
+    if (unknownKeys > 0) {
         LOG_ERROR(StrFormat("%s [config]: %zu keys the game does not read, ignored", progressPath.c_str(),
                             unknownKeys));
+        GSafeFile::NoteDamaged(progressPath);
+    }
 
     std::unordered_map<int, SIM_CampaignFleet*> byId;
     for (SIM_CampaignFleet* f : m_fleets)
@@ -560,8 +566,10 @@ bool SIM_CampaignProgress::Load(const std::string& name)
     if (beyond > 0)
         LOG_ERROR(StrFormat("%s [fleets]: %zu entries name fleets beyond the cap, kept as they are", progressPath.c_str(),
                             beyond));
-    if (ignored > 0)
+    if (ignored > 0) {
         LOG_ERROR(StrFormat("%s [fleets]: %zu entries repeat a fleet, ignored", progressPath.c_str(), ignored));
+        GSafeFile::NoteDamaged(progressPath);
+    }
     for (auto it = m_fleets.begin(); it != m_fleets.end();) {
         SIM_CampaignFleet* f = *it;
         if (f->location && !f->GetShips().empty()) {
@@ -594,6 +602,7 @@ bool SIM_CampaignProgress::Load(const std::string& name)
         if (++encounterSections > kMaxEncounterSections) {
             LOG_ERROR(StrFormat("%s: more than %zu encounter sections, the rest ignored", progressPath.c_str(),
                                 kMaxEncounterSections));
+            GSafeFile::NoteDamaged(progressPath);
             break;
         }
         SIM_CampaignEncounter* e = SIM_CampaignEncounter::FindByID(s.GetInt("encounterid"));
@@ -608,15 +617,19 @@ bool SIM_CampaignProgress::Load(const std::string& name)
         });
     }
     tally.reset();
-    if (otherSections > 0)
+    if (otherSections > 0) {
         LOG_ERROR(StrFormat("%s: %zu sections the game does not know, left out (the first: [%s])",
                             progressPath.c_str(), otherSections, firstOther.c_str()));
+        GSafeFile::NoteDamaged(progressPath);
+    }
 
     m_stats->Clear();
     const GIniFile& stats = section("stats");
-    if (stats.GetEntryCount() > kMaxStats)
+    if (stats.GetEntryCount() > kMaxStats) {
         LOG_ERROR(StrFormat("%s [stats]: %zu entries, only the first %zu read", progressPath.c_str(),
                             stats.GetEntryCount(), kMaxStats));
+        GSafeFile::NoteDamaged(progressPath);
+    }
     for (size_t i = 0; i < stats.GetEntryCount() && i < kMaxStats; ++i) {
         const std::string& v = stats.GetValueAt(i);
         if (v.size() <= 2)

@@ -334,6 +334,12 @@ bool SIM_CampaignSaveWriter::Commit()
             m_error = kept + " : " + f.path;
             return false;
         }
+        // So is one its load told as damaged, left out in part: the staged
+        // copy's rename would replace it unread (GSafeFile::NoteDamaged).
+        if (!GSafeFile::SetAsideBeforeReplacing(f.path)) {
+            m_error = "kept as it was found, since it could not be set aside : " + f.path;
+            return false;
+        }
         // So is a folder or a FIFO at its staged name, which no rename of a
         // staged copy could replace.
         const std::string staged = f.path + kStagedSuffix;

@@ -359,7 +359,10 @@ TEST_F(CampaignLoader, ADamagedMemoryIsToldOnceWithItsFileAndTheGamesOwnIsWritte
         EXPECT_NE(back.find("\n[fleetdetails]\n"), std::string::npos) << back;
         EXPECT_EQ(back.find("mapfocusx", 10), std::string::npos) << back;
         EXPECT_NE(back.find(c.incomeOpen ? "\nbincome = 1\n" : "\nbincome = 0\n"), std::string::npos) << back;
-        const bool setAside = c.name == "too large" || c.name == "link";
+        // And a file read only in part (lines left out, not values read as
+        // something else) kept aside before the save wrote over it.
+        const bool setAside = c.name == "too large" || c.name == "link" || c.name == "garbage" || c.name == "NULs" ||
+                              c.name == "twice";
         EXPECT_EQ(lstat((path + ".refused").c_str(), &st) == 0, setAside);
         if (c.name == "link") {
             EXPECT_TRUE(S_ISLNK(st.st_mode));

@@ -1149,7 +1149,8 @@ TEST_F(UntrustedSave, AShipLogTurnOutsideTheCampaignIsHeldToItAndToldOnce)
 }
 
 // The save ends with [end]: keys and sections after it were put there by
-// hand or another program, are not read, and are told once with their count.
+// hand or another program (written here as an editor would, not by the
+// game), are not read, and are told once with their count.
 TEST_F(UntrustedSave, LinesAfterTheEndOfAProgressAreNotReadAndToldOnce)
 {
     const std::string progressPath = folder + "/progress.txt";
@@ -1159,7 +1160,7 @@ TEST_F(UntrustedSave, LinesAfterTheEndOfAProgressAreNotReadAndToldOnce)
     const int cash = progress.cash;
     {
         ScopedErrorLog errors;
-        ASSERT_TRUE(WriteFileAtomically(progressPath, saved + "cash = 99999\n\n[stats]\n0 = ships_built,5,0.00\n"));
+        WriteFileText(progressPath, saved + "cash = 99999\n\n[stats]\n0 = ships_built,5,0.00\n");
         ASSERT_TRUE(progress.Load("first"));
         EXPECT_EQ(errors.Count(progressPath + ": 3 lines after [end], the save's last line, not read (the first: "
                                               "cash = 99999)"),
@@ -1173,7 +1174,7 @@ TEST_F(UntrustedSave, LinesAfterTheEndOfAProgressAreNotReadAndToldOnce)
     // One key, and blank lines after the end: only the key counts.
     for (const std::string& after : {std::string("junk\n"), std::string("\n\n  \njunk = 1")}) {
         ScopedErrorLog errors;
-        ASSERT_TRUE(WriteFileAtomically(progressPath, saved + after));
+        WriteFileText(progressPath, saved + after);
         ASSERT_TRUE(progress.Load("first"));
         EXPECT_EQ(errors.Count(progressPath + ": 1 lines after [end]"), 1) << errors.Text();
         EXPECT_EQ(errors.Lines(), 1) << errors.Text();
@@ -1181,7 +1182,7 @@ TEST_F(UntrustedSave, LinesAfterTheEndOfAProgressAreNotReadAndToldOnce)
     // The save as the game writes it, and with blank lines after: no line.
     for (const std::string& after : {std::string(), std::string("\n\n")}) {
         ScopedErrorLog errors;
-        ASSERT_TRUE(WriteFileAtomically(progressPath, saved + after));
+        WriteFileText(progressPath, saved + after);
         ASSERT_TRUE(progress.Load("first"));
         EXPECT_EQ(errors.Lines(), 0) << errors.Text();
     }
