@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/GTimer.h"
 
+#include <cstdint>
 #include <string>
 
 class GUI_CampaignMap;
@@ -46,4 +47,7 @@ private:
     GUI_CampaignMap& m_map;
     GTimer m_timer;
     bool m_snap = false;
+    // The window manager's moment when the zoom onto the planet began: the
+    // planet's window, opened as it ends, stands where it would have then.
+    uint64_t m_askedAt = 0;
 };
