@@ -98,6 +98,15 @@ void GUI_MapZoomer::Update()
     }
 }
 
+void GUI_MapZoomer::LandWithoutWindow()
+{
+    if (state != ZOOMING_IN)
+        return;
+    Apply(target);
+    m_snap = false;
+    state = ZOOMED_IN;
+}
+
 bool GUI_MapZoomer::RestoreTarget(const std::string& encounterName)
 {
     SIM_Campaign* campaign = m_map.GetCampaign();

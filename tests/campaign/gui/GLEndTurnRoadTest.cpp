@@ -12,7 +12,9 @@
 #include "campaign/gui/GUI_CampaignFleetDetails.h"
 #include "campaign/gui/GUI_CampaignLoader.h"
 #include "campaign/gui/GUI_CampaignLoaderStrip.h"
+#include "campaign/gui/GUI_EncounterDetails.h"
 #include "campaign/gui/GUI_EndTurn.h"
+#include "campaign/gui/GUI_MapZoomer.h"
 #include "campaign/gui/GUI_EndTurnLog.h"
 #include "campaign/gui/GUI_EndTurnStrip.h"
 #include "campaign/gui/GUI_EndTurnSummary.h"
@@ -287,8 +289,10 @@ TEST(GLEndTurnRoad, AQuietTurnsReportUpWhenTheWindowClosedIsShownAgainOnLoad)
     ASSERT_TRUE(play.Started());
     GUI_CampaignMap* map = CreateCampaignFromTitle("quiet");
     ASSERT_NE(map, nullptr);
-    ASSERT_NE(GUI_CampaignFleetDetails::ShowForFleet(MakeTestFleet(map->GetCampaign()->GetHomeworldEncounter())),
-              nullptr);
+    SIM_CampaignEncounter* home = map->GetCampaign()->GetHomeworldEncounter();
+    ASSERT_TRUE(map->GetZoomer().RestoreTarget(home->name));
+    ASSERT_NE(GUI_CampaignFleetDetails::ShowForFleet(MakeTestFleet(home)), nullptr);
+    RunGameFrames(2);
     ClickCentre(map->GetBottomPanel()->GetNextTurnButton());
     Settle();
     ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
@@ -313,6 +317,7 @@ TEST(GLEndTurnRoad, AQuietTurnsReportUpWhenTheWindowClosedIsShownAgainOnLoad)
     ASSERT_NE(report, nullptr) << "the report waits before the map";
     EXPECT_EQ(lines(), before);
     EXPECT_TRUE(GUI_CampaignFleetDetails::GetAll().empty()) << "a window of the map over the report";
+    EXPECT_EQ(GUI_EncounterDetails::GetOpen(), nullptr) << "the planet's window opened over the report";
     RunGameFrames(3);
     TextureData shot = Screenshot(play.UserDir());
     EXPECT_LT(Brightness(shot, 6, 6, 4), 5.0) << "black above the backdrop's band: the map is hidden";
@@ -323,6 +328,7 @@ TEST(GLEndTurnRoad, AQuietTurnsReportUpWhenTheWindowClosedIsShownAgainOnLoad)
     Settle();
     EXPECT_EQ(GUI_EndTurn::GetOpen(), nullptr);
     EXPECT_EQ(GUI_CampaignFleetDetails::GetAll().size(), 1u) << "the fleet's window comes back with the map";
+    EXPECT_NE(GUI_EncounterDetails::GetOpen(), nullptr) << "and the planet's";
     GUI_Campaign::QuitCampaignToMenu();
     Settle();
 }
