@@ -123,13 +123,15 @@ public:
     // menus do; a dialog that is part of its screen, or whose closing must
     // be a choice, turns it off and says why.
     bool closesOnEscape = false;
-    // Opened by its screen on its own, not by the player's act (a planet's
-    // window as the map's zoom onto it ends): a plain window that joins the
-    // window manager's order behind the open dialogs Escape closes, which
-    // are drawn in front of it, so it never takes the first Escape from a
-    // dialog the player (or the remembered screen) opened before it. A
-    // click raises it as usual.
-    bool opensBehind = false;
+    // Opened by its screen on its own when something the player began ends
+    // (a planet's window as the map's zoom onto it ends): the window
+    // manager's moment when that began (GUI_WindowManager::GetMoment), 0
+    // for none. It joins the order where it would have stood had it opened
+    // then: behind the windows Escape closes that were opened or raised
+    // since (a shipyard opened during the zoom, the windows a loaded
+    // campaign reopens), and behind the open dialogs Escape closes, drawn in
+    // front of a plain window anyway. A click raises it as usual.
+    uint64_t opensAsOf = 0;
 
 protected:
     // The child at (l, t, r, b), drawn, updated and clicked with this window.
@@ -174,4 +176,6 @@ private:
     // GUI_WindowManager::FrontRank); kept here so that every control's
     // hover question costs no walk of the manager's lists.
     int m_frontRank = -1;
+    // The manager's moment when it was last opened or raised (opensAsOf).
+    uint64_t m_placedAt = 0;
 };

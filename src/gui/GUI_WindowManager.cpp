@@ -66,11 +66,15 @@ void GUI_WindowManager::AddWindow(GUI_WindowBase* window)
         ++m_changes;
     EraseAll(m_topLevel, window);
     auto at = m_topLevel.end();
-    if (window->opensBehind)
+    // Where it would stand had it opened at its moment: behind what Escape
+    // closes that came since, and behind the dialogs drawn in front of it.
+    if (window->opensAsOf > 0)
         at = std::find_if(m_topLevel.begin(), m_topLevel.end(), [this, window](const GUI_WindowBase* w) {
-            return w->closesOnEscape && !IsQueuedForDelete(w) && w->IsModal() && !window->IsModal();
+            return w->closesOnEscape && !IsQueuedForDelete(w) &&
+                   (w->m_placedAt > window->opensAsOf || (w->IsModal() && !window->IsModal()));
         });
     m_topLevel.insert(at, window);
+    window->m_placedAt = ++m_moment;
     window->m_inTopLevelList = true;
     LiftCompanions(window);
     Renumber();
@@ -82,6 +86,7 @@ void GUI_WindowManager::BringToFront(GUI_WindowBase* window)
         return;
     EraseAll(m_topLevel, window);
     m_topLevel.push_back(window);
+    window->m_placedAt = ++m_moment;
     LiftCompanions(window);
     Renumber();
 }
@@ -102,6 +107,7 @@ void GUI_WindowManager::KeepInFront(GUI_WindowBase* companion, GUI_WindowBase* o
     if (at(owner) != m_topLevel.end() && at(companion) < at(owner)) {
         EraseAll(m_topLevel, companion);
         m_topLevel.push_back(companion);
+        companion->m_placedAt = ++m_moment;
         LiftCompanions(companion);
     }
     Renumber();
@@ -124,6 +130,7 @@ void GUI_WindowManager::LiftCompanions(const GUI_WindowBase* owner)
     for (GUI_WindowBase* w : lifted) {
         EraseAll(m_topLevel, w);
         m_topLevel.push_back(w);
+        w->m_placedAt = ++m_moment;
     }
     for (const GUI_WindowBase* w : lifted)
         LiftCompanions(w);

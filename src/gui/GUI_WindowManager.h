@@ -19,6 +19,9 @@ public:
 
     void AddWindow(GUI_WindowBase* window);
     void BringToFront(GUI_WindowBase* window);
+    // Counts the openings and raisings of listed windows: a window placed
+    // later has a later moment (GUI_WindowBase::opensAsOf).
+    uint64_t GetMoment() const { return m_moment; }
     void RaiseIfListed(GUI_WindowBase* window);
     // `companion` belongs to `owner` (the order column to the dialog it was
     // opened beside, the ship box to the column): whatever raises the owner,
@@ -183,4 +186,6 @@ private:
     bool m_deleting = false;
     unsigned m_changes = 0;
     uint64_t m_changeSweep = 0;
+    // Never 0: a window's opensAsOf of 0 names no moment.
+    uint64_t m_moment = 1;
 };

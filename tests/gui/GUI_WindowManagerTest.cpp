@@ -1092,10 +1092,11 @@ TEST_F(WindowManagerTest, EveryListedWindowIsKeptOnTheScreen)
 }
 
 // A plain window that opens on its own (a planet's window as a zoom ends)
-// joins behind the open dialogs Escape closes, drawn in front of it: the
-// first Escape takes the dialog, wherever the two stand; a plain window
-// open before it stays behind it.
-TEST_F(WindowManagerTest, AWindowOpeningBehindLeavesTheFirstEscapeToTheWindowsOpenBeforeIt)
+// stands where it would have had it opened when the zoom began: in front of
+// a plain window placed up to that moment, behind what Escape closes that
+// was placed since (a yard, a fleet's window) and behind the open dialogs,
+// drawn in front of it anyway. The first Escapes take those, then it.
+TEST_F(WindowManagerTest, AWindowOpeningAsOfAMomentStandsWhereItWouldHaveStoodThen)
 {
     GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
     TestWindow map("map", 0, 0, 1024, 768);
@@ -1103,18 +1104,33 @@ TEST_F(WindowManagerTest, AWindowOpeningBehindLeavesTheFirstEscapeToTheWindowsOp
     TestWindow list("list", 0, 500, 200, 700);
     list.closesOnEscape = true;
     list.Register();
+    const uint64_t asked = manager.GetMoment();
+    auto* yard = new TestWindow("yard", 420, 320, 670, 700);
+    yard->closesOnEscape = true;
+    yard->Register();
     auto* fleet = (new TestWindow("fleet", 100, 100, 400, 300, true))->Register();
     manager.RemoveModal(fleet);
     auto* planet = new TestWindow("planet", 674, 200, 1024, 500);
     planet->closesOnEscape = true;
-    planet->opensBehind = true;
+    planet->opensAsOf = asked;
+    planet->Register();
+    EXPECT_EQ((std::vector<GUI_WindowBase*>{&map, &list, planet, yard, fleet}), manager.GetTopLevelWindows());
+    g_events.clear();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(manager.CloseTopModal());
+    EXPECT_EQ((std::vector<std::string>{"deleted fleet", "deleted yard", "deleted planet"}), g_events);
+    EXPECT_EQ(&list, manager.GetTopClosable());
+
+    // Nothing placed since: behind the dialog open before, in front of the list.
+    fleet = (new TestWindow("fleet", 100, 100, 400, 300, true))->Register();
+    manager.RemoveModal(fleet);
+    planet = new TestWindow("planet", 674, 200, 1024, 500);
+    planet->closesOnEscape = true;
+    planet->opensAsOf = manager.GetMoment();
     planet->Register();
     EXPECT_EQ((std::vector<GUI_WindowBase*>{&map, &list, planet, fleet}), manager.GetTopLevelWindows());
     EXPECT_EQ(fleet, manager.GetTopClosable());
-    g_events.clear();
     EXPECT_TRUE(manager.CloseTopModal());
-    EXPECT_EQ((std::vector<std::string>{"deleted fleet"}), g_events);
-    EXPECT_EQ(planet, manager.GetTopClosable());
     // With no dialog open, it opens in front as any window.
     manager.RemoveWindow(planet);
     planet->Register();

@@ -351,10 +351,14 @@ bool GUI_Campaign::OpenCampaign(const std::string& name)
     for (SIM_CampaignEncounter* e : SIM_CampaignEncounter::GetAll())
         e->UpdateFacilityYields();
     Game::GetInstance().SetMode(kModeId);
-    // The game closed during a turn's end: its battles come first, before
-    // the map, and the turn is not stepped (nor paid) again.
-    const SIM_CampaignBattleManager& battles = SIM_CampaignBattleManager::GetInstance();
-    if (battles.IsTurnEndOpen() && !battles.GetPending().empty()) {
+    // The game closed during a turn's end, with or without battles: its
+    // report comes first, before the map, as the turn left it, and the turn
+    // is not stepped (nor paid) again. Only Continue clears the report's
+    // lines; a map shown meanwhile kept them for the next turn's report.
+    if (SIM_CampaignBattleManager::GetInstance().IsTurnEndOpen()) {
+        // The screen as the turn's end left it: the map's windows, just
+        // reopened from its memory, closed under the report until Continue.
+        self.m_hooks->CloseTurnWindows();
         GUI_EndTurn::Open();
     } else {
         // This turn's attacks were saved as they were ordered: their arrows too.

@@ -15,6 +15,7 @@
 #include "campaign/gui/GUI_CampaignUIMemory.h"
 #include "campaign/gui/GUI_Encounter.h"
 #include "campaign/gui/GUI_EncounterDetails.h"
+#include "campaign/gui/GUI_MapZoomer.h"
 #include "campaign/gui/GUI_PlayerFleetIcon.h"
 #include "campaign/gui/GUI_Shipyard.h"
 #include "engine/GHashTable.h"
@@ -59,9 +60,12 @@ void GUI_CampaignHooks::CloseShipyard()
 
 void GUI_CampaignHooks::CloseTurnWindows()
 {
-    // The turn is saved by now: the screen's memory goes with it.
-    if (GUI_CampaignMap::Get())
+    // The turn is saved by now: the screen's memory goes with it, a zoom
+    // under way (or restored by a load) as it will end.
+    if (GUI_CampaignMap* map = GUI_CampaignMap::Get()) {
+        map->GetZoomer().LandWithoutWindow();
         SaveCampaignUIMemory();
+    }
     CloseEncounterDetails();
     CloseCampaignWindows();
     GUI_CampaignAttackArrow::GetInstance().ClearArrows();

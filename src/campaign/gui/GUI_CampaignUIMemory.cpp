@@ -324,10 +324,9 @@ void ReopenManager(MemoryRead& read, const std::string& kind)
                   read.Number((kind + "posy").c_str(), 0.0f));
 }
 
-// The windows the file keeps, each by the name its "stacking" line gives
-// it: the managers and single dialogs by their flag's name, a fleet's window
-// by "fleetdetails:" and the fleet's id.
-std::vector<std::pair<std::string, GUI_WindowBase*>> RememberedWindows()
+} // namespace
+
+std::vector<std::pair<std::string, GUI_WindowBase*>> RememberedCampaignWindows()
 {
     std::vector<std::pair<std::string, GUI_WindowBase*>> out = {
         {"recruit", GUI_RecruitmentManager::GetOpen()}, {"income", GUI_IncomeManager::GetOpen()},
@@ -339,10 +338,12 @@ std::vector<std::pair<std::string, GUI_WindowBase*>> RememberedWindows()
     return out;
 }
 
+namespace {
+
 // The remembered windows from the back of the screen to the front.
 std::string StackingText()
 {
-    const auto remembered = RememberedWindows();
+    const auto remembered = RememberedCampaignWindows();
     const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
     std::string out;
     for (const GUI_WindowBase* window : manager.GetTopLevelWindows()) {
@@ -366,7 +367,7 @@ std::string StackingText()
 // a name of a window that did not come back is passed over.
 void RestoreStacking(const std::string& stacking)
 {
-    const auto remembered = RememberedWindows();
+    const auto remembered = RememberedCampaignWindows();
     size_t start = 0;
     while (start <= stacking.size()) {
         const size_t comma = std::min(stacking.find(',', start), stacking.size());

@@ -1,5 +1,9 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
+
+class GUI_WindowBase;
 
 // Where the player was looking on the campaign map and which windows were
 // open (shipyard, ship details, ship's log, fleet windows), kept per saved
@@ -22,5 +26,9 @@ bool SaveCampaignUIMemory();
 // Nothing happens without the file. A link in its place, or a file that
 // cannot be read (past a save file's size, a FIFO), is set aside as "camp_ui.txt.refused".
 void RestoreCampaignUIMemory();
+// The windows the file keeps, each by the name its "stacking" line gives
+// it: the managers and single dialogs by their flag's name (null when not
+// open), a fleet's window by "fleetdetails:" and the fleet's id.
+std::vector<std::pair<std::string, GUI_WindowBase*>> RememberedCampaignWindows();
 // A window's top-left corner moved so that the window stays on a screen of that size.
 void ClampOntoScreen(float& x, float& y, float width, float height, float screenWidth, float screenHeight);

@@ -75,7 +75,7 @@ int AnomaliesHeight(const std::vector<std::string>& texts, int width)
 }
 } // namespace
 
-GUI_EncounterDetails::GUI_EncounterDetails(SIM_CampaignEncounter* encounter)
+GUI_EncounterDetails::GUI_EncounterDetails(SIM_CampaignEncounter* encounter, uint64_t askedAt)
     : GUI_Dialog(true), m_encounter(encounter)
 {
     SetOpen(this);
@@ -112,11 +112,13 @@ GUI_EncounterDetails::GUI_EncounterDetails(SIM_CampaignEncounter* encounter)
     m_anomalyTop = static_cast<int>(rowTop);
     m_tooltip = std::make_unique<GUI_Tooltip>(GetString("ENCOUNTER_SUMMARY_TOOLTIP"), 30);
     // It opens as the zoom ends, after the windows opened meanwhile (a
-    // fleet's window from its row, the remembered windows of a loaded
-    // campaign): those stay in front of it for Escape.
-    opensBehind = true;
-    GUI_WindowManager::GetInstance().RemoveWindow(this);
-    GUI_WindowManager::GetInstance().AddWindow(this);
+    // fleet's window from its row, a yard from that window, the remembered
+    // windows of a loaded campaign): those stay in front of it for Escape,
+    // as they would had it opened when the zoom began.
+    GUI_WindowManager& windows = GUI_WindowManager::GetInstance();
+    opensAsOf = askedAt > 0 ? askedAt : windows.GetMoment();
+    windows.RemoveWindow(this);
+    windows.AddWindow(this);
     SetName("CampaignEncounterDetails");
 }
 
@@ -178,12 +180,12 @@ void GUI_EncounterDetails::Draw()
     m_tooltip->Draw();
 }
 
-void ShowEncounterDetails(SIM_CampaignEncounter* encounter)
+void ShowEncounterDetails(SIM_CampaignEncounter* encounter, uint64_t askedAt)
 {
     QLM_ASSERT(encounter);
     CloseEncounterDetails();
     if (encounter)
-        new GUI_EncounterDetails(encounter);
+        new GUI_EncounterDetails(encounter, askedAt);
 }
 
 void CloseEncounterDetails()

@@ -5,6 +5,7 @@
 #include "gui/GUI_Interlace.h"
 #include "gui/GUI_OneOpen.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@ public:
     static constexpr int kRowHeight = 75;
     static constexpr int kPlanetClearance = 256 + 40;
 
-    explicit GUI_EncounterDetails(SIM_CampaignEncounter* encounter);
+    // askedAt: the window manager's moment when the zoom that opens it
+    // began (GUI_WindowBase::opensAsOf); 0, now.
+    explicit GUI_EncounterDetails(SIM_CampaignEncounter* encounter, uint64_t askedAt = 0);
     ~GUI_EncounterDetails() override;
 
     void Draw() override;
@@ -66,5 +69,5 @@ private:
     GUI_Interlace m_interlace;
 };
 
-void ShowEncounterDetails(SIM_CampaignEncounter* encounter);
+void ShowEncounterDetails(SIM_CampaignEncounter* encounter, uint64_t askedAt = 0);
 void CloseEncounterDetails();

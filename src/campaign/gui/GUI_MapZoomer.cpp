@@ -8,6 +8,7 @@
 #include "campaign/sim/SIM_CampaignEncounter.h"
 #include "engine/D3DEngine.h"
 #include "engine/GDebugLog.h"
+#include "gui/GUI_WindowManager.h"
 
 #include <algorithm>
 
@@ -26,6 +27,7 @@ void GUI_MapZoomer::ZoomTo(GUI_Encounter* element)
     if (element == targetElement && (state == ZOOMING_IN || state == ZOOMED_IN))
         return;
     targetElement = element;
+    m_askedAt = GUI_WindowManager::GetInstance().GetMoment();
     m_timer.Start();
     m_snap = false;
     const float w = m_map.ViewWidth();
@@ -90,10 +92,19 @@ void GUI_MapZoomer::Update()
     if (state == ZOOMING_IN) {
         state = ZOOMED_IN;
         if (targetElement)
-            ShowEncounterDetails(targetElement->GetEncounter());
+            ShowEncounterDetails(targetElement->GetEncounter(), m_askedAt);
     } else {
         state = IDLE;
     }
+}
+
+void GUI_MapZoomer::LandWithoutWindow()
+{
+    if (state != ZOOMING_IN)
+        return;
+    Apply(target);
+    m_snap = false;
+    state = ZOOMED_IN;
 }
 
 bool GUI_MapZoomer::RestoreTarget(const std::string& encounterName)
@@ -103,8 +114,15 @@ bool GUI_MapZoomer::RestoreTarget(const std::string& encounterName)
     GUI_Encounter* view = m_map.FindView(e);
     if (!view)
         return false;
+    // The same close view remembered again (the screen's entry, then the
+    // load) is the zoom begun the first time: the windows reopened since
+    // stay in front of the planet's window.
+    const bool again = view == targetElement && (state == ZOOMING_IN || state == ZOOMED_IN);
+    const uint64_t askedAt = m_askedAt;
     state = IDLE;
     ZoomTo(view);
     m_snap = true;
+    if (again)
+        m_askedAt = askedAt;
     return true;
 }

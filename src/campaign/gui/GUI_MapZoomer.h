@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/GTimer.h"
 
+#include <cstdint>
 #include <string>
 
 class GUI_CampaignMap;
@@ -29,6 +30,10 @@ public:
     void Update();
     // Back onto a planet by name at once, without the animation.
     bool RestoreTarget(const std::string& encounterName);
+    // A zoom onto a planet under way ends where it was going, without the
+    // planet's window: the turn's end closes the map's windows, and a zoom
+    // ending under its report opened that one over it.
+    void LandWithoutWindow();
     // Pixels a close-up planet spans on a screen of this height.
     static float CloseUpSpan(int screenHeight);
     void SetClock(const IClock* clock) { m_timer = GTimer(clock); }
@@ -46,4 +51,7 @@ private:
     GUI_CampaignMap& m_map;
     GTimer m_timer;
     bool m_snap = false;
+    // The window manager's moment when the zoom onto the planet began: the
+    // planet's window, opened as it ends, stands where it would have then.
+    uint64_t m_askedAt = 0;
 };

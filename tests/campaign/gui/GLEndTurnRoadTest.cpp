@@ -9,9 +9,12 @@
 #include "campaign/gui/GUI_CampaignBattleManager.h"
 #include "campaign/gui/GUI_CampaignControlPanelBttm.h"
 #include "campaign/gui/GUI_CampaignDeployment.h"
+#include "campaign/gui/GUI_CampaignFleetDetails.h"
 #include "campaign/gui/GUI_CampaignLoader.h"
 #include "campaign/gui/GUI_CampaignLoaderStrip.h"
+#include "campaign/gui/GUI_EncounterDetails.h"
 #include "campaign/gui/GUI_EndTurn.h"
+#include "campaign/gui/GUI_MapZoomer.h"
 #include "campaign/gui/GUI_EndTurnLog.h"
 #include "campaign/gui/GUI_EndTurnStrip.h"
 #include "campaign/gui/GUI_EndTurnSummary.h"
@@ -35,6 +38,8 @@
 #include "gui/GUI_TextEditWindow.h"
 #include "gui/GUI_WindowManager.h"
 #include "online/GUI_PleaseWait.h"
+#include "platform/SdlWindow.h"
+#include "support/WindowManagerClose.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 #include "CampaignTestFleet.h"
@@ -271,6 +276,59 @@ TEST(GLEndTurnRoad, AReportReadThenQuitAndLoadIsNotToldAgainWithTheNextTurn)
         EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end()) << e->planetName;
     }
 
+    GUI_Campaign::QuitCampaignToMenu();
+    Settle();
+}
+
+// A quiet turn's report up when the window is closed: started again and
+// loaded, the same report stands over the backdrop before the map, the
+// map's windows closed under it until Continue, as the turn's end left them.
+TEST(GLEndTurnRoad, AQuietTurnsReportUpWhenTheWindowClosedIsShownAgainOnLoad)
+{
+    CampaignWindowGame play(13);
+    ASSERT_TRUE(play.Started());
+    GUI_CampaignMap* map = CreateCampaignFromTitle("quiet");
+    ASSERT_NE(map, nullptr);
+    SIM_CampaignEncounter* home = map->GetCampaign()->GetHomeworldEncounter();
+    ASSERT_TRUE(map->GetZoomer().RestoreTarget(home->name));
+    ASSERT_NE(GUI_CampaignFleetDetails::ShowForFleet(MakeTestFleet(home)), nullptr);
+    RunGameFrames(2);
+    ClickCentre(map->GetBottomPanel()->GetNextTurnButton());
+    Settle();
+    ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
+    ASSERT_TRUE(SIM_CampaignBattleManager::GetInstance().GetPending().empty()) << "the first turn has no battle";
+    const auto lines = [] {
+        std::vector<std::vector<std::string>> out;
+        for (const GUI_EndTurnStrip* strip : GUI_EndTurn::GetOpen()->GetLog()->GetStrips())
+            out.push_back(strip->GetLines());
+        return out;
+    };
+    const auto before = lines();
+    CloseAsWindowManager(dynamic_cast<SdlWindow*>(Game::GetInstance().GetWindow())->GetSdlWindow());
+    RunGameFrames(2);
+    ASSERT_TRUE(Game::GetInstance().IsQuitting());
+    ASSERT_TRUE(play.Restart());
+    Settle();
+    ClickCentre(GUI_MainMenu::GetInstance().GetCampaignButton());
+    ASSERT_NE(GUI_CampaignLoader::GetOpen(), nullptr);
+    ClickCentre(GUI_CampaignLoader::GetOpen()->GetStrips().front()->GetLoadButton());
+    Settle();
+    GUI_EndTurn* report = GUI_EndTurn::GetOpen();
+    ASSERT_NE(report, nullptr) << "the report waits before the map";
+    EXPECT_EQ(lines(), before);
+    EXPECT_TRUE(GUI_CampaignFleetDetails::GetAll().empty()) << "a window of the map over the report";
+    EXPECT_EQ(GUI_EncounterDetails::GetOpen(), nullptr) << "the planet's window opened over the report";
+    RunGameFrames(3);
+    TextureData shot = Screenshot(play.UserDir());
+    EXPECT_LT(Brightness(shot, 6, 6, 4), 5.0) << "black above the backdrop's band: the map is hidden";
+    const GUI_EndTurnStrip* strip = report->GetLog()->GetStrips().front();
+    EXPECT_GT(CountLit(shot, static_cast<int>(strip->GetTextX()), strip->top + 20, strip->right, strip->bottom, 180), 20)
+        << "the planet's lines written in its strip";
+    ClickCentre(report->GetContinueButton());
+    Settle();
+    EXPECT_EQ(GUI_EndTurn::GetOpen(), nullptr);
+    EXPECT_EQ(GUI_CampaignFleetDetails::GetAll().size(), 1u) << "the fleet's window comes back with the map";
+    EXPECT_NE(GUI_EncounterDetails::GetOpen(), nullptr) << "and the planet's";
     GUI_Campaign::QuitCampaignToMenu();
     Settle();
 }

@@ -4,6 +4,12 @@
 
 #include "campaign/gui/GUI_CampaignControlPanelBttm.h"
 #include "campaign/gui/GUI_CampaignFleetDetails.h"
+#include "campaign/gui/GUI_CampaignFleetManager.h"
+#include "campaign/gui/GUI_CampaignShipDetails.h"
+#include "campaign/gui/GUI_IncomeManager.h"
+#include "campaign/gui/GUI_RecruitmentManager.h"
+#include "campaign/gui/GUI_ShipsLog.h"
+#include "campaign/gui/GUI_Shipyard.h"
 #include "campaign/gui/GUI_CampaignControlPanelTop.h"
 #include "campaign/gui/GUI_CampaignCounter.h"
 #include "campaign/gui/GUI_CampaignPostMortem.h"
@@ -22,6 +28,7 @@
 #include "campaign/sim/SIM_CampaignFacilityType.h"
 #include "campaign/gui/GUI_CampaignFacility.h"
 #include "engine/GHashTable.h"
+#include "engine/GSafeFile.h"
 #include "engine/LibText.h"
 #include "gui/GUI_Cursor.h"
 #include "gui/GUI_IconHoldButton.h"
@@ -332,36 +339,59 @@ TEST_F(CampaignMapScreen, EveryZoomOutControlLeavesAPlanetsCloseView)
     reopened.SetClock(nullptr);
 }
 
-// A campaign left in a planet's close view with a fleet's window open comes
-// back with both; the planet's window opens as the restored zoom ends, after
-// the fleet's window, and stands behind it for Escape: the first Escape
-// closes the fleet's window, the second the planet's.
-TEST_F(CampaignMapScreen, AfterALoadTheFirstEscapeClosesTheRestoredWindowNotThePlanetsBehindIt)
+// A campaign left in a planet's close view with every window its memory
+// keeps open comes back with them; the planet's window opens as the restored
+// zoom ends, after them, and stands behind them for Escape, as it stood when
+// each was opened over it (the yard went after it). The same with a memory
+// of an earlier build, which kept no "stacking" line.
+TEST_F(CampaignMapScreen, AfterALoadTheFirstEscapesCloseTheRestoredWindowsNotThePlanetsBehindThem)
 {
-    SIM_CampaignFleet* fleet = AddFleet(Homeworld());
+    const int fleetId = AddFleet(Homeworld())->id;
     ASSERT_TRUE(SIM_CampaignProgress::GetInstance().Save());
-    GUI_MapZoomer& zoomer = map->GetZoomer();
-    ManualClock clock;
-    zoomer.SetClock(&clock);
-    zoomer.ZoomTo(map->FindView(Homeworld()));
-    clock.Advance(600.0);
-    Frames(1);
-    ASSERT_EQ(zoomer.state, GUI_MapZoomer::ZOOMED_IN);
-    zoomer.SetClock(nullptr);
-    ASSERT_NE(GUI_CampaignFleetDetails::ShowForFleet(fleet), nullptr);
-    Frames(1);
-    Reopen();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(map->GetZoomer().state, GUI_MapZoomer::ZOOMED_IN);
-    ASSERT_NE(GUI_EncounterDetails::GetOpen(), nullptr);
-    ASSERT_EQ(GUI_CampaignFleetDetails::GetAll().size(), 1u);
-    PressKey(SDL_SCANCODE_ESCAPE);
-    Frames(1);
-    EXPECT_TRUE(GUI_CampaignFleetDetails::GetAll().empty()) << "the fleet's window in front stayed";
-    EXPECT_NE(GUI_EncounterDetails::GetOpen(), nullptr) << "Escape closed the planet's window behind it";
-    PressKey(SDL_SCANCODE_ESCAPE);
-    Frames(1);
-    EXPECT_EQ(GUI_EncounterDetails::GetOpen(), nullptr);
+    const auto restored = [] {
+        size_t n = 0;
+        for (const auto& [name, window] : RememberedCampaignWindows())
+            n += window != nullptr;
+        return n;
+    };
+    for (const bool stacking : {true, false}) {
+        SCOPED_TRACE(stacking ? "as saved" : "without a stacking line");
+        ASSERT_TRUE(map->GetZoomer().RestoreTarget(Homeworld()->name));
+        SIM_CampaignFleet* fleet = SIM_CampaignProgress::GetInstance().FindFleet(fleetId);
+        ASSERT_NE(fleet, nullptr);
+        ASSERT_NE(GUI_Shipyard::Open(Homeworld(), fleet), nullptr);
+        ASSERT_NE(GUI_CampaignFleetDetails::ShowForFleet(fleet), nullptr);
+        GUI_CampaignFleetManager::Open();
+        GUI_IncomeManager::Open();
+        GUI_RecruitmentManager::Open();
+        ASSERT_NE(GUI_CampaignShipDetails::Open(fleet->GetShips().front()), nullptr);
+        ASSERT_NE(GUI_ShipsLog::Open(fleet->GetShips().front()), nullptr);
+        Frames(1);
+        Quit();
+        const std::string path = SIM_CampaignProgress::GetInstance().GetSaveFolder() + "/camp_ui.txt";
+        std::string memory;
+        ASSERT_TRUE(ReadWholeFile(path, memory));
+        const size_t line = memory.find("\nstacking = ");
+        ASSERT_NE(line, std::string::npos);
+        if (!stacking)
+            ASSERT_TRUE(WriteFileAtomically(path, memory.erase(line + 1, memory.find('\n', line + 1) - line)));
+        ASSERT_TRUE(GUI_Campaign::OpenCampaign("maptest"));
+        SettleTransition();
+        Frames(2);
+        map = GUI_CampaignMap::Get();
+        ASSERT_NE(GUI_EncounterDetails::GetOpen(), nullptr);
+        for (const auto& [name, window] : RememberedCampaignWindows())
+            EXPECT_NE(window, nullptr) << name << " was not opened above or not restored";
+        for (size_t left = restored(); left > 0; left = restored()) {
+            PressKey(SDL_SCANCODE_ESCAPE);
+            Frames(1);
+            ASSERT_LT(restored(), left) << "an Escape closed no restored window";
+            ASSERT_NE(GUI_EncounterDetails::GetOpen(), nullptr) << restored() << " restored windows left in front";
+        }
+        PressKey(SDL_SCANCODE_ESCAPE);
+        Frames(1);
+        EXPECT_EQ(GUI_EncounterDetails::GetOpen(), nullptr);
+    }
 }
 
 TEST_F(CampaignMapScreen, CountersShowTheProgressAndNextTurnAdvancesTheTurn)

@@ -138,6 +138,15 @@ protected:
         return {};
     }
 
+    // Every planet's lines in the report, by the planet's id.
+    static std::vector<std::pair<int, std::vector<std::string>>> Reports(const GUI_EndTurn* dialog)
+    {
+        std::vector<std::pair<int, std::vector<std::string>>> out;
+        for (const GUI_EndTurnStrip* strip : dialog->GetLog()->GetStrips())
+            out.emplace_back(strip->GetEncounter()->encounterId, strip->GetLines());
+        return out;
+    }
+
     // Lines ending with the text of a reason.
     static int LinesTelling(const std::vector<std::string>& lines, const char* reasonKey)
     {
@@ -305,13 +314,7 @@ TEST_F(EndTurn, ASaveOpenedAgainWithItsReportWaitingShowsTheSameReports)
     GUI_EndTurn* report = GUI_EndTurn::GetOpen();
     ASSERT_NE(report, nullptr);
     ASSERT_NE(StripAt(enemy), nullptr);
-    const auto reports = [](const GUI_EndTurn* dialog) {
-        std::vector<std::pair<int, std::vector<std::string>>> out;
-        for (const GUI_EndTurnStrip* strip : dialog->GetLog()->GetStrips())
-            out.emplace_back(strip->GetEncounter()->encounterId, strip->GetLines());
-        return out;
-    };
-    const auto before = reports(report);
+    const auto before = Reports(report);
     ASSERT_FALSE(before.empty());
     std::vector<uint32_t> colours;
     for (const GUI_EndTurnStrip* strip : report->GetLog()->GetStrips())
@@ -324,7 +327,7 @@ TEST_F(EndTurn, ASaveOpenedAgainWithItsReportWaitingShowsTheSameReports)
     Frames(2);
     report = GUI_EndTurn::GetOpen();
     ASSERT_NE(report, nullptr) << "the report waits before the map";
-    EXPECT_EQ(reports(report), before);
+    EXPECT_EQ(Reports(report), before);
     std::vector<uint32_t> coloursAgain;
     for (const GUI_EndTurnStrip* strip : report->GetLog()->GetStrips())
         coloursAgain.insert(coloursAgain.end(), strip->GetColours().begin(), strip->GetColours().end());
@@ -338,6 +341,57 @@ TEST_F(EndTurn, ASaveOpenedAgainWithItsReportWaitingShowsTheSameReports)
     std::string saved;
     ASSERT_TRUE(ReadWholeFile(SIM_CampaignProgress::GetInstance().GetSaveFolder() + "/progress.txt", saved));
     EXPECT_EQ(saved.find("changed = "), std::string::npos);
+}
+
+// A turn without a battle, the game gone while its report was up (closed,
+// which saves nothing on the way out, or killed right after the turn's save,
+// before the screen's memory): the load shows that report again before the
+// map; Continue saves it as read, and the next report tells of its own turn.
+TEST_F(EndTurn, AQuietTurnsReportLeftOpenByTheGameComesBackAndIsReadOnce)
+{
+    const std::string folder = SIM_CampaignProgress::GetInstance().GetSaveFolder();
+    const auto nextTurn = [] {
+        Click(*GUI_CampaignMap::Get()->GetBottomPanel()->GetNextTurnButton());
+        SettleTransition();
+        Frames(2);
+        return GUI_EndTurn::GetOpen();
+    };
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed after the turn's save" : "closed");
+        std::string memory;
+        const bool hadMemory = ReadWholeFile(folder + "/camp_ui.txt", memory);
+        GUI_EndTurn* report = nextTurn();
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(SIM_CampaignBattleManager::GetInstance().GetPending().empty());
+        const auto shown = Reports(report);
+        ASSERT_FALSE(shown.empty());
+        if (killed && hadMemory)
+            ASSERT_TRUE(WriteFileAtomically(folder + "/camp_ui.txt", memory));
+        else if (killed)
+            std::remove((folder + "/camp_ui.txt").c_str());
+        // As the game's shutdown: the campaign closed, then the screen left.
+        GUI_Campaign::CloseAtExit();
+        Game::GetInstance().SetMode(GUI_Campaign::kMainMenu);
+        ASSERT_TRUE(GUI_Campaign::OpenCampaign("endturntest"));
+        SettleTransition();
+        Frames(2);
+        report = GUI_EndTurn::GetOpen();
+        ASSERT_NE(report, nullptr) << "the report waits before the map";
+        EXPECT_EQ(Reports(report), shown);
+        Click(*report->GetContinueButton());
+        SettleTransition();
+        std::string saved;
+        ASSERT_TRUE(ReadWholeFile(folder + "/progress.txt", saved));
+        EXPECT_EQ(saved.find("changed = "), std::string::npos) << "read, and saved as read";
+    }
+    // Each planet's standing told once: held or not held, never both.
+    const GUI_EndTurn* report = nextTurn();
+    ASSERT_NE(report, nullptr);
+    for (const GUI_EndTurnStrip* strip : report->GetLog()->GetStrips())
+        EXPECT_EQ(LinesTelling(strip->GetLines(), "LOYALTY_REASON_CONTROLLED_BY_PLAYER") +
+                      LinesTelling(strip->GetLines(), "LOYALTY_REASON_NOTCONTROLLED_BY_PLAYER"),
+                  1);
+    GUI_EndTurn::CloseOpen();
 }
 
 TEST_F(EndTurn, QuittingTheGameWithTheReportOpenLeavesCleanly)
