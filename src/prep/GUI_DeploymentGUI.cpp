@@ -275,7 +275,7 @@ void GUI_DeploymentGUI::Enter()
     } else {
         m_enteredFrom = m_scenario->GetEnemyFleetPath();
     }
-    m_playerFleet->Load(m_enteredFrom, m_editingAIFleet ? nullptr : m_scenario, false);
+    ReadFleetFile(*m_playerFleet, m_enteredFrom, m_editingAIFleet);
     m_editedPath = m_enteredFrom;
     m_fleetFought.clear();
 
@@ -380,7 +380,7 @@ void GUI_DeploymentGUI::LoadEnemyFleet()
     if (!FileExists(path))
         return;
     m_enemyFleet = std::make_unique<SIM_DeployedFleet>();
-    m_enemyFleet->Load(path, nullptr, false);
+    ReadFleetFile(*m_enemyFleet, path, true);
     CreateEnemyFleetIcons(*m_enemyFleet);
 }
 
@@ -391,12 +391,20 @@ void GUI_DeploymentGUI::LoadDeploymentFile(const std::string& path)
     // Read aside: a file that gives no fleet leaves the one on the map as it
     // was, and says why on screen, not only in the log.
     SIM_DeployedFleet loaded;
-    loaded.Load(path, m_editingAIFleet ? nullptr : m_scenario, false);
+    ReadFleetFile(loaded, path, m_editingAIFleet);
     if (const std::string& fault = loaded.GetLoadFault(); !fault.empty()) {
         ShowMessage(LoadRefusedText(path, fault), "DEPLOYMENT_LOAD_TITLE");
         return;
     }
     ReplacePlayerFleet(std::move(loaded), path);
+}
+
+void GUI_DeploymentGUI::ReadFleetFile(SIM_DeployedFleet& fleet, const std::string& path, bool aiFleet) const
+{
+    // Never without the scenario: a ship whose place did not read stands
+    // where the battle will put it, not in the map's corner.
+    fleet.Load(path, m_scenario, false,
+               aiFleet ? SIM_DeployedFleet::Rules::MAP_ONLY : SIM_DeployedFleet::Rules::MAP_AND_BANS);
 }
 
 void GUI_DeploymentGUI::ReplacePlayerFleet(SIM_DeployedFleet&& fleet, const std::string& path)
