@@ -11,6 +11,7 @@
 #include "engine/GDebugLog.h"
 #include "engine/GFileHelpers.h"
 #include "engine/GHashTable.h"
+#include "engine/GSafeFile.h"
 #include "engine/LibText.h"
 #include "engine/TextHelpers.h"
 #include "frontend/GUI_LoadingScreen.h"
@@ -652,15 +653,21 @@ void GUI_DeploymentGUI::SetDeploymentDifficulty(int level)
         LoadEnemyFleet();
         return;
     }
+    if (!m_playerFleet)
+        return;
     const std::string path =
         DataRoot(*m_scenario) + "/deployments/" + m_scenario->GetName() + "/" + kDifficultyFiles[level] + ".txt";
-    if (FileExists(path) || !m_playerFleet) {
-        LoadDeploymentFile(path);
-        return;
-    }
-    // A difficulty without its fleet yet is an empty map to fill and save
-    // under its name, as on entering: no load failed.
-    ReplacePlayerFleet(SIM_DeployedFleet(), path);
+    // The difficulty lit owns the fleet on the map, the limit and the name
+    // Save proposes: a file that gives no fleet is an empty map to fill and
+    // save under its name, never the last difficulty's fleet left in place.
+    // One not made yet needs no word; one that could not be read the save
+    // notice tells (and its save is refused); a damaged one is told here.
+    SIM_DeployedFleet loaded;
+    ReadFleetFile(loaded, path, true);
+    const std::string fault = loaded.GetLoadFault();
+    ReplacePlayerFleet(std::move(loaded), path);
+    if (!fault.empty() && fault != "no such file" && !GSafeFile::WasRefusedWhenRead(path))
+        ShowMessage(LoadRefusedText(path, fault), "DEPLOYMENT_LOAD_TITLE");
 }
 
 void GUI_DeploymentGUI::DifficultyAnswered(std::intptr_t)
