@@ -881,6 +881,12 @@ void GUI_DeploymentGUI::Update()
     m_buttons.Update();
 }
 
+void GUI_DeploymentGUI::LetGoDrags()
+{
+    GUI_GameModeBase::LetGoDrags();
+    LetGoDraggedDeploymentIcon();
+}
+
 void GUI_DeploymentGUI::OnLeftClick()
 {
     const CInput& input = CInput::GetInstance();

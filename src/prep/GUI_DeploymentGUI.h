@@ -51,6 +51,7 @@ public:
     void OnKeyDown(int code) override;
     void Update() override;
     void OnLeftClick() override;
+    void LetGoDrags() override;
     void OnRightClick() override;
     void Enter() override;
     void Leave() override;

@@ -1161,6 +1161,33 @@ TEST_F(DeploymentTest, ARubberBandOnTheMapSelectsTheShipsInsideAndShowsOnlyPastT
     EXPECT_TRUE(a->selected && b->selected);
 }
 
+// A ship let go stands where it was let go when the next press comes in
+// the same frame: that press neither finds it still carried nor takes it.
+TEST_F(DeploymentTest, AShipLetGoStandsThereWhenTheNextPressComesInTheSameFrame)
+{
+    const GUI_DeploymentMap& map = GUI_DeploymentMap::GetInstance();
+    GUI_DeploymentIcon* ship = Place(frigate, 288, 384);
+    ASSERT_NE(ship, nullptr);
+    const auto moveTo = [&](float x, float y) {
+        Window().InjectMouseMove(static_cast<int>(map.MapToScreenX(x)), static_cast<int>(map.MapToScreenY(y)));
+    };
+    moveTo(288, 384);
+    Window().InjectMouseButton(MouseButton::Left, true);
+    Frames(1);
+    moveTo(480, 768);
+    Frames(1);
+    ASSERT_TRUE(ship->dragging);
+    Window().InjectMouseButton(MouseButton::Left, false);
+    moveTo(288, 1152);
+    Window().InjectMouseButton(MouseButton::Left, true);
+    Frames(1);
+    Window().InjectMouseButton(MouseButton::Left, false);
+    Frames(2);
+    ASSERT_NE(FindDeploymentIconOf(ship->GetShip()), nullptr);
+    EXPECT_FALSE(ship->dragging);
+    EXPECT_TRUE(std::lround(ship->mapX) == 480 && std::lround(ship->mapY) == 768) << ship->mapX << "," << ship->mapY;
+}
+
 TEST_F(DeploymentTest, ADesignThatNoLongerFitsSaysWhyAndOpensItsDetailsInstead)
 {
     GUI_DeploymentGUI& screen = Screen();
