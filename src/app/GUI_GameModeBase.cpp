@@ -43,6 +43,11 @@ const GUI_GameModeBase* GUI_GameModeBase::HolderOf(const GUI_ButtonBase& button)
     return nullptr;
 }
 
+void GUI_GameModeBase::LetGoDrags()
+{
+    GUI_Cursor::GetInstance().EndDrag();
+}
+
 void GUI_GameModeBase::OnKeyDown(int code)
 {
     if (keyboardFocus)

@@ -24,6 +24,11 @@ public:
     virtual void Leave() {}
     virtual void OnWheelUp() {}
     virtual void OnWheelDown() {}
+    // The left button was let go and pressed again before a frame saw it up:
+    // whatever a drag carries is put down where it was let go, before the
+    // press is handled (a drag ends only where it is dropped). The screen's
+    // own drags add theirs to the toolkit's.
+    virtual void LetGoDrags();
 
     // The end every screen's render shares: the window manager's windows, the
     // queued tooltips, then the dragged window on top. Game::Frame draws it

@@ -758,6 +758,13 @@ void Game::OnLeftClick()
         m_mode->OnLeftClick();
 }
 
+void Game::OnLeftLetGo()
+{
+    // Not held back by a fade or a lesson: the button was let go.
+    if (m_mode)
+        m_mode->LetGoDrags();
+}
+
 void Game::OnRightClick()
 {
     if (CInput::GetInstance().IsInputBlocked() || GUI_Tutorial::GetInstance().blockButtons)

@@ -114,6 +114,7 @@ public:
     void OnKeyPress(int code) override;
     void OnTypedChar(char c) override;
     void OnLeftClick() override;
+    void OnLeftLetGo() override;
     void OnRightClick() override;
     void OnWheelUp() override;
     void OnWheelDown() override;

@@ -27,6 +27,8 @@ void CBaseInputManager::Poll()
 {
     UpdateMousePosition();
     GetKeyboardData();
+    // The frame this poll starts sees the button as it stands.
+    m_leftUpUnseen = false;
     m_pollFlag = false;
 }
 
@@ -147,6 +149,11 @@ void CBaseInputManager::HandleMouseMessage(MouseMessage message, int wheelDelta)
     // Clicks before start-up finished would reach screens that do not exist yet.
     if (!m_initialised)
         return;
+    const bool leftPress = message == MouseMessage::LeftDown || message == MouseMessage::LeftDoubleClick;
+    if (leftPress && m_leftUpUnseen) {
+        m_leftUpUnseen = false;
+        OnLeftLetGoUnseen();
+    }
     // A click acts where the button went down, even when the cursor moved
     // there since the last poll.
     if (message != MouseMessage::Wheel) {
@@ -172,6 +179,7 @@ void CBaseInputManager::HandleMouseMessage(MouseMessage message, int wheelDelta)
         break;
     case MouseMessage::LeftUp:
         OnLeftButtonUp();
+        m_leftUpUnseen = true;
         break;
     case MouseMessage::RightDown:
         OnRightButtonDown();

@@ -49,6 +49,11 @@ public:
     virtual void OnWheelBackward() {}
     virtual void OnLeftButtonDown();
     virtual void OnLeftButtonUp();
+    // The left button, let go since the last poll, is pressed again: no
+    // frame saw it up. Called before the press, with the button up and the
+    // pointer where it was let go, so that what ends at a release (a drag)
+    // ends there first.
+    virtual void OnLeftLetGoUnseen() {}
     virtual void OnRightButtonDown() {}
     virtual void OnRightButtonUp() {}
     virtual void OnKeyPress(int keyCode);
@@ -108,6 +113,7 @@ private:
     bool m_pressedSinceMove = false;
     unsigned m_helpHolds = 0;
     bool m_leftButtonDown = false;
+    bool m_leftUpUnseen = false;
     bool m_doubleClick = false;
 
     uint8_t m_keyState[kKeyCount] = {};

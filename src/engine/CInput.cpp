@@ -77,6 +77,12 @@ void CInput::OnLeftButtonDown()
         m_listener->OnLeftClick();
 }
 
+void CInput::OnLeftLetGoUnseen()
+{
+    if (m_listener)
+        m_listener->OnLeftLetGo();
+}
+
 void CInput::OnRightButtonDown()
 {
     if (m_listener)

@@ -11,6 +11,9 @@ public:
     virtual void OnKeyPress(int keyCode) = 0;
     virtual void OnTypedChar(char) {}
     virtual void OnLeftClick() {}
+    // The left button was let go and pressed again before a frame saw it up
+    // (CBaseInputManager::OnLeftLetGoUnseen).
+    virtual void OnLeftLetGo() {}
     virtual void OnRightClick() {}
     virtual void OnWheelUp() {}
     virtual void OnWheelDown() {}
@@ -34,6 +37,7 @@ public:
     void OnWheelForward() override;
     void OnWheelBackward() override;
     void OnLeftButtonDown() override;
+    void OnLeftLetGoUnseen() override;
     void OnRightButtonDown() override;
     void OnKeyPress(int keyCode) override;
     void OnTypedChar(char c) override;

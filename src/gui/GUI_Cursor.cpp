@@ -25,8 +25,15 @@ void GUI_Cursor::DrawDraggedWindow()
         const TextLayoutRecorder::Scope layer(*window, true);
         window->Draw();
     }
-    if (!CInput::GetInstance().IsLeftButtonDown()) {
-        m_dragged = nullptr;
-        window->OnDragEnd();
-    }
+    if (!CInput::GetInstance().IsLeftButtonDown())
+        EndDrag();
+}
+
+void GUI_Cursor::EndDrag()
+{
+    GUI_WindowBase* window = m_dragged;
+    if (!window)
+        return;
+    m_dragged = nullptr;
+    window->EndDrag();
 }

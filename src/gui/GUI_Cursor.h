@@ -26,6 +26,10 @@ public:
     // For screens: draws the dragged window last, and ends the drag when the
     // left button is up.
     void DrawDraggedWindow();
+    // Ends the drag where the pointer is now (GUI_WindowBase::EndDrag): what
+    // the frame does once the button is up, done at once when the next press
+    // comes before a frame saw the button up.
+    void EndDrag();
 
     int kind = kArrow;
 

@@ -161,18 +161,25 @@ void GUI_WindowBase::FollowPointer()
     if (!m_dragging)
         return;
     const CInput& input = CInput::GetInstance();
-    if (input.IsLeftButtonDown()) {
-        left = static_cast<int>(input.GetMouseX() - m_dragOffsetX);
-        top = static_cast<int>(input.GetMouseY() - m_dragOffsetY);
-        right = left + width;
-        bottom = top + height;
-    } else {
-        m_dragging = false;
-        OnDragEnd();
+    if (!input.IsLeftButtonDown()) {
+        EndDrag();
         GUI_Cursor& cursor = GUI_Cursor::GetInstance();
         if (cursor.GetDraggedWindow() == this)
             cursor.ClearDraggedWindow();
+        return;
     }
+    left = static_cast<int>(input.GetMouseX() - m_dragOffsetX);
+    top = static_cast<int>(input.GetMouseY() - m_dragOffsetY);
+    right = left + width;
+    bottom = top + height;
+    if (!m_children.empty())
+        PlaceChildElements();
+}
+
+void GUI_WindowBase::EndDrag()
+{
+    m_dragging = false;
+    OnDragEnd();
     if (!m_children.empty())
         PlaceChildElements();
 }

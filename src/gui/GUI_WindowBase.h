@@ -104,6 +104,9 @@ public:
     // pointer carries whatever stands under the pointer, so a carried
     // window never stays behind where another window has the pointer.
     void FollowPointer();
+    // Ends its drag (OnDragEnd, which reads where the pointer let it go).
+    // The cursor holder calls it for the window it carries.
+    void EndDrag();
 
     const std::vector<GUI_WindowBase*>& GetChildren() const { return m_childWindows; }
     GUI_WindowBase* GetParent() const { return m_parent; }

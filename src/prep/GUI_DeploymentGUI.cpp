@@ -11,6 +11,7 @@
 #include "engine/GDebugLog.h"
 #include "engine/GFileHelpers.h"
 #include "engine/GHashTable.h"
+#include "engine/GSafeFile.h"
 #include "engine/LibText.h"
 #include "engine/TextHelpers.h"
 #include "frontend/GUI_LoadingScreen.h"
@@ -275,7 +276,7 @@ void GUI_DeploymentGUI::Enter()
     } else {
         m_enteredFrom = m_scenario->GetEnemyFleetPath();
     }
-    m_playerFleet->Load(m_enteredFrom, m_editingAIFleet ? nullptr : m_scenario, false);
+    ReadFleetFile(*m_playerFleet, m_enteredFrom, m_editingAIFleet);
     m_editedPath = m_enteredFrom;
     m_fleetFought.clear();
 
@@ -380,7 +381,7 @@ void GUI_DeploymentGUI::LoadEnemyFleet()
     if (!FileExists(path))
         return;
     m_enemyFleet = std::make_unique<SIM_DeployedFleet>();
-    m_enemyFleet->Load(path, nullptr, false);
+    ReadFleetFile(*m_enemyFleet, path, true);
     CreateEnemyFleetIcons(*m_enemyFleet);
 }
 
@@ -391,12 +392,20 @@ void GUI_DeploymentGUI::LoadDeploymentFile(const std::string& path)
     // Read aside: a file that gives no fleet leaves the one on the map as it
     // was, and says why on screen, not only in the log.
     SIM_DeployedFleet loaded;
-    loaded.Load(path, m_editingAIFleet ? nullptr : m_scenario, false);
+    ReadFleetFile(loaded, path, m_editingAIFleet);
     if (const std::string& fault = loaded.GetLoadFault(); !fault.empty()) {
         ShowMessage(LoadRefusedText(path, fault), "DEPLOYMENT_LOAD_TITLE");
         return;
     }
     ReplacePlayerFleet(std::move(loaded), path);
+}
+
+void GUI_DeploymentGUI::ReadFleetFile(SIM_DeployedFleet& fleet, const std::string& path, bool aiFleet) const
+{
+    // Never without the scenario: a ship whose place did not read stands
+    // where the battle will put it, not in the map's corner.
+    fleet.Load(path, m_scenario, false,
+               aiFleet ? SIM_DeployedFleet::Rules::MAP_ONLY : SIM_DeployedFleet::Rules::MAP_AND_BANS);
 }
 
 void GUI_DeploymentGUI::ReplacePlayerFleet(SIM_DeployedFleet&& fleet, const std::string& path)
@@ -644,15 +653,21 @@ void GUI_DeploymentGUI::SetDeploymentDifficulty(int level)
         LoadEnemyFleet();
         return;
     }
+    if (!m_playerFleet)
+        return;
     const std::string path =
         DataRoot(*m_scenario) + "/deployments/" + m_scenario->GetName() + "/" + kDifficultyFiles[level] + ".txt";
-    if (FileExists(path) || !m_playerFleet) {
-        LoadDeploymentFile(path);
-        return;
-    }
-    // A difficulty without its fleet yet is an empty map to fill and save
-    // under its name, as on entering: no load failed.
-    ReplacePlayerFleet(SIM_DeployedFleet(), path);
+    // The difficulty lit owns the fleet on the map, the limit and the name
+    // Save proposes: a file that gives no fleet is an empty map to fill and
+    // save under its name, never the last difficulty's fleet left in place.
+    // One not made yet needs no word; one that could not be read the save
+    // notice tells (and its save is refused); a damaged one is told here.
+    SIM_DeployedFleet loaded;
+    ReadFleetFile(loaded, path, true);
+    const std::string fault = loaded.GetLoadFault();
+    ReplacePlayerFleet(std::move(loaded), path);
+    if (!fault.empty() && fault != "no such file" && !GSafeFile::WasRefusedWhenRead(path))
+        ShowMessage(LoadRefusedText(path, fault), "DEPLOYMENT_LOAD_TITLE");
 }
 
 void GUI_DeploymentGUI::DifficultyAnswered(std::intptr_t)
@@ -864,6 +879,12 @@ void GUI_DeploymentGUI::Update()
 {
     GUI_WindowManager::GetInstance().UpdateWindows();
     m_buttons.Update();
+}
+
+void GUI_DeploymentGUI::LetGoDrags()
+{
+    GUI_GameModeBase::LetGoDrags();
+    LetGoDraggedDeploymentIcon();
 }
 
 void GUI_DeploymentGUI::OnLeftClick()

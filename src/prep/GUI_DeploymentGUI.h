@@ -51,6 +51,7 @@ public:
     void OnKeyDown(int code) override;
     void Update() override;
     void OnLeftClick() override;
+    void LetGoDrags() override;
     void OnRightClick() override;
     void Enter() override;
     void Leave() override;
@@ -143,6 +144,10 @@ public:
 private:
     // The fleet on the map becomes this one, read from path (unchanged since).
     void ReplacePlayerFleet(SIM_DeployedFleet&& fleet, const std::string& path);
+    // Every fleet file this screen reads, read on the scenario's map: the
+    // player's deployment with the scenario's bans, an AI fleet (the enemy
+    // shown, or the one edited) whole.
+    void ReadFleetFile(SIM_DeployedFleet& fleet, const std::string& path, bool aiFleet) const;
     void LayOutButtons(int screenWidth, int screenHeight);
     void MarkDifficultyButtons();
     void ProvideSampleDeployment() const;

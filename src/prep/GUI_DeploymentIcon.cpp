@@ -734,6 +734,14 @@ void DrawDraggedDeploymentIcon()
     ProcessPendingIconDeletions();
 }
 
+void LetGoDraggedDeploymentIcon()
+{
+    if (g_current && g_current->dragging) {
+        g_current->UpdateIcon();
+        ProcessPendingIconDeletions();
+    }
+}
+
 void DrawDeploymentIconsPlain()
 {
     DrawFlatShapes(g_icons);

@@ -144,6 +144,10 @@ void SortDeploymentIcons();
 void DropDraggedDeploymentIcons();
 void DrawDeploymentIcons();
 void DrawDraggedDeploymentIcon();
+// The ship being dragged, let go and pressed again before a frame saw the
+// button up (GUI_GameModeBase::LetGoDrags): put down where it was let go, as
+// the next frame would have.
+void LetGoDraggedDeploymentIcon();
 // Every placed ship as its flat shape alone, nothing else (a thumbnail of the fleet).
 void DrawDeploymentIconsPlain();
 // While the rubber band is pulled: follows the mouse and selects what it holds.

@@ -110,10 +110,25 @@ bool GUI_ModulePickerIcon::OnLeftClick(float x, float y)
     return true;
 }
 
+void GUI_ModulePickerIcon::FollowMouse()
+{
+    // The copy stands where it was grabbed, under the pointer.
+    const CInput& input = CInput::GetInstance();
+    const int w = width, h = height;
+    left = static_cast<int>(input.GetMouseX() - m_grabX);
+    top = static_cast<int>(input.GetMouseY() - m_grabY);
+    right = left + w;
+    bottom = top + h;
+}
+
 void GUI_ModulePickerIcon::OnDragEnd()
 {
     if (g_dragged == this)
         g_dragged = nullptr;
+    // Dropped where it was let go, drawn there or not (a press that came
+    // before the frame ends the drag at once).
+    if (m_isDragCopy)
+        FollowMouse();
     if (GUI_ShipBlueprint* blueprint = GUI_ShipBlueprint::GetOpen())
         blueprint->DropModule(this);
     visible = false;
@@ -135,15 +150,8 @@ void GUI_ModulePickerIcon::Draw()
 {
     if (!visible || !m_type)
         return;
-    if (m_isDragCopy) {
-        // The copy follows the mouse where it was grabbed.
-        const CInput& input = CInput::GetInstance();
-        const int w = width, h = height;
-        left = static_cast<int>(input.GetMouseX() - m_grabX);
-        top = static_cast<int>(input.GetMouseY() - m_grabY);
-        right = left + w;
-        bottom = top + h;
-    }
+    if (m_isDragCopy)
+        FollowMouse();
     const bool over = m_isDragCopy ? IsMouseOver() : HasPointer();
     if (!m_locked) {
         const GUI_ModuleDetails* details = GUI_ModuleDetails::GetOpen();

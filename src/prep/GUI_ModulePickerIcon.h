@@ -39,6 +39,8 @@ public:
     GUI_Tooltip* GetTooltip() const { return m_tooltip; }
 
 private:
+    void FollowMouse();
+
     SIM_ShipModuleType* m_type = nullptr;
     CTexturedSprite m_icon;
     CTexturedSprite m_frame;

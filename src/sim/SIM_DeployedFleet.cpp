@@ -45,16 +45,16 @@ struct SIM_DeployedFleet::Unplaced {
     const char* why;
 };
 
-bool SIM_DeployedFleet::Load(const std::string& filePath, const SIM_Scenario* scenario, bool ownRace)
+bool SIM_DeployedFleet::Load(const std::string& filePath, const SIM_Scenario* scenario, bool ownRace, Rules rules)
 {
     std::string race;
     if (ownRace)
         race = SIM_Options::GetInstance().GetRaceName();
-    return LoadForRace(filePath, scenario, race);
+    return LoadForRace(filePath, scenario, race, rules);
 }
 
 bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scenario* scenario,
-                                    const std::string& ownRace)
+                                    const std::string& ownRace, Rules rules)
 {
     Clear();
     m_loadFault.clear();
@@ -102,7 +102,7 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
             ini.TellUnknownKeys();
             continue;
         }
-        LoadShipSection(ini, scenario, ownRace, told, unplaced);
+        LoadShipSection(ini, scenario, rules, ownRace, told, unplaced);
         // A file cut inside its last line is told below: its last key may be part of one.
         if (file.cutOff && &section == &file.names.back())
             continue;
@@ -124,8 +124,9 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
 
 // A ship whose place could not be read, for PlaceAmongFleet: which of its
 // two numbers did not read, and what was written.
-bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scenario, const std::string& ownRace,
-                                        ContentHold& told, std::vector<Unplaced>& unplaced)
+bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scenario, Rules rules,
+                                        const std::string& ownRace, ContentHold& told,
+                                        std::vector<Unplaced>& unplaced)
 {
     const std::string designName = ini.GetString("design");
     // A record always has these: one without them (or naming no design) was
@@ -153,7 +154,7 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
         return false;
     if (!ownRace.empty() && design->GetHull()->GetRaceName() != ownRace)
         return false;
-    if (ScenarioForbids(scenario, design)) {
+    if (rules == Rules::MAP_AND_BANS && ScenarioForbids(scenario, design)) {
         LOG_DEBUG("Ship silently deleted due to scenario restrictions");
         return false;
     }

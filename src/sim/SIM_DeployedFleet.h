@@ -31,11 +31,20 @@ public:
     // The most a ship's angle read from a file may turn either way (degrees).
     static constexpr float kMaxAngle = 360.0f;
 
+    // What a read takes from its scenario. Its map always: a ship whose place
+    // did not read stands where a battle puts it, and no place lies off the
+    // map. Its bans (hull classes, ships without engines) unless asked for
+    // the map alone: the deployment screen shows and edits an AI fleet's
+    // file with every ship it holds.
+    enum class Rules { MAP_AND_BANS, MAP_ONLY };
+
     // Reads a deployed-fleet file. Ships of missing designs, of another race
     // than ownRace (when given) and ships the scenario forbids are dropped.
     // False when the file could not be read (the fleet is then empty).
-    bool Load(const std::string& filePath, const SIM_Scenario* scenario, bool ownRace);
-    bool LoadForRace(const std::string& filePath, const SIM_Scenario* scenario, const std::string& ownRace);
+    bool Load(const std::string& filePath, const SIM_Scenario* scenario, bool ownRace,
+              Rules rules = Rules::MAP_AND_BANS);
+    bool LoadForRace(const std::string& filePath, const SIM_Scenario* scenario, const std::string& ownRace,
+                     Rules rules = Rules::MAP_AND_BANS);
     // Why the last load gave no fleet at all ("no such file", "not a
     // deployment (damaged)"); empty when the file was read as a deployment.
     // Every reason but "no such file" was logged by the load itself.
@@ -81,7 +90,7 @@ public:
 private:
     void ChangeModuleCounts(const SIM_DeployedShip& ship, int sign);
     struct Unplaced;
-    bool LoadShipSection(GIniFile& ini, const SIM_Scenario* scenario, const std::string& ownRace,
+    bool LoadShipSection(GIniFile& ini, const SIM_Scenario* scenario, Rules rules, const std::string& ownRace,
                          ContentHold& told, std::vector<Unplaced>& unplaced);
     // Puts each ship whose place did not read among the fleet's others, told
     // in the file's line of values not read as written.

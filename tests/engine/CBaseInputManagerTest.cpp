@@ -149,3 +149,36 @@ TEST(BaseInputManager, KeyCodesToCharacters)
     for (int code : { -1, 0, 1, 13, 14, 15, 26, 29, 39, 41, 53, 56, 58, 78, 84, 183, 255, 1000 })
         EXPECT_EQ(DIKToAscii(code), 0) << code;
 }
+
+// A release no frame saw (a poll clears it) is told before the next left
+// press, with the button up and the pointer where it was let go.
+TEST(BaseInputManager, ALetGoNoFrameSawIsToldBeforeTheNextLeftPress)
+{
+    struct Watcher : CBaseInputManager {
+        std::vector<float> told;
+        void OnLeftLetGoUnseen() override { told.push_back(IsLeftButtonDown() ? -1.0f : GetMouseX()); }
+    };
+    const struct {
+        bool poll;
+        MouseMessage press;
+        std::vector<float> told;
+    } cases[] = {
+        {false, MouseMessage::LeftDown, {10.0f}},
+        {false, MouseMessage::LeftDoubleClick, {10.0f}},
+        {false, MouseMessage::RightDown, {}},
+        {true, MouseMessage::LeftDown, {}},
+    };
+    for (const auto& c : cases) {
+        Watcher in;
+        in.Init();
+        in.SetCursorPosition(10.0f, 5.0f);
+        in.HandleMouseMessage(MouseMessage::LeftDown);
+        in.HandleMouseMessage(MouseMessage::LeftUp);
+        in.SetCursorPosition(30.0f, 5.0f);
+        if (c.poll)
+            in.Poll();
+        in.HandleMouseMessage(c.press);
+        in.HandleMouseMessage(c.press);
+        EXPECT_EQ(in.told, c.told) << static_cast<int>(c.press) << (c.poll ? " after a poll" : "");
+    }
+}

@@ -629,6 +629,60 @@ TEST(GLAIFleetEditing, SavesTheFileItEditsAndSaysWhatItWroteAndKept)
     RunGameFrames(1);
 }
 
+// A difficulty whose AI fleet file is damaged is an empty map of its own,
+// told once: the button lit, the cost limit and the name Save proposes are
+// that difficulty's, and where the last difficulty's ships stood the map
+// shows through.
+TEST(GLAIFleetEditing, ADifficultyWhoseFileIsDamagedIsAnEmptyFleetOfItsOwn)
+{
+    WindowedGame game(WindowedGameSetup{.seed = 3});
+    ASSERT_TRUE(game.Started());
+    TempDir content;
+    std::string scenarioText, easy;
+    ASSERT_TRUE(ReadWholeFile("data/scenarios/scenario1.txt", scenarioText));
+    ASSERT_TRUE(ReadWholeFile("data/deployments/scenario1/aifleet_easy.txt", easy));
+    auto scenario = std::make_unique<SIM_Scenario>();
+    ASSERT_TRUE(scenario->Load(content.Write("data/scenarios/scenario1.txt", scenarioText)));
+    content.Write("data/deployments/scenario1/aifleet_easy.txt", easy);
+    content.Write("data/deployments/scenario1/aifleet_medium.txt", std::string("\x89PNG\r\n\x1a\n\x01 no fleet", 16));
+    scenario->SetDifficulty(SIM_Scenario::EASY);
+    GUI_DeploymentGUI::Open(scenario.get(), true, 15);
+    SettleScreens();
+    GUI_DeploymentGUI& screen = GUI_DeploymentGUI::GetInstance();
+    ASSERT_FALSE(GetDeploymentIcons().empty());
+    std::vector<std::pair<int, int>> stood;
+    for (const GUI_DeploymentIcon* icon : GetDeploymentIcons())
+        stood.emplace_back(static_cast<int>(icon->screenX), static_cast<int>(icon->screenY));
+    MoveMouse(2, 2);
+    const TextureData before = Screenshot(game.UserDir());
+
+    ClickCentre(screen.GetDifficultyButton(SIM_Scenario::MEDIUM));
+    GUI_Message* told = GUI_Message::GetOpen();
+    ASSERT_NE(told, nullptr) << "the damaged file was not told";
+    EXPECT_NE(told->GetText().find("aifleet_medium.txt"), std::string::npos) << told->GetText();
+    ClickCentre(told->GetCloseButton());
+    EXPECT_EQ(GUI_Message::GetOpen(), nullptr) << "told twice";
+    EXPECT_EQ(scenario->GetDifficulty(), SIM_Scenario::MEDIUM);
+    for (int level = SIM_Scenario::EASY; level <= SIM_Scenario::HARD; ++level)
+        EXPECT_EQ(screen.GetDifficultyButton(level)->chosen, level == SIM_Scenario::MEDIUM) << level;
+    EXPECT_TRUE(screen.GetPlayerFleet()->GetShips().empty());
+    EXPECT_TRUE(GetDeploymentIcons().empty());
+    EXPECT_EQ(screen.DifficultyCostLimit(), static_cast<int>(scenario->GetFleetCostLimit() * 1.1));
+    MoveMouse(2, 2);
+    const TextureData after = Screenshot(game.UserDir());
+    for (const auto& [x, y] : stood)
+        EXPECT_GT(std::abs(Brightness(before, x, y, 6) - Brightness(after, x, y, 6)), 30.0)
+            << "the easy fleet's ship at " << x << "," << y << " is still drawn";
+
+    ClickCentre(GUI_DeploymentControlPanel::GetOpen()->GetSaveButton());
+    GUI_SaveFileDialog* save = GUI_SaveFileDialog::GetOpen();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->GetTextField()->GetText(), "aifleet_medium");
+    PressKey(SDL_SCANCODE_ESCAPE);
+    Game::GetInstance().SetMode(15);
+    RunGameFrames(1);
+}
+
 // A placed ship's design box goes with its order column, whatever takes the
 // ship away: a click on empty map that deselects it, a drag out of the zone
 // (the column moves to the other ship, and the box with it), and Remove in

@@ -85,25 +85,31 @@ protected:
             Game::GetInstance().Frame();
         }
     }
-    void MoveMouse(int x, int y)
+    // A move, or the left button pressed or let go, for the next frame.
+    void Queue(Uint32 type, int x, int y)
     {
         SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
         Push(e);
+    }
+    void MoveMouse(int x, int y)
+    {
+        Queue(SDL_MOUSEMOTION, x, y);
         Frames(1);
     }
     void Button(bool down, int x, int y)
     {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        Push(e);
+        Queue(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, x, y);
         Frames(1);
     }
     void Click(int x, int y)
@@ -888,3 +894,49 @@ INSTANTIATE_TEST_SUITE_P(GLWindow, GLShipDesignerAtSize,
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+
+
+// A module let go on its slot stays there when the next one is pressed
+// before a frame saw the button up (a slow frame, as after a tab switch),
+// and that press carries the module pressed, as a first pick would.
+TEST_F(GLShipDesignerPlay, AModuleLetGoAsTheNextIsPressedInOneFrameStaysAndTheNextIsCarried)
+{
+    DropAllLessons();
+    ClickOn(*GUI_MainMenu::GetInstance().GetShipDesignButton());
+    Frames(2);
+    GUI_ModulePicker* modules = GUI_ModulePicker::GetOpen();
+    GUI_ShipBlueprint* blueprint = GUI_ShipBlueprint::GetOpen();
+    ASSERT_TRUE(modules && blueprint);
+    for (GUI_ShipSlot* slot : blueprint->GetSlots())
+        blueprint->FitModuleToSlot(slot, nullptr);
+    ClickOn(*modules->GetTab(GUI_ModulePicker::OTHER));
+    const auto emptySlotFor = [&](const SIM_ShipModuleType* type) -> const GUI_ShipSlot* {
+        for (const GUI_ShipSlot* s : blueprint->GetSlots())
+            if (!s->GetModule() && s->Accepts(type))
+                return s;
+        return nullptr;
+    };
+    const GUI_ModulePickerIcon& icon = *modules->GetIcons()[0];
+    const GUI_ModulePickerIcon& next = *modules->GetIcons()[1];
+    SIM_ShipModuleType* const first = icon.GetModuleType();
+    SIM_ShipModuleType* const second = next.GetModuleType();
+    const GUI_ShipSlot* firstSlot = emptySlotFor(first);
+    ASSERT_TRUE(!icon.IsLocked() && !next.IsLocked() && firstSlot);
+    const int sx = static_cast<int>(firstSlot->GetCentreX()), sy = static_cast<int>(firstSlot->GetCentreY());
+    const int nx = (next.left + next.right) / 2, ny = (next.top + next.bottom) / 2;
+    MoveMouse((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+    Button(true, (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+    MoveMouse(sx, sy);
+    Queue(SDL_MOUSEBUTTONUP, sx, sy);
+    Queue(SDL_MOUSEMOTION, nx, ny);
+    Queue(SDL_MOUSEBUTTONDOWN, nx, ny);
+    Frames(1);
+    EXPECT_EQ(firstSlot->GetModule(), first) << "the module let go is not in its slot";
+    ASSERT_NE(GUI_ModulePickerIcon::GetDragged(), nullptr);
+    EXPECT_EQ(GUI_ModulePickerIcon::GetDragged()->GetModuleType(), second) << "the press carries no module of its own";
+    const GUI_ShipSlot* secondSlot = emptySlotFor(second);
+    ASSERT_NE(secondSlot, nullptr);
+    MoveMouse(static_cast<int>(secondSlot->GetCentreX()), static_cast<int>(secondSlot->GetCentreY()));
+    Button(false, static_cast<int>(secondSlot->GetCentreX()), static_cast<int>(secondSlot->GetCentreY()));
+    EXPECT_EQ(secondSlot->GetModule(), second);
+}

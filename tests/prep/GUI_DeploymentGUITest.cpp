@@ -599,6 +599,67 @@ TEST_F(DeploymentTest, EditingAnAIFleetAsksBeforeAnotherDifficultyReplacesUnsave
     EXPECT_TRUE(screen.IsEnemyHidden());
 }
 
+// A fleet file none of whose ships has a readable place stands in the map's
+// middle, where the battle reads it, by every road the screen reads one: the
+// enemy shown, the AI fleet edited (entered, another difficulty, Load) and
+// the player's own. The AI fleet keeps the fighters the scenario bans; the
+// player's deployment loses them.
+TEST_F(DeploymentTest, ShipsWithoutAPlaceStandWhereTheBattlePutsThem)
+{
+    TempDir content;
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile("data/scenarios/scenario1.txt", text));
+    SIM_Scenario banning;
+    ASSERT_TRUE(banning.Load(content.Write("data/scenarios/scenario1.txt", text + "\n[variables]\nFIGHTERS_INOPERABLE\n")));
+    ASSERT_FALSE(banning.IsHullClassAllowed(SIM_ShipHull::FIGHTER));
+    ASSERT_EQ(SIM_ShipDesign::Find("kor_ai_interceptor")->GetHull()->GetClass(), SIM_ShipHull::FIGHTER);
+    const std::string unplaced = "[ship0]\nshipid = 1\nname = A\ndesign = kor_ai_escort\nquantity = 1\n\n"
+                                 "[ship1]\nshipid = 2\nname = B\ndesign = kor_ai_interceptor\npos = abc\nquantity = 2\n";
+    const std::string easy = content.Write("data/deployments/scenario1/aifleet_easy.txt", unplaced);
+    content.Write("data/deployments/scenario1/aifleet_medium.txt", unplaced);
+    const float midX = banning.GetMapSizeX() / 2.0f, midY = banning.GetMapSizeY() / 2.0f;
+    ASSERT_GT(midX, 0.0f);
+    SIM_DeployedFleet fought;
+    ASSERT_TRUE(fought.Load(easy, &banning, false));
+    ASSERT_EQ(fought.GetShips().size(), 1u);
+    EXPECT_EQ(fought.GetShips()[0]->x, midX);
+    EXPECT_EQ(fought.GetShips()[0]->y, midY);
+
+    const auto expectMiddle = [&](const SIM_DeployedFleet* fleet, size_t ships, bool placed, const char* road) {
+        ASSERT_NE(fleet, nullptr) << road;
+        EXPECT_EQ(fleet->GetShips().size(), ships) << road;
+        for (const auto& ship : fleet->GetShips())
+            EXPECT_TRUE(ship->x == midX && ship->y == midY) << road << ": " << ship->x << "," << ship->y;
+        for (const GUI_DeploymentIcon* icon : GetDeploymentIcons())
+            if (placed) {
+                EXPECT_TRUE(icon->mapX == midX && icon->mapY == midY) << road;
+            }
+    };
+    const auto open = [&](bool editing) {
+        Game::GetInstance().SetMode(15);
+        GUI_DeploymentGUI::Open(&banning, editing, 15);
+        Frames(1);
+    };
+    banning.SetDifficulty(SIM_Scenario::EASY);
+    open(false);
+    expectMiddle(Screen().GetEnemyFleet(), 2, false, "the enemy shown");
+    open(true);
+    expectMiddle(Screen().GetPlayerFleet(), 2, true, "the AI fleet edited");
+    Screen().ChooseDifficulty(SIM_Scenario::MEDIUM);
+    ASSERT_EQ(banning.GetDifficulty(), SIM_Scenario::MEDIUM);
+    expectMiddle(Screen().GetPlayerFleet(), 2, true, "another difficulty's AI fleet");
+    Screen().LoadDeploymentFile(easy);
+    expectMiddle(Screen().GetPlayerFleet(), 2, true, "an AI fleet loaded");
+
+    std::filesystem::create_directories(DeploymentFolder());
+    ASSERT_TRUE(WriteFileAtomically(DeploymentFolder() + "/deployed.txt",
+                                    "[ship0]\nshipid = 1\nname = A\ndesign = fed_sample_frigate\nquantity = 1\n\n"
+                                    "[ship1]\nshipid = 2\nname = B\ndesign = fed_sample_fighter\nquantity = 1\n"));
+    open(false);
+    expectMiddle(Screen().GetPlayerFleet(), 1, true, "the player's deployment");
+    Game::GetInstance().SetMode(15);
+}
+
 // A difficulty whose AI fleet was never made is an empty map to fill and
 // save under its name, without a word: no load failed.
 TEST_F(DeploymentTest, AnAIFleetNotMadeYetIsAnEmptyMapWithoutAMessage)
@@ -1098,6 +1159,33 @@ TEST_F(DeploymentTest, ARubberBandOnTheMapSelectsTheShipsInsideAndShowsOnlyPastT
     Frames(2);
     EXPECT_FALSE(map.IsSelecting());
     EXPECT_TRUE(a->selected && b->selected);
+}
+
+// A ship let go stands where it was let go when the next press comes in
+// the same frame: that press neither finds it still carried nor takes it.
+TEST_F(DeploymentTest, AShipLetGoStandsThereWhenTheNextPressComesInTheSameFrame)
+{
+    const GUI_DeploymentMap& map = GUI_DeploymentMap::GetInstance();
+    GUI_DeploymentIcon* ship = Place(frigate, 288, 384);
+    ASSERT_NE(ship, nullptr);
+    const auto moveTo = [&](float x, float y) {
+        Window().InjectMouseMove(static_cast<int>(map.MapToScreenX(x)), static_cast<int>(map.MapToScreenY(y)));
+    };
+    moveTo(288, 384);
+    Window().InjectMouseButton(MouseButton::Left, true);
+    Frames(1);
+    moveTo(480, 768);
+    Frames(1);
+    ASSERT_TRUE(ship->dragging);
+    Window().InjectMouseButton(MouseButton::Left, false);
+    moveTo(288, 1152);
+    Window().InjectMouseButton(MouseButton::Left, true);
+    Frames(1);
+    Window().InjectMouseButton(MouseButton::Left, false);
+    Frames(2);
+    ASSERT_NE(FindDeploymentIconOf(ship->GetShip()), nullptr);
+    EXPECT_FALSE(ship->dragging);
+    EXPECT_TRUE(std::lround(ship->mapX) == 480 && std::lround(ship->mapY) == 768) << ship->mapX << "," << ship->mapY;
 }
 
 TEST_F(DeploymentTest, ADesignThatNoLongerFitsSaysWhyAndOpensItsDetailsInstead)

@@ -214,6 +214,12 @@ void GUI_Campaign::OnKeyDown(int code)
         m_definition->SaveDefinition();
 }
 
+void GUI_Campaign::LetGoDrags()
+{
+    GUI_GameModeBase::LetGoDrags();
+    LetGoDraggedDeploymentIcon();
+}
+
 void GUI_Campaign::OnLeftClick()
 {
     GUI_WindowManager::GetInstance().DispatchClick();

@@ -26,6 +26,8 @@ public:
     void OnKeyDown(int code) override;
     void Update() override;
     void OnLeftClick() override;
+    // The campaign deployment's ship too.
+    void LetGoDrags() override;
     void OnRightClick() override;
     void Enter() override;
     void Leave() override;
