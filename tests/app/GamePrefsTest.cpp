@@ -53,10 +53,8 @@ TEST(GamePrefs, UnusableSizesAreClampedIntoTheDesktop)
                    });
 }
 
-// A start removes what the game's own writers left when stopped, and nothing
-// of the player's that looks like it: with the player folder a home folder,
-// an earlier version's ".tmpXXXXXX" is the game's only beside a file the game
-// writes there, ".partXXXXXX" only where its downloads went.
+// A start removes what the game's own writers left, nothing of the player's
+// that looks like it (the player folder may be a home folder).
 TEST(GamePrefs, StartUpRemovesOnlyWhatTheGamesOwnWritersLeftAndTellsPrefsItCannotSave)
 {
     TempDir user, config;
@@ -76,8 +74,7 @@ TEST(GamePrefs, StartUpRemovesOnlyWhatTheGamesOwnWritersLeftAndTellsPrefsItCanno
         {"prefs.ini.tmpAb12Cd", true}, {"ships/Hammer.txt.qlmtmp-9x9x9x", true}, {"web/news.txt.part0A1b2C", true},
         {"web/challenges/ab12.qlm.download", true}, {"web/challenges/challengelist.txt.server", true},
         {"web/tmp" + gone + "_3.html", true}, {"config:Quillomar/install.ini.qlmtmp-Qx81Zw", true},
-        // The player's: beside no file of the game's, nothing downloaded
-        // there, a folder of the player's, a running game's answer, no id.
+        // The player's.
         {"report.tmp2024ab", false}, {"photo.jpg.tmp123456", false}, {"video.mp4.partABCDEF", false},
         {"config.txt.part123456", false}, {"notes/draft.txt.tmp00aa11", false},
         {"web/tmp" + running + "_3.html", false}, {"web/challenges/a b.qlm.download", false},

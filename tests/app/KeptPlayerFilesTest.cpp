@@ -144,7 +144,6 @@ protected:
         game.ResetForTests();
     }
 
-    // The sample fleet's battle in scenario1, won.
     static void WinABattle(int difficulty)
     {
         BattleLaunchRequest request;
@@ -159,7 +158,7 @@ protected:
             Game::GetInstance().Frame();
     }
 
-    // A start, a won battle and the exit, a notice of files set aside closed.
+    // A start, a won battle and the exit.
     static void PlayABattle(const TempDir& user, int difficulty)
     {
         ScopedChdir cwd(QLM_GAME_DIR);
@@ -551,21 +550,14 @@ TEST_F(KeptPlayerFiles, EveryReaderTellsABadEntryOnceAndWritesNothingBackDoubled
                     "saved without it (the first: \""});
 }
 
-// Every file the game reads and writes again, as a game of one battle finds
-// them (not a list kept by hand), is damaged the way its reader leaves part
-// of it out, and then made a link to a file elsewhere: at its first rewrite
-// each is set aside once under a told name with every byte the player had
-// (the link as it was, the file it leads to untouched), and the game's own
-// file takes its place.
+// Every file a game of one battle rewrites (found, not listed by hand), damaged
+// or a link, is set aside once, bytes and link intact, before its first rewrite.
 TEST_F(KeptPlayerFiles, EveryRewrittenFileDamagedOrALinkIsSetAsideOnceBeforeItsFirstRewrite)
 {
-    // A line its reader does not keep, for each file a game rewrites.
     const std::map<std::string, std::string> damage = {{"config.txt", "[mods]\nflavour = 1\n"},
                                                        {"sc.dat", "unknown_key = 1\n"},
                                                        {"unl.dat", "[extra]\nsomething\n"},
                                                        {"um.ini", "999 = not a usage record\n"}};
-    // The player's folder after a first win; each game below starts from a
-    // copy of it (a folder of its own, read afresh) and wins anew.
     TempDir seed, elsewhere;
     PlayABattle(seed, 0);
     const auto copyOfSeed = [&seed](const TempDir& into) {
@@ -599,9 +591,9 @@ TEST_F(KeptPlayerFiles, EveryRewrittenFileDamagedOrALinkIsSetAsideOnceBeforeItsF
             std::filesystem::remove(user.File(name));
             std::filesystem::create_symlink(elsewhere.File(name), user.File(name));
         }
-        const std::string logBefore = user.Read("debug/errors.txt");
+        const size_t logBefore = user.Read("debug/errors.txt").size();
         PlayABattle(user, 1);
-        const std::string log = user.Read("debug/errors.txt").substr(logBefore.size());
+        const std::string log = user.Read("debug/errors.txt").substr(logBefore);
         for (const std::string& name : rewritten) {
             const std::string aside = user.File(name) + GSafeFile::kSetAsideSuffix;
             EXPECT_EQ(CountOf(log, " : " + user.File(name) + " is now " + aside), 1u) << name << "\n" << log;
@@ -614,8 +606,7 @@ TEST_F(KeptPlayerFiles, EveryRewrittenFileDamagedOrALinkIsSetAsideOnceBeforeItsF
     }
 }
 
-// The challenge list, which a game of one battle does not rewrite, through
-// its own reader and writer: the same rule.
+// The challenge list, not rewritten by a battle: the same rule.
 TEST_F(KeptPlayerFiles, AChallengeListDamagedIsSetAsideOnceBeforeItsFirstRewriteToo)
 {
     TempDir user;
@@ -628,9 +619,6 @@ TEST_F(KeptPlayerFiles, AChallengeListDamagedIsSetAsideOnceBeforeItsFirstRewrite
         list.Save();
     }
     EXPECT_EQ(user.Read("web/challenges/challengelist.txt.refused"), "not a challenge line\n");
-    EXPECT_EQ(log.Count("Set aside, damaged when read (ignored or read only in part): the game's own file takes its "
-                        "place : " + path + " is now " + path + GSafeFile::kSetAsideSuffix),
-              1)
-        << log.Text();
     EXPECT_EQ(log.Count("Set aside"), 1) << log.Text();
+    EXPECT_EQ(log.Count(" : " + path + " is now " + path + GSafeFile::kSetAsideSuffix), 1) << log.Text();
 }

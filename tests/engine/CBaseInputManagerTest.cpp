@@ -158,11 +158,7 @@ TEST(BaseInputManager, ALetGoNoFrameSawIsToldBeforeTheNextLeftPress)
         std::vector<float> told;
         void OnLeftLetGoUnseen() override { told.push_back(IsLeftButtonDown() ? -1.0f : GetMouseX()); }
     };
-    const struct {
-        bool poll;
-        MouseMessage press;
-        std::vector<float> told;
-    } cases[] = {
+    const struct { bool poll; MouseMessage press; std::vector<float> told; } cases[] = {
         {false, MouseMessage::LeftDown, {10.0f}},
         {false, MouseMessage::LeftDoubleClick, {10.0f}},
         {false, MouseMessage::RightDown, {}},

@@ -74,10 +74,8 @@ TEST(GSafeFile, AFullDiskKeepsTheOldFileAndEveryFailureIsLoggedWithItsReason)
     GSafeFile::ForgetRefusedFiles();
 }
 
-// The start-up clean-up removes the game's own temporaries and leftovers, and
-// an earlier version's only beside a file the game writes there (a download's
-// only where downloads went): a player's file that looks like one
-// ("report.tmp2024ab" beside "report") is never touched. Each removal is told.
+// The start-up clean-up removes the game's own temporaries and leftovers, an
+// earlier version's only beside a file the game writes; each removal is told.
 TEST(GSafeFile, OnlyOurOwnStaleTemporariesAreRemovedAndEachIsTold)
 {
     TempDir dir;

@@ -1091,11 +1091,8 @@ TEST_F(WindowManagerTest, EveryListedWindowIsKeptOnTheScreen)
     manager.RemoveWindow(&dragged);
 }
 
-// A plain window that opens on its own (a planet's window as a zoom ends)
-// stands where it would have had it opened when the zoom began: in front of
-// a plain window placed up to that moment, behind what Escape closes that
-// was placed since (a yard, a fleet's window) and behind the open dialogs,
-// drawn in front of it anyway. The first Escapes take those, then it.
+// A window opening as of a moment (a planet's as a zoom ends) stands where it
+// would have then: behind what was placed since and the open dialogs.
 TEST_F(WindowManagerTest, AWindowOpeningAsOfAMomentStandsWhereItWouldHaveStoodThen)
 {
     GUI_WindowManager& manager = GUI_WindowManager::GetInstance();

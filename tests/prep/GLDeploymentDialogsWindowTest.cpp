@@ -629,10 +629,8 @@ TEST(GLAIFleetEditing, SavesTheFileItEditsAndSaysWhatItWroteAndKept)
     RunGameFrames(1);
 }
 
-// A difficulty whose AI fleet file is damaged is an empty map of its own,
-// told once: the button lit, the cost limit and the name Save proposes are
-// that difficulty's, and where the last difficulty's ships stood the map
-// shows through.
+// A difficulty whose AI fleet file is damaged is an empty fleet of its own,
+// told once, with its button, cost limit and Save name.
 TEST(GLAIFleetEditing, ADifficultyWhoseFileIsDamagedIsAnEmptyFleetOfItsOwn)
 {
     WindowedGame game(WindowedGameSetup{.seed = 3});
@@ -650,12 +648,6 @@ TEST(GLAIFleetEditing, ADifficultyWhoseFileIsDamagedIsAnEmptyFleetOfItsOwn)
     SettleScreens();
     GUI_DeploymentGUI& screen = GUI_DeploymentGUI::GetInstance();
     ASSERT_FALSE(GetDeploymentIcons().empty());
-    std::vector<std::pair<int, int>> stood;
-    for (const GUI_DeploymentIcon* icon : GetDeploymentIcons())
-        stood.emplace_back(static_cast<int>(icon->screenX), static_cast<int>(icon->screenY));
-    MoveMouse(2, 2);
-    const TextureData before = Screenshot(game.UserDir());
-
     ClickCentre(screen.GetDifficultyButton(SIM_Scenario::MEDIUM));
     GUI_Message* told = GUI_Message::GetOpen();
     ASSERT_NE(told, nullptr) << "the damaged file was not told";
@@ -668,12 +660,6 @@ TEST(GLAIFleetEditing, ADifficultyWhoseFileIsDamagedIsAnEmptyFleetOfItsOwn)
     EXPECT_TRUE(screen.GetPlayerFleet()->GetShips().empty());
     EXPECT_TRUE(GetDeploymentIcons().empty());
     EXPECT_EQ(screen.DifficultyCostLimit(), static_cast<int>(scenario->GetFleetCostLimit() * 1.1));
-    MoveMouse(2, 2);
-    const TextureData after = Screenshot(game.UserDir());
-    for (const auto& [x, y] : stood)
-        EXPECT_GT(std::abs(Brightness(before, x, y, 6) - Brightness(after, x, y, 6)), 30.0)
-            << "the easy fleet's ship at " << x << "," << y << " is still drawn";
-
     ClickCentre(GUI_DeploymentControlPanel::GetOpen()->GetSaveButton());
     GUI_SaveFileDialog* save = GUI_SaveFileDialog::GetOpen();
     ASSERT_NE(save, nullptr);

@@ -895,10 +895,8 @@ INSTANTIATE_TEST_SUITE_P(GLWindow, GLShipDesignerAtSize,
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 
-
-// A module let go on its slot stays there when the next one is pressed
-// before a frame saw the button up (a slow frame, as after a tab switch),
-// and that press carries the module pressed, as a first pick would.
+// A module let go as the next is pressed in the same frame (a slow frame)
+// stays in its slot, and the press carries its own module.
 TEST_F(GLShipDesignerPlay, AModuleLetGoAsTheNextIsPressedInOneFrameStaysAndTheNextIsCarried)
 {
     DropAllLessons();

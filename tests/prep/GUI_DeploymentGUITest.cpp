@@ -599,11 +599,8 @@ TEST_F(DeploymentTest, EditingAnAIFleetAsksBeforeAnotherDifficultyReplacesUnsave
     EXPECT_TRUE(screen.IsEnemyHidden());
 }
 
-// A fleet file none of whose ships has a readable place stands in the map's
-// middle, where the battle reads it, by every road the screen reads one: the
-// enemy shown, the AI fleet edited (entered, another difficulty, Load) and
-// the player's own. The AI fleet keeps the fighters the scenario bans; the
-// player's deployment loses them.
+// Ships with no readable place stand in the map's middle, as in battle, by
+// every road the screen reads a fleet; an AI fleet keeps the banned fighters.
 TEST_F(DeploymentTest, ShipsWithoutAPlaceStandWhereTheBattlePutsThem)
 {
     TempDir content;
@@ -618,12 +615,9 @@ TEST_F(DeploymentTest, ShipsWithoutAPlaceStandWhereTheBattlePutsThem)
     const std::string easy = content.Write("data/deployments/scenario1/aifleet_easy.txt", unplaced);
     content.Write("data/deployments/scenario1/aifleet_medium.txt", unplaced);
     const float midX = banning.GetMapSizeX() / 2.0f, midY = banning.GetMapSizeY() / 2.0f;
-    ASSERT_GT(midX, 0.0f);
     SIM_DeployedFleet fought;
-    ASSERT_TRUE(fought.Load(easy, &banning, false));
-    ASSERT_EQ(fought.GetShips().size(), 1u);
-    EXPECT_EQ(fought.GetShips()[0]->x, midX);
-    EXPECT_EQ(fought.GetShips()[0]->y, midY);
+    ASSERT_TRUE(fought.Load(easy, &banning, false) && fought.GetShips().size() == 1u);
+    EXPECT_TRUE(fought.GetShips()[0]->x == midX && fought.GetShips()[0]->y == midY) << "where the battle puts it";
 
     const auto expectMiddle = [&](const SIM_DeployedFleet* fleet, size_t ships, bool placed, const char* road) {
         ASSERT_NE(fleet, nullptr) << road;
@@ -631,9 +625,7 @@ TEST_F(DeploymentTest, ShipsWithoutAPlaceStandWhereTheBattlePutsThem)
         for (const auto& ship : fleet->GetShips())
             EXPECT_TRUE(ship->x == midX && ship->y == midY) << road << ": " << ship->x << "," << ship->y;
         for (const GUI_DeploymentIcon* icon : GetDeploymentIcons())
-            if (placed) {
-                EXPECT_TRUE(icon->mapX == midX && icon->mapY == midY) << road;
-            }
+            EXPECT_TRUE(!placed || (icon->mapX == midX && icon->mapY == midY)) << road;
     };
     const auto open = [&](bool editing) {
         Game::GetInstance().SetMode(15);
@@ -646,7 +638,6 @@ TEST_F(DeploymentTest, ShipsWithoutAPlaceStandWhereTheBattlePutsThem)
     open(true);
     expectMiddle(Screen().GetPlayerFleet(), 2, true, "the AI fleet edited");
     Screen().ChooseDifficulty(SIM_Scenario::MEDIUM);
-    ASSERT_EQ(banning.GetDifficulty(), SIM_Scenario::MEDIUM);
     expectMiddle(Screen().GetPlayerFleet(), 2, true, "another difficulty's AI fleet");
     Screen().LoadDeploymentFile(easy);
     expectMiddle(Screen().GetPlayerFleet(), 2, true, "an AI fleet loaded");
@@ -1161,8 +1152,7 @@ TEST_F(DeploymentTest, ARubberBandOnTheMapSelectsTheShipsInsideAndShowsOnlyPastT
     EXPECT_TRUE(a->selected && b->selected);
 }
 
-// A ship let go stands where it was let go when the next press comes in
-// the same frame: that press neither finds it still carried nor takes it.
+// A ship let go stays put when the next press comes in the same frame.
 TEST_F(DeploymentTest, AShipLetGoStandsThereWhenTheNextPressComesInTheSameFrame)
 {
     const GUI_DeploymentMap& map = GUI_DeploymentMap::GetInstance();

@@ -728,13 +728,8 @@ TEST_F(ContentCheck, EveryModuleDoesWhatItsTextSays)
     // kind left out by a mistyped name.
     for (const Kind& kind : kinds)
         EXPECT_GE(heldTo[kind.promise], 1) << kind.promise;
-    // A missile's hit is its warhead's, and each of its rows is held to what
-    // a landing does by the battle's own detonation: damage where the ship's
-    // modules lose the row's figure, a drain where its shield's stability
-    // does, piercing where a shield (or armour) at the piercing lets the hit
-    // through and one point less is stopped, shock rows where landings stun.
-    // A warhead that only pushes (a decoy, an ECM shock) shows no damage and
-    // nothing to pierce with.
+    // Each missile row is held to what one landing of its warhead does: a
+    // piercing row only where one point less is stopped.
     using Landing = ModuleEffect::Landing;
     std::set<std::string> warheads;
     for (const SIM_ShipModuleType* type : SIM_ShipModuleType::GetList()) {
@@ -752,10 +747,6 @@ TEST_F(ContentCheck, EveryModuleDoesWhatItsTextSays)
         const auto shieldStops = ModuleEffect::MeasureWarheadHit(*type, Landing{shieldPiercing, 0.0f, -1.0f, 0.0f});
         const auto armoured = ModuleEffect::MeasureWarheadHit(*type, Landing{-1.0f, armourPiercing, 0.0f, 0.0f});
         const auto armourStops = ModuleEffect::MeasureWarheadHit(*type, Landing{-1.0f, armourPiercing, 0.0f, -1.0f});
-        std::cout << type->GetName() << ": hull " << bare.hull << ", drain " << shielded.stability << ", through a "
-                  << "shield " << shielded.shieldPoints + shielded.hull << " (" << shieldStops.shieldPoints + shieldStops.hull
-                  << " less pierced), deflected " << armoured.deflected << " (" << armourStops.deflected
-                  << " less pierced), stunned " << bare.stunned << "\n";
         EXPECT_EQ(rows.count("damage"), bare.hull > 0.0f ? 1u : 0u) << bare.hull;
         if (rows.count("damage")) {
             EXPECT_NEAR(bare.hull, type->GetFigure("damage"), 0.01f);
@@ -771,6 +762,5 @@ TEST_F(ContentCheck, EveryModuleDoesWhatItsTextSays)
         EXPECT_EQ(rows.count("armour_penetration"), armourPiercingTells ? 1u : 0u);
         EXPECT_EQ(rows.count("ecm_strength") + rows.count("shock_duration"), bare.stunned > 0.0f ? 2u : 0u);
     }
-    // Every warhead a missile can carry is shipped, and so held here.
-    EXPECT_EQ(warheads.size(), 5u);
+    EXPECT_EQ(warheads.size(), 5u) << "every warhead shipped, and so held here";
 }

@@ -528,9 +528,7 @@ TEST(SIM_HighScores, ARestoredHonourIsHeldToItsScenariosCostLimit)
     EXPECT_EQ(log.Lines(), 3) << log.Text();
 }
 
-// A file whose lines end in a lone CR (an old convention) is read line by
-// line: the win it holds survives the next win's rewrite, and nothing is
-// told or set aside.
+// Lines ended by a lone CR are read: the win survives the next rewrite.
 TEST(SIM_HighScores, LinesEndedByALoneCarriageReturnAreReadAndKeptThroughTheNextWin)
 {
     TempDir dir;

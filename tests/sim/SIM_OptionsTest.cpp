@@ -250,10 +250,7 @@ TEST(SIM_Options, ADecimalCommaIsReadAsMeantToldOnceAndWrittenBackAsThatNumber)
     EXPECT_EQ(again.Lines(), 0) << again.Text();
 }
 
-// Each told once a run, as what it is: options past the cap of those kept as
-// written (a start reads the file twice), a key cut to the longest a key may
-// be, numbers in hexadecimal (none the game writes). The file as it was is
-// kept aside before the first save.
+// Each told once a run (a start reads the file twice), as what it is.
 TEST(SIM_Options, PastTheCapACutKeyAndHexadecimalAreEachToldOnceAsWhatTheyAre)
 {
     TempDir dir;

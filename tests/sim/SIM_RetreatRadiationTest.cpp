@@ -52,10 +52,7 @@ TEST(RadiationTest, ADoseBurnsHalvingEachThinkUntilBelowOne)
     EXPECT_TRUE(radiation->GetDoses().empty());
 
     // Damage and decay must both be above 0 for a dose to be added at all.
-    const struct {
-        float damage, decay;
-        bool added;
-    } doses[] = {{10.0f, 0.0f, false}, {10.0f, -0.5f, false}, {0.0f, 0.5f, false}, {10.0f, 0.01f, true}};
+    const struct { float damage, decay; bool added; } doses[] = {{10.0f, 0.0f, false}, {10.0f, -0.5f, false}, {0.0f, 0.5f, false}, {10.0f, 0.01f, true}};
     for (const auto& d : doses) {
         radiation->AddRadiation(d.damage, d.decay);
         EXPECT_EQ(radiation->GetDoses().size(), d.added ? 1u : 0u) << d.damage << " decayed by " << d.decay;

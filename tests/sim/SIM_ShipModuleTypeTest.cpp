@@ -196,8 +196,7 @@ TEST_F(ModuleTypeTest, UnknownKeysAndDataItemKindsAreToldOnceWithTheFileAndTheCo
 // The designer shows a number only where the module's class acts on it, and
 // a missile's only where its warhead does. The boundaries the content has
 // met: what a smart bomb, an ECM beam, a tractor and a missile copy but never
-// use, beside what their neighbours do use; an ECM or decoy warhead only
-// pushes by its damage, a disruptor drains by it whatever the piercing.
+// use, beside what their neighbours do use.
 TEST_F(ModuleTypeTest, DataItemsTheClassDoesNotActOnAreLeftOutAndToldOnce)
 {
     struct Case {
@@ -272,66 +271,55 @@ TEST_F(ModuleTypeTest, DataItemsTheClassDoesNotActOnAreLeftOutAndToldOnce)
 }
 
 
-// A cloak's charge and rates are held together as the file is read, so that
-// a full charge runs out, hides no longer than it takes to fill, and fills
-// in 5 to 600 s; each move told in the file's one line. What the designer
-// shows ("Hides for", "Refills in") is then what the battle does.
+// A full charge runs out, hides no longer than it takes to fill, and fills in
+// 5 to 600 s; each move told in the file's one line.
 TEST_F(ModuleTypeTest, ACloakThatWouldNeverRunOutOrNeverLetItsWeaponsChooseIsHeldAndTold)
 {
     struct Case {
-        const char* numbers; // the file's cloak lines
-        float charge, fill, spend; // what is kept
-        const char* told;          // "" when nothing is
+        const char* power; // the file's values, nullptr for none given
+        const char* fill;
+        const char* spend;
+        float keptPower, keptFill, keptSpend;
+        const char* told; // "" when nothing is
     };
     const Case cases[] = {
-        {"max_cloak_power = 100\ncloak_rechargerate = 0.004\ncloak_consumptionrate = 0.01", 100, 0.004f, 0.01f, ""},
-        // No charge: the least one, then a refill of 0.25 s held to 5 s.
-        {"max_cloak_power = 0\ncloak_rechargerate = 0.004\ncloak_consumptionrate = 0.01", 1, 0.0002f, 0.01f,
+        {"100", "0.004", "0.01", 100, 0.004f, 0.01f, ""},
+        {"0", "0.004", "0.01", 1, 0.0002f, 0.01f,
          "max_cloak_power = 0 (no charge to hide on, 1 used); cloak_rechargerate = 0.004 (fills in 0.25 s, before "
          "its weapons can choose a target in sight (5 s), 0.0002 used)"},
-        {"max_cloak_power = -5\ncloak_rechargerate = 0.01\ncloak_consumptionrate = 0.01", 1, 0.0002f, 0.01f,
-         "max_cloak_power = 0 (no charge to hide on"},
-        // Spent no slower than it fills: equal is kept, slower or never held.
-        {"max_cloak_power = 100\ncloak_rechargerate = 0.004\ncloak_consumptionrate = 0.004", 100, 0.004f, 0.004f, ""},
-        {"max_cloak_power = 100\ncloak_rechargerate = 0.004\ncloak_consumptionrate = 0.0039", 100, 0.004f, 0.004f,
+        {"-5", "0.01", "0.01", 1, 0.0002f, 0.01f, "max_cloak_power = 0 (no charge to hide on"},
+        {"100", "0.004", "0.004", 100, 0.004f, 0.004f, ""},
+        {"100", "0.004", "0.0039", 100, 0.004f, 0.004f,
          "cloak_consumptionrate = 0.0039 (hides for 25.64 s, longer than the 25 s it takes to fill, 0.004 used)"},
-        {"max_cloak_power = 100\ncloak_rechargerate = 0.004\ncloak_consumptionrate = 0", 100, 0.004f, 0.004f,
-         "cloak_consumptionrate = 0 (never runs out, 0.004 used)"},
-        // Fills in 5 s and in 600 s kept, just outside them held.
-        {"max_cloak_power = 100\ncloak_rechargerate = 0.02\ncloak_consumptionrate = 0.05", 100, 0.02f, 0.05f, ""},
-        {"max_cloak_power = 100\ncloak_rechargerate = 0.0201\ncloak_consumptionrate = 0.05", 100, 0.02f, 0.05f,
-         "before its weapons can choose a target in sight (5 s)"},
-        {"max_cloak_power = 60\ncloak_rechargerate = 0.0001\ncloak_consumptionrate = 0.001", 60, 0.0001f, 0.001f,
-         ""},
-        {"max_cloak_power = 60\ncloak_rechargerate = 0.0000999\ncloak_consumptionrate = 0.001", 60, 0.0001f, 0.001f,
-         "more than 600"},
-        {"max_cloak_power = 100\ncloak_rechargerate = 0\ncloak_consumptionrate = 0.01", 100, 100.0f / 600000.0f,
-         0.01f, "cloak_rechargerate = 0 (never fills"},
-        // None of them given: every one held.
-        {"", 1, 1.0f / 600000.0f, 1.0f / 600000.0f, "cloak_consumptionrate = none (never runs out"},
+        {"100", "0.004", "0", 100, 0.004f, 0.004f, "cloak_consumptionrate = 0 (never runs out, 0.004 used)"},
+        {"100", "0.02", "0.05", 100, 0.02f, 0.05f, ""},
+        {"100", "0.0201", "0.05", 100, 0.02f, 0.05f, "before its weapons can choose a target in sight (5 s)"},
+        {"60", "0.0001", "0.001", 60, 0.0001f, 0.001f, ""},
+        {"60", "0.0000999", "0.001", 60, 0.0001f, 0.001f, "more than 600"},
+        {"100", "0", "0.01", 100, 100.0f / 600000.0f, 0.01f, "cloak_rechargerate = 0 (never fills"},
+        {nullptr, nullptr, nullptr, 1, 1.0f / 600000.0f, 1.0f / 600000.0f, "cloak_consumptionrate = none (never runs out"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.numbers);
-        const std::string path =
-            dir.Write("cloak.txt", std::string("[config]\nname = cloak\nclassname = SIM_CamoflageShieldModule\n"
-                                               "slot_type = STANDARD\nsize = FRIGATE\ncost = 1\nweight = 1\n"
-                                               "hitpoints = 1\n") +
-                                       c.numbers + "\n[dataitems]\nitem0 = cloak_time,DECIMAL\n"
-                                                   "item1 = cloak_refill_time,DECIMAL\n");
+        const std::string numbers = c.power ? std::string("max_cloak_power = ") + c.power + "\ncloak_rechargerate = " +
+                                                  c.fill + "\ncloak_consumptionrate = " + c.spend
+                                            : "";
+        SCOPED_TRACE(numbers);
+        const std::string path = dir.Write("cloak.txt", "[config]\nname = cloak\nclassname = SIM_CamoflageShieldModule\n"
+                                                        "slot_type = STANDARD\nsize = FRIGATE\ncost = 1\nweight = 1\n"
+                                                        "hitpoints = 1\n" + numbers +
+                                                            "\n[dataitems]\nitem0 = cloak_time,DECIMAL\n"
+                                                            "item1 = cloak_refill_time,DECIMAL\n");
         ScopedErrorLog log;
         auto* t = new SIM_ShipModuleType(path);
-        EXPECT_NEAR(t->GetConfigFloat("max_cloak_power"), c.charge, c.charge * 1e-5f);
-        EXPECT_NEAR(t->GetConfigFloat("cloak_rechargerate"), c.fill, c.fill * 1e-5f);
-        EXPECT_NEAR(t->GetConfigFloat("cloak_consumptionrate"), c.spend, c.spend * 1e-5f);
-        // The one line of the file, or none.
+        EXPECT_NEAR(t->GetConfigFloat("max_cloak_power"), c.keptPower, c.keptPower * 1e-5f);
+        EXPECT_NEAR(t->GetConfigFloat("cloak_rechargerate"), c.keptFill, c.keptFill * 1e-5f);
+        EXPECT_NEAR(t->GetConfigFloat("cloak_consumptionrate"), c.keptSpend, c.keptSpend * 1e-5f);
         EXPECT_EQ(log.Count(path + " [config]: "), *c.told ? 1 : 0) << log.Text();
         if (*c.told)
             EXPECT_EQ(log.Count(c.told), 1) << log.Text();
-        // The rows the designer shows, as the battle reads them.
-        const float hides = t->GetFigure("cloak_time");
-        const float refills = t->GetFigure("cloak_refill_time");
-        EXPECT_GT(hides, 0.0f);
-        EXPECT_LE(hides, refills * 1.00001f);
+        // The designer's rows, as the battle reads them.
+        const float hides = t->GetFigure("cloak_time"), refills = t->GetFigure("cloak_refill_time");
+        EXPECT_TRUE(hides > 0.0f && hides <= refills * 1.00001f) << hides << " " << refills;
         EXPECT_GE(refills, SIM_CamoflageShieldModule::kMinRefillSeconds * 0.99999f);
         EXPECT_LE(refills, SIM_CamoflageShieldModule::kMaxRefillSeconds * 1.00001f);
         delete t;

@@ -280,9 +280,8 @@ TEST(GLEndTurnRoad, AReportReadThenQuitAndLoadIsNotToldAgainWithTheNextTurn)
     Settle();
 }
 
-// A quiet turn's report up when the window is closed: started again and
-// loaded, the same report stands over the backdrop before the map, the
-// map's windows closed under it until Continue, as the turn's end left them.
+// A quiet turn's report up when the window is closed comes back on load over
+// the backdrop, the map's windows closed under it until Continue.
 TEST(GLEndTurnRoad, AQuietTurnsReportUpWhenTheWindowClosedIsShownAgainOnLoad)
 {
     CampaignWindowGame play(13);

@@ -339,11 +339,8 @@ TEST_F(CampaignMapScreen, EveryZoomOutControlLeavesAPlanetsCloseView)
     reopened.SetClock(nullptr);
 }
 
-// A campaign left in a planet's close view with every window its memory
-// keeps open comes back with them; the planet's window opens as the restored
-// zoom ends, after them, and stands behind them for Escape, as it stood when
-// each was opened over it (the yard went after it). The same with a memory
-// of an earlier build, which kept no "stacking" line.
+// After a load in a planet's close view, Escape closes every restored window
+// (the yard too) before the planet's, with or without the "stacking" line.
 TEST_F(CampaignMapScreen, AfterALoadTheFirstEscapesCloseTheRestoredWindowsNotThePlanetsBehindThem)
 {
     const int fleetId = AddFleet(Homeworld())->id;

@@ -343,10 +343,8 @@ TEST_F(EndTurn, ASaveOpenedAgainWithItsReportWaitingShowsTheSameReports)
     EXPECT_EQ(saved.find("changed = "), std::string::npos);
 }
 
-// A turn without a battle, the game gone while its report was up (closed,
-// which saves nothing on the way out, or killed right after the turn's save,
-// before the screen's memory): the load shows that report again before the
-// map; Continue saves it as read, and the next report tells of its own turn.
+// A quiet turn's report up when the game closed or was killed after the
+// turn's save comes back on load, is read once, and is not told again.
 TEST_F(EndTurn, AQuietTurnsReportLeftOpenByTheGameComesBackAndIsReadOnce)
 {
     const std::string folder = SIM_CampaignProgress::GetInstance().GetSaveFolder();
@@ -369,8 +367,7 @@ TEST_F(EndTurn, AQuietTurnsReportLeftOpenByTheGameComesBackAndIsReadOnce)
             ASSERT_TRUE(WriteFileAtomically(folder + "/camp_ui.txt", memory));
         else if (killed)
             std::remove((folder + "/camp_ui.txt").c_str());
-        // As the game's shutdown: the campaign closed, then the screen left.
-        GUI_Campaign::CloseAtExit();
+        GUI_Campaign::CloseAtExit(); // as the game's shutdown
         Game::GetInstance().SetMode(GUI_Campaign::kMainMenu);
         ASSERT_TRUE(GUI_Campaign::OpenCampaign("endturntest"));
         SettleTransition();
@@ -384,8 +381,7 @@ TEST_F(EndTurn, AQuietTurnsReportLeftOpenByTheGameComesBackAndIsReadOnce)
         ASSERT_TRUE(ReadWholeFile(folder + "/progress.txt", saved));
         EXPECT_EQ(saved.find("changed = "), std::string::npos) << "read, and saved as read";
     }
-    // Each planet's standing told once: held or not held, never both.
-    const GUI_EndTurn* report = nextTurn();
+    const GUI_EndTurn* report = nextTurn(); // each planet's standing once: held or not held
     ASSERT_NE(report, nullptr);
     for (const GUI_EndTurnStrip* strip : report->GetLog()->GetStrips())
         EXPECT_EQ(LinesTelling(strip->GetLines(), "LOYALTY_REASON_CONTROLLED_BY_PLAYER") +

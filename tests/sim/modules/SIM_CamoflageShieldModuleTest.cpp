@@ -98,10 +98,8 @@ TEST_F(CloakTest, HurtShipStaysCloakedEvenWithATarget)
     EXPECT_EQ(cloak->GetCloakState(), Cloak::FADING_IN);
 }
 
-// The cloak holds the weapons' target choice, so it looks itself for what
-// they would take: an enemy within the laser's 600. Inside it a hidden ship
-// fades in and a ship that has just lost its target does not hide; outside
-// it nothing changes.
+// An enemy within the held laser's 600 is something to shoot at: no hiding,
+// and a hidden ship fades in.
 TEST_F(CloakTest, AnEnemyWithinItsWeaponsReachIsSomethingToShootAt)
 {
     SIM_Ship* enemy = world.Build("gunship", 580.0f, 0.0f, true);

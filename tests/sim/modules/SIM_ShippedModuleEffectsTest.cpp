@@ -209,22 +209,13 @@ TEST(ShippedModuleEffects, AStrikersECMShieldTurnsShocksAway)
     SIM_Battle::GetInstance().Clear();
 }
 
-// Three frigates of one design (engine, reactor, crew, armour, slot 4, two
-// pulse cannons, a laser) against scenario2's hard fleet, their orders the
-// hull's defaults as the deployment gives them, as qlm_battlerun fights
-// them: with the cloak in slot 4 they win at least as often and lose no more
-// ships than with the slot left empty. The cloak that hid its ship with the
-// weapons held until its charge ran out won 10 of these 12 and lost 13
-// ships, where the empty slot won 11 and lost 9.
+// Three frigates against scenario2's hard fleet win at least as often and lose
+// no more ships with the cloak in slot 4 as with it empty (the old cloak: 10
+// won, 13 lost, to 11 and 9).
 TEST(ShippedModuleEffects, ThreeFrigatesFightAtLeastAsWellWithTheCloakAsWithTheSlotEmpty)
 {
     ShippedBattleWorld world;
-    struct Side {
-        const char* slot4;
-        int won = 0;
-        int lost = 0;
-    };
-    Side sides[] = {{"frigate_cloak"}, {""}};
+    struct Side { const char* slot4; int won = 0, lost = 0; } sides[] = {{"frigate_cloak"}, {""}};
     const float frame = SIM_BattleClock::ScaleFrame(16.67f, 1.0f);
     for (Side& side : sides) {
         const std::string design = *side.slot4 ? "slot4_cloak" : "slot4_empty";
@@ -250,10 +241,7 @@ TEST(ShippedModuleEffects, ThreeFrigatesFightAtLeastAsWellWithTheCloakAsWithTheS
     EXPECT_LE(sides[0].lost, sides[1].lost);
 }
 
-// A modder's cloak with no charge and a charge never spent is held as it is
-// read; two raiders fitted with it find each other and fight it out.
-// Before, they hid with their weapons held, cycle after cycle or for good,
-// and the battle never ended.
+// Raiders with a modder's cloak of no charge, never spent, still fight it out.
 TEST(ShippedModuleEffects, RaidersWithAModdersCloakThatWouldNeverRunOutFightItOut)
 {
     ShippedBattleWorld world;

@@ -275,10 +275,8 @@ TEST_F(TacticalModuleTest, DockedShipsDoNotThink)
     EXPECT_EQ(ship->hasDestination, 0);
 }
 
-// The weapons-lost line is held back only for a ship already withdrawing
-// (mode 2). A fighter returning to its carrier (mode 3) says it, once,
-// though it decides again every 200 ms on its way; weapons mended and lost
-// again are told again.
+// The weapons-lost line is held back only in mode 2 (withdrawing), and told
+// once until a weapon works again.
 TEST(TacticalComms, LosingEveryWeaponIsToldOnceUnlessAlreadyWithdrawing)
 {
     SupportWorld world;
@@ -293,12 +291,7 @@ TEST(TacticalComms, LosingEveryWeaponIsToldOnceUnlessAlreadyWithdrawing)
             return m.id == SIM_CommsManager::COM_RETREATWEAPONSDESTROYED && m.sender == ship;
         });
     };
-    const struct {
-        const char* design;
-        int mode;
-        long toldOnce;
-        int modeAfter;
-    } cases[] = {
+    const struct { const char* design; int mode; long toldOnce; int modeAfter; } cases[] = {
         {"fighter", Tactics::RETURN, 1, Tactics::RETURN},
         {"gunship", Tactics::WITHDRAW, 0, Tactics::WITHDRAW},
         {"gunship", Tactics::ATTACK, 1, Tactics::WITHDRAW},
@@ -314,8 +307,6 @@ TEST(TacticalComms, LosingEveryWeaponIsToldOnceUnlessAlreadyWithdrawing)
         EXPECT_EQ(told(ship), c.toldOnce);
         EXPECT_EQ(ship->tacticalModule->GetMode(), c.modeAfter);
     }
-
-    // Mended and lost again, the weapons are told again.
     SIM_Ship* gunship = world.Build("gunship", 100, 300);
     gunship->isPlayerShip = 1;
     for (int round = 1; round <= 2; ++round) {
