@@ -320,8 +320,8 @@ TEST_F(ModuleTypeTest, ACloakThatWouldNeverRunOutOrNeverLetItsWeaponsChooseIsHel
         // The designer's rows, as the battle reads them.
         const float hides = t->GetFigure("cloak_time"), refills = t->GetFigure("cloak_refill_time");
         EXPECT_TRUE(hides > 0.0f && hides <= refills * 1.00001f) << hides << " " << refills;
-        EXPECT_GE(refills, SIM_CamoflageShieldModule::kMinRefillSeconds * 0.99999f);
-        EXPECT_LE(refills, SIM_CamoflageShieldModule::kMaxRefillSeconds * 1.00001f);
+        EXPECT_TRUE(refills >= SIM_CamoflageShieldModule::kMinRefillSeconds * 0.99999f &&
+                    refills <= SIM_CamoflageShieldModule::kMaxRefillSeconds * 1.00001f) << refills;
         delete t;
     }
 }
