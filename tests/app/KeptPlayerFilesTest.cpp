@@ -600,8 +600,9 @@ TEST_F(KeptPlayerFiles, EveryRewrittenFileDamagedOrALinkIsSetAsideOnceBeforeItsF
             EXPECT_EQ(std::filesystem::is_symlink(aside), link) << name;
             EXPECT_EQ(ReadFileText(aside), before[name]) << name;
             EXPECT_FALSE(std::filesystem::is_symlink(user.File(name))) << name;
-            if (link)
+            if (link) {
                 EXPECT_EQ(elsewhere.Read(name), before[name]) << name;
+            }
         }
     }
 }

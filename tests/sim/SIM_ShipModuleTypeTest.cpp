@@ -315,8 +315,9 @@ TEST_F(ModuleTypeTest, ACloakThatWouldNeverRunOutOrNeverLetItsWeaponsChooseIsHel
         EXPECT_NEAR(t->GetConfigFloat("cloak_rechargerate"), c.keptFill, c.keptFill * 1e-5f);
         EXPECT_NEAR(t->GetConfigFloat("cloak_consumptionrate"), c.keptSpend, c.keptSpend * 1e-5f);
         EXPECT_EQ(log.Count(path + " [config]: "), *c.told ? 1 : 0) << log.Text();
-        if (*c.told)
+        if (*c.told) {
             EXPECT_EQ(log.Count(c.told), 1) << log.Text();
+        }
         // The designer's rows, as the battle reads them.
         const float hides = t->GetFigure("cloak_time"), refills = t->GetFigure("cloak_refill_time");
         EXPECT_TRUE(hides > 0.0f && hides <= refills * 1.00001f) << hides << " " << refills;

@@ -370,8 +370,9 @@ TEST_F(CampaignMapScreen, AfterALoadTheFirstEscapesCloseTheRestoredWindowsNotThe
         ASSERT_TRUE(ReadWholeFile(path, memory));
         const size_t line = memory.find("\nstacking = ");
         ASSERT_NE(line, std::string::npos);
-        if (!stacking)
+        if (!stacking) {
             ASSERT_TRUE(WriteFileAtomically(path, memory.erase(line + 1, memory.find('\n', line + 1) - line)));
+        }
         ASSERT_TRUE(GUI_Campaign::OpenCampaign("maptest"));
         SettleTransition();
         Frames(2);
