@@ -36,6 +36,7 @@ std::string ReplaceInFolder(int dir, const char* name, const std::string& text)
     static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string temp;
     int out = -1;
+    int lock = GSafeFile::kNoLock;
     for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
         // O_EXCL makes the name safe; it need only differ from one try to the next.
         unsigned long long seed = static_cast<unsigned long long>(
@@ -47,9 +48,16 @@ std::string ReplaceInFolder(int dir, const char* name, const std::string& text)
         out = openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (out < 0 && errno != EEXIST)
             break;
+        if (out >= 0 && (lock = GSafeFile::LockTemporary(out, dir, temp.c_str())) == GSafeFile::kTaken) {
+            close(out);
+            out = -1;
+            errno = EAGAIN;
+        }
     }
     if (out < 0)
         return std::strerror(errno);
+    // Held until the temporary is renamed or removed.
+    const GSafeFile::HeldLock held(lock);
     size_t done = 0;
     int error = 0;
     while (done < text.size()) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <curl/curl.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -438,8 +439,22 @@ bool GHttpClient::DownloadToFile(const std::string& localFile, const std::string
 
     // The answer goes into a temporary file beside the target so that only a
     // complete 200 answer ever replaces what the caller had.
-    std::string tempPath = GSafeFile::TemporaryTemplate(localFile);
-    int fd = mkstemp(tempPath.data());
+    std::string tempPath;
+    int fd = -1;
+    int lock = GSafeFile::kNoLock;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        tempPath = GSafeFile::TemporaryTemplate(localFile);
+        fd = mkstemp(tempPath.data());
+        if (fd < 0)
+            break;
+        lock = GSafeFile::LockTemporary(fd, AT_FDCWD, tempPath.c_str());
+        if (lock == GSafeFile::kTaken) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    // Held until the temporary is renamed or removed, whichever way this returns.
+    const GSafeFile::HeldLock held(lock);
     FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!file) {
         if (fd >= 0) {

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -312,7 +313,42 @@ bool GSafeFile::IsTemporaryName(const std::string& fileName)
     return SplitTemporary(fileName, kTemporaryMark, nullptr);
 }
 
+int GSafeFile::LockTemporary(int fd, int dir, const char* name)
+{
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? kTaken : kNoLock;
+    // Locked, but perhaps after a clean-up removed the name it was made as.
+    struct stat opened, named;
+    if (fstat(fd, &opened) != 0 || fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        opened.st_ino != named.st_ino || opened.st_dev != named.st_dev)
+        return kTaken;
+    const int held = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return held >= 0 ? held : kNoLock;
+}
+
+GSafeFile::HeldLock::~HeldLock()
+{
+    if (fd >= 0)
+        close(fd);
+}
+
 namespace {
+// Removes one of the game's temporaries unless its writer holds the lock,
+// removing it under a lock of its own so that no writer takes it in between.
+bool RemoveUnlessWritten(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        close(fd);
+        return false;
+    }
+    const bool removed = unlink(path.c_str()) == 0;
+    close(fd);
+    return removed;
+}
+
 bool MatchesAny(const std::vector<std::string>& patterns, const std::string& name)
 {
     return std::any_of(patterns.begin(), patterns.end(),
@@ -353,12 +389,16 @@ int GSafeFile::RemoveStaleTemporaries(const WrittenFolder& folder)
         if (!it->is_regular_file(typeError))
             continue;
         const fs::path& path = it->path();
-        if (!IsTemporaryName(path.filename().string()) && !(folder.leftover && folder.leftover(path.string())) &&
-            !IsEarlierTemporary(path, folder))
+        if (IsTemporaryName(path.filename().string())) {
+            if (!RemoveUnlessWritten(path.string()))
+                continue;
+        } else if ((folder.leftover && folder.leftover(path.string())) || IsEarlierTemporary(path, folder)) {
+            std::error_code removeError;
+            if (!fs::remove(path, removeError))
+                continue;
+        } else {
             continue;
-        std::error_code removeError;
-        if (!fs::remove(path, removeError))
-            continue;
+        }
         if (++removed <= kNamedRemovals)
             LOG_ERROR("Removed the temporary file of a save or download that was stopped: " + path.string());
     }
@@ -394,11 +434,23 @@ std::string GSafeFile::ErrorText() const
 
 GSafeFile::GSafeFile(std::string path) : m_path(std::move(path))
 {
-    m_tempPath = TemporaryTemplate(m_path);
-    int fd = mkstemp(m_tempPath.data());
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        m_tempPath = TemporaryTemplate(m_path);
+        fd = mkstemp(m_tempPath.data());
+        if (fd < 0)
+            break;
+        m_lock = LockTemporary(fd, AT_FDCWD, m_tempPath.c_str());
+        if (m_lock == kTaken) {
+            close(fd);
+            fd = -1;
+            errno = EAGAIN;
+        }
+    }
     if (fd < 0) {
         NoteError(errno);
         m_tempPath.clear();
+        m_lock = kNoLock;
         return;
     }
     fchmod(fd, 0644);
@@ -408,6 +460,7 @@ GSafeFile::GSafeFile(std::string path) : m_path(std::move(path))
         close(fd);
         unlink(m_tempPath.c_str());
         m_tempPath.clear();
+        ReleaseTemporary();
     }
 }
 
@@ -467,13 +520,16 @@ bool GSafeFile::Commit()
         }
     }
     if (ok && g_renamesLeft == 0) {
+        // As a kill leaves it: the temporary, no longer written.
         m_tempPath.clear();
+        ReleaseTemporary();
         return false;
     }
     if (ok && g_renamesLeft > 0)
         --g_renamesLeft;
     if (ok && rename(m_tempPath.c_str(), m_path.c_str()) == 0) {
         m_tempPath.clear();
+        ReleaseTemporary();
         ListReplaced(m_path);
         // Saved: a later failure is news again.
         ForgetToldFailure(m_path);
@@ -484,6 +540,7 @@ bool GSafeFile::Commit()
     ReportFailure();
     unlink(m_tempPath.c_str());
     m_tempPath.clear();
+    ReleaseTemporary();
     return false;
 }
 
@@ -519,6 +576,14 @@ void GSafeFile::Abandon()
         unlink(m_tempPath.c_str());
         m_tempPath.clear();
     }
+    ReleaseTemporary();
+}
+
+void GSafeFile::ReleaseTemporary()
+{
+    if (m_lock >= 0)
+        close(m_lock);
+    m_lock = kNoLock;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* reason,

@@ -122,6 +122,25 @@ public:
     // the start-up clean-up removes only these.
     static constexpr const char* kTemporaryMark = ".qlmtmp-";
     static std::string TemporaryTemplate(const std::string& path);
+    // A temporary is being written while its writer holds a lock on it: the
+    // start-up clean-up of another copy of the game sharing the folder (the
+    // install record's, or one player folder) leaves it alone. Called by
+    // each writer right after it made the temporary (name, in the folder
+    // open as dir or AT_FDCWD): the descriptor that holds the lock past the
+    // writer's own close, to close once the temporary is renamed or removed;
+    // kNoLock where the file system keeps none; kTaken when a clean-up took
+    // the file before the lock, and the writer makes a new one.
+    static constexpr int kNoLock = -1;
+    static constexpr int kTaken = -2;
+    static int LockTemporary(int fd, int dir, const char* name);
+    // Closes such a lock as it goes, whichever way its writer returns.
+    struct HeldLock {
+        explicit HeldLock(int held) : fd(held) {}
+        HeldLock(const HeldLock&) = delete;
+        HeldLock& operator=(const HeldLock&) = delete;
+        ~HeldLock();
+        int fd;
+    };
     // A folder the game writes in, as the start-up clean-up needs to know it.
     struct WrittenFolder {
         std::string path;
@@ -142,7 +161,8 @@ public:
     // file of ownFiles, and "<file>.partXXXXXX" only beside one where
     // downloads went. Whatever else lies there is the player's, however much
     // it looks like ours ("report.tmp2024ab" beside "report"). Links are not
-    // followed.
+    // followed. A temporary whose writer still holds its lock
+    // (LockTemporary) is another running copy's, and stays.
     static int RemoveStaleTemporaries(const WrittenFolder& folder);
     // Whether the name is one of the game's temporaries, as named above.
     static bool IsTemporaryName(const std::string& fileName);
@@ -150,12 +170,14 @@ public:
 private:
     void NoteError(int error);
     void ReportFailure() const;
+    void ReleaseTemporary();
 
     std::string m_path;
     std::string m_tempPath;
     std::string m_keptReason; // why the target was not replaced, when it was kept
     std::string m_failureText; // the saver's words, leading the line of a failure
     FILE* m_file = nullptr;
+    int m_lock = kNoLock; // held on the temporary until it is renamed or removed
     bool m_failed = false;
     int m_errno = 0;
 };

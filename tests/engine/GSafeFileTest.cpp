@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,6 +133,49 @@ TEST(GSafeFile, OnlyOurOwnStaleTemporariesAreRemovedAndEachIsTold)
     ASSERT_GE(fd, 0);
     close(fd);
     EXPECT_TRUE(GSafeFile::IsTemporaryName(std::filesystem::path(temp).filename().string())) << temp;
+}
+
+// A temporary is another running copy's while its writer holds its lock:
+// a start sharing the folder leaves it, and that copy's save lands. What a
+// kill leaves, with no writer, goes.
+TEST(GSafeFile, ATemporaryStillBeingWrittenIsLeftToItsWriter)
+{
+    TempDir dir;
+    ScopedErrorLog log;
+    GSafeFile::WrittenFolder folder;
+    folder.path = dir.Path();
+    folder.ownFiles = {"install.ini", "sc.dat"};
+    GSafeFile::StopAfterRenamesForTest(0);
+    GSafeFile killed(dir.File("sc.dat"));
+    killed.Write("[scenario1]\n");
+    EXPECT_FALSE(killed.Commit());
+    GSafeFile::StopAfterRenamesForTest(-1);
+    GSafeFile writing(dir.File("install.ini"));
+    ASSERT_TRUE(writing.Write("[install]\n"));
+    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(folder), 1) << "the killed save's alone";
+    EXPECT_EQ(log.Lines(), 1) << log.Text();
+    EXPECT_TRUE(writing.Commit());
+    EXPECT_EQ(dir.Read("install.ini"), "[install]\n");
+    EXPECT_EQ(FilesBelow(dir.Path()), (std::set<std::string>{"install.ini"}));
+
+    // A temporary a clean-up took before its writer's lock, or holds, is made anew.
+    std::string temp = GSafeFile::TemporaryTemplate(dir.File("sc.dat"));
+    int fd = mkstemp(temp.data());
+    ASSERT_EQ(unlink(temp.c_str()), 0);
+    EXPECT_EQ(GSafeFile::LockTemporary(fd, AT_FDCWD, temp.c_str()), GSafeFile::kTaken);
+    close(fd);
+    temp = GSafeFile::TemporaryTemplate(dir.File("sc.dat"));
+    fd = mkstemp(temp.data());
+    const int cleaner = open(temp.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(cleaner, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(GSafeFile::LockTemporary(fd, AT_FDCWD, temp.c_str()), GSafeFile::kTaken);
+    close(cleaner);
+    const int held = GSafeFile::LockTemporary(fd, AT_FDCWD, temp.c_str());
+    EXPECT_GE(held, 0);
+    close(fd);
+    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(folder), 0) << "locked past its writer's close";
+    close(held);
+    EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(folder), 1);
 }
 
 TEST(GSafeFile, OnlyRegularFilesWithinTheCapAreReadAndEachRefusalIsLoggedOnce)
