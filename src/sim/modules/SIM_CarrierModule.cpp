@@ -130,6 +130,8 @@ void SIM_CarrierModule::OnDestroyed()
 {
     SIM_ShipModule::OnDestroyed();
     KillDocked();
+    // The ship's weapons are counted again, as after a weapon's loss.
+    NotifyWeaponsChanged();
 }
 
 void SIM_CarrierModule::ReleaseHolds()
