@@ -16,6 +16,7 @@
 #include "campaign/gui/GUI_CampaignUIMemory.h"
 #include "campaign/sim/SIM_CampaignBattleManager.h"
 #include "campaign/gui/GUI_EncounterDetails.h"
+#include "campaign/gui/GUI_EndTurn.h"
 #include "campaign/gui/GUI_EncounterIcon.h"
 #include "campaign/gui/GUI_HexPattern.h"
 #include "campaign/gui/GUI_MapZoomer.h"
@@ -390,6 +391,71 @@ TEST_F(CampaignMapScreen, AfterALoadTheFirstEscapesCloseTheRestoredWindowsNotThe
         Frames(1);
         EXPECT_EQ(GUI_EncounterDetails::GetOpen(), nullptr);
     }
+}
+
+// Next Turn closes the map's windows and Continue brings them back: the
+// first Escape then closes the window it would have closed before the
+// turn, the planet's window or a manager, whichever was opened last.
+TEST_F(CampaignMapScreen, AfterNextTurnAndContinueEscapeClosesTheWindowsInTheOrderTheyStood)
+{
+    const auto named = [](const GUI_WindowBase* window) -> std::string {
+        return window == GUI_EncounterDetails::GetOpen() ? "the planet's window"
+               : window == GUI_IncomeManager::GetOpen()  ? "the manager"
+                                                         : "another";
+    };
+    for (const bool planetLast : {true, false}) {
+        SCOPED_TRACE(planetLast ? "the planet clicked after the manager" : "the manager opened after the planet");
+        if (!planetLast) {
+            ASSERT_TRUE(map->GetZoomer().RestoreTarget(Homeworld()->name));
+        }
+        Frames(1);
+        GUI_IncomeManager::Open();
+        if (planetLast) {
+            ASSERT_TRUE(map->GetZoomer().RestoreTarget(Homeworld()->name));
+        }
+        Frames(1);
+        ASSERT_NE(GUI_EncounterDetails::GetOpen(), nullptr);
+        const std::string first = named(GUI_WindowManager::GetInstance().GetTopClosable());
+        ASSERT_EQ(first, planetLast ? "the planet's window" : "the manager");
+
+        Click(*map->GetBottomPanel()->GetNextTurnButton());
+        SettleTransition();
+        Frames(2);
+        ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
+        Click(*GUI_EndTurn::GetOpen()->GetContinueButton());
+        SettleTransition();
+        Frames(2);
+        ASSERT_NE(GUI_EncounterDetails::GetOpen(), nullptr);
+        ASSERT_NE(GUI_IncomeManager::GetOpen(), nullptr);
+        PressKey(SDL_SCANCODE_ESCAPE);
+        Frames(1);
+        EXPECT_EQ(GUI_EncounterDetails::GetOpen() == nullptr, planetLast) << "after Next Turn and Continue";
+        EXPECT_EQ(GUI_IncomeManager::GetOpen() == nullptr, !planetLast) << "after Next Turn and Continue";
+        CloseEncounterDetails();
+        GUI_IncomeManager::CloseOpen();
+        map->GetZoomer().state = GUI_MapZoomer::IDLE;
+        Frames(1);
+    }
+}
+
+// The garrison's share of loyalty is worked out at a turn's end and not
+// saved: a load shows it as it stood before.
+TEST_F(CampaignMapScreen, ThePlanetWindowShowsTheGarrisonsShareAgainAfterALoad)
+{
+    AddFleet(Homeworld());
+    Click(*map->GetBottomPanel()->GetNextTurnButton());
+    SettleTransition();
+    Frames(2);
+    ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
+    Click(*GUI_EndTurn::GetOpen()->GetContinueButton());
+    SettleTransition();
+    ShowEncounterDetails(Homeworld());
+    const std::string before = GUI_EncounterDetails::GetOpen()->GetLoyaltyText();
+    ASSERT_NE(before.find("(+"), std::string::npos) << before;
+    Reopen();
+    ASSERT_FALSE(HasFatalFailure());
+    ShowEncounterDetails(Homeworld());
+    EXPECT_EQ(GUI_EncounterDetails::GetOpen()->GetLoyaltyText(), before);
 }
 
 TEST_F(CampaignMapScreen, CountersShowTheProgressAndNextTurnAdvancesTheTurn)
