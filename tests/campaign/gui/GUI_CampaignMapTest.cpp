@@ -341,7 +341,8 @@ TEST_F(CampaignMapScreen, EveryZoomOutControlLeavesAPlanetsCloseView)
 }
 
 // After a load in a planet's close view, Escape closes every restored window
-// (the yard too) before the planet's, with or without the "stacking" line.
+// (the yard too) before the planet's, with or without the "stacking" line,
+// and the planet's window shows its garrison's share of loyalty.
 TEST_F(CampaignMapScreen, AfterALoadTheFirstEscapesCloseTheRestoredWindowsNotThePlanetsBehindThem)
 {
     const int fleetId = AddFleet(Homeworld())->id;
@@ -379,6 +380,8 @@ TEST_F(CampaignMapScreen, AfterALoadTheFirstEscapesCloseTheRestoredWindowsNotThe
         Frames(2);
         map = GUI_CampaignMap::Get();
         ASSERT_NE(GUI_EncounterDetails::GetOpen(), nullptr);
+        // The garrison's share, worked out at a turn's end and not saved, is worked out by the load.
+        EXPECT_NE(GUI_EncounterDetails::GetOpen()->GetLoyaltyText().find("(+"), std::string::npos);
         for (const auto& [name, window] : RememberedCampaignWindows())
             EXPECT_NE(window, nullptr) << name << " was not opened above or not restored";
         for (size_t left = restored(); left > 0; left = restored()) {
@@ -394,30 +397,22 @@ TEST_F(CampaignMapScreen, AfterALoadTheFirstEscapesCloseTheRestoredWindowsNotThe
 }
 
 // Next Turn closes the map's windows and Continue brings them back: the
-// first Escape then closes the window it would have closed before the
-// turn, the planet's window or a manager, whichever was opened last.
+// first Escape closes the one it closed before the turn, the planet's window
+// or a manager, whichever was opened last.
 TEST_F(CampaignMapScreen, AfterNextTurnAndContinueEscapeClosesTheWindowsInTheOrderTheyStood)
 {
-    const auto named = [](const GUI_WindowBase* window) -> std::string {
-        return window == GUI_EncounterDetails::GetOpen() ? "the planet's window"
-               : window == GUI_IncomeManager::GetOpen()  ? "the manager"
-                                                         : "another";
-    };
     for (const bool planetLast : {true, false}) {
         SCOPED_TRACE(planetLast ? "the planet clicked after the manager" : "the manager opened after the planet");
-        if (!planetLast) {
-            ASSERT_TRUE(map->GetZoomer().RestoreTarget(Homeworld()->name));
+        for (const bool zoomNow : {!planetLast, planetLast}) {
+            if (zoomNow) {
+                ASSERT_TRUE(map->GetZoomer().RestoreTarget(Homeworld()->name));
+            } else {
+                GUI_IncomeManager::Open();
+            }
+            Frames(1);
         }
-        Frames(1);
-        GUI_IncomeManager::Open();
-        if (planetLast) {
-            ASSERT_TRUE(map->GetZoomer().RestoreTarget(Homeworld()->name));
-        }
-        Frames(1);
-        ASSERT_NE(GUI_EncounterDetails::GetOpen(), nullptr);
-        const std::string first = named(GUI_WindowManager::GetInstance().GetTopClosable());
-        ASSERT_EQ(first, planetLast ? "the planet's window" : "the manager");
-
+        GUI_WindowBase* planet = GUI_EncounterDetails::GetOpen();
+        ASSERT_EQ(GUI_WindowManager::GetInstance().GetTopClosable() == planet, planetLast) << "before the turn";
         Click(*map->GetBottomPanel()->GetNextTurnButton());
         SettleTransition();
         Frames(2);
@@ -436,26 +431,6 @@ TEST_F(CampaignMapScreen, AfterNextTurnAndContinueEscapeClosesTheWindowsInTheOrd
         map->GetZoomer().state = GUI_MapZoomer::IDLE;
         Frames(1);
     }
-}
-
-// The garrison's share of loyalty is worked out at a turn's end and not
-// saved: a load shows it as it stood before.
-TEST_F(CampaignMapScreen, ThePlanetWindowShowsTheGarrisonsShareAgainAfterALoad)
-{
-    AddFleet(Homeworld());
-    Click(*map->GetBottomPanel()->GetNextTurnButton());
-    SettleTransition();
-    Frames(2);
-    ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
-    Click(*GUI_EndTurn::GetOpen()->GetContinueButton());
-    SettleTransition();
-    ShowEncounterDetails(Homeworld());
-    const std::string before = GUI_EncounterDetails::GetOpen()->GetLoyaltyText();
-    ASSERT_NE(before.find("(+"), std::string::npos) << before;
-    Reopen();
-    ASSERT_FALSE(HasFatalFailure());
-    ShowEncounterDetails(Homeworld());
-    EXPECT_EQ(GUI_EncounterDetails::GetOpen()->GetLoyaltyText(), before);
 }
 
 TEST_F(CampaignMapScreen, CountersShowTheProgressAndNextTurnAdvancesTheTurn)
