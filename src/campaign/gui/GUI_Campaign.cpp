@@ -124,10 +124,11 @@ void GUI_Campaign::Enter()
     GUI_Encounter::SetPlanetShader(shaders && m_planetEffect.IsLoaded() ? &m_planetEffect : nullptr);
     GUI_CampaignMap::Create(m_definition.get());
     RestoreCampaignUIMemory();
-    // Back from a battle fought from the turn's report: the map's windows
-    // stay closed under it until Continue, as the turn's end left them.
+    // Under the turn's report (back from a battle fought from it, or the
+    // campaign opened again with it up) the map's windows stay closed until
+    // Continue, and the memory the turn's end wrote with them stands.
     if (SIM_CampaignBattleManager::GetInstance().IsTurnEndOpen())
-        m_hooks->CloseTurnWindows();
+        GUI_CampaignHooks::CloseMapWindows();
     SimScript::GetInstance().RegisterFunction("ZoomToHomeworld", [] {
         GUI_CampaignMap* map = GUI_CampaignMap::Get();
         SIM_Campaign* campaign = GetInstance().GetDefinition();
