@@ -17,9 +17,6 @@
 #include <unistd.h>
 
 namespace {
-int g_failAt = -1;
-int g_crashAt = -1;
-
 std::string RecordPath(const std::string& folder)
 {
     return folder + "/" + SIM_CampaignSaveWriter::kRecordName;
@@ -104,10 +101,10 @@ bool ReadRecord(const std::string& folder, std::vector<Step>& steps)
 // the new copies and the record are whole, so that a save stopped or failed
 // before this leaves the old files in place. Harmless to repeat (a file set
 // aside already is gone from its place). False when one could not be moved,
-// those moved before it put back (failed names it), or when the hook stopped
+// those moved before it put back (failed names it), or when a test stopped
 // it (failed empty). why: the reason told for a name, by default kWhy.
 bool SetAsideReplaced(const std::string& folder, const std::vector<Step>& steps,
-                      const std::map<std::string, std::string>& why, int& hook, std::string& failed)
+                      const std::map<std::string, std::string>& why, std::string& failed)
 {
     static const char* const kWhy = "damaged or refused when the save was loaded: the saved copy takes its place";
     std::vector<std::pair<std::string, std::string>> moved;
@@ -117,7 +114,7 @@ bool SetAsideReplaced(const std::string& folder, const std::vector<Step>& steps,
         if (step.op != 'A' || !FileExists(path + SIM_CampaignSaveWriter::kStagedSuffix) ||
             lstat(path.c_str(), &st) != 0 || !SIM_CampaignSaveWriter::LiesInsideSave(folder, path))
             continue;
-        if (hook-- == 0)
+        if (!GSafeFile::TakeRenameStepForTest())
             return false;
         const auto told = why.find(step.name);
         const std::string aside = SIM_CampaignSaveWriter::SetAside(folder, path, told == why.end() ? kWhy : told->second);
@@ -135,9 +132,9 @@ bool SetAsideReplaced(const std::string& folder, const std::vector<Step>& steps,
 }
 
 // Renames every staged file listed and removes the stale ones; each step is
-// harmless to repeat, so a second crash here is finished too. False when the
-// hook stopped it.
-bool FinishRecord(const std::string& folder, const std::vector<Step>& steps, int& hook)
+// harmless to repeat, so a second crash here is finished too. False when a
+// test stopped it.
+bool FinishRecord(const std::string& folder, const std::vector<Step>& steps)
 {
     for (const Step& step : steps) {
         const std::string path = folder + "/" + step.name;
@@ -146,7 +143,7 @@ bool FinishRecord(const std::string& folder, const std::vector<Step>& steps, int
             continue;
         }
         if (IsRename(step)) {
-            if (hook-- == 0)
+            if (!GSafeFile::TakeRenameStepForTest())
                 return false;
             const std::string staged = path + SIM_CampaignSaveWriter::kStagedSuffix;
             if (FileExists(staged) && std::rename(staged.c_str(), path.c_str()) != 0)
@@ -162,10 +159,9 @@ bool FinishRecord(const std::string& folder, const std::vector<Step>& steps, int
 // aside is dropped with its staged copies: the folder stays the old save.
 void Finish(const std::string& folder, const std::vector<Step>& steps)
 {
-    int hook = -1;
     std::string failed;
-    if (SetAsideReplaced(folder, steps, {}, hook, failed))
-        FinishRecord(folder, steps, hook);
+    if (SetAsideReplaced(folder, steps, {}, failed))
+        FinishRecord(folder, steps);
     else
         LOG_ERROR("Save record dropped, a file it replaces could not be set aside : " + failed +
                   " : the save is read as its files lie");
@@ -314,16 +310,6 @@ std::vector<SIM_CampaignSaveWriter::PendingFile> SIM_CampaignSaveWriter::Pending
     return out;
 }
 
-void SIM_CampaignSaveWriter::FailStagedWriteForTest(int n)
-{
-    g_failAt = n;
-}
-
-void SIM_CampaignSaveWriter::CrashBeforeRenameForTest(int n)
-{
-    g_crashAt = n;
-}
-
 std::string SIM_CampaignSaveWriter::NameInFolder(const std::string& path) const
 {
     const std::string prefix = m_folder + "/";
@@ -411,12 +397,11 @@ bool SIM_CampaignSaveWriter::Commit()
     size_t staged = 0;
     for (; staged < m_files.size(); ++staged) {
         const File& f = m_files[staged];
-        const bool injected = g_failAt >= 0 && static_cast<size_t>(g_failAt) == staged;
         // The campaign's own words lead the writer's line, with the file.
-        if (injected ||
-            !WriteFileAtomically(f.path + kStagedSuffix, f.contents, nullptr, "Failed to save campaign progress : " + f.path)) {
+        if (!WriteFileAtomically(f.path + kStagedSuffix, f.contents, nullptr,
+                                 "Failed to save campaign progress : " + f.path)) {
             m_error = f.path;
-            m_errorTold = !injected;
+            m_errorTold = true;
             break;
         }
     }
@@ -445,9 +430,8 @@ bool SIM_CampaignSaveWriter::Commit()
         RemoveStaged(m_folder);
         return false;
     }
-    int hook = g_crashAt;
     std::string failed;
-    if (!SetAsideReplaced(m_folder, steps, setAside, hook, failed)) {
+    if (!SetAsideReplaced(m_folder, steps, setAside, failed)) {
         if (failed.empty()) {
             m_error = "stopped while renaming";
             return false;
@@ -458,7 +442,7 @@ bool SIM_CampaignSaveWriter::Commit()
         m_error = "kept as it was found, since it could not be set aside : " + failed;
         return false;
     }
-    if (!FinishRecord(m_folder, steps, hook)) {
+    if (!FinishRecord(m_folder, steps)) {
         m_error = "stopped while renaming";
         return false;
     }

@@ -81,11 +81,9 @@ public:
     static std::string SetAside(const std::string& folder, const std::string& path,
                                 const std::string& why = "it could not be read");
     static constexpr const char* kSetAsideSuffix = GSafeFile::kSetAsideSuffix;
-    // Tests: the n-th staged file (from 0) fails to write; -1 for none.
-    static void FailStagedWriteForTest(int n);
-    // Tests: the save stops dead (as a crash would) before the n-th step
-    // after the record: the set-asides first, then the renames.
-    static void CrashBeforeRenameForTest(int n);
+    // Tests stop or fail a save at any of its steps with
+    // GSafeFile::StopAfterRenamesForTest: each staged copy and the record
+    // count as one, and after them each set-aside and each rename.
 
     static constexpr const char* kStagedSuffix = ".new";
     static constexpr const char* kRecordName = "save.commit";
