@@ -27,7 +27,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-// The files set aside below folder, by path.
 // Empties the folder for the next row.
 void Clear(const TempDir& dir)
 {
@@ -35,6 +34,7 @@ void Clear(const TempDir& dir)
         fs::remove_all(e.path());
 }
 
+// The files set aside below folder, by path.
 std::vector<std::string> SetAside(const std::string& folder)
 {
     std::vector<std::string> out;
