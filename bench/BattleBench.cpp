@@ -426,7 +426,7 @@ private:
     int m_draws = 0;
     int m_binds = 0;
     double m_pixels = 0.0;
-    int m_verts = 0;
+    int64_t m_verts = 0;
 };
 
 void LookAtTheFight(float* centreX = nullptr, float* centreY = nullptr);

@@ -732,7 +732,7 @@ void GLGraphicsDevice::Draw(GLenum mode, const void* vertices, size_t stride, si
     UseCurrentProgram();
     m_cache.TouchedCurrent();
     GraphicsStats& stats = m_cache.Stats();
-    stats.verticesDrawn += int(count);
+    stats.verticesDrawn += int64_t(count);
     int tw = 0, th = 0;
     TargetSize(m_cache.Target(), tw, th);
     const FillMeter::Clip clip = FillMeter::ClipOf(m_viewport, tw, th);

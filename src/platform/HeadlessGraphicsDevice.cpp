@@ -211,7 +211,7 @@ void HeadlessGraphicsDevice::Record(PrimitiveType type, bool quads, bool twoText
     m_cache.TouchedCurrent();
     GraphicsStats& stats = m_cache.Stats();
     ++stats.drawCalls;
-    stats.verticesDrawn += static_cast<int>(count);
+    stats.verticesDrawn += static_cast<int64_t>(count);
     int w = 0, h = 0;
     double pixels = 0;
     if (m_cache.CountsFill() && TargetSize(m_cache.Target(), w, h))

@@ -49,7 +49,7 @@ struct TextureData {
 // What the headless device counts, so tests can check batching and state caching.
 struct GraphicsStats {
     int drawCalls = 0;
-    int verticesDrawn = 0;
+    int64_t verticesDrawn = 0; // a long battle draws more than an int holds
     int textureBinds = 0;
     int blendChanges = 0;
     int stateChanges = 0; // every other render-state change
