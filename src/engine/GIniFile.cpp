@@ -20,6 +20,8 @@
 namespace {
 constexpr size_t kMaxIniFileBytes = GIniFile::kMaxFileBytes;
 
+#define TELL_LEFT_OUT(text) TellLeftOut((text), __FILE__, __LINE__)
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -453,22 +455,23 @@ size_t GIniFile::TellUnknownKeys(const std::function<bool(const std::string& key
             first = &e;
     }
     if (count > 0)
-        LOG_ERROR(StrFormat("%s [%s]: %zu keys the game does not know, left out (the first: \"%s\")",
-                            m_fileName.c_str(), m_section.c_str(), count, Shown(first->key).c_str()));
+        TELL_LEFT_OUT(StrFormat("%s [%s]: %zu keys the game does not know, left out (the first: \"%s\")",
+                                m_fileName.c_str(), m_section.c_str(), count, Shown(first->key).c_str()));
     if (repeated > 0)
-        LOG_ERROR(StrFormat("%s [%s]: %zu keys not read, left out: %s", m_fileName.c_str(), m_section.c_str(),
-                            repeated, GivenAgainText(repeated, firstRepeated->key).c_str()));
-    if (count > 0 || repeated > 0)
-        NoteLeftOut();
+        TELL_LEFT_OUT(StrFormat("%s [%s]: %zu keys not read, left out: %s", m_fileName.c_str(), m_section.c_str(),
+                                repeated, GivenAgainText(repeated, firstRepeated->key).c_str()));
     TellCutEntries();
     return count;
 }
 
-void GIniFile::NoteLeftOut() const
+void GIniFile::TellLeftOut(const std::string& text, const char* source, int line) const
 {
-    // What a rewrite of the file would lose: kept aside before it is written over.
-    if (!m_fileName.empty())
-        GSafeFile::NoteDamaged(m_fileName);
+    // What a rewrite of the file would lose: kept aside before it is written
+    // over. Text read from no file (content given whole) is only told.
+    if (m_fileName.empty())
+        LogError(text, source, line);
+    else
+        GSafeFile::TellDamaged(m_fileName, text, source, line);
 }
 
 std::string GivenAgainText(size_t count, const std::string& first)
@@ -480,7 +483,7 @@ std::string GivenAgainText(size_t count, const std::string& first)
 void GIniFile::TellCutEntries() const
 {
     for (const std::string& line : CutEntriesLines())
-        LOG_ERROR(line);
+        TELL_LEFT_OUT(line);
 }
 
 std::vector<std::string> GIniFile::CutEntriesLines() const
@@ -493,8 +496,6 @@ std::vector<std::string> GIniFile::CutEntriesLines() const
                                   m_firstCutKey.c_str()));
     if (std::string nul = NulCutLine(); !nul.empty())
         lines.push_back(std::move(nul));
-    if (!lines.empty())
-        NoteLeftOut();
     return lines;
 }
 
@@ -504,7 +505,6 @@ std::string GIniFile::NulCutLine() const
     // not read, and a rewrite of the section leaves it out.
     if (m_nulLines == 0)
         return std::string();
-    NoteLeftOut();
     return StrFormat("%s [%s]: %zu lines hold a NUL byte, each read up to it (the first: \"%s\")", m_fileName.c_str(),
                      m_section.c_str(), m_nulLines, m_firstNulKey.c_str());
 }
@@ -543,9 +543,8 @@ size_t GIniFile::LeaveOutKeysGivenAgain()
     }
     m_entries = std::move(kept);
     m_cursor = 0;
-    NoteLeftOut();
-    LOG_ERROR(StrFormat("%s [%s]: %zu keys not read, left out: %s", m_fileName.c_str(), m_section.c_str(), count,
-                        GivenAgainText(count, first).c_str()));
+    TELL_LEFT_OUT(StrFormat("%s [%s]: %zu keys not read, left out: %s", m_fileName.c_str(), m_section.c_str(), count,
+                            GivenAgainText(count, first).c_str()));
     return count;
 }
 
@@ -667,6 +666,9 @@ float GIniFile::GetFloat(const char* key, float defaultValue) const
         return defaultValue;
     float value = 0.0f;
     const FloatRead read = ReadFloatValue(e->value, value);
+    // What a NUL left of the line is told as that line (TellCutEntries).
+    if (e->nulCut && read != FloatRead::NUMBER)
+        return read == FloatRead::NOT_FINITE ? defaultValue : value;
     if (read == FloatRead::NOT_FINITE) {
         LOG_ERROR(StrFormat("%s [%s] %s: not a finite number a float holds, ignored", m_fileName.c_str(),
                             m_section.c_str(), key));
@@ -698,6 +700,8 @@ int GIniFile::GetInt(const char* key) const
         return 0;
     int value = 0;
     const WholeRead read = ReadWholeNumber(e->value, value);
+    if (e->nulCut)
+        return value; // told as the line a NUL cut (TellCutEntries)
     if (read == WholeRead::NOT_WHOLE)
         LOG_ERROR(StrFormat("%s [%s] %s = %s: not a whole number, %d used", m_fileName.c_str(), m_section.c_str(),
                             key, Shown(e->value).c_str(), value));
@@ -726,6 +730,8 @@ int GIniFile::GetIntInRange(const char* key, int low, int high) const
     // "12abc") is told like one out of its range: one line, the bound kept.
     const WholeRead read = e->value.empty() ? WholeRead::NOT_WHOLE : ReadWholeNumber(e->value, value);
     const int bounded = std::clamp(value, low, high);
+    if (e->nulCut)
+        return bounded; // told as the line a NUL cut (TellCutEntries)
     if (read == WholeRead::NOT_WHOLE)
         LOG_ERROR(StrFormat("%s [%s] %s = %s: not a whole number, %d used", m_fileName.c_str(), m_section.c_str(),
                             key, Shown(e->value).c_str(), bounded));
@@ -739,18 +745,18 @@ std::optional<int> GIniFile::GetRequiredIntInRange(const char* key, int low, int
 {
     const Entry* e = Find(key);
     if (!e) {
-        LOG_ERROR(StrFormat("%s [%s] %s: missing (damaged), %s", m_fileName.c_str(), m_section.c_str(), key, instead));
+        TELL_LEFT_OUT(StrFormat("%s [%s] %s: missing (damaged), %s", m_fileName.c_str(), m_section.c_str(), key, instead));
         return std::nullopt;
     }
     int value = 0;
     const WholeRead read = e->value.empty() ? WholeRead::NOT_WHOLE : ReadWholeNumber(e->value, value);
     if (read == WholeRead::NOT_WHOLE) {
-        LOG_ERROR(StrFormat("%s [%s] %s = %s: not a whole number (damaged), %s", m_fileName.c_str(),
+        TELL_LEFT_OUT(StrFormat("%s [%s] %s = %s: not a whole number (damaged), %s", m_fileName.c_str(),
                             m_section.c_str(), key, Shown(e->value).c_str(), instead));
         return std::nullopt;
     }
     if (read == WholeRead::OUT_OF_RANGE || value < low || value > high) {
-        LOG_ERROR(StrFormat("%s [%s] %s = %s: out of range %d..%d (damaged), %s", m_fileName.c_str(),
+        TELL_LEFT_OUT(StrFormat("%s [%s] %s = %s: out of range %d..%d (damaged), %s", m_fileName.c_str(),
                             m_section.c_str(), key, Shown(e->value).c_str(), low, high, instead));
         return std::nullopt;
     }
@@ -769,6 +775,8 @@ float GIniFile::GetFloatInRange(const char* key, float low, float high, float de
     if (!number)
         value = defaultValue;
     const float bounded = std::clamp(value, low, high);
+    if (e->nulCut)
+        return bounded; // told as the line a NUL cut (TellCutEntries)
     if (!number)
         LOG_ERROR(StrFormat("%s [%s] %s = %s: not a number, %g used", m_fileName.c_str(), m_section.c_str(), key,
                             Shown(e->value).c_str(), static_cast<double>(bounded)));
