@@ -442,7 +442,7 @@ void SIM_Options::Load()
     if (config.GetEntryCount() > 0 && !race.HasKey("race"))
         LOG_ERROR(StrFormat("%s [race] race: missing (damaged or cut off), defaults used for what is missing",
                             m_filePath.c_str()));
-    else if (text.back() != '\n')
+    else if (!text.empty() && text.back() != '\n')
         LOG_ERROR(m_filePath + ": cut off inside its last line, read as it stands");
     m_raceName = ChooseRace(race.GetString("race"));
     // The chooser only knows a name; the file that held it is told here.

@@ -437,9 +437,9 @@ TEST_F(KeptPlayerFiles, EveryReaderTellsABadEntryOnceAndWritesNothingBackDoubled
                     " [race]: 1" + again + "1 given again after their first, which alone is read (the first: "
                                            "\"race\")",
                     " [config]: 2 lines hold a NUL byte, each read up to it (the first: \"CONTRAILS\")",
-                    " [config]: 3 values not written as plain numbers: OPTIONS_SFX = 0,40 (a decimal comma, read "
-                    "as 0.4); OPTIONS_MUSIC = 1e-40 (too small for a float, read as 0); CONTRAILS =  (not a "
-                    "number, the default 1 used)"});
+                    // The NUL is told once, as the line it cut: not again as the value it left.
+                    " [config]: 2 values not written as plain numbers: OPTIONS_SFX = 0,40 (a decimal comma, read "
+                    "as 0.4); OPTIONS_MUSIC = 1e-40 (too small for a float, read as 0)"});
     ExpectToldOnce(log, user.File("um.ini"),
                    {" [d]: 2" + again + "2 given again after their first, which alone is read (the first: \"0\")"});
     ExpectToldOnce(log, user.File("sc.dat"),
