@@ -468,10 +468,7 @@ void GIniFile::TellLeftOut(const std::string& text, const char* source, int line
 {
     // What a rewrite of the file would lose: kept aside before it is written
     // over. Text read from no file (content given whole) is only told.
-    if (m_fileName.empty())
-        LogError(text, source, line);
-    else
-        GSafeFile::TellDamaged(m_fileName, text, source, line);
+    GSafeFile::TellDamaged(m_fileName, text, source, line);
 }
 
 std::string GivenAgainText(size_t count, const std::string& first)

@@ -173,6 +173,9 @@ std::string GSafeFile::SetAside(const std::string& path, const std::string& why)
 void GSafeFile::TellDamaged(const std::string& path, const std::string& text, const char* source, int line)
 {
     LogError(text, source, line);
+    // Text read from no file (given whole) is only told.
+    if (path.empty())
+        return;
     std::lock_guard<std::mutex> lock(g_refusedMutex);
     g_damaged.insert(PathKey(path));
 }
@@ -180,6 +183,8 @@ void GSafeFile::TellDamaged(const std::string& path, const std::string& text, co
 void GSafeFile::TellDamagedOnce(const std::string& path, const std::string& text, const char* source, int line)
 {
     LogErrorOnce(text, source, line);
+    if (path.empty())
+        return;
     std::lock_guard<std::mutex> lock(g_refusedMutex);
     g_damaged.insert(PathKey(path));
 }
