@@ -72,9 +72,18 @@ bool OnlineCalendar::ReadDate(const std::string& path, const char* section, Date
     if (unknown > 0)
         LOG_DAMAGED(path, StrFormat("%s [%s]: %zu keys other than day, month and year ignored (damaged)",
                                     path.c_str(), section, unknown));
+    ini.TellCutEntries();
+    std::string firstOutside;
+    if (const size_t outside = GIniFile::CountLinesOutside(
+            text, [section](const std::string& name) { return name == section; }, &firstOutside))
+        LOG_DAMAGED(path, StrFormat("%s: %zu lines outside [%s] left out (the first: \"%s\")", path.c_str(), outside,
+                                    section, firstOutside.c_str()));
     date.day = ini.GetIntInRange("day", 1, 31);
     date.month = ini.GetIntInRange("month", 1, 12);
     date.year = ini.GetIntInRange("year", 1970, 9999);
+    // The game ends the lines it writes: without the last end, the file was cut.
+    if (ini.IsCutOff())
+        LOG_ERROR(path + ": cut off inside its last line, read as it stands");
     return true;
 }
 

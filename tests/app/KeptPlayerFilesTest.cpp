@@ -19,6 +19,7 @@
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_BehaviourType.h"
 #include "sim/SIM_HighScores.h"
+#include "online/OnlineCalendar.h"
 #include "online/SIM_ChallengeDatabase.h"
 #include "online/SIM_OnlineMessageManager.h"
 #include "online/SIM_Server.h"
@@ -660,6 +661,11 @@ TEST_F(KeptPlayerFiles, EveryReaderTellsEachDamageOnceAndKeepsAsideExactlyWhatIt
              ScopedChdir cwd(QLM_GAME_DIR);
              ASSERT_TRUE(StartGame(user));
              QuitGame();
+         }},
+        {"web/newsdate.txt", "[newsdate]\nday = 5\nmonth = 6\nyear = 2026\n", "[newsdate]\nday = 5\nmonth = 6\n",
+         [](const TempDir& user) {
+             OnlineCalendar::Date date;
+             OnlineCalendar::ReadDate(user.File("web/newsdate.txt"), "newsdate", date);
          }},
     };
     for (const Reader& reader : readers)
