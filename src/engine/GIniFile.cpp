@@ -156,6 +156,7 @@ void GIniFile::Clear()
     m_firstCutKey.clear();
     m_nulLines = 0;
     m_firstNulKey.clear();
+    m_nulTold = false;
 }
 
 FileRead GIniFile::Load(const char* section, const char* fileName)
@@ -500,10 +501,17 @@ std::string GIniFile::NulCutLine() const
 {
     // A NUL is no character of a text file: what follows it on its line is
     // not read, and a rewrite of the section leaves it out.
-    if (m_nulLines == 0)
+    if (m_nulLines == 0 || m_nulTold)
         return std::string();
+    m_nulTold = true;
     return StrFormat("%s [%s]: %zu lines hold a NUL byte, each read up to it (the first: \"%s\")", m_fileName.c_str(),
                      m_section.c_str(), m_nulLines, m_firstNulKey.c_str());
+}
+
+void GIniFile::TellNulCutOnce() const
+{
+    if (std::string line = NulCutLine(); !line.empty())
+        TELL_LEFT_OUT(line);
 }
 
 std::vector<bool> GIniFile::EntriesGivenAgain() const
@@ -663,9 +671,11 @@ float GIniFile::GetFloat(const char* key, float defaultValue) const
         return defaultValue;
     float value = 0.0f;
     const FloatRead read = ReadFloatValue(e->value, value);
-    // What a NUL left of the line is told as that line (TellCutEntries).
-    if (e->nulCut && read != FloatRead::NUMBER)
+    // What a NUL left of the line is told as that line.
+    if (e->nulCut && read != FloatRead::NUMBER) {
+        TellNulCutOnce();
         return read == FloatRead::NOT_FINITE ? defaultValue : value;
+    }
     if (read == FloatRead::NOT_FINITE) {
         LOG_ERROR(StrFormat("%s [%s] %s: not a finite number a float holds, ignored", m_fileName.c_str(),
                             m_section.c_str(), key));
@@ -697,8 +707,10 @@ int GIniFile::GetInt(const char* key) const
         return 0;
     int value = 0;
     const WholeRead read = ReadWholeNumber(e->value, value);
-    if (e->nulCut)
-        return value; // told as the line a NUL cut (TellCutEntries)
+    if (e->nulCut && read != WholeRead::WHOLE) {
+        TellNulCutOnce(); // told as the line a NUL cut
+        return value;
+    }
     if (read == WholeRead::NOT_WHOLE)
         LOG_ERROR(StrFormat("%s [%s] %s = %s: not a whole number, %d used", m_fileName.c_str(), m_section.c_str(),
                             key, Shown(e->value).c_str(), value));
@@ -727,8 +739,10 @@ int GIniFile::GetIntInRange(const char* key, int low, int high) const
     // "12abc") is told like one out of its range: one line, the bound kept.
     const WholeRead read = e->value.empty() ? WholeRead::NOT_WHOLE : ReadWholeNumber(e->value, value);
     const int bounded = std::clamp(value, low, high);
-    if (e->nulCut)
-        return bounded; // told as the line a NUL cut (TellCutEntries)
+    if (e->nulCut && (read != WholeRead::WHOLE || bounded != value)) {
+        TellNulCutOnce(); // told as the line a NUL cut
+        return bounded;
+    }
     if (read == WholeRead::NOT_WHOLE)
         LOG_ERROR(StrFormat("%s [%s] %s = %s: not a whole number, %d used", m_fileName.c_str(), m_section.c_str(),
                             key, Shown(e->value).c_str(), bounded));
@@ -772,8 +786,10 @@ float GIniFile::GetFloatInRange(const char* key, float low, float high, float de
     if (!number)
         value = defaultValue;
     const float bounded = std::clamp(value, low, high);
-    if (e->nulCut)
-        return bounded; // told as the line a NUL cut (TellCutEntries)
+    if (e->nulCut && (read != FloatRead::NUMBER || bounded != value)) {
+        TellNulCutOnce(); // told as the line a NUL cut
+        return bounded;
+    }
     if (!number)
         LOG_ERROR(StrFormat("%s [%s] %s = %s: not a number, %g used", m_fileName.c_str(), m_section.c_str(), key,
                             Shown(e->value).c_str(), static_cast<double>(bounded)));

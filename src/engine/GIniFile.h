@@ -72,8 +72,8 @@ public:
     FlagRead GetFlag(const char* key) const;
     // Whether the key's line was cut short by a NUL byte (TellCutEntries
     // tells such lines), so that its reader says nothing more of its value.
-    // The getters above say nothing of such a value either: a NUL is told
-    // once, as the line it cut, never again as what it left.
+    // The getters above tell such a value as that line (TellCutEntries'),
+    // once for the section, never as what the NUL left of it.
     bool IsNulCut(const char* key) const;
     bool HasKey(const char* key) const;
     // Every line below that tells entries left out (unknown, given again, cut
@@ -96,8 +96,11 @@ public:
     // whether to tell them; told, they are damage (LOG_DAMAGED).
     std::vector<std::string> CutEntriesLines() const;
     // The one of them for lines a NUL byte cut short; empty when none was,
-    // for a reader that tells its overlong keys its own way.
+    // or when it was given already (a getter that met such a value tells it
+    // then): it is told once. For a reader that tells its overlong keys its
+    // own way.
     std::string NulCutLine() const;
+    bool HasNulCutLines() const { return m_nulLines > 0; }
     // Which entries give a key an earlier entry gave (no lookup reaches them).
     std::vector<bool> EntriesGivenAgain() const;
     // For a reader that walks every entry of a section whose keys each name
@@ -223,6 +226,10 @@ private:
     std::string m_firstCutKey; // of the first such entry
     size_t m_nulLines = 0;     // entries read from lines a NUL byte cut
     std::string m_firstNulKey; // of the first such entry
+    mutable bool m_nulTold = false; // NulCutLine gave its line (told once)
+    // Tells the NUL line unless it was given already: a value a NUL cut is
+    // told as that line, by whichever comes first.
+    void TellNulCutOnce() const;
 };
 
 // How every reader tells the later entries of a key, or the later blocks of

@@ -95,14 +95,14 @@ bool IsScoreKey(const std::string& key)
 }
 
 // The lines of a record that its rewrite loses (keys the game does not read,
-// keys given again, lines a NUL cut), counted into unread; a key cut with its
-// file is the cut.
+// keys given again), counted into unread; a key cut with its file is the
+// cut, and a line a NUL cut is told as that (TellCutEntries).
 void CountUnread(const GIniFile& ini, bool cut, GIniFile::Repeats& unread)
 {
     const std::vector<bool> again = ini.EntriesGivenAgain();
     const size_t whole = cut && ini.GetEntryCount() > 0 ? ini.GetEntryCount() - 1 : ini.GetEntryCount();
     for (size_t i = 0; i < whole; ++i)
-        if ((again[i] || ini.IsNulCutAt(i) || !IsScoreKey(ini.GetKeyAt(i))) && unread.count++ == 0)
+        if ((again[i] || !IsScoreKey(ini.GetKeyAt(i))) && !ini.IsNulCutAt(i) && unread.count++ == 0)
             unread.first = ini.GetKeyAt(i).substr(0, 40);
 }
 
@@ -308,15 +308,17 @@ void SIM_HighScores::LoadScores(const std::string& text)
             record->highestHonour[d] = ini.GetIntInRange(kHonourKeys[d], 0, INT_MAX);
         }
         record->bestSurvivalScore = std::max(0, ReadInt(ini, kBestSurvivalKey));
-        if (!ini.NulCutLine().empty())
+        if (ini.HasNulCutLines())
             m_nulCutRecords.insert(name);
         // A record cut short is told below; its last key may be part of one.
         // A repeated section is told above: its later blocks' keys are not
         // told again as keys given twice.
         if (incomplete == incompleteBefore && !repeated.names.count(ini.GetSection()))
             ini.TellUnknownKeys();
-        else if (incomplete != incompleteBefore)
+        else if (incomplete != incompleteBefore) {
+            ini.TellCutEntries();
             CountUnread(ini, cut, unreadInIncomplete);
+        }
         m_records.push_back(std::move(record));
     }
     if (aboveBound.count > 0)
