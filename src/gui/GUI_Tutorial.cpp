@@ -99,7 +99,10 @@ void GUI_Tutorial::LoadSeenList(const std::string& path)
             LOG_ERROR(path + ": empty (damaged), every lesson shows again");
         return;
     }
-    const GIniFile& ini = *seen;
+    GIniFile ini = *seen;
+    ini.SetFileName(path);
+    // A line a NUL cut is told as that, not as a name no lesson has.
+    ini.TellCutEntries();
     // Marked first, moved after: a name listed twice marks its first pending
     // row once, so each row still moves exactly once.
     std::vector<TutorialDefinition*> noted;
@@ -111,7 +114,7 @@ void GUI_Tutorial::LoadSeenList(const std::string& path)
         const std::string& key = ini.GetKeyAt(i);
         TutorialDefinition* definition = key.size() <= 1 ? nullptr : FindPending(key);
         if (!definition) {
-            unknown += !(cutOff && i + 1 == ini.GetEntryCount());
+            unknown += !(cutOff && i + 1 == ini.GetEntryCount()) && !ini.IsNulCutAt(i);
             continue;
         }
         if (!definition->shown)

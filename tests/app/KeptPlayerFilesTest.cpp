@@ -662,6 +662,12 @@ TEST_F(KeptPlayerFiles, EveryReaderTellsEachDamageOnceAndKeepsAsideExactlyWhatIt
              ASSERT_TRUE(StartGame(user));
              QuitGame();
          }},
+        {"tutorial_seen.ini", "[seen]\nCHOOSEBATTLE\n", "[seen]\nCHOOSEBATTLE\nNO_SUCH_LESSON\n",
+         [](const TempDir& user) {
+             ScopedChdir cwd(QLM_GAME_DIR);
+             ASSERT_TRUE(StartGame(user));
+             QuitGame();
+         }},
         {"web/newsdate.txt", "[newsdate]\nday = 5\nmonth = 6\nyear = 2026\n", "[newsdate]\nday = 5\nmonth = 6\n",
          [](const TempDir& user) {
              OnlineCalendar::Date date;
