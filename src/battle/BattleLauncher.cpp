@@ -45,18 +45,7 @@ std::string BattleLauncher::CheckFleetFile(SIM_Scenario* scenario, const std::st
     // Read as the deployment screen reads it: forbidden ships are dropped.
     if (!fleet.LoadForRace(fleetFile, scenario, std::string()))
         return "the fleet file " + fleetFile + " cannot be read";
-    return CheckFleet(*scenario, fleet, difficulty);
-}
-
-std::string BattleLauncher::CheckFleet(SIM_Scenario& scenario, const SIM_DeployedFleet& fleet, int difficulty)
-{
-    const int previous = scenario.GetDifficulty();
-    scenario.SetDifficulty(difficulty);
-    const SIM_FleetLimits limits(scenario, fleet);
-    const int code = limits.CheckFleet();
-    const std::string text = code == SIM_FleetLimits::AVAILABLE ? std::string() : limits.Describe(code);
-    scenario.SetDifficulty(previous);
-    return text;
+    return SIM_FleetLimits::RefusalOf(*scenario, fleet, difficulty);
 }
 
 bool BattleLauncher::Launch(const BattleLaunchRequest& request, const std::string& fleetFile, std::string* error)
@@ -79,7 +68,7 @@ bool BattleLauncher::Launch(const BattleLaunchRequest& request, const std::strin
     // fleet checked is the fleet that fights.
     std::string refused;
     const auto fits = [&](const SIM_DeployedFleet& read) {
-        refused = CheckFleet(*scenario, read, request.difficulty);
+        refused = SIM_FleetLimits::RefusalOf(*scenario, read, request.difficulty);
         return refused.empty();
     };
     std::string why;

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <string>
 
-class SIM_DeployedFleet;
 class SIM_Scenario;
 
 // Starting a battle straight from the command line: "SCENARIO[:easy|medium|
@@ -32,7 +31,4 @@ public:
     static std::string NoSuchScenarioText(const char* option, const std::string& name);
     // The limits check alone: empty when the fleet file fits the scenario.
     static std::string CheckFleetFile(SIM_Scenario* scenario, const std::string& fleetFile, int difficulty);
-    // The same for a fleet already read (a launch reads its file once, so
-    // what is wrong with it is told once).
-    static std::string CheckFleet(SIM_Scenario& scenario, const SIM_DeployedFleet& fleet, int difficulty);
 };

@@ -125,8 +125,10 @@ const struct {
     std::vector<std::string> ownFiles;
     bool downloads;
 } kWritten[] = {
+    // Screenshots by their own names alone (date and clock): a player's
+    // "screenshot_holiday.bmp" is none of the game's.
     {"", {"prefs.ini", "config.txt", "sc.dat", "unl.dat", "met.ini", "um.ini", "tutorial_seen.ini", "tip_pos.ini",
-          "screenshot_*.bmp"}, false},
+          "screenshot_[0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9]_[0-9][0-9]-[0-9][0-9]-[0-9][0-9].bmp"}, false},
     {"/debug", {"debug.txt", "errors.txt", "campaign.txt", "drawdebug.txt"}, false},
     // Downloads, the online name, the lists kept of what was downloaded.
     {"/web", {"qlmcdu", "up", "*.txt", "*.ini", "*.qlm", "*.jpg"}, true},
@@ -134,6 +136,8 @@ const struct {
     {"/ships", {"*.txt"}, false},
     {"/orders", {"*.txt"}, false},
     {"/custom_scenarios", {"*.txt"}, false},
+    // The custom scenarios' fleets, made when one is first deployed.
+    {"/custom_deployments", {"*.txt"}, false},
     // A save's progress, its fleets and logs, staged copies and its record.
     {"/campaignprogress", {"*.txt", "*.ini", "*.new", "save.commit"}, false},
     {"/campaigncaptureddesigns", {"*.txt"}, false},

@@ -455,6 +455,9 @@ bool GHttpClient::DownloadToFile(const std::string& localFile, const std::string
     }
     // Held until the temporary is renamed or removed, whichever way this returns.
     const GSafeFile::HeldLock held(lock);
+    const int madeError = errno;
+    GSafeFile::TellIfLocksFailed();
+    errno = madeError;
     FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!file) {
         if (fd >= 0) {

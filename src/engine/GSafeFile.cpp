@@ -13,8 +13,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <cstdarg>
+#include <ctime>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -146,14 +148,46 @@ void GSafeFile::SetSetAsideListener(SetAsideListener listener)
     g_setAsideListener = std::move(listener);
 }
 
+namespace {
+// Renames from to to unless something is at to, in one step, so that two
+// copies of the game never take one name: 0, or the errno (EEXIST: taken).
+int RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // A file system without it (some network and FUSE ones): a link takes the
+    // name or fails, then the old name goes; a folder, which takes no link,
+    // claims the name as an empty folder of its own and is renamed over it.
+    struct stat st;
+    if (lstat(from.c_str(), &st) != 0)
+        return errno;
+    const bool folder = S_ISDIR(st.st_mode);
+    if (folder ? mkdir(to.c_str(), 0700) != 0 : link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    if (folder ? rename(from.c_str(), to.c_str()) == 0 : unlink(from.c_str()) == 0)
+        return 0;
+    const int error = errno;
+    folder ? rmdir(to.c_str()) : unlink(to.c_str());
+    return error;
+}
+} // namespace
+
 std::string GSafeFile::SetAside(const std::string& path, const std::string& why)
 {
-    std::string aside = path + kSetAsideSuffix;
-    struct stat st;
-    for (int n = 2; n < 1000 && lstat(aside.c_str(), &st) == 0; ++n)
-        aside = path + kSetAsideSuffix + std::to_string(n);
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        LOG_ERROR("Cannot set aside what could not be read : " + path + " : " + strerror(errno));
+    std::string aside;
+    int error = EEXIST;
+    for (int n = 1; n <= kSetAsideNames && error == EEXIST; ++n) {
+        aside = path + kSetAsideSuffix + (n == 1 ? std::string() : std::to_string(n));
+        error = RenameNoReplace(path, aside);
+    }
+    if (error != 0) {
+        // Kept where it is: the write that wanted its place fails.
+        LOG_ERROR("Cannot set aside what could not be read : " + path + " : " +
+                  (error == EEXIST ? StrFormat("every name from %s%s to %s%s%d is taken", path.c_str(),
+                                               kSetAsideSuffix, path.c_str(), kSetAsideSuffix, kSetAsideNames)
+                                   : std::string(strerror(error))));
         return {};
     }
     LOG_ERROR("Set aside, " + why + " : " + path + " is now " + aside);
@@ -326,10 +360,110 @@ bool GSafeFile::IsTemporaryName(const std::string& fileName)
     return SplitTemporary(fileName, kTemporaryMark, nullptr);
 }
 
+namespace {
+// Tests: what every lock answers instead of the system (0: the system's own);
+// QLM_TEST_LOCK_ERROR ("ENOLCK", "EOPNOTSUPP" or "ENOSYS") sets it for a run
+// of the game, as a network folder without a lock service answers.
+std::atomic<int> g_lockError{0};
+std::once_flag g_lockErrorRead;
+
+void ReadLockErrorFromEnvironment()
+{
+    std::call_once(g_lockErrorRead, [] {
+        const char* name = std::getenv("QLM_TEST_LOCK_ERROR");
+        if (!name)
+            return;
+        for (const auto& [text, error] : {std::pair{"ENOLCK", ENOLCK}, {"EOPNOTSUPP", EOPNOTSUPP}, {"ENOSYS", ENOSYS}})
+            if (std::strcmp(name, text) == 0)
+                g_lockError = error;
+    });
+}
+
+int TryLock(int fd)
+{
+    ReadLockErrorFromEnvironment();
+    if (const int error = g_lockError) {
+        errno = error;
+        return -1;
+    }
+    return flock(fd, LOCK_EX | LOCK_NB);
+}
+
+// The first folder this run where a lock could not be taken, and why, until
+// it is told (once a run: every file there would say the same).
+std::mutex g_noLocksMutex;
+std::string g_noLocksFolder;
+int g_noLocksError = 0;
+bool g_noLocksTold = false;
+
+void NoteNoLocks(std::string folder, int error)
+{
+    std::lock_guard<std::mutex> lock(g_noLocksMutex);
+    if (g_noLocksTold || !g_noLocksFolder.empty())
+        return;
+    g_noLocksFolder = folder.empty() ? std::string(".") : std::move(folder);
+    g_noLocksError = error;
+}
+
+std::string FolderOf(int dir, const char* name)
+{
+    std::string path = name;
+    if (dir != AT_FDCWD) {
+        char buf[4096];
+        const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(dir)).c_str(), buf, sizeof buf);
+        path = (n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("?")) + "/" + name;
+    }
+    return std::filesystem::path(path).parent_path().string();
+}
+
+// A file whose writer cannot be asked (no lock to test) is taken for a killed
+// writer's only when it was last written more than this long ago. A writer
+// that is still working touches its file far more recently: a save writes
+// its temporary whole within a second, a download ends within its request's
+// ten-minute limit and is checked or merged at once; an hour leaves room for
+// that and for the clock of a network folder's server running minutes apart
+// from this machine's. A file dated ahead of this machine's clock is not old.
+bool IsClearlyOld(const struct stat& st)
+{
+    return time(nullptr) - st.st_mtime > GSafeFile::kClearlyOldSeconds;
+}
+} // namespace
+
+void GSafeFile::FailLocksForTest(int error)
+{
+    ReadLockErrorFromEnvironment();
+    g_lockError = error;
+    std::lock_guard<std::mutex> lock(g_noLocksMutex);
+    g_noLocksFolder.clear();
+    g_noLocksTold = false;
+}
+
+void GSafeFile::TellIfLocksFailed()
+{
+    std::string folder;
+    int error = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_noLocksMutex);
+        if (g_noLocksTold || g_noLocksFolder.empty())
+            return;
+        g_noLocksTold = true;
+        folder = g_noLocksFolder;
+        error = g_noLocksError;
+    }
+    LOG_ERROR(StrFormat("Files cannot be locked in %s (%s): another copy of the game sharing the folder cannot "
+                        "tell its writes from a stopped one's, so a temporary file found there at start is removed "
+                        "only once it is more than %d minutes old",
+                        folder.c_str(), strerror(error), kClearlyOldSeconds / 60));
+}
+
 int GSafeFile::LockTemporary(int fd, int dir, const char* name)
 {
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return errno == EWOULDBLOCK ? kTaken : kNoLock;
+    if (TryLock(fd) != 0) {
+        if (errno == EWOULDBLOCK)
+            return kTaken;
+        NoteNoLocks(FolderOf(dir, name), errno);
+        return kNoLock;
+    }
     // Locked, but perhaps after a clean-up removed the name it was made as.
     struct stat opened, named;
     if (fstat(fd, &opened) != 0 || fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -353,9 +487,16 @@ bool RemoveUnlessWritten(const std::string& path)
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        close(fd);
-        return false;
+    if (TryLock(fd) != 0) {
+        const int error = errno;
+        struct stat st;
+        // No lock to test: its writer may still be at work, unless it is old.
+        if (error != EWOULDBLOCK)
+            NoteNoLocks(std::filesystem::path(path).parent_path().string(), error);
+        if (error == EWOULDBLOCK || fstat(fd, &st) != 0 || !IsClearlyOld(st)) {
+            close(fd);
+            return false;
+        }
     }
     const bool removed = unlink(path.c_str()) == 0;
     close(fd);
@@ -405,7 +546,13 @@ int GSafeFile::RemoveStaleTemporaries(const WrittenFolder& folder)
         if (IsTemporaryName(path.filename().string())) {
             if (!RemoveUnlessWritten(path.string()))
                 continue;
-        } else if ((folder.leftover && folder.leftover(path.string())) || IsEarlierTemporary(path, folder)) {
+        } else if (folder.leftover && folder.leftover(path.string())) {
+            // It holds no lock to test: only one clearly left by a kill goes.
+            struct stat st;
+            std::error_code removeError;
+            if (lstat(path.c_str(), &st) != 0 || !IsClearlyOld(st) || !fs::remove(path, removeError))
+                continue;
+        } else if (IsEarlierTemporary(path, folder)) {
             std::error_code removeError;
             if (!fs::remove(path, removeError))
                 continue;
@@ -418,6 +565,7 @@ int GSafeFile::RemoveStaleTemporaries(const WrittenFolder& folder)
     if (removed > kNamedRemovals)
         LOG_ERROR(StrFormat("Removed %d more temporary files of stopped saves or downloads from %s",
                             removed - kNamedRemovals, folder.path.c_str()));
+    TellIfLocksFailed();
     return removed;
 }
 
@@ -460,8 +608,10 @@ GSafeFile::GSafeFile(std::string path) : m_path(std::move(path))
             errno = EAGAIN;
         }
     }
+    const int error = errno;
+    TellIfLocksFailed();
     if (fd < 0) {
-        NoteError(errno);
+        NoteError(error);
         m_tempPath.clear();
         m_lock = kNoLock;
         return;

@@ -63,12 +63,15 @@ public:
     // folder where a list of files looks); told once, as a refused read is.
     static void RefuseWhenRead(const std::string& path, const std::string& reason);
     // Renames what lies at path (a file that could not be read, a link not
-    // followed, a folder) to a free "<name>.refused" name beside it, with one
-    // log line saying why: kept, and out of the way of the next write, which
-    // puts the game's own file in its place. The listener hears the new name.
-    // The new path, or empty (logged) when it could not be moved.
+    // followed, a folder) to a free "<name>.refused" name beside it (then
+    // ".refused2" up to ".refused999"), with one log line saying why: kept,
+    // and out of the way of the next write, which puts the game's own file in
+    // its place. The name is taken in the rename itself, never over another
+    // file. The listener hears the new name. The new path, or empty (logged,
+    // the file left where it is) when it could not be moved or no name is free.
     static std::string SetAside(const std::string& path, const std::string& why);
     static constexpr const char* kSetAsideSuffix = ".refused";
+    static constexpr int kSetAsideNames = 999;
     // The one way a reader tells a file as damaged, ignoring it or leaving
     // part of it out (lines, entries, records): the line goes to the error
     // log as LOG_ERROR writes it, and the file is noted, so that the next
@@ -133,11 +136,25 @@ public:
     // each writer right after it made the temporary (name, in the folder
     // open as dir or AT_FDCWD): the descriptor that holds the lock past the
     // writer's own close, to close once the temporary is renamed or removed;
-    // kNoLock where the file system keeps none; kTaken when a clean-up took
-    // the file before the lock, and the writer makes a new one.
+    // kNoLock where the file system keeps none (a network folder without a
+    // lock service: ENOLCK, EOPNOTSUPP, ENOSYS), noted for TellIfLocksFailed;
+    // kTaken when a clean-up took the file before the lock, and the writer
+    // makes a new one.
     static constexpr int kNoLock = -1;
     static constexpr int kTaken = -2;
     static int LockTemporary(int fd, int dir, const char* name);
+    // Says once a run, in one line naming the first such folder, that locks
+    // cannot be taken there. The writers call it after LockTemporary (this
+    // class and the downloads; the logs' own writer cannot, as it holds the
+    // log), and so does the start-up clean-up.
+    static void TellIfLocksFailed();
+    // A file that holds no lock to test is taken for a killed writer's only
+    // when it was last written longer ago than this (see IsClearlyOld).
+    static constexpr int kClearlyOldSeconds = 60 * 60;
+    // Tests: every lock fails with this errno (0 ends it), as on a folder
+    // that keeps none; QLM_TEST_LOCK_ERROR does the same for a run of the
+    // game. Whether it was told is forgotten.
+    static void FailLocksForTest(int error);
     // Closes such a lock as it goes, whichever way its writer returns.
     struct HeldLock {
         explicit HeldLock(int held) : fd(held) {}
@@ -167,7 +184,9 @@ public:
     // downloads went. Whatever else lies there is the player's, however much
     // it looks like ours ("report.tmp2024ab" beside "report"). Links are not
     // followed. A temporary whose writer still holds its lock
-    // (LockTemporary) is another running copy's, and stays.
+    // (LockTemporary) is another running copy's, and stays; where the lock
+    // cannot be tested, and for a leftover, which holds none, only one
+    // written more than kClearlyOldSeconds ago goes.
     static int RemoveStaleTemporaries(const WrittenFolder& folder);
     // Whether the name is one of the game's temporaries, as named above.
     static bool IsTemporaryName(const std::string& fileName);

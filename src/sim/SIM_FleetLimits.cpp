@@ -119,3 +119,14 @@ std::string SIM_FleetLimits::Describe(int code) const
     default: return "the fleet fits the scenario's limits";
     }
 }
+
+std::string SIM_FleetLimits::RefusalOf(SIM_Scenario& scenario, const SIM_DeployedFleet& fleet, int difficulty)
+{
+    const int previous = scenario.GetDifficulty();
+    scenario.SetDifficulty(difficulty);
+    const SIM_FleetLimits limits(scenario, fleet);
+    const int code = limits.CheckFleet();
+    const std::string text = code == AVAILABLE ? std::string() : limits.Describe(code);
+    scenario.SetDifficulty(previous);
+    return text;
+}

@@ -35,6 +35,10 @@ public:
     static const char* FightTooltipKey(int code);
     // A plain sentence for a refused fleet (command line, logs).
     std::string Describe(int code) const;
+    // The FIGHT check of a fleet read from a file (the game's --battle, the
+    // battle runner): empty when it may fight the scenario at that
+    // difficulty, else why not. The scenario's difficulty is left as it was.
+    static std::string RefusalOf(SIM_Scenario& scenario, const SIM_DeployedFleet& fleet, int difficulty);
 
 private:
     const SIM_Scenario& m_scenario;

@@ -9,6 +9,7 @@
 #include "sim/SIM_BattleClock.h"
 #include "sim/SIM_ContentFiles.h"
 #include "sim/SIM_Fleet.h"
+#include "sim/SIM_FleetLimits.h"
 #include "sim/SIM_Scenario.h"
 #include "sim/SIM_Ship.h"
 #include "sim/SIM_ShipModuleType.h"
@@ -52,12 +53,20 @@ void SIM_HeadlessBattle::FreeContent()
 }
 
 bool SIM_HeadlessBattle::Start(const std::string& scenarioName, const std::string& playerFleetFile,
-                               int difficulty, uint64_t seed)
+                               int difficulty, uint64_t seed, std::string* refused)
 {
     SIM_Scenario* scenario = SIM_Scenario::FindByName(scenarioName);
     if (!scenario)
         return false;
-    return StartSeededBattleFromDeploymentFile(scenario, playerFleetFile, difficulty, seed);
+    BattleFleetCheck fits;
+    if (refused) {
+        refused->clear();
+        fits = [=](const SIM_DeployedFleet& read) {
+            *refused = SIM_FleetLimits::RefusalOf(*scenario, read, difficulty);
+            return refused->empty();
+        };
+    }
+    return StartSeededBattleFromDeploymentFile(scenario, playerFleetFile, difficulty, seed, fits);
 }
 
 bool SIM_HeadlessBattle::StartCustom(SIM_Scenario* scenario, SIM_DeployedFleet& player, SIM_DeployedFleet& enemy,

@@ -64,8 +64,12 @@ public:
     static void FreeContent();
 
     // The player's fleet from a deployed-fleet file, the enemy from the
-    // scenario's AI fleet (difficulty 0 easy, 1 medium, 2 hard).
-    bool Start(const std::string& scenarioName, const std::string& playerFleetFile, int difficulty, uint64_t seed);
+    // scenario's AI fleet (difficulty 0 easy, 1 medium, 2 hard). Given
+    // refused, the fleet must also pass the deployment's FIGHT check (cost,
+    // pilot and supply limits): one the game would refuse is not fought, and
+    // *refused says why.
+    bool Start(const std::string& scenarioName, const std::string& playerFleetFile, int difficulty, uint64_t seed,
+               std::string* refused = nullptr);
     // Both sides given directly (the AI fleet file is not read).
     bool StartCustom(SIM_Scenario* scenario, SIM_DeployedFleet& player, SIM_DeployedFleet& enemy, uint64_t seed);
 

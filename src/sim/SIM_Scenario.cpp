@@ -505,9 +505,13 @@ void SIM_Scenario::LoadAll()
     BuildAnomalyTable();
     for (const std::string& file : FindContentFiles("data/scenarios/*.txt")) {
         SIM_Scenario* scenario = new SIM_Scenario(); // the global list owns it
-        // The camera, the mini-map and the deployment zones all divide by
-        // the map's size: a map without one cannot be offered.
-        if (scenario->Load(file) && !scenario->HasPlayableMap()) {
+        // A path that is no regular file (a FIFO, a device, gone since it was
+        // listed) holds no scenario: left out, as its line says, never a
+        // nameless row. The camera, the mini-map and the deployment zones all
+        // divide by the map's size: a map without one cannot be offered.
+        if (!scenario->Load(file)) {
+            delete scenario;
+        } else if (!scenario->HasPlayableMap()) {
             LOG_ERROR(file + ": mapsizex and mapsizey must be above 0; scenario skipped");
             delete scenario;
         }

@@ -63,22 +63,30 @@ TEST(GamePrefs, StartUpRemovesOnlyWhatTheGamesOwnWritersLeftAndTellsPrefsItCanno
     std::string pidMax;
     ASSERT_TRUE(ReadWholeFile("/proc/sys/kernel/pid_max", pidMax));
     const std::string gone = std::to_string(std::stoi(pidMax)), running = std::to_string(getpid());
-    for (const char* name : {"report", "photo.jpg", "video.mp4", "notes/draft.txt", "web/news.txt"})
+    for (const char* name : {"report", "photo.jpg", "video.mp4", "notes/draft.txt", "web/news.txt",
+                             "screenshot_holiday.bmp", "screenshot_01-02-2024_10-11-12.bmp"})
         user.Write(name, "whole");
     user.Write("prefs.ini", "\x01\x02 not a prefs file\n");
     user.Write("config.txt", "[config]\n\n[race]\nrace = federation\n");
+    // The downloads' leftovers hold no lock: only one clearly old is a kill's.
+    constexpr long kOld = GSafeFile::kClearlyOldSeconds + 60;
     const struct {
         std::string name; // in the player folder, or after "config:" the install record's
         bool removed;
+        long age = 0;
     } files[] = {
         {"prefs.ini.tmpAb12Cd", true}, {"ships/Hammer.txt.qlmtmp-9x9x9x", true}, {"web/news.txt.part0A1b2C", true},
-        {"web/challenges/ab12.qlm.download", true}, {"web/challenges/challengelist.txt.server", true},
-        {"web/tmp" + gone + "_3.html", true}, {"config:Quillomar/install.ini.qlmtmp-Qx81Zw", true},
+        {"web/challenges/ab12.qlm.download", true, kOld}, {"web/challenges/challengelist.txt.server", true, kOld},
+        {"web/tmp" + gone + "_3.html", true, kOld}, {"config:Quillomar/install.ini.qlmtmp-Qx81Zw", true},
+        {"custom_deployments/mine/deployed.txt.qlmtmp-Ab12Cd", true},
+        {"screenshot_01-02-2024_10-11-12.bmp.tmp9f8e7d", true},
+        // Another copy's download, being checked.
+        {"web/challenges/cd34.qlm.download", false},
         // The player's.
         {"report.tmp2024ab", false}, {"photo.jpg.tmp123456", false}, {"video.mp4.partABCDEF", false},
         {"config.txt.part123456", false}, {"notes/draft.txt.tmp00aa11", false},
-        {"web/tmp" + running + "_3.html", false}, {"web/challenges/a b.qlm.download", false},
-        {"screenshot_1.bmp", false}, {"config:Quillomar/notes.txt", false},
+        {"web/tmp" + running + "_3.html", false, kOld}, {"web/challenges/a b.qlm.download", false, kOld},
+        {"screenshot_1.bmp", false}, {"screenshot_holiday.bmp.tmp9f8e7d", false}, {"config:Quillomar/notes.txt", false},
     };
     auto place = [&](const std::string& name) {
         return name.rfind("config:", 0) == 0 ? config.File(name.substr(7)) : user.File(name);
@@ -86,6 +94,7 @@ TEST(GamePrefs, StartUpRemovesOnlyWhatTheGamesOwnWritersLeftAndTellsPrefsItCanno
     for (const auto& f : files) {
         std::filesystem::create_directories(std::filesystem::path(place(f.name)).parent_path());
         ASSERT_TRUE(WriteFileAtomically(place(f.name), "half")) << f.name;
+        SetFileAge(place(f.name), f.age);
     }
     ScopedChdir cd(QLM_GAME_DIR);
     GameStartOptions options;

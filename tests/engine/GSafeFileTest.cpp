@@ -1,5 +1,6 @@
 #include "engine/GSafeFile.h"
 
+#include "engine/StrFormat.h"
 #include "support/ErrorLog.h"
 #include "support/HostileLogPlace.h"
 #include "support/TempDir.h"
@@ -94,6 +95,7 @@ TEST(GSafeFile, OnlyOurOwnStaleTemporariesAreRemovedAndEachIsTold)
                                             "config.txt.tmpAb12Cd", "web/answer.txt.part9x9x9x", "web/a.left"};
     for (const std::string& name : stale)
         dir.Write(name, "half written");
+    SetFileAge(dir.File("web/a.left"), GSafeFile::kClearlyOldSeconds + 60);
     std::filesystem::create_directory(dir.File("album"));
     const std::set<std::string> kept = {
         "config.txt", "web/answer.txt", "deployments/a/deployed.txt", "report", "video.mp4",
@@ -176,6 +178,58 @@ TEST(GSafeFile, ATemporaryStillBeingWrittenIsLeftToItsWriter)
     EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(folder), 0) << "locked past its writer's close";
     close(held);
     EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(folder), 1);
+
+    // Where no lock can be taken, a temporary goes only when clearly old
+    // (its writer's, still at work, stays), and that is said once.
+    for (const int error : {ENOLCK, EOPNOTSUPP, ENOSYS}) {
+        SCOPED_TRACE(strerror(error));
+        ScopedErrorLog told;
+        GSafeFile::FailLocksForTest(error);
+        GSafeFile unlocked(dir.File("install.ini"));
+        ASSERT_TRUE(unlocked.Write("[again]\n"));
+        const std::string old = dir.Write("sc.dat.qlmtmp-old001", "x"), recent = dir.Write("sc.dat.qlmtmp-new001", "x");
+        SetFileAge(old, GSafeFile::kClearlyOldSeconds + 60);
+        SetFileAge(recent, GSafeFile::kClearlyOldSeconds - 60);
+        EXPECT_EQ(GSafeFile::RemoveStaleTemporaries(folder), 1);
+        EXPECT_TRUE(std::filesystem::exists(recent));
+        EXPECT_TRUE(unlocked.Commit());
+        std::filesystem::remove(recent);
+        EXPECT_EQ(told.Count(StrFormat("Files cannot be locked in %s (%s)", dir.Path().c_str(), strerror(error))), 1)
+            << told.Text();
+        EXPECT_EQ(told.Lines(), 2) << told.Text();
+    }
+    GSafeFile::FailLocksForTest(0);
+    EXPECT_EQ(FilesBelow(dir.Path()), (std::set<std::string>{"install.ini"}));
+}
+
+// A damaged file goes aside under the first free name, taken in the rename
+// itself; with every name taken it is kept, and its save fails.
+TEST(GSafeFile, ADamagedFileIsSetAsideUnderTheFirstFreeNameOrKeptWhenNoneIsFree)
+{
+    for (const int taken : {0, 1, GSafeFile::kSetAsideNames - 1, GSafeFile::kSetAsideNames}) {
+        SCOPED_TRACE(taken);
+        TempDir dir;
+        ScopedErrorLog log;
+        const std::string path = dir.Write("sc.dat", "damaged");
+        auto aside = [](int n) { return "sc.dat.refused" + (n == 1 ? std::string() : std::to_string(n)); };
+        for (int n = 1; n <= taken; ++n)
+            dir.Write(aside(n), "older");
+        GSafeFile::NoteDamaged(path);
+        const bool free = taken < GSafeFile::kSetAsideNames;
+        EXPECT_EQ(WriteFileAtomically(path, "new"), free);
+        EXPECT_EQ(dir.Read("sc.dat"), free ? "new" : "damaged");
+        EXPECT_EQ(dir.Read(aside(taken)), taken ? "older" : "");
+        EXPECT_EQ(FilesBelow(dir.Path()).size(), static_cast<size_t>(taken + 1 + free));
+        if (free) {
+            EXPECT_EQ(dir.Read(aside(taken + 1)), "damaged");
+        }
+        EXPECT_EQ(log.Count(StrFormat("every name from %s.refused to %s.refused999 is taken", path.c_str(),
+                                      path.c_str())),
+                  free ? 0 : 1);
+        EXPECT_EQ(log.Count("Cannot save " + path + ": kept as it was found, since it could not be set aside"),
+                  free ? 0 : 1);
+        GSafeFile::ForgetRefusedFiles();
+    }
 }
 
 TEST(GSafeFile, OnlyRegularFilesWithinTheCapAreReadAndEachRefusalIsLoggedOnce)

@@ -325,6 +325,11 @@ TEST_F(HostileContent, ScenarioFilesCutOrNotFilesAreToldWithTheirName)
         EXPECT_FALSE(s.Load(path)) << "never read nor waited on";
         EXPECT_EQ(m_log.Count("Missing scenario file: " + path + " (not a regular file"), 1);
     }
+    // The list leaves them out as their lines say: no nameless row to fight.
+    SIM_Scenario::LoadAll();
+    for (const SIM_Scenario* listed : SIM_Scenario::GetList())
+        EXPECT_NE(listed->GetName(), "") << listed->GetFilePath();
+    EXPECT_EQ(m_log.Count("(not a regular file, left out)"), 4) << m_log.Text();
     SIM_Scenario s{SIM_Scenario::Unlisted{}};
     EXPECT_FALSE(s.Load("data/scenarios/none.txt"));
     EXPECT_EQ(m_log.Count("Missing scenario file: data/scenarios/none.txt:"), 1) << m_log.Text();

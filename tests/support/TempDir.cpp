@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ctime>
 #include <stdexcept>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -68,4 +70,12 @@ ScopedChdir::~ScopedChdir()
 {
     if (!m_old.empty() && chdir(m_old.c_str()) != 0) {
     }
+}
+
+void SetFileAge(const std::string& path, long seconds)
+{
+    struct timeval times[2] = {};
+    times[0].tv_sec = times[1].tv_sec = time(nullptr) - seconds;
+    if (utimes(path.c_str(), times) != 0)
+        throw std::runtime_error("cannot date " + path);
 }

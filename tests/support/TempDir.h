@@ -24,6 +24,8 @@ private:
 // whole, for tests that damage a copy of the game's content.
 std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
+// Dates a file as last written this many seconds before now.
+void SetFileAge(const std::string& path, long seconds);
 
 // Runs the scope with the working folder changed, and changes it back.
 class ScopedChdir {

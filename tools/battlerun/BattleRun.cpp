@@ -111,9 +111,16 @@ int main(int argc, char** argv)
     int result = 0;
     {
         SIM_HeadlessBattle run(scratch);
-        if (!run.Start(o.scenario, fleet, o.difficulty, o.seed)) {
-            std::fprintf(stderr, "qlm_battlerun: the battle could not start (scenario %s, fleet %s)\n",
-                         o.scenario.c_str(), fleet.c_str());
+        // A fleet the deployment screen would not let fight is not fought
+        // here either: the figures are of battles a player can have.
+        std::string refused;
+        if (!run.Start(o.scenario, fleet, o.difficulty, o.seed, &refused)) {
+            if (!refused.empty())
+                std::fprintf(stderr, "qlm_battlerun: Fleet refused for %s: %s (fleet %s)\n", o.scenario.c_str(),
+                             refused.c_str(), fleet.c_str());
+            else
+                std::fprintf(stderr, "qlm_battlerun: the battle could not start (scenario %s, fleet %s)\n",
+                             o.scenario.c_str(), fleet.c_str());
             result = 1;
         } else {
             // As the battle screen: the frame cut to the timer's cap, then

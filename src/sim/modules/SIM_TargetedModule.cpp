@@ -199,8 +199,8 @@ template <bool kOrders>
     if (CountMisses(candidate) > 3)
         score -= 0.5f;
     if (hullClass == SIM_ShipHull::FIGHTER) {
-        // Drag only comes from tractor beams.
-        if (candidate->drag > 0.0f)
+        // Held, whether or not the beam slows it (a modded beam may weigh 0).
+        if (candidate->IsHeldByTractor())
             score += 1.0f;
         if (candidate->carriedLimpetWeight > 0.0f)
             score += 1.0f;

@@ -209,9 +209,15 @@ TEST(ShippedModuleEffects, AStrikersECMShieldTurnsShocksAway)
     SIM_Battle::GetInstance().Clear();
 }
 
-// Three frigates against scenario2's hard fleet win at least as often and lose
-// no more ships with the cloak in slot 4 as with it empty (the old cloak: 10
-// won, 13 lost, to 11 and 9).
+// Three frigates against scenario2's hard fleet fight as well with the cloak
+// in slot 4 as with it empty, seeds 1 to 100 each way (here the cloak wins 98
+// and loses 25 ships, the empty slot 94 and 45). A cloak blind to the ships
+// its weapons could take, hiding until its charge ran out, wins about 15
+// fewer and loses about 53 ships more in 100 (here 84 and 84): the margins,
+// 6 wins and 15 ships, are under half of that. A change of draw order
+// refights every battle; resampled from 3,000 seeds each way, such a refight
+// misses the margins about once in 1,700, the blind cloak meets them about
+// once in 500.
 TEST(ShippedModuleEffects, ThreeFrigatesFightAtLeastAsWellWithTheCloakAsWithTheSlotEmpty)
 {
     ShippedBattleWorld world;
@@ -228,17 +234,17 @@ TEST(ShippedModuleEffects, ThreeFrigatesFightAtLeastAsWellWithTheCloakAsWithTheS
                                "angle = 90\n\n",
                                i, i + 1, i + 1, design.c_str(), 220 + 80 * i, 400 + 200 * i);
         const std::string file = world.Dir().Write(design + "_fleet.txt", fleet);
-        for (uint64_t seed = 1; seed <= 12; ++seed) {
+        for (uint64_t seed = 1; seed <= 100; ++seed) {
             ASSERT_TRUE(world.Headless().Start("scenario2", file, 2, seed)) << design;
             world.Headless().Run(frame, 1250.0f * 1000.0f);
             side.won += std::string(SIM_HeadlessBattle::OutcomeName()) == "won" ? 1 : 0;
             side.lost += SIM_HeadlessBattle::CollectTotals().shipsLost[0];
             SIM_Battle::GetInstance().Clear();
         }
-        std::cout << design << ": won " << side.won << " of 12, " << side.lost << " ships lost\n";
+        std::cout << design << ": won " << side.won << " of 100, " << side.lost << " ships lost\n";
     }
-    EXPECT_GE(sides[0].won, sides[1].won);
-    EXPECT_LE(sides[0].lost, sides[1].lost);
+    EXPECT_GE(sides[0].won, sides[1].won - 6);
+    EXPECT_LE(sides[0].lost, sides[1].lost + 15);
 }
 
 // Raiders with a modder's cloak of no charge, never spent, still fight it out.

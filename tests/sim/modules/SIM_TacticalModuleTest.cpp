@@ -122,12 +122,14 @@ TEST_F(TacticalModuleTest, EnemiesStillWarpingInKeepTheShipOnTheAttack)
     enemy->state = SIM_Ship::OFF_FIELD;
     SIM_Ship* ship = Gunship(1000, 500);
     for (int i = 0; i < 3; ++i)
-        ship->tacticalModule->Think();
+        Plan(ship);
     EXPECT_EQ(ship->tacticalModule->GetMode(), Tactics::ATTACK);
     // Nothing to fly at yet: it waits where it is.
     EXPECT_EQ(ship->tacticalModule->GetMoveTarget(), nullptr);
+    // A plan that found nothing leaves the next one due: the arrival is
+    // seen at the next think, not 2 s later, wherever it last headed.
     enemy->state = SIM_Ship::ACTIVE;
-    ship->tacticalModule->moveTimer = 5000.0f;
+    ship->destinationX = 0.0f;
     ship->tacticalModule->Think();
     EXPECT_EQ(ship->tacticalModule->GetMoveTarget(), enemy);
 }

@@ -100,6 +100,21 @@ TEST_F(TargetedModuleTest, LaterShipWinsOnlyWithAHigherScore)
     EXPECT_EQ(cruiser->GetAttackers().front(), ship);
 }
 
+// A held fighter scores more whether or not the beam slows it: a modded beam
+// of weight 0 holds without drag.
+TEST_F(TargetedModuleTest, AFighterATractorHoldsIsPreferredEvenWithoutDrag)
+{
+    SIM_Ship* ship = world.Build("gunship", 0, 0);
+    world.Build("fighter", 300, 0, true);
+    SIM_Ship* held = world.Build("fighter", -300, 0, true);
+    SIM_TargetedModule* laser = Laser(ship);
+    held->AddTractor(laser, 0.0f); // any module stands in for the beam
+    ASSERT_EQ(held->drag, 0.0f);
+    laser->ChooseTarget(true);
+    EXPECT_EQ(laser->GetTarget(), held) << "the first of two equal fighters wins unless the other is held";
+    held->RemoveTractor(laser);
+}
+
 TEST_F(TargetedModuleTest, EachWeaponOnATargetIsOneAttackerEntryUntilItLooksAwayOrDocks)
 {
     world.Design("twinlaser", "t_cruiser", {"engine", "laser", "laser", ""});
