@@ -204,9 +204,8 @@ std::string GSafeFile::SetAside(const std::string& path, const std::string& why)
     return aside;
 }
 
-void GSafeFile::TellDamaged(const std::string& path, const std::string& text, const char* source, int line)
+void GSafeFile::NoteDamaged(const std::string& path)
 {
-    LogError(text, source, line);
     // Text read from no file (given whole) is only told.
     if (path.empty())
         return;
@@ -214,13 +213,16 @@ void GSafeFile::TellDamaged(const std::string& path, const std::string& text, co
     g_damaged.insert(PathKey(path));
 }
 
+void GSafeFile::TellDamaged(const std::string& path, const std::string& text, const char* source, int line)
+{
+    LogError(text, source, line);
+    NoteDamaged(path);
+}
+
 void GSafeFile::TellDamagedOnce(const std::string& path, const std::string& text, const char* source, int line)
 {
     LogErrorOnce(text, source, line);
-    if (path.empty())
-        return;
-    std::lock_guard<std::mutex> lock(g_refusedMutex);
-    g_damaged.insert(PathKey(path));
+    NoteDamaged(path);
 }
 
 void GSafeFile::ListReadThenReplacedForTest(bool on)

@@ -192,6 +192,9 @@ public:
     static bool IsTemporaryName(const std::string& fileName);
 
 private:
+    // The note alone, for TellDamaged and for a commit that puts a noted
+    // file back where it was: no reader notes without telling.
+    static void NoteDamaged(const std::string& path);
     void NoteError(int error);
     void ReportFailure() const;
     void ReleaseTemporary();
