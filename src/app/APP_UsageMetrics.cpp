@@ -303,8 +303,8 @@ bool APP_UsageMetrics::Load()
     }
     // The counts are written as [d] alone.
     std::string firstOutside;
-    if (const size_t outside =
-            GIniFile::CountLinesOutside(text, [](const std::string& name) { return name == "d"; }, &firstOutside))
+    if (const size_t outside = GIniFile::CountLinesOutside(
+            text, [](const std::string& name) { return name == "d"; }, &firstOutside))
         LOG_DAMAGED(path, StrFormat("%s: %zu lines outside [d] left out (the first: \"%s\")", path.c_str(), outside,
                                     firstOutside.c_str()));
     // A record number given again (the section, or the whole file, pasted

@@ -492,11 +492,11 @@ bool Game::Init(const GameStartOptions& options)
             // A size the player's file holds is told; a desktop smaller than
             // the size the game once saved is not damage.
             // A size cut with the file is told as the cut.
-            const bool cutSize = ini.IsCutOff() && ini.GetEntryCount() > 0 &&
-                                 (ini.GetKeyAt(ini.GetEntryCount() - 1) == "width" ||
-                                  ini.GetKeyAt(ini.GetEntryCount() - 1) == "height");
-            const bool damaged = sized && !cutSize &&
-                                 (width < 640 || height < 480 || width > kMaxWindowSide || height > kMaxWindowSide);
+            const bool cutSize =
+                ini.IsCutOff() && ini.GetEntryCount() > 0 &&
+                (ini.GetKeyAt(ini.GetEntryCount() - 1) == "width" || ini.GetKeyAt(ini.GetEntryCount() - 1) == "height");
+            const bool damaged =
+                sized && !cutSize && (width < 640 || height < 480 || width > kMaxWindowSide || height > kMaxWindowSide);
             const std::string line = StrFormat("%s [prefs] width = %s, height = %s: unusable, using %d x %d",
                                                prefs.c_str(), std::string(ini.GetString("width")).substr(0, 40).c_str(),
                                                std::string(ini.GetString("height")).substr(0, 40).c_str(),

@@ -756,19 +756,20 @@ std::optional<int> GIniFile::GetRequiredIntInRange(const char* key, int low, int
 {
     const Entry* e = Find(key);
     if (!e) {
-        TELL_LEFT_OUT(StrFormat("%s [%s] %s: missing (damaged), %s", m_fileName.c_str(), m_section.c_str(), key, instead));
+        TELL_LEFT_OUT(
+            StrFormat("%s [%s] %s: missing (damaged), %s", m_fileName.c_str(), m_section.c_str(), key, instead));
         return std::nullopt;
     }
     int value = 0;
     const WholeRead read = e->value.empty() ? WholeRead::NOT_WHOLE : ReadWholeNumber(e->value, value);
     if (read == WholeRead::NOT_WHOLE) {
         TELL_LEFT_OUT(StrFormat("%s [%s] %s = %s: not a whole number (damaged), %s", m_fileName.c_str(),
-                            m_section.c_str(), key, Shown(e->value).c_str(), instead));
+                                m_section.c_str(), key, Shown(e->value).c_str(), instead));
         return std::nullopt;
     }
     if (read == WholeRead::OUT_OF_RANGE || value < low || value > high) {
         TELL_LEFT_OUT(StrFormat("%s [%s] %s = %s: out of range %d..%d (damaged), %s", m_fileName.c_str(),
-                            m_section.c_str(), key, Shown(e->value).c_str(), low, high, instead));
+                                m_section.c_str(), key, Shown(e->value).c_str(), low, high, instead));
         return std::nullopt;
     }
     return value;

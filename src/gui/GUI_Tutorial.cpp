@@ -127,8 +127,8 @@ void GUI_Tutorial::LoadSeenList(const std::string& path)
     std::string firstOutside;
     if (const size_t outside = GIniFile::CountLinesOutside(
             text, [](const std::string& name) { return name == "seen"; }, &firstOutside))
-        LOG_DAMAGED(path, StrFormat("%s: %zu lines outside [seen] left out (the first: \"%s\")", path.c_str(),
-                                    outside, firstOutside.c_str()));
+        LOG_DAMAGED(path, StrFormat("%s: %zu lines outside [seen] left out (the first: \"%s\")", path.c_str(), outside,
+                                    firstOutside.c_str()));
     if (cutOff)
         LOG_ERROR(path + ": cut off inside its last line, the lessons past the cut show again");
     for (TutorialDefinition* definition : noted) {

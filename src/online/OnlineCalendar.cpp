@@ -70,8 +70,8 @@ bool OnlineCalendar::ReadDate(const std::string& path, const char* section, Date
         unknown += key != "day" && key != "month" && key != "year";
     }
     if (unknown > 0)
-        LOG_DAMAGED(path, StrFormat("%s [%s]: %zu keys other than day, month and year ignored (damaged)",
-                                    path.c_str(), section, unknown));
+        LOG_DAMAGED(path, StrFormat("%s [%s]: %zu keys other than day, month and year ignored (damaged)", path.c_str(),
+                                    section, unknown));
     ini.TellCutEntries();
     std::string firstOutside;
     if (const size_t outside = GIniFile::CountLinesOutside(

@@ -96,10 +96,9 @@ std::string SIM_Server::StoredUserName() const
     // name is asked for: told once a run.
     if (note.empty())
         return name;
-    const std::string line =
-        name.empty() ? StrFormat("%s: %s, no online name", path.c_str(), note.c_str())
-                     : StrFormat("%s: %s; the online name taken is \"%s\" (%zu characters)", path.c_str(),
-                                 note.c_str(), name.c_str(), name.size());
+    const std::string line = name.empty() ? StrFormat("%s: %s, no online name", path.c_str(), note.c_str())
+                                          : StrFormat("%s: %s; the online name taken is \"%s\" (%zu characters)",
+                                                      path.c_str(), note.c_str(), name.c_str(), name.size());
     if (text.empty())
         LOG_ERROR_ONCE(line);
     else

@@ -193,7 +193,8 @@ bool SIM_DefaultOrders::Read(const std::string& filePath)
     const GIniFile* config = GIniFile::FindSection(sections, "config");
     const std::string name = config ? config->GetString("designname") : "";
     if (name.empty()) {
-        const std::string line = filePath + ": no [config] designname (damaged or cut), no default orders read from it" +
+        const std::string line = filePath +
+                                 ": no [config] designname (damaged or cut), no default orders read from it" +
                                  damage.Describe(false);
         // A blank file has nothing to keep.
         if (GIniFile::HasContent(text))

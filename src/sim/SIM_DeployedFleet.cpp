@@ -85,9 +85,9 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
     // What is left out is kept aside before the fleet is written over it
     // (LOG_DAMAGED).
     if (file.repeated.count > 0)
-        LOG_DAMAGED(filePath, StrFormat("%s: %zu sections not read, left out: %s", filePath.c_str(),
-                                        file.repeated.count,
-                                        GivenAgainText(file.repeated.count, file.repeated.first).c_str()));
+        LOG_DAMAGED(filePath,
+                    StrFormat("%s: %zu sections not read, left out: %s", filePath.c_str(), file.repeated.count,
+                              GivenAgainText(file.repeated.count, file.repeated.first).c_str()));
     // What the ships' lines hold that is not read as written, in one line.
     ContentHold told(filePath, kNamedListValues, "values not read as written");
     for (const std::string& section : file.names) {
@@ -132,9 +132,9 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
     // with where the ship was put instead (PlaceAmongFleet).
     for (const char* key : {"design", "pos", "quantity"})
         if (!ini.HasKey(key)) {
-            const std::string line = StrFormat("%s [%s] %s: missing (cut or damaged)%s", ini.GetFileName().c_str(),
-                                               ini.GetSection().c_str(), key,
-                                               key[0] == 'd' ? ", the ship left out" : "");
+            const std::string line =
+                StrFormat("%s [%s] %s: missing (cut or damaged)%s", ini.GetFileName().c_str(), ini.GetSection().c_str(),
+                          key, key[0] == 'd' ? ", the ship left out" : "");
             if (key[0] == 'd')
                 LOG_DAMAGED(ini.GetFileName(), line);
             else if (key[0] != 'p')
@@ -148,7 +148,7 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
                     StrFormat("%s [%s] design = %s: %s, the ship left out", ini.GetFileName().c_str(),
                               ini.GetSection().c_str(), designName.substr(0, 40).c_str(),
                               SIM_ShipDesign::DroppedAsInvalid(designName) ? "a design left out as not valid"
-                                                                             : "no such design"));
+                                                                           : "no such design"));
     }
     if (!design || !design->GetHull())
         return false;

@@ -247,8 +247,9 @@ void SIM_HighScores::LoadScores(const std::string& text)
     // Whatever is left out of the records read is kept aside before the
     // file is written again (LOG_DAMAGED).
     if (leftOut > 0)
-        LOG_DAMAGED(ScoresPath(), StrFormat("%s: %zu lines past the first %zu scenario sections or %zu lines left out (damaged)",
-                            ScoresPath().c_str(), leftOut, kMaxScenarioRecords, kMaxScoreLines));
+        LOG_DAMAGED(ScoresPath(),
+                    StrFormat("%s: %zu lines past the first %zu scenario sections or %zu lines left out (damaged)",
+                              ScoresPath().c_str(), leftOut, kMaxScenarioRecords, kMaxScoreLines));
     if (altered.count > 0)
         LOG_ERROR(StrFormat("%s: %zu scenario names too long or holding characters a name cannot, read as they "
                             "will be stored (the first: [%s])",
@@ -392,17 +393,19 @@ void SIM_HighScores::LoadUnlocks()
     const size_t outside = GIniFile::CountLinesOutside(
         text, [](const std::string& name) { return name == "unlocks" || name == "points" || IsWinRecord(name); });
     if (outside > 0)
-        LOG_DAMAGED(UnlocksPath(), StrFormat("%s: %zu lines outside [unlocks], [points] and the win records left out (damaged)",
-                            UnlocksPath().c_str(), outside));
+        LOG_DAMAGED(UnlocksPath(),
+                    StrFormat("%s: %zu lines outside [unlocks], [points] and the win records left out (damaged)",
+                              UnlocksPath().c_str(), outside));
     if (itemsLeftOut > 0)
-        LOG_DAMAGED(UnlocksPath(), StrFormat("%s: %zu unlocked items past the first %zu left out (damaged)", UnlocksPath().c_str(),
-                            itemsLeftOut, kMaxUnlockedItems));
+        LOG_DAMAGED(UnlocksPath(), StrFormat("%s: %zu unlocked items past the first %zu left out (damaged)",
+                                             UnlocksPath().c_str(), itemsLeftOut, kMaxUnlockedItems));
     if (winsLeftOut > 0)
-        LOG_DAMAGED(UnlocksPath(), StrFormat("%s: %zu lines of win records past the first %zu records left out (damaged)",
-                            UnlocksPath().c_str(), winsLeftOut, kMaxWinRecords));
+        LOG_DAMAGED(UnlocksPath(),
+                    StrFormat("%s: %zu lines of win records past the first %zu records left out (damaged)",
+                              UnlocksPath().c_str(), winsLeftOut, kMaxWinRecords));
     if (pointsLeftOut > 0)
-        LOG_DAMAGED(UnlocksPath(), StrFormat("%s [points]: %zu lines past the first %zu left out (damaged)", UnlocksPath().c_str(),
-                            pointsLeftOut, kPointsEntries));
+        LOG_DAMAGED(UnlocksPath(), StrFormat("%s [points]: %zu lines past the first %zu left out (damaged)",
+                                             UnlocksPath().c_str(), pointsLeftOut, kPointsEntries));
     if (!unlocks.empty()) {
         // As every section tells it; an item cut to the longest key is told
         // below, as a name no item has.
@@ -422,13 +425,15 @@ void SIM_HighScores::LoadUnlocks()
             m_unlocked.push_back(item);
         }
         if (unusable.count > 0)
-            LOG_DAMAGED(UnlocksPath(), StrFormat("%s: %zu unlocked items whose names no item has (a path, control characters, or "
-                                "cut from a longer line) left out (the first: \"%s\")",
-                                UnlocksPath().c_str(), unusable.count, unusable.first.c_str()));
+            LOG_DAMAGED(UnlocksPath(),
+                        StrFormat("%s: %zu unlocked items whose names no item has (a path, control characters, or "
+                                  "cut from a longer line) left out (the first: \"%s\")",
+                                  UnlocksPath().c_str(), unusable.count, unusable.first.c_str()));
         // An item is its name alone: what stands after "=" is not kept.
         if (values > 0)
-            LOG_DAMAGED(UnlocksPath(), StrFormat("%s: %zu unlocked items with a value after their name, kept without it",
-                                UnlocksPath().c_str(), values));
+            LOG_DAMAGED(UnlocksPath(),
+                        StrFormat("%s: %zu unlocked items with a value after their name, kept without it",
+                                  UnlocksPath().c_str(), values));
     }
     for (GIniFile& win : wins)
         win.SetFileName(UnlocksPath());

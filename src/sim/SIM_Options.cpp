@@ -423,12 +423,11 @@ void SIM_Options::Load()
                                           "\"%s\")",
                                           m_filePath.c_str(), noValue, firstNoValue.substr(0, 40).c_str()));
     // Options past the cap are lost at the save: told whenever met.
-    const std::string unknownLine =
-        StrFormat("%s [config]: %zu options this game does not know, kept as written (the first: \"%s\")%s",
-                  m_filePath.c_str(), unknown, firstUnknown.substr(0, 40).c_str(),
-                  unknownLeftOut > 0
-                      ? StrFormat("; %zu past the first %zu left out", unknownLeftOut, kMaxUnknownOptions).c_str()
-                      : "");
+    const std::string unknownLine = StrFormat(
+        "%s [config]: %zu options this game does not know, kept as written (the first: \"%s\")%s", m_filePath.c_str(),
+        unknown, firstUnknown.substr(0, 40).c_str(),
+        unknownLeftOut > 0 ? StrFormat("; %zu past the first %zu left out", unknownLeftOut, kMaxUnknownOptions).c_str()
+                           : "");
     const bool firstTelling = (unknown > 0 || unknownLeftOut > 0) && FirstTelling(m_filePath);
     if (unknownLeftOut > 0)
         LOG_DAMAGED(m_filePath, unknownLine);

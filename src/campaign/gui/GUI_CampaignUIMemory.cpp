@@ -191,19 +191,20 @@ public:
         }
         if (m_linesLeftOut > 0)
             lines.push_back(Damage(StrFormat("%s: %zu lines past the first %zu left out (damaged)", m_path.c_str(),
-                                      m_linesLeftOut, kMaxLines)));
+                                             m_linesLeftOut, kMaxLines)));
         if (m_numbers.count > 0)
             lines.push_back({StrFormat("%s [ui]: %zu values not numbers as the game writes them (nan, text), the "
-                                      "screen's own kept where none could be read (the first: %s)",
-                                      m_path.c_str(), m_numbers.count, m_numbers.first.c_str())});
+                                       "screen's own kept where none could be read (the first: %s)",
+                                       m_path.c_str(), m_numbers.count, m_numbers.first.c_str())});
         if (m_flags.count > 0)
             lines.push_back({StrFormat("%s [ui]: %zu window flags neither 0 nor 1, those windows left closed (the "
-                                      "first: %s)",
-                                      m_path.c_str(), m_flags.count, m_flags.first.c_str())});
+                                       "first: %s)",
+                                       m_path.c_str(), m_flags.count, m_flags.first.c_str())});
         if (m_fleetLines.count > 0)
-            lines.push_back(Damage(StrFormat("%s [fleetdetails]: %zu lines not a fleet's id and place, left out (the first: "
-                                      "%s)",
-                                      m_path.c_str(), m_fleetLines.count, m_fleetLines.first.c_str())));
+            lines.push_back(
+                Damage(StrFormat("%s [fleetdetails]: %zu lines not a fleet's id and place, left out (the first: "
+                                 "%s)",
+                                 m_path.c_str(), m_fleetLines.count, m_fleetLines.first.c_str())));
         size_t unknown = 0, again = 0;
         std::string firstUnknown, firstAgain;
         for (const GIniFile* section : {&ui, &fleets}) {

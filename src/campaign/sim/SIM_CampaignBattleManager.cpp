@@ -501,6 +501,6 @@ void SIM_CampaignBattleManager::LoadTurnEnd(const std::string& progressText, con
         m_pending.push_back(std::move(b));
     }
     if (refused > 0)
-        LOG_DAMAGED(path, StrFormat("%s [turnend]: %zu saved battles passed over, the first: %s", path.c_str(),
-                                    refused, firstRefused.substr(0, 64).c_str()));
+        LOG_DAMAGED(path, StrFormat("%s [turnend]: %zu saved battles passed over, the first: %s", path.c_str(), refused,
+                                    firstRefused.substr(0, 64).c_str()));
 }

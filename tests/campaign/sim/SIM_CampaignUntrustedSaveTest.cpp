@@ -804,7 +804,8 @@ TEST_F(UntrustedSave, UnknownKeysLineEndsAnotherHullAndTheLastTurnAreToldOnceWit
         // that is none, are lost at the next save.
         {fleet, std::string(saved).replace(saved.find(planet), planet.size(), planet + "9999"),
          progressPath + ": no encounter for section encounter_0, left out", progressPath},
-        {fleet, std::string(saved).insert(saved.find("[encounter_0]\n") + 14, "loyaltychanged = 1\nloyaltychange0 = x\n"),
+        {fleet,
+         std::string(saved).insert(saved.find("[encounter_0]\n") + 14, "loyaltychanged = 1\nloyaltychange0 = x\n"),
          progressPath + " [encounter_0] loyaltychange0: not a change of the turn's report, passed over", progressPath},
         {fleet, std::string(saved).insert(saved.find("\n[stats]\n") + 1, "[notes]\n" + many + "\n[more]\nb = 2\n\n"),
          progressPath + ": 2 sections the game does not know, left out (the first: [notes])", progressPath},
