@@ -946,18 +946,19 @@ void Game::Shutdown()
     m_shutDown = true;
     SaveAtQuit();
     APP_Tips::Close();
-    // Campaign windows and fleets point into the content freed below.
-    GUI_Campaign::CloseAtExit();
-    // So do a battle's windows (the game closed mid-battle), into its ships.
+    // A battle's windows (the game closed mid-battle) point into its ships.
     BattleHud::CloseAll();
     // Every screen's windows and working copies (the designer's ship, the
     // deployment's fleet, the race list, a scenario's details, the shop's
     // icons) name content freed below, and a window outlives the game that
     // opened it: the screen on show is left first, as going to another
-    // screen leaves it. (The battle's way out has run already when quitting,
-    // and its windows are closed above.)
+    // screen leaves it, so the campaign screen keeps its memory (camera,
+    // open windows) as its own Quit keeps it. (The battle's way out has run
+    // already when quitting, and its windows are closed above.)
     if (m_mode && m_mode != &GUI_BattleGUI::GetInstance())
         m_mode->Leave();
+    // Campaign windows and fleets point into the content freed below.
+    GUI_Campaign::CloseAtExit();
     ReleaseScreenResources();
     GVertexBuffer::SpriteBatch().Release();
     if (m_graphicsReady) {

@@ -27,6 +27,9 @@
 namespace {
 std::atomic<int> g_injectedError{0};
 std::atomic<int> g_renamesLeft{-1};
+std::atomic<int> g_renameError{0};
+// Whether the stop of StopAfterRenamesForTest was reached.
+std::atomic<bool> g_stopReached{false};
 std::mutex g_listenerMutex;
 GSafeFile::FailureListener g_listener;
 GSafeFile::RefusalListener g_refusalListener;
@@ -576,9 +579,25 @@ void GSafeFile::InjectFailure(int error)
     g_injectedError = error;
 }
 
-void GSafeFile::StopAfterRenamesForTest(int n)
+bool GSafeFile::StopAfterRenamesForTest(int n, int error)
 {
     g_renamesLeft = n;
+    g_renameError = error;
+    return g_stopReached.exchange(false);
+}
+
+bool GSafeFile::TakeRenameStepForTest()
+{
+    // A failure stops no step of a writer's own: only its writes fail.
+    if (g_renamesLeft == 0 && g_renameError != 0)
+        return true;
+    if (g_renamesLeft == 0) {
+        g_stopReached = true;
+        return false;
+    }
+    if (g_renamesLeft > 0)
+        --g_renamesLeft;
+    return true;
 }
 
 void GSafeFile::NoteError(int error)
@@ -675,16 +694,14 @@ bool GSafeFile::Commit()
         ok = false;
         NoteError(g_injectedError);
     }
-    if (ok) {
-        m_keptReason = ReasonNotToReplace(m_path);
-        if (m_keptReason.empty() && !SetAsideBeforeReplacing(m_path))
-            m_keptReason = "kept as it was found, since it could not be set aside";
-        if (!m_keptReason.empty()) {
-            ok = false;
-            m_failed = true;
-        }
+    if (ok && g_renamesLeft == 0 && g_renameError != 0) {
+        ok = false;
+        NoteError(g_renameError);
+        g_renamesLeft = -1;
+        g_stopReached = true;
     }
     if (ok && g_renamesLeft == 0) {
+        g_stopReached = true;
         // As a kill leaves it: the temporary, no longer written.
         m_tempPath.clear();
         ReleaseTemporary();
@@ -692,6 +709,19 @@ bool GSafeFile::Commit()
     }
     if (ok && g_renamesLeft > 0)
         --g_renamesLeft;
+    // What is set aside is set aside only now, the new text whole on disk,
+    // and the rename follows at once: the file is out of its place for no
+    // longer than between two renames, and put back if the second fails.
+    std::string aside;
+    if (ok) {
+        m_keptReason = ReasonNotToReplace(m_path);
+        if (m_keptReason.empty() && !SetAsideBeforeReplacing(m_path, &aside))
+            m_keptReason = "kept as it was found, since it could not be set aside";
+        if (!m_keptReason.empty()) {
+            ok = false;
+            m_failed = true;
+        }
+    }
     if (ok && rename(m_tempPath.c_str(), m_path.c_str()) == 0) {
         m_tempPath.clear();
         ReleaseTemporary();
@@ -700,8 +730,11 @@ bool GSafeFile::Commit()
         ForgetToldFailure(m_path);
         return true;
     }
-    if (ok)
+    if (ok) {
         NoteError(errno);
+        if (!aside.empty() && std::rename(aside.c_str(), m_path.c_str()) == 0)
+            NoteDamaged(m_path);
+    }
     ReportFailure();
     unlink(m_tempPath.c_str());
     m_tempPath.clear();
@@ -709,7 +742,7 @@ bool GSafeFile::Commit()
     return false;
 }
 
-bool GSafeFile::SetAsideBeforeReplacing(const std::string& path)
+bool GSafeFile::SetAsideBeforeReplacing(const std::string& path, std::string* aside)
 {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) {
@@ -725,8 +758,11 @@ bool GSafeFile::SetAsideBeforeReplacing(const std::string& path)
         why = "damaged when read (ignored or read only in part): the game's own file takes its place";
     if (!why)
         return true;
-    if (SetAside(path, why).empty())
+    const std::string moved = SetAside(path, why);
+    if (moved.empty())
         return false;
+    if (aside)
+        *aside = moved;
     ForgetDamaged(path);
     return true;
 }

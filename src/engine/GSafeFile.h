@@ -44,8 +44,15 @@ public:
     // disk or a read-only folder would make it fail.
     static void InjectFailure(int error);
     // Tests: the next n renames go in and none after them, as if the game
-    // were killed there (no line, the temporaries left); -1 ends it.
-    static void StopAfterRenamesForTest(int n);
+    // were killed there (no line, the temporaries left); -1 ends it. With an
+    // error, the commit after those n fails with it instead (told, as a full
+    // disk would make it fail), and the ones after it go in again. Whether
+    // the stop set before was reached.
+    static bool StopAfterRenamesForTest(int n, int error = 0);
+    // Tests: for a writer that renames files its own way (a campaign save's
+    // set-asides and renames), whether its next step may go in under the
+    // stop above; false where the game would have been killed.
+    static bool TakeRenameStepForTest();
 
     // A file that is there but was refused when read (too long, not a file, a
     // read error) is kept as it was found for the rest of the run: the game
@@ -91,7 +98,8 @@ public:
     // into place its own way (a download, a campaign save's staged copy):
     // sets aside a link at path, or a file noted as damaged. False (logged)
     // when it could not; the file must then not be replaced.
-    static bool SetAsideBeforeReplacing(const std::string& path);
+    // The new name in *aside when asked.
+    static bool SetAsideBeforeReplacing(const std::string& path, std::string* aside = nullptr);
     using SetAsideListener = std::function<void(const std::string& path, const std::string& newPath)>;
     static void SetSetAsideListener(SetAsideListener listener);
     // Tests: reads of this file fail with this errno (0 ends it), as a failing

@@ -10,6 +10,7 @@
 #include "sim/SIM_Unlockable.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -24,22 +25,30 @@ const char* const kHonourKeys[SIM_ScenarioScore::kDifficulties] = {"highest_hono
                                                                    "highest_honor_hard"};
 // Written only once a survival battle scored: files without it read as 0.
 const char* const kBestSurvivalKey = "best_survival_score";
-// unl.dat's record of a win whose sc.dat save may not have gone in:
-// "[won <scenario>]" with its difficulty and honour.
+// unl.dat's record of the wins of a scenario whose sc.dat save may not have
+// gone in: "[won <scenario>]" with a difficulty and honour pair for each.
+// Earlier builds wrote one section per win, the same name again for a
+// second difficulty: the pairs are read in order, wherever they stand.
 const char* const kWonPrefix = "won ";
-// A record is its header and at most nine values: a section of millions of
-// keys would otherwise hold gigabytes before a single one is read.
+// sc.dat's record of a win whose points unl.dat could not take: paid at the
+// next load, unless unl.dat holds that win by then.
+const char* const kOwedKeys[SIM_ScenarioScore::kDifficulties] = {"owed_honor_easy", "owed_honor_medium",
+                                                                 "owed_honor_hard"};
+// A record is its header and at most nine values (and, while a win waits
+// for its points, one to three more, on a few records at most): a section
+// of millions of keys would otherwise hold gigabytes before one is read.
 constexpr size_t kLinesPerRecord = 10;
 constexpr size_t kMaxScoreLines = SIM_HighScores::kMaxScenarioRecords * 12;
 static_assert(SIM_HighScores::kMaxScenarioRecords * kLinesPerRecord <= kMaxScoreLines);
 // The longest record written: its header with the longest name, and every
 // value at the top of the int range.
-constexpr size_t kMaxRecordBytes = SIM_HighScores::kMaxScenarioName + 4 + 2 * 13 + 16 + 18 + 16 + 32 + 34 + 32 + 33;
+constexpr size_t kMaxRecordBytes = SIM_HighScores::kMaxScenarioName + 4 + 2 * 13 + 16 + 18 + 16 + 32 + 34 + 32 + 33 + 3 * 31;
 static_assert(SIM_HighScores::kMaxScenarioRecords * kMaxRecordBytes < kMaxReadFileBytes,
               "a full sc.dat must read back whole");
-// The entries a win record holds (difficulty, honour); a few more are read,
-// so that one with extra keys is still found whole.
-constexpr size_t kWinRecordEntries = 8;
+// The entries a win record holds (a difficulty and honour pair for each
+// difficulty); a few more are read, so that one with extra keys is still
+// found whole.
+constexpr size_t kWinRecordEntries = 16;
 // [points] holds its one key; as many lines as the items may stand before it
 // are read (a damaged file's other keys are told), so that it is found.
 constexpr size_t kPointsEntries = SIM_HighScores::kMaxUnlockedItems;
@@ -89,7 +98,7 @@ bool IsScoreKey(const std::string& key)
     if (key == "tutorial" || key == "survival" || key == kBestSurvivalKey)
         return true;
     for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d)
-        if (key == kBeatenKeys[d] || key == kHonourKeys[d])
+        if (key == kBeatenKeys[d] || key == kHonourKeys[d] || key == kOwedKeys[d])
             return true;
     return false;
 }
@@ -200,6 +209,7 @@ void SIM_HighScores::Load()
     m_points = 0;
     m_scoresToldDamaged = false;
     m_nulCutRecords.clear();
+    m_owedWins.clear();
     std::string text;
     const FileRead read = ReadWholeFile(ScoresPath(), text);
     if (read && !GIniFile::HasContent(text)) {
@@ -216,6 +226,36 @@ void SIM_HighScores::Load()
         SeedScores(read.IsMissing());
     }
     LoadUnlocks();
+    PayOwedWins();
+}
+
+void SIM_HighScores::PayOwedWins()
+{
+    // After the wins unl.dat holds went in: one of these that unl.dat took
+    // before a stop raised the honour already, and is not paid again.
+    int paid = 0;
+    for (const Win& owed : m_owedWins) {
+        SIM_ScenarioScore* record = const_cast<SIM_ScenarioScore*>(FindRecord(owed.scenario));
+        const int d = owed.difficulty;
+        if (!record || record->highestHonour[d] >= owed.honour)
+            continue;
+        const int32_t earlier = record->highestHonour[d];
+        m_points = static_cast<int32_t>(std::min<int64_t>(int64_t{m_points} + owed.honour - earlier, INT_MAX));
+        record->beaten[d] = true;
+        record->highestHonour[d] = owed.honour;
+        m_unsavedWins.push_back({owed.scenario, d, owed.honour, earlier, false});
+        ++paid;
+    }
+    m_owedWins.clear();
+    if (paid == 0)
+        return;
+    LOG_ERROR(StrFormat("%s: %d wins whose points %s could not take when they were won, paid now",
+                        ScoresPath().c_str(), paid, UnlocksPath().c_str()));
+    // unl.dat first, as at a win: sc.dat keeps them owed until it holds them.
+    if (SaveUnlocks() && SaveHighScores())
+        m_unsavedWins.erase(std::remove_if(m_unsavedWins.begin(), m_unsavedWins.end(),
+                                           [](const Win& w) { return w.paid; }),
+                            m_unsavedWins.end());
 }
 
 void SIM_HighScores::LoadScores(const std::string& text)
@@ -309,6 +349,12 @@ void SIM_HighScores::LoadScores(const std::string& text)
             record->highestHonour[d] = ini.GetIntInRange(kHonourKeys[d], 0, INT_MAX);
         }
         record->bestSurvivalScore = std::max(0, ReadInt(ini, kBestSurvivalKey));
+        for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d)
+            if (ini.HasKey(kOwedKeys[d])) {
+                const int owed = ini.GetIntInRange(kOwedKeys[d], 0, bound != bounds.end() ? bound->second : INT_MAX);
+                if (owed > 0)
+                    m_owedWins.push_back({name, d, owed, 0, false});
+            }
         if (ini.HasNulCutLines())
             m_nulCutRecords.insert(name);
         // A record cut short is told below; its last key may be part of one.
@@ -435,9 +481,24 @@ void SIM_HighScores::LoadUnlocks()
                         StrFormat("%s: %zu unlocked items with a value after their name, kept without it",
                                   UnlocksPath().c_str(), values));
     }
-    for (GIniFile& win : wins)
-        win.SetFileName(UnlocksPath());
-    const bool damagedWins = FinishWins(wins);
+    // One win per difficulty and honour pair, in the order they stand: a
+    // scenario's section holds one for each difficulty won.
+    std::vector<GIniFile> pairs;
+    for (const GIniFile& section : wins) {
+        const size_t first = pairs.size();
+        for (size_t i = 0; i <= section.GetEntryCount(); ++i) {
+            const bool end = i == section.GetEntryCount();
+            if (end ? pairs.size() == first
+                    : pairs.size() == first || (section.GetKeyAt(i) == "difficulty" && pairs.back().HasKey("difficulty"))) {
+                pairs.emplace_back();
+                pairs.back().SetSection(section.GetSection());
+                pairs.back().SetFileName(UnlocksPath());
+            }
+            if (!end)
+                pairs.back().SetString(section.GetKeyAt(i).c_str(), section.GetValueAt(i));
+        }
+    }
+    const bool damagedWins = FinishWins(pairs);
     // What else [points] holds is lost at the next save: told in the same line.
     if (!points.empty() && !points[0].HasKey("points") && points[0].GetEntryCount() > 0)
         LOG_DAMAGED(UnlocksPath(), StrFormat("%s has no points (damaged or cut off): 0 points; %zu other lines in "
@@ -547,6 +608,15 @@ int32_t SIM_HighScores::SavedHonour(const SIM_ScenarioScore& record, int d) cons
     return honour;
 }
 
+int32_t SIM_HighScores::OwedHonour(const SIM_ScenarioScore& record, int d) const
+{
+    int32_t owed = 0;
+    for (const Win& win : m_unsavedWins)
+        if (!win.paid && win.difficulty == d && win.scenario == StorableScenarioName(record.scenarioName))
+            owed = std::max(owed, win.honour);
+    return owed;
+}
+
 std::vector<bool> SIM_HighScores::RecordsToWrite() const
 {
     // The reader ignores an unnamed section: one is never written.
@@ -624,6 +694,9 @@ bool SIM_HighScores::SaveHighScores() const
             line(kBeatenKeys[d], r->beaten[d] ? 1 : 0);
         for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d)
             line(kHonourKeys[d], SavedHonour(*r, d));
+        for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d)
+            if (const int32_t owed = OwedHonour(*r, d); owed > SavedHonour(*r, d))
+                line(kOwedKeys[d], owed);
         if (r->bestSurvivalScore > 0)
             line(kBestSurvivalKey, r->bestSurvivalScore);
     }
@@ -647,9 +720,22 @@ bool SIM_HighScores::SaveUnlocks() const
         out += m_unlocked[i] + "\n";
     out += "[points]\n";
     out += StrFormat("points = %d\n", m_points);
-    for (size_t i = firstWin; i < m_unsavedWins.size(); ++i)
-        out += StrFormat("[%s%s]\ndifficulty = %d\nhonour = %d\n", kWonPrefix, m_unsavedWins[i].scenario.c_str(),
-                         m_unsavedWins[i].difficulty, m_unsavedWins[i].honour);
+    // One section per scenario, a pair for each difficulty with its best
+    // honour: two wins of one scenario never make two sections of one name.
+    std::vector<std::pair<std::string, std::array<int32_t, SIM_ScenarioScore::kDifficulties>>> byScenario;
+    for (size_t i = firstWin; i < m_unsavedWins.size(); ++i) {
+        const Win& win = m_unsavedWins[i];
+        auto it = std::find_if(byScenario.begin(), byScenario.end(), [&](const auto& s) { return s.first == win.scenario; });
+        if (it == byScenario.end())
+            it = byScenario.insert(byScenario.end(), {win.scenario, {-1, -1, -1}});
+        it->second[win.difficulty] = std::max(it->second[win.difficulty], win.honour);
+    }
+    for (const auto& [scenario, honours] : byScenario) {
+        out += StrFormat("[%s%s]\n", kWonPrefix, scenario.c_str());
+        for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d)
+            if (honours[d] >= 0)
+                out += StrFormat("difficulty = %d\nhonour = %d\n", d, honours[d]);
+    }
     if (!WriteFileAtomically(UnlocksPath(), out, nullptr, "Failed to save unlocks"))
         return false;
     for (Win& win : m_unsavedWins)

@@ -84,7 +84,10 @@ public:
     // them is finished at the next load from unl.dat, so a win and its
     // points are kept both or neither, and never paid twice. The points
     // earned; while unl.dat cannot take them they stay in memory, and sc.dat
-    // keeps the earlier honour, so that a later win pays them again.
+    // keeps the earlier honour with the win's as owed ("owed_honor_easy"):
+    // the next load pays it into unl.dat, unless unl.dat holds the win by
+    // then. unl.dat keeps one "[won <scenario>]" section per scenario, with
+    // a difficulty and honour pair for each difficulty won.
     int32_t RecordWin(const std::string& scenarioName, int difficulty, bool earns, int64_t honour);
 
     int GetPoints() const { return m_points; }
@@ -121,6 +124,11 @@ private:
     // True when a damaged record was left out.
     bool FinishWins(const std::vector<GIniFile>& wins);
     int32_t SavedHonour(const SIM_ScenarioScore& record, int difficulty) const;
+    // The best honour of the record's wins whose points unl.dat has not
+    // taken: sc.dat keeps it as owed, paid at the next load.
+    int32_t OwedHonour(const SIM_ScenarioScore& record, int difficulty) const;
+    // Pays the wins sc.dat keeps as owed that unl.dat does not hold.
+    void PayOwedWins();
     // The most honour a win of each known scenario can have (stored names).
     std::unordered_map<std::string, int32_t> HonourBounds() const;
     // Which records sc.dat keeps: every one with a name, up to its cap.
@@ -137,6 +145,8 @@ private:
         bool paid = false;         // unl.dat holds the points and the win
     };
     mutable std::vector<Win> m_unsavedWins;
+    // Wins sc.dat keeps as owed their points, read at this load.
+    std::vector<Win> m_owedWins;
     // Records asked for in this run (stored names): never left out.
     std::unordered_set<std::string> m_used;
     // What was last told of records or wins left out, so that each save at a

@@ -268,47 +268,8 @@ TEST(SIM_HighScores, AWinPaysOnlyItsImprovementOnTheBestHonourWithoutWrapping)
     EXPECT_TRUE(again.GetScenarioRecord("a")->beaten[1]);
 }
 
-TEST(SIM_HighScores, AStopAtEitherRenameOfAWinKeepsTheWinWithItsPointsOrNeither)
-{
-    // Renames: unl.dat with the points and the win, then sc.dat.
-    for (int renames = 0; renames <= 2; ++renames) {
-        SCOPED_TRACE(renames);
-        TempDir dir;
-        dir.Write("sc.dat", std::string(kRecordA) + "highest_honor_hard = 0\n");
-        dir.Write("unl.dat", "[unlocks]\n[points]\npoints = 50\n");
-        ScopedErrorLog log;
-        {
-            SIM_HighScores scores(dir.Path());
-            GSafeFile::StopAfterRenamesForTest(renames);
-            EXPECT_EQ(scores.RecordWin("a", 0, true, 3022), 2922);
-            GSafeFile::StopAfterRenamesForTest(-1);
-        }
-        SIM_HighScores after(dir.Path());
-        const SIM_ScenarioScore* a = after.GetScenarioRecord("a");
-        if (renames == 0) {
-            EXPECT_FALSE(a->beaten[0]);
-            EXPECT_EQ(a->highestHonour[0], 100);
-            EXPECT_EQ(after.GetPoints(), 50);
-        } else {
-            EXPECT_TRUE(a->beaten[0]);
-            EXPECT_EQ(a->highestHonour[0], 3022);
-            EXPECT_EQ(after.GetPoints(), 2972);
-        }
-        // The stop between the two is finished at the load, told once, and
-        // sc.dat holds the win from then on.
-        EXPECT_EQ(log.Count(dir.Path() + "/sc.dat: 1 wins paid in " + dir.Path() +
-                            "/unl.dat but missing here (a save stopped between the two), recorded now"),
-                  renames == 1 ? 1 : 0);
-        EXPECT_NE(dir.Read("sc.dat").find("highest_honor_easy = " + std::string(renames ? "3022" : "100")),
-                  std::string::npos);
-        // Won again alike: the win is paid once in all.
-        after.RecordWin("a", 0, true, 3022);
-        EXPECT_EQ(SIM_HighScores(dir.Path()).GetPoints(), 2972);
-        EXPECT_EQ(log.Count("wins paid in"), renames == 1 ? 1 : 0);
-    }
-}
-
-TEST(SIM_HighScores, AWinWhosePointsCannotBeSavedLeavesItsHonourOutOfTheScores)
+// A stop or failure at each step of a win's two saves: SaveStepsTest.
+TEST(SIM_HighScores, AWinUnlDatCouldNotTakeIsOwedInTheScoresAndPaidOnceAtTheNextStart)
 {
     TempDir dir;
     dir.Write("sc.dat", std::string(kRecordA) + "highest_honor_hard = 0\n");
@@ -316,21 +277,36 @@ TEST(SIM_HighScores, AWinWhosePointsCannotBeSavedLeavesItsHonourOutOfTheScores)
     GSafeFile::InjectReadFailure(dir.File("unl.dat"), EIO);
     SIM_HighScores refused(dir.Path());
     GSafeFile::InjectReadFailure(dir.File("unl.dat"), 0);
-    // unl.dat is kept as found now: no save of it goes in this run. The
-    // points stay in memory for the run, and so does the honour.
+    // unl.dat is kept as found now: no save of it goes in this run. sc.dat
+    // keeps the earlier honour, and the win's as owed.
     EXPECT_EQ(refused.RecordWin("a", 0, true, 3022), 2922);
     EXPECT_EQ(refused.GetPoints(), 2922);
-    EXPECT_EQ(refused.GetScenarioRecord("a")->highestHonour[0], 3022);
-    EXPECT_NE(dir.Read("sc.dat").find("highest_honor_easy = 100\n"), std::string::npos);
-    // Another scenario's save does not write it either.
-    refused.RecordWin("b", 0, true, 10);
-    EXPECT_NE(dir.Read("sc.dat").find("highest_honor_easy = 100\n"), std::string::npos);
+    EXPECT_NE(dir.Read("sc.dat").find("highest_honor_easy = 100\nhighest_honor_medium = 0\nhighest_honor_hard = 0\n"
+                                      "owed_honor_easy = 3022\n"),
+              std::string::npos);
     GSafeFile::ForgetRefusedFiles();
-    SIM_HighScores after(dir.Path());
-    EXPECT_TRUE(after.GetScenarioRecord("a")->beaten[0]) << "the win is kept";
-    EXPECT_EQ(after.GetScenarioRecord("a")->highestHonour[0], 100) << "its honour waits for its points";
-    EXPECT_EQ(after.GetPoints(), 50);
-    EXPECT_EQ(after.RecordWin("a", 0, true, 3022), 2922) << "winning again pays";
+    ScopedErrorLog log;
+    for (int start = 0; start < 2; ++start) {
+        SIM_HighScores after(dir.Path());
+        EXPECT_EQ(after.GetScenarioRecord("a")->highestHonour[0], 3022);
+        EXPECT_EQ(after.GetPoints(), 2972) << "paid once";
+        EXPECT_EQ(after.RecordWin("a", 0, true, 3022), 0);
+    }
+    EXPECT_EQ(log.Count("/sc.dat: 1 wins whose points " + dir.Path() + "/unl.dat could not take"), 1);
+    EXPECT_EQ(dir.Read("sc.dat").find("owed"), std::string::npos);
+
+    // Two wins of one scenario waiting for sc.dat, as earlier builds wrote
+    // them (a section each, one name) and as this one does: both are paid.
+    for (const char* wins : {"[won a]\ndifficulty = 0\nhonour = 3022\n[won a]\ndifficulty = 1\nhonour = 2922\n",
+                             "[won a]\ndifficulty = 0\nhonour = 3022\ndifficulty = 1\nhonour = 2922\n"}) {
+        dir.Write("sc.dat", std::string(kRecordA) + "highest_honor_hard = 0\n");
+        dir.Write("unl.dat", std::string("[unlocks]\n[points]\npoints = 5894\n") + wins);
+        SIM_HighScores both(dir.Path());
+        EXPECT_EQ(both.GetScenarioRecord("a")->highestHonour[0], 3022) << wins;
+        EXPECT_EQ(both.GetScenarioRecord("a")->highestHonour[1], 2922) << wins;
+        EXPECT_NE(dir.Read("sc.dat").find("beaten_medium = 1\n"), std::string::npos) << wins;
+        EXPECT_EQ(log.Count("given"), 0) << log.Text();
+    }
 }
 
 // The list of items is held to what the writer writes of it; the points

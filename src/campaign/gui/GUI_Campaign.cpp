@@ -124,6 +124,11 @@ void GUI_Campaign::Enter()
     GUI_Encounter::SetPlanetShader(shaders && m_planetEffect.IsLoaded() ? &m_planetEffect : nullptr);
     GUI_CampaignMap::Create(m_definition.get());
     RestoreCampaignUIMemory();
+    // Under the turn's report (back from a battle fought from it, or the
+    // campaign opened again with it up) the map's windows stay closed until
+    // Continue, and the memory the turn's end wrote with them stands.
+    if (SIM_CampaignBattleManager::GetInstance().IsTurnEndOpen())
+        GUI_CampaignHooks::CloseMapWindows();
     SimScript::GetInstance().RegisterFunction("ZoomToHomeworld", [] {
         GUI_CampaignMap* map = GUI_CampaignMap::Get();
         SIM_Campaign* campaign = GetInstance().GetDefinition();
@@ -147,8 +152,7 @@ void GUI_Campaign::Enter()
 void GUI_Campaign::Leave()
 {
     // Back from a battle or the designer, the map looks as it was left.
-    if (GUI_CampaignMap::Get())
-        SaveCampaignUIMemory();
+    KeepMapMemory();
     CloseCampaignWindows();
     CloseEncounterDetails();
     GUI_CampaignMap::Destroy();
@@ -363,8 +367,8 @@ bool GUI_Campaign::OpenCampaign(const std::string& name)
     // lines; a map shown meanwhile kept them for the next turn's report.
     if (SIM_CampaignBattleManager::GetInstance().IsTurnEndOpen()) {
         // The screen as the turn's end left it: the map's windows, just
-        // reopened from its memory, closed under the report until Continue.
-        self.m_hooks->CloseTurnWindows();
+        // reopened from its memory, closed under the report until Continue
+        // (the screen's entry closes them).
         GUI_EndTurn::Open();
     } else {
         // This turn's attacks were saved as they were ordered: their arrows too.
@@ -402,10 +406,18 @@ void GUI_Campaign::AskQuit()
     AskYesNo("CAMPAIGN_QUIT_MESSAGE", "CAMPAIGN_QUIT_TITLE", QuitCampaignToMenu, false);
 }
 
+void GUI_Campaign::KeepMapMemory()
+{
+    // Under the turn's report the map's windows are closed by the report,
+    // not by the player: the memory the turn's end wrote with them stands
+    // (a battle, Quit or the game's window closed meanwhile).
+    if (GUI_CampaignMap::Get() && !SIM_CampaignBattleManager::GetInstance().IsTurnEndOpen())
+        SaveCampaignUIMemory();
+}
+
 void GUI_Campaign::QuitCampaignToMenu(std::intptr_t)
 {
-    if (GUI_CampaignMap::Get())
-        SaveCampaignUIMemory();
+    KeepMapMemory();
     Game::GetInstance().SetMode(kMainMenu);
     GetInstance().CloseCampaign();
     SIM_CampaignScreenHooks::Install(nullptr);

@@ -67,6 +67,10 @@ public:
     static void RefreshCampaignFleetDesigns();
     static void AskQuit();
     static void QuitCampaignToMenu(std::intptr_t = 0);
+    // Writes camp_ui.txt as the screen is left (a battle, the designer, the
+    // menu, the game's end), but not while the turn's report stands over
+    // the map: the turn's end wrote it before closing the map's windows.
+    static void KeepMapMemory();
     // The screen wipe over the campaign's windows (a new turn).
     static void StartTransition();
 

@@ -66,6 +66,13 @@ void GUI_CampaignHooks::CloseTurnWindows()
         map->GetZoomer().LandWithoutWindow();
         SaveCampaignUIMemory();
     }
+    CloseMapWindows();
+}
+
+void GUI_CampaignHooks::CloseMapWindows()
+{
+    if (GUI_CampaignMap* map = GUI_CampaignMap::Get())
+        map->GetZoomer().LandWithoutWindow();
     CloseEncounterDetails();
     CloseCampaignWindows();
     GUI_CampaignAttackArrow::GetInstance().ClearArrows();

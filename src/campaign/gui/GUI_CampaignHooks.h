@@ -12,6 +12,9 @@ public:
     void PlayInterfaceSound() override;
     void CloseShipyard() override;
     void CloseTurnWindows() override;
+    // The map's windows closed under the turn's report, a zoom under way
+    // landed without its planet's window; the memory is not written.
+    static void CloseMapWindows();
     void ReturnToCampaignScreen() override;
     void ShowMessage(const std::string& key) override;
     void ShowFleetDetails(SIM_CampaignFleet* fleet) override;

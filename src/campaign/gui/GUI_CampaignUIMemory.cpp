@@ -5,6 +5,7 @@
 #include "campaign/gui/GUI_CampaignMap.h"
 #include "campaign/gui/GUI_CampaignShipDetails.h"
 #include "campaign/gui/GUI_Encounter.h"
+#include "campaign/gui/GUI_EncounterDetails.h"
 #include "campaign/gui/GUI_IncomeManager.h"
 #include "campaign/gui/GUI_MapZoomer.h"
 #include "campaign/gui/GUI_RecruitmentManager.h"
@@ -342,10 +343,23 @@ std::vector<std::pair<std::string, GUI_WindowBase*>> RememberedCampaignWindows()
 
 namespace {
 
+// The planet's window in the "stacking" line: it comes back with the map's
+// close view ("zoomencname"), not by a flag of its own, and takes its place
+// among the others as it opens.
+constexpr const char* kPlanetWindow = "planet";
+
+// The remembered windows with the planet's.
+std::vector<std::pair<std::string, GUI_WindowBase*>> StackedWindows()
+{
+    auto out = RememberedCampaignWindows();
+    out.emplace_back(kPlanetWindow, GUI_EncounterDetails::GetOpen());
+    return out;
+}
+
 // The remembered windows from the back of the screen to the front.
 std::string StackingText()
 {
-    const auto remembered = RememberedCampaignWindows();
+    const auto remembered = StackedWindows();
     const GUI_WindowManager& manager = GUI_WindowManager::GetInstance();
     std::string out;
     for (const GUI_WindowBase* window : manager.GetTopLevelWindows()) {
@@ -366,14 +380,18 @@ std::string StackingText()
 }
 
 // The reopened windows raised in the order they stood, the front one last;
-// a name of a window that did not come back is passed over.
+// a name of a window that did not come back is passed over. The planet's
+// window opens as the map's zoom lands: it is placed where its name stands.
 void RestoreStacking(const std::string& stacking)
 {
-    const auto remembered = RememberedCampaignWindows();
+    const auto remembered = StackedWindows();
     size_t start = 0;
     while (start <= stacking.size()) {
         const size_t comma = std::min(stacking.find(',', start), stacking.size());
         const std::string name = stacking.substr(start, comma - start);
+        if (name == kPlanetWindow)
+            if (GUI_CampaignMap* map = GUI_CampaignMap::Get())
+                map->GetZoomer().OpenWindowAsOfNow();
         for (const auto& [kept, window] : remembered)
             if (kept == name && window)
                 GUI_WindowManager::GetInstance().RaiseIfListed(window);

@@ -28,7 +28,9 @@ bool SaveCampaignUIMemory();
 void RestoreCampaignUIMemory();
 // The windows the file keeps, each by the name its "stacking" line gives
 // it: the managers and single dialogs by their flag's name (null when not
-// open), a fleet's window by "fleetdetails:" and the fleet's id.
+// open), a fleet's window by "fleetdetails:" and the fleet's id. (The
+// planet's window, which comes back with the map's close view, stands in
+// that line as "planet".)
 std::vector<std::pair<std::string, GUI_WindowBase*>> RememberedCampaignWindows();
 // A window's top-left corner moved so that the window stays on a screen of that size.
 void ClampOntoScreen(float& x, float& y, float width, float height, float screenWidth, float screenHeight);

@@ -107,6 +107,12 @@ void GUI_MapZoomer::LandWithoutWindow()
     state = ZOOMED_IN;
 }
 
+void GUI_MapZoomer::OpenWindowAsOfNow()
+{
+    if (state == ZOOMING_IN)
+        m_askedAt = GUI_WindowManager::GetInstance().GetMoment();
+}
+
 bool GUI_MapZoomer::RestoreTarget(const std::string& encounterName)
 {
     SIM_Campaign* campaign = m_map.GetCampaign();

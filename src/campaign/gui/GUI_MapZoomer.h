@@ -34,6 +34,10 @@ public:
     // planet's window: the turn's end closes the map's windows, and a zoom
     // ending under its report opened that one over it.
     void LandWithoutWindow();
+    // The planet's window, still to open as a zoom under way ends, stands
+    // where it would had it opened now: the windows raised after this stay
+    // in front of it (the order a load or the turn's report restores).
+    void OpenWindowAsOfNow();
     // Pixels a close-up planet spans on a screen of this height.
     static float CloseUpSpan(int screenHeight);
     void SetClock(const IClock* clock) { m_timer = GTimer(clock); }

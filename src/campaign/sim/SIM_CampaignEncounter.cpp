@@ -294,12 +294,17 @@ void SIM_CampaignEncounter::UpdateLoyalty()
         loyalty.value = 0.0f;
         AddReasonedChange(1.0f, GetString("LOYALTY_REASON_HOMEWORLD"), true, loyalty);
     }
+    UpdateGarrisonLoyalty();
+    if (garrisonLoyalty > 0.0f)
+        AddReasonedChange(garrisonLoyalty, GetString("LOYALTY_REASON_FRIENDLYFLEET"), true, loyalty);
+}
+
+void SIM_CampaignEncounter::UpdateGarrisonLoyalty()
+{
     garrisonLoyalty = GetGarrisonStrength() / 1000.0f * CampaignOption("fleet_garrison_loyalty_multiplier");
     const float cap = CampaignOption("max_fleet_garrison_loyalty");
     if (garrisonLoyalty > cap)
         garrisonLoyalty = cap;
-    if (garrisonLoyalty > 0.0f)
-        AddReasonedChange(garrisonLoyalty, GetString("LOYALTY_REASON_FRIENDLYFLEET"), true, loyalty);
 }
 
 std::string SIM_CampaignEncounter::LoyaltyReasonNow(const std::string& reason) const

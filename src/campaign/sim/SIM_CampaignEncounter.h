@@ -45,6 +45,9 @@ public:
 
     void EndTurn();
     void UpdateLoyalty();
+    // garrisonLoyalty from the fleets here now, as the turn's end works it
+    // out: it is not saved, and a load works it out again.
+    void UpdateGarrisonLoyalty();
     // A loyalty change's reason as it reads now. The turn's report outlives
     // the battles fought from it: a reason that says how the planet stands
     // (our fleet there, held by us or not) is told as it was once a battle

@@ -611,6 +611,12 @@ bool SIM_CampaignProgress::Load(const std::string& name)
             return key.rfind("loyaltychange", 0) == 0 || key.rfind("threatchange", 0) == 0;
         });
     }
+    // The garrisons' share of loyalty, which the planet's window shows, is
+    // worked out at a turn's end and not saved: again here, from the fleets
+    // as they stand.
+    if (m_campaign)
+        for (SIM_CampaignEncounter* e : m_campaign->GetEncounters())
+            e->UpdateGarrisonLoyalty();
     tally.reset();
     if (otherSections > 0)
         LOG_DAMAGED(progressPath, StrFormat("%s: %zu sections the game does not know, left out (the first: [%s])",

@@ -17,9 +17,6 @@
 #include <unistd.h>
 
 namespace {
-int g_failAt = -1;
-int g_crashAt = -1;
-
 std::string RecordPath(const std::string& folder)
 {
     return folder + "/" + SIM_CampaignSaveWriter::kRecordName;
@@ -37,11 +34,18 @@ bool IsNeitherFileNorLink(const std::string& path)
     return lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
 }
 
-// One step of a record: a rename of a staged file into place, or a removal.
+// One step of a record: a rename of a staged file into place ('R'), the same
+// after what stands there is set aside ('A': a file its load refused or told
+// as damaged, a link), or a removal ('D').
 struct Step {
     char op;
     std::string name;
 };
+
+bool IsRename(const Step& step)
+{
+    return step.op == 'R' || step.op == 'A';
+}
 
 // Reads a record into steps. A save folder may come from another player, so a
 // record may only name files of this save set by their name in the folder;
@@ -68,14 +72,15 @@ bool ParseRecord(const std::string& folder, const std::string& text, std::vector
         // Records of earlier builds held whole paths into this same folder.
         if (name.compare(0, folder.size() + 1, folder + "/") == 0)
             name.erase(0, folder.size() + 1);
-        const bool known = line.size() > 2 && (line[0] == 'R' || line[0] == 'D') && line[1] == ' ';
+        const bool known = line.size() > 2 && (line[0] == 'R' || line[0] == 'A' || line[0] == 'D') && line[1] == ' ';
         if (!known || !SIM_CampaignSaveWriter::IsSaveSetName(name) ||
             (line[0] == 'D' && name.find('/') == std::string::npos))
             return refuse();
         const size_t slash = name.find('/');
         const std::string path = folder + "/" + name;
-        if ((slash != std::string::npos && IsPlainLink(folder + "/" + name.substr(0, slash))) || IsPlainLink(path) ||
-            IsPlainLink(path + SIM_CampaignSaveWriter::kStagedSuffix))
+        // A link a step sets aside is moved, never followed.
+        if ((slash != std::string::npos && IsPlainLink(folder + "/" + name.substr(0, slash))) ||
+            (line[0] != 'A' && IsPlainLink(path)) || IsPlainLink(path + SIM_CampaignSaveWriter::kStagedSuffix))
             return refuse();
         steps.push_back({line[0], name});
     }
@@ -92,20 +97,53 @@ bool ReadRecord(const std::string& folder, std::vector<Step>& steps)
            ParseRecord(folder, text, steps, refused);
 }
 
-// Renames every staged file listed and removes the stale ones; each step is
-// harmless to repeat, so a second crash here is finished too. False when the
-// hook stopped it.
-bool FinishRecord(const std::string& folder, const std::vector<Step>& steps, int crashAt)
+// Sets aside what each 'A' step replaces, before any rename: only now that
+// the new copies and the record are whole, so that a save stopped or failed
+// before this leaves the old files in place. Harmless to repeat (a file set
+// aside already is gone from its place). False when one could not be moved,
+// those moved before it put back (failed names it), or when a test stopped
+// it (failed empty). why: the reason told for a name, by default kWhy.
+bool SetAsideReplaced(const std::string& folder, const std::vector<Step>& steps,
+                      const std::map<std::string, std::string>& why, std::string& failed)
 {
-    int renames = 0;
+    static const char* const kWhy = "damaged or refused when the save was loaded: the saved copy takes its place";
+    std::vector<std::pair<std::string, std::string>> moved;
+    for (const Step& step : steps) {
+        const std::string path = folder + "/" + step.name;
+        struct stat st;
+        if (step.op != 'A' || !FileExists(path + SIM_CampaignSaveWriter::kStagedSuffix) ||
+            lstat(path.c_str(), &st) != 0 || !SIM_CampaignSaveWriter::LiesInsideSave(folder, path))
+            continue;
+        if (!GSafeFile::TakeRenameStepForTest())
+            return false;
+        const auto told = why.find(step.name);
+        const std::string aside = SIM_CampaignSaveWriter::SetAside(folder, path, told == why.end() ? kWhy : told->second);
+        if (aside.empty()) {
+            failed = path;
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+                std::rename(it->second.c_str(), it->first.c_str());
+            return false;
+        }
+        moved.emplace_back(path, aside);
+    }
+    for (const auto& entry : moved)
+        GSafeFile::ForgetDamaged(entry.first);
+    return true;
+}
+
+// Renames every staged file listed and removes the stale ones; each step is
+// harmless to repeat, so a second crash here is finished too. False when a
+// test stopped it.
+bool FinishRecord(const std::string& folder, const std::vector<Step>& steps)
+{
     for (const Step& step : steps) {
         const std::string path = folder + "/" + step.name;
         if (!SIM_CampaignSaveWriter::LiesInsideSave(folder, path)) {
             LOG_ERROR("Left alone, a link leads out of the save : " + path);
             continue;
         }
-        if (step.op == 'R') {
-            if (renames++ == crashAt)
+        if (IsRename(step)) {
+            if (!GSafeFile::TakeRenameStepForTest())
                 return false;
             const std::string staged = path + SIM_CampaignSaveWriter::kStagedSuffix;
             if (FileExists(staged) && std::rename(staged.c_str(), path.c_str()) != 0)
@@ -115,6 +153,18 @@ bool FinishRecord(const std::string& folder, const std::vector<Step>& steps, int
         }
     }
     return true;
+}
+
+// Finishes a record a stopped save left. One whose file could not be set
+// aside is dropped with its staged copies: the folder stays the old save.
+void Finish(const std::string& folder, const std::vector<Step>& steps)
+{
+    std::string failed;
+    if (SetAsideReplaced(folder, steps, {}, failed))
+        FinishRecord(folder, steps);
+    else
+        LOG_ERROR("Save record dropped, a file it replaces could not be set aside : " + failed +
+                  " : the save is read as its files lie");
 }
 
 void RemoveStaged(const std::string& folder)
@@ -200,7 +250,7 @@ std::string SIM_CampaignSaveWriter::PendingPath(const std::string& folder, const
     const std::string staged = folder + "/" + name + kStagedSuffix;
     if (ReadRecord(folder, steps) && FileExists(staged))
         for (const Step& step : steps)
-            if (step.op == 'R' && step.name == name)
+            if (IsRename(step) && step.name == name)
                 return staged;
     return folder + "/" + name;
 }
@@ -211,7 +261,7 @@ bool SIM_CampaignSaveWriter::RecordOnlyRemoves(const std::string& folder)
     if (!ReadRecord(folder, steps))
         return false;
     return std::none_of(steps.begin(), steps.end(), [&](const Step& step) {
-        return step.op == 'R' && FileExists(folder + "/" + step.name + kStagedSuffix);
+        return IsRename(step) && FileExists(folder + "/" + step.name + kStagedSuffix);
     });
 }
 
@@ -260,16 +310,6 @@ std::vector<SIM_CampaignSaveWriter::PendingFile> SIM_CampaignSaveWriter::Pending
     return out;
 }
 
-void SIM_CampaignSaveWriter::FailStagedWriteForTest(int n)
-{
-    g_failAt = n;
-}
-
-void SIM_CampaignSaveWriter::CrashBeforeRenameForTest(int n)
-{
-    g_crashAt = n;
-}
-
 std::string SIM_CampaignSaveWriter::NameInFolder(const std::string& path) const
 {
     const std::string prefix = m_folder + "/";
@@ -310,7 +350,7 @@ void SIM_CampaignSaveWriter::Recover(const std::string& folder)
         else if (!ParseRecord(folder, record, steps, refused))
             LOG_ERROR("Save record refused, it names a file outside its save : " + recordPath + " : " + refused);
         else
-            FinishRecord(folder, steps, -1);
+            Finish(folder, steps);
         if (LiesInsideSave(folder, recordPath))
             std::remove(recordPath.c_str());
     }
@@ -321,25 +361,26 @@ bool SIM_CampaignSaveWriter::Commit()
 {
     m_error.clear();
     m_errorTold = false;
+    // Files of the save kept as found under another name when the new copies
+    // go in, with why: one that was there but could not be read (a FIFO for
+    // the opponents, a log past its cap), else no save of the campaign would
+    // go in again; one its load told as damaged, left out in part
+    // (LOG_DAMAGED), which the rename would replace unread; a link.
+    // Not before the record is whole: a save that fails or is stopped before
+    // it must leave the old files where the next load looks.
+    std::map<std::string, std::string> setAside;
     for (const File& f : m_files) {
-        if (NameInFolder(f.path).empty()) {
+        const std::string name = NameInFolder(f.path);
+        if (name.empty()) {
             m_error = "not a file inside the save : " + f.path;
             return false;
         }
-        // A file of the save that was there but could not be read (a FIFO
-        // for the opponents, a log past its cap) is kept as found, under
-        // another name: otherwise no save of the campaign would go in again.
-        if (const std::string kept = GSafeFile::ReasonNotToReplace(f.path);
-            !kept.empty() && SetAside(m_folder, f.path).empty()) {
-            m_error = kept + " : " + f.path;
-            return false;
-        }
-        // So is one its load told as damaged, left out in part: the staged
-        // copy's rename would replace it unread (GSafeFile::NoteDamaged).
-        if (!GSafeFile::SetAsideBeforeReplacing(f.path)) {
-            m_error = "kept as it was found, since it could not be set aside : " + f.path;
-            return false;
-        }
+        if (!GSafeFile::ReasonNotToReplace(f.path).empty())
+            setAside[name] = "it could not be read";
+        else if (IsPlainLink(f.path))
+            setAside[name] = "a link, not followed: the game's own file takes its place";
+        else if (GSafeFile::IsNotedDamaged(f.path))
+            setAside[name] = "damaged when read (ignored or read only in part): the game's own file takes its place";
         // So is a folder or a FIFO at its staged name, which no rename of a
         // staged copy could replace.
         const std::string staged = f.path + kStagedSuffix;
@@ -356,12 +397,11 @@ bool SIM_CampaignSaveWriter::Commit()
     size_t staged = 0;
     for (; staged < m_files.size(); ++staged) {
         const File& f = m_files[staged];
-        const bool injected = g_failAt >= 0 && static_cast<size_t>(g_failAt) == staged;
         // The campaign's own words lead the writer's line, with the file.
-        if (injected ||
-            !WriteFileAtomically(f.path + kStagedSuffix, f.contents, nullptr, "Failed to save campaign progress : " + f.path)) {
+        if (!WriteFileAtomically(f.path + kStagedSuffix, f.contents, nullptr,
+                                 "Failed to save campaign progress : " + f.path)) {
             m_error = f.path;
-            m_errorTold = !injected;
+            m_errorTold = true;
             break;
         }
     }
@@ -372,8 +412,10 @@ bool SIM_CampaignSaveWriter::Commit()
     }
     std::string record;
     std::vector<Step> steps;
-    for (const File& f : m_files)
-        steps.push_back({'R', NameInFolder(f.path)});
+    for (const File& f : m_files) {
+        const std::string name = NameInFolder(f.path);
+        steps.push_back({setAside.count(name) ? 'A' : 'R', name});
+    }
     for (const std::string& path : m_removals) {
         const bool rewritten = std::any_of(m_files.begin(), m_files.end(), [&](const File& f) { return f.path == path; });
         if (!rewritten)
@@ -388,7 +430,19 @@ bool SIM_CampaignSaveWriter::Commit()
         RemoveStaged(m_folder);
         return false;
     }
-    if (!FinishRecord(m_folder, steps, g_crashAt)) {
+    std::string failed;
+    if (!SetAsideReplaced(m_folder, steps, setAside, failed)) {
+        if (failed.empty()) {
+            m_error = "stopped while renaming";
+            return false;
+        }
+        // Nothing renamed yet: the record is dropped, and the old save stands whole.
+        std::remove(RecordPath(m_folder).c_str());
+        RemoveStaged(m_folder);
+        m_error = "kept as it was found, since it could not be set aside : " + failed;
+        return false;
+    }
+    if (!FinishRecord(m_folder, steps)) {
         m_error = "stopped while renaming";
         return false;
     }

@@ -7,9 +7,10 @@
 // Writes a set of files whole or not at all: every file is first written
 // beside its target as "<name>.new" (itself written safely). When all of them
 // are on disk, one record file listing the set goes in by a single rename:
-// that is the moment the save switches. The renames and removals follow; a
-// crash among them is finished by Recover before the folder is read again. A
-// failure before the record leaves every old file as it was.
+// that is the moment the save switches. The set-asides, renames and removals
+// follow; a crash among them is finished by Recover before the folder is read
+// again. A failure before the record leaves every old file as it was, even
+// one that is to be set aside.
 class SIM_CampaignSaveWriter {
 public:
     explicit SIM_CampaignSaveWriter(std::string folder) : m_folder(std::move(folder)) {}
@@ -18,7 +19,10 @@ public:
     // Removed after the new files are in place (stale fleet and log files).
     void Remove(const std::string& path);
     // False, with the reason in GetError, when anything could not be staged.
-    // A file of the set that was refused when read is set aside first.
+    // A file of the set that was refused when read, told as damaged or is a
+    // link is set aside once the record is whole, just before the renames
+    // (its record step is "A <name>"); one that cannot be moved fails the
+    // save, the record dropped and the old files as they were.
     bool Commit();
     const std::string& GetError() const { return m_error; }
     // Whether the failure was a file that could not be written, which the
@@ -77,10 +81,9 @@ public:
     static std::string SetAside(const std::string& folder, const std::string& path,
                                 const std::string& why = "it could not be read");
     static constexpr const char* kSetAsideSuffix = GSafeFile::kSetAsideSuffix;
-    // Tests: the n-th staged file (from 0) fails to write; -1 for none.
-    static void FailStagedWriteForTest(int n);
-    // Tests: the save stops dead (as a crash would) before the n-th rename.
-    static void CrashBeforeRenameForTest(int n);
+    // Tests stop or fail a save at any of its steps with
+    // GSafeFile::StopAfterRenamesForTest: each staged copy and the record
+    // count as one, and after them each set-aside and each rename.
 
     static constexpr const char* kStagedSuffix = ".new";
     static constexpr const char* kRecordName = "save.commit";

@@ -16,6 +16,7 @@
 #include "campaign/gui/GUI_CampaignUIMemory.h"
 #include "campaign/sim/SIM_CampaignBattleManager.h"
 #include "campaign/gui/GUI_EncounterDetails.h"
+#include "campaign/gui/GUI_EndTurn.h"
 #include "campaign/gui/GUI_EncounterIcon.h"
 #include "campaign/gui/GUI_HexPattern.h"
 #include "campaign/gui/GUI_MapZoomer.h"
@@ -340,7 +341,8 @@ TEST_F(CampaignMapScreen, EveryZoomOutControlLeavesAPlanetsCloseView)
 }
 
 // After a load in a planet's close view, Escape closes every restored window
-// (the yard too) before the planet's, with or without the "stacking" line.
+// (the yard too) before the planet's, with or without the "stacking" line,
+// and the planet's window shows its garrison's share of loyalty.
 TEST_F(CampaignMapScreen, AfterALoadTheFirstEscapesCloseTheRestoredWindowsNotThePlanetsBehindThem)
 {
     const int fleetId = AddFleet(Homeworld())->id;
@@ -378,6 +380,8 @@ TEST_F(CampaignMapScreen, AfterALoadTheFirstEscapesCloseTheRestoredWindowsNotThe
         Frames(2);
         map = GUI_CampaignMap::Get();
         ASSERT_NE(GUI_EncounterDetails::GetOpen(), nullptr);
+        // The garrison's share, worked out at a turn's end and not saved, is worked out by the load.
+        EXPECT_NE(GUI_EncounterDetails::GetOpen()->GetLoyaltyText().find("(+"), std::string::npos);
         for (const auto& [name, window] : RememberedCampaignWindows())
             EXPECT_NE(window, nullptr) << name << " was not opened above or not restored";
         for (size_t left = restored(); left > 0; left = restored()) {
@@ -389,6 +393,43 @@ TEST_F(CampaignMapScreen, AfterALoadTheFirstEscapesCloseTheRestoredWindowsNotThe
         PressKey(SDL_SCANCODE_ESCAPE);
         Frames(1);
         EXPECT_EQ(GUI_EncounterDetails::GetOpen(), nullptr);
+    }
+}
+
+// Next Turn closes the map's windows and Continue brings them back: the
+// first Escape closes the one it closed before the turn, the planet's window
+// or a manager, whichever was opened last.
+TEST_F(CampaignMapScreen, AfterNextTurnAndContinueEscapeClosesTheWindowsInTheOrderTheyStood)
+{
+    for (const bool planetLast : {true, false}) {
+        SCOPED_TRACE(planetLast ? "the planet clicked after the manager" : "the manager opened after the planet");
+        for (const bool zoomNow : {!planetLast, planetLast}) {
+            if (zoomNow) {
+                ASSERT_TRUE(map->GetZoomer().RestoreTarget(Homeworld()->name));
+            } else {
+                GUI_IncomeManager::Open();
+            }
+            Frames(1);
+        }
+        GUI_WindowBase* planet = GUI_EncounterDetails::GetOpen();
+        ASSERT_EQ(GUI_WindowManager::GetInstance().GetTopClosable() == planet, planetLast) << "before the turn";
+        Click(*map->GetBottomPanel()->GetNextTurnButton());
+        SettleTransition();
+        Frames(2);
+        ASSERT_NE(GUI_EndTurn::GetOpen(), nullptr);
+        Click(*GUI_EndTurn::GetOpen()->GetContinueButton());
+        SettleTransition();
+        Frames(2);
+        ASSERT_NE(GUI_EncounterDetails::GetOpen(), nullptr);
+        ASSERT_NE(GUI_IncomeManager::GetOpen(), nullptr);
+        PressKey(SDL_SCANCODE_ESCAPE);
+        Frames(1);
+        EXPECT_EQ(GUI_EncounterDetails::GetOpen() == nullptr, planetLast) << "after Next Turn and Continue";
+        EXPECT_EQ(GUI_IncomeManager::GetOpen() == nullptr, !planetLast) << "after Next Turn and Continue";
+        CloseEncounterDetails();
+        GUI_IncomeManager::CloseOpen();
+        map->GetZoomer().state = GUI_MapZoomer::IDLE;
+        Frames(1);
     }
 }
 

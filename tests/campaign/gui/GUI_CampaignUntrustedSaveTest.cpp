@@ -3,6 +3,7 @@
 // game shuts down goes before the content its ships are built from.
 #include "CampaignScreenGame.h"
 
+#include "campaign/gui/GUI_Shipyard.h"
 #include "engine/APP_UserFolders.h"
 #include "engine/GHashTable.h"
 #include "engine/GSafeFile.h"
@@ -116,11 +117,17 @@ TEST_F(CampaignUntrustedSave, AFleetWhoseDesignIsGoneWaitsOffTheMapAndTheMessage
     }
 }
 
+// The window's close (and TERM) with a shipyard open: the yard is back on
+// Continue, as after the campaign's own Quit.
 TEST_F(CampaignUntrustedSave, ShuttingDownWithACampaignOpenClosesItBeforeTheContentGoes)
 {
     StartCampaign("open at exit");
     ASSERT_NE(GUI_CampaignMap::Get(), nullptr);
-    AddFleet(Homeworld());
+    SIM_CampaignFleet* fleet = AddFleet(Homeworld());
+    const int fleetId = fleet->id;
+    ASSERT_TRUE(SIM_CampaignProgress::GetInstance().Save());
+    ASSERT_NE(GUI_Shipyard::Open(Homeworld(), fleet), nullptr);
+    Frames(1);
     ASSERT_FALSE(SIM_CampaignShip::GetAll().empty());
     Game::GetInstance().Shutdown();
     // The ships went while their designs were still there.
@@ -129,6 +136,14 @@ TEST_F(CampaignUntrustedSave, ShuttingDownWithACampaignOpenClosesItBeforeTheCont
     EXPECT_EQ(GUI_Campaign::GetInstance().GetDefinition(), nullptr);
     Game::GetInstance().ResetForTests();
     StartGame(true, s_user->Path());
+    ASSERT_TRUE(GUI_Campaign::OpenCampaign("open at exit"));
+    SettleTransition();
+    Frames(2);
+    const GUI_Shipyard* yard = GUI_Shipyard::GetOpen();
+    ASSERT_NE(yard, nullptr) << "the yard open at exit is not back";
+    ASSERT_NE(yard->GetFleet(), nullptr);
+    EXPECT_EQ(yard->GetFleet()->id, fleetId);
+    Quit();
 }
 
 // An opponents file that cannot be read (a FIFO) is renamed out of the way so

@@ -297,28 +297,16 @@ TEST_F(CampaignSave, FilesAreWrittenAsExpectedAndReadBackIdentically)
     EXPECT_EQ(FolderContents(folder), first);
 }
 
-TEST_F(CampaignSave, AFailedSaveKeepsTheOldOneWholeAndAGoneFleetLeavesNoFile)
+// A save failed or stopped at any of its steps: SaveStepsTest.
+TEST_F(CampaignSave, AGoneFleetLeavesNoFileAndStagedFilesWithoutTheirRecordAreDropped)
 {
     SIM_CampaignFleet* first = MakeFleet(world.Planet("Aldra"), "Iron Vigil");
     SIM_CampaignFleet* second = MakeFleet(world.Planet("Aldra"), "Silent Tide");
-    // Built, so each ship's log is among the files staged.
-    for (SIM_CampaignFleet* f : {first, second})
-        f->GetShips()[0]->log->AddConstructionEntry(world.Planet("Aldra"));
+    first->GetShips()[0]->log->AddConstructionEntry(world.Planet("Aldra"));
+    progress.cash = 1;
     ASSERT_TRUE(progress.Save());
     const std::string folder = progress.GetSaveFolder();
-    const auto before = FolderContents(folder);
-    ASSERT_EQ(before.count(folder + "/fleets/fleet2.txt"), 1u);
-
-    // The fleet files are staged first, the progress last: failing any one of
-    // them leaves every old file and no staged leftovers.
-    progress.cash = 1;
-    second->guiName = "Renamed";
-    for (int failAt : {0, 1, 4}) {
-        SIM_CampaignSaveWriter::FailStagedWriteForTest(failAt);
-        EXPECT_FALSE(progress.Save()) << failAt;
-        SIM_CampaignSaveWriter::FailStagedWriteForTest(-1);
-        EXPECT_EQ(FolderContents(folder), before) << failAt;
-    }
+    ASSERT_TRUE(FileExists(folder + "/fleets/fleet2.txt"));
 
     // A fleet that is gone takes its file with it at the next save.
     for (SIM_CampaignShip* s : std::vector<SIM_CampaignShip*>(second->GetShips())) {
@@ -329,56 +317,12 @@ TEST_F(CampaignSave, AFailedSaveKeepsTheOldOneWholeAndAGoneFleetLeavesNoFile)
     ASSERT_TRUE(progress.Save());
     EXPECT_FALSE(FileExists(folder + "/fleets/fleet2.txt"));
     EXPECT_TRUE(FileExists(folder + "/fleets/fleet1.txt"));
-    ASSERT_TRUE(progress.Load("first"));
-    EXPECT_EQ(progress.cash, 1);
-    EXPECT_EQ(progress.GetFleets().size(), 1u);
-}
-
-TEST_F(CampaignSave, ACrashAmongTheRenamesIsFinishedAsAWholeSaveOnLoad)
-{
-    SIM_CampaignFleet* first = MakeFleet(world.Planet("Aldra"), "Iron Vigil");
-    SIM_CampaignFleet* second = MakeFleet(world.Planet("Aldra"), "Silent Tide");
-    // Built, so each ship's log is among the files renamed.
-    for (SIM_CampaignFleet* f : {first, second})
-        f->GetShips()[0]->log->AddConstructionEntry(world.Planet("Aldra"));
-    ASSERT_TRUE(progress.Save());
-    const std::string folder = progress.GetSaveFolder();
-    const std::string record = folder + "/" + SIM_CampaignSaveWriter::kRecordName;
-    for (int crashAt : {0, 1, 3}) {
-        const auto old = FolderContents(folder);
-        progress.cash = 100 + crashAt;
-        first->guiName = "Renamed " + std::to_string(crashAt);
-        SIM_CampaignSaveWriter::CrashBeforeRenameForTest(crashAt);
-        EXPECT_FALSE(progress.Save()) << crashAt;
-        SIM_CampaignSaveWriter::CrashBeforeRenameForTest(-1);
-        // Cut off mid-way: the progress (renamed last) is still the old one,
-        // and some fleet files may already be new.
-        ASSERT_TRUE(FileExists(record)) << crashAt;
-        std::string progressText;
-        ASSERT_TRUE(ReadWholeFile(folder + "/progress.txt", progressText));
-        EXPECT_TRUE(progressText == old.at(folder + "/progress.txt")) << crashAt;
-        if (crashAt > 0) {
-            EXPECT_TRUE(FolderContents(folder).at(folder + "/fleets/fleet1.txt") != old.at(folder + "/fleets/fleet1.txt"));
-        }
-
-        ASSERT_TRUE(progress.Load("first")) << crashAt;
-        EXPECT_EQ(progress.cash, 100 + crashAt);
-        ASSERT_EQ(progress.GetFleets().size(), 2u);
-        EXPECT_EQ(progress.GetFleets()[0]->guiName, "Renamed " + std::to_string(crashAt));
-        // Nothing staged is left, and saving again writes the same files: one whole save.
-        const auto recovered = FolderContents(folder);
-        for (const auto& [path, text] : recovered)
-            EXPECT_EQ(path.find(SIM_CampaignSaveWriter::kStagedSuffix), std::string::npos) << path;
-        EXPECT_FALSE(FileExists(record));
-        ASSERT_TRUE(progress.Save());
-        EXPECT_EQ(FolderContents(folder), recovered) << crashAt;
-        first = progress.GetFleets()[0];
-    }
 
     // Staged files without their record never were a save: dropped on load.
     ASSERT_TRUE(WriteFileAtomically(folder + "/progress.txt.new", "[config]\ncash = 7\n"));
     ASSERT_TRUE(progress.Load("first"));
-    EXPECT_EQ(progress.cash, 103);
+    EXPECT_EQ(progress.cash, 1);
+    EXPECT_EQ(progress.GetFleets().size(), 1u);
     EXPECT_FALSE(FileExists(folder + "/progress.txt.new"));
 }
 
