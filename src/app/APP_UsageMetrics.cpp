@@ -123,17 +123,32 @@ void APP_UsageMetrics::LoadOrMakeId(uint64_t seed)
 {
     const std::string path = GetIdPath();
     GIniFile ini;
-    const FileRead read = ini.Load("data", path.c_str());
+    std::string text;
+    const FileRead read = ReadWholeFile(path, text, GIniFile::kMaxFileBytes);
+    ini.LoadFromText("data", text);
+    ini.SetFileName(path);
     if (read) {
         std::string id = ini.GetString("id");
         ini.TellUnknownKeys();
+        std::string firstOutside;
+        if (const size_t outside = GIniFile::CountLinesOutside(
+                text, [](const std::string& name) { return name == "data"; }, &firstOutside))
+            LOG_DAMAGED(path, StrFormat("%s: %zu lines outside [data] left out (the first: \"%s\")", path.c_str(),
+                                        outside, firstOutside.c_str()));
         if (IsValidId(id)) {
             m_id = id;
+            // The game ends the line it writes: without it, the file was cut.
+            if (ini.IsCutOff())
+                LOG_ERROR(path + ": cut off inside its last line, read as it stands");
             return;
         }
-        LOG_ERROR(StrFormat("Usage metrics: bad id in %s, making a new one", path.c_str()));
-        // The new id is written in its place: the file as it was is kept aside.
-        GSafeFile::NoteDamaged(path);
+        // The new id is written in its place: the file as it was is kept
+        // aside, unless it held nothing to keep. An id a NUL cut is told as
+        // that line already.
+        if (!GIniFile::HasContent(text))
+            LOG_ERROR(StrFormat("Usage metrics: %s is empty, making a new id", path.c_str()));
+        else if (!ini.IsNulCut("id"))
+            LOG_DAMAGED(path, StrFormat("Usage metrics: bad id in %s, making a new one", path.c_str()));
     }
     m_id = MakeId(seed);
     // A file that is there but could not be read keeps its id for later runs.
@@ -269,23 +284,29 @@ bool APP_UsageMetrics::Load()
     static_assert(kMaxLines * 330 < kMaxSaveFileBytes);
     size_t leftOut = 0;
     std::vector<GIniFile> sections = GIniFile::ParseSections(text, nullptr, kMaxLines, &leftOut);
-    if (leftOut > 0) {
-        LOG_ERROR(StrFormat("%s: %zu lines past the first %zu left out (damaged)", path.c_str(), leftOut, kMaxLines));
-        GSafeFile::NoteDamaged(path);
-    }
+    if (leftOut > 0)
+        LOG_DAMAGED(path,
+                    StrFormat("%s: %zu lines past the first %zu left out (damaged)", path.c_str(), leftOut, kMaxLines));
     const auto found = std::find_if(sections.begin(), sections.end(),
                                     [](const GIniFile& section) { return section.GetSection() == "d"; });
     GIniFile* d = found == sections.end() ? nullptr : &*found;
     // The counts are saved over the file at exit: what could not be read in
     // it is said first.
     if (!d) {
-        // The game writes the header even with no counts.
-        LOG_ERROR(path + (GIniFile::HasContent(text) ? ": no [d] section" : ": empty (damaged)") +
-                  ", the counts start from nothing");
+        // The game writes the header even with no counts; a blank file has
+        // nothing to keep.
         if (GIniFile::HasContent(text))
-            GSafeFile::NoteDamaged(path);
+            LOG_DAMAGED(path, path + ": no [d] section, the counts start from nothing");
+        else
+            LOG_ERROR(path + ": empty (damaged), the counts start from nothing");
         return true;
     }
+    // The counts are written as [d] alone.
+    std::string firstOutside;
+    if (const size_t outside = GIniFile::CountLinesOutside(
+            text, [](const std::string& name) { return name == "d"; }, &firstOutside))
+        LOG_DAMAGED(path, StrFormat("%s: %zu lines outside [d] left out (the first: \"%s\")", path.c_str(), outside,
+                                    firstOutside.c_str()));
     // A record number given again (the section, or the whole file, pasted
     // twice) would count its events twice: the first alone is read.
     d->SetFileName(path);
@@ -294,12 +315,20 @@ bool APP_UsageMetrics::Load()
     size_t skipped = 0;
     GIniFile::Repeats merged;
     std::unordered_set<std::string> read;
+    // Every line the game writes ends with its line end: the last one of a
+    // file without it was cut, told once as that.
+    const bool cutOff = text.back() != '\n';
+    bool cutLeftOut = false;
     for (size_t i = 0; i < d->GetEntryCount(); ++i) {
         std::string name;
         int flag = 0, count = 0;
         float total = 0.0f;
         if (!ReadRecord(d->GetValueAt(i), name, flag, count, total)) {
-            ++skipped;
+            // A line a NUL cut is told as that line (TellCutEntries).
+            if (cutOff && i + 1 == d->GetEntryCount())
+                cutLeftOut = true;
+            else if (!d->IsNulCutAt(i))
+                ++skipped;
             continue;
         }
         // The game writes each event once: another record of it is added to
@@ -308,15 +337,14 @@ bool APP_UsageMetrics::Load()
             merged.first = CleanName(name).substr(0, 40);
         Merge(name, flag != 0, count, total, false);
     }
-    if (skipped > 0) {
-        LOG_ERROR(StrFormat("%s [d]: %zu entries are not usage records, left out", path.c_str(), skipped));
-        GSafeFile::NoteDamaged(path);
-    }
+    if (skipped > 0)
+        LOG_DAMAGED(path, StrFormat("%s [d]: %zu entries are not usage records, left out", path.c_str(), skipped));
+    if (cutLeftOut)
+        LOG_DAMAGED(path, path + ": cut off inside its last line, which is no usage record, left out");
     if (merged.count > 0)
         LOG_ERROR(StrFormat("%s [d]: %zu records of an event read already, added to its first (the first: \"%s\")",
                             path.c_str(), merged.count, merged.first.c_str()));
-    // Every line the game writes ends with its line end.
-    else if (text.back() != '\n')
+    else if (cutOff && !cutLeftOut)
         LOG_ERROR(path + ": cut off inside its last line, read as it stands");
     // The game saves only with the run's time among the counts.
     else if (d->GetEntryCount() == 0)

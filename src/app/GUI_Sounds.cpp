@@ -91,16 +91,12 @@ int GUI_Sounds::ReadChannelCount(const std::string& prefsPath)
     GIniFile prefs;
     if (!prefs.Load("prefs", prefsPath.c_str()))
         return kDefaultChannels;
-    // One out of range is damage, told, and the default serves; so is one
-    // missing from a file cut off. An earlier version's file, or one written
+    // One out of range is damage, told, and the default serves. One missing
+    // from a file cut off is told by the game's start with the file's other
+    // missing keys, in one line; an earlier version's file, or one written
     // by hand, may simply not have it.
     if (!prefs.HasKey("sound_channels")) {
-        const std::string line = StrFormat("%s [prefs] sound_channels: missing%s, %d used", prefsPath.c_str(),
-                                           prefs.IsCutOff() ? " (damaged or cut off)" : "", kDefaultChannels);
-        if (prefs.IsCutOff())
-            LOG_ERROR(line);
-        else
-            LOG_DEBUG(line);
+        LOG_DEBUG(StrFormat("%s [prefs] sound_channels: missing, %d used", prefsPath.c_str(), kDefaultChannels));
         return kDefaultChannels;
     }
     const int count = prefs.GetInt("sound_channels");

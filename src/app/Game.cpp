@@ -167,6 +167,42 @@ bool Game::CreateUserFolders(const std::string& userDir)
     return true;
 }
 
+namespace {
+// What a prefs.ini read whole lacks or holds beyond [prefs], told once.
+void TellDamagedPrefs(const std::string& path, const std::string& text, const GIniFile& ini)
+{
+    // The settings are written as [prefs] alone: what stands outside it is
+    // lost at the next save, and kept aside before it.
+    std::string firstOutside;
+    const size_t outside = GIniFile::CountLinesOutside(
+        text, [](const std::string& name) { return name == "prefs"; }, &firstOutside);
+    if (ini.GetEntryCount() == 0) {
+        if (outside > 0)
+            LOG_DAMAGED(path, StrFormat("%s holds no [prefs] settings (damaged), defaults used; its %zu lines are "
+                                        "left out when the settings are saved (the first: \"%s\")",
+                                        path.c_str(), outside, firstOutside.c_str()));
+        else
+            LOG_ERROR(StrFormat("%s holds no settings (damaged), defaults used", path.c_str()));
+        return;
+    }
+    if (outside > 0)
+        LOG_DAMAGED(path, StrFormat("%s: %zu lines outside [prefs] left out when the settings are saved (the first: "
+                                    "\"%s\")",
+                                    path.c_str(), outside, firstOutside.c_str()));
+    if (!ini.IsCutOff())
+        return;
+    std::string missing;
+    for (const char* key : {"width", "height", "windowed", "sound_channels"})
+        if (!ini.HasKey(key))
+            missing += (missing.empty() ? "" : ", ") + std::string(key);
+    if (!missing.empty())
+        LOG_ERROR(StrFormat("%s is cut off inside its last line (no %s), defaults used for what is missing",
+                            path.c_str(), missing.c_str()));
+    else
+        LOG_ERROR(path + ": cut off inside its last line, read as it stands");
+}
+} // namespace
+
 bool Game::SavePrefs(int width, int height, bool windowed)
 {
     std::string path = GetUserPath(USER) + "/prefs.ini";
@@ -440,16 +476,11 @@ bool Game::Init(const GameStartOptions& options)
         // A refused file was logged by the reader; the defaults below serve.
         // A key missing from a whole file (an earlier version's, one written
         // by hand) takes its default without a word; from a file cut off, or
-        // one without any setting, it is damage.
+        // one without any setting, it is damage, told in one line with every
+        // key it lacks (the sound system's too, which says nothing of it).
         const bool sized = ini.HasKey("width") && ini.HasKey("height");
-        const bool cutOrEmpty = ini.IsCutOff() || ini.GetEntryCount() == 0;
-        if (prefsRead && !sized && cutOrEmpty)
-            LOG_ERROR(StrFormat("%s is damaged (no window size), default size used", prefs.c_str()));
-        // Nothing of it read: the next save of the settings keeps it aside first.
-        if (prefsRead && ini.GetEntryCount() == 0 && GIniFile::HasContent(prefsText))
-            GSafeFile::NoteDamaged(prefs);
-        else if (prefsRead && !ini.HasKey("windowed") && cutOrEmpty)
-            LOG_ERROR(StrFormat("%s [prefs] windowed: missing (damaged or cut off), full screen used", prefs.c_str()));
+        if (prefsRead)
+            TellDamagedPrefs(prefs, prefsText, ini);
         width = ini.GetInt("width");
         height = ini.GetInt("height");
         windowed = ini.GetInt("windowed") != 0;
@@ -460,7 +491,12 @@ bool Game::Init(const GameStartOptions& options)
         if (width < 640 || width > desktopWidth || height < 480 || height > std::max(desktopHeight, 768)) {
             // A size the player's file holds is told; a desktop smaller than
             // the size the game once saved is not damage.
-            const bool damaged = sized && (width < 640 || height < 480 || width > kMaxWindowSide || height > kMaxWindowSide);
+            // A size cut with the file is told as the cut.
+            const bool cutSize =
+                ini.IsCutOff() && ini.GetEntryCount() > 0 &&
+                (ini.GetKeyAt(ini.GetEntryCount() - 1) == "width" || ini.GetKeyAt(ini.GetEntryCount() - 1) == "height");
+            const bool damaged =
+                sized && !cutSize && (width < 640 || height < 480 || width > kMaxWindowSide || height > kMaxWindowSide);
             const std::string line = StrFormat("%s [prefs] width = %s, height = %s: unusable, using %d x %d",
                                                prefs.c_str(), std::string(ini.GetString("width")).substr(0, 40).c_str(),
                                                std::string(ini.GetString("height")).substr(0, 40).c_str(),

@@ -20,6 +20,8 @@
 namespace {
 constexpr size_t kMaxIniFileBytes = GIniFile::kMaxFileBytes;
 
+#define TELL_LEFT_OUT(text) TellLeftOut((text), __FILE__, __LINE__)
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -154,6 +156,7 @@ void GIniFile::Clear()
     m_firstCutKey.clear();
     m_nulLines = 0;
     m_firstNulKey.clear();
+    m_nulTold = false;
 }
 
 FileRead GIniFile::Load(const char* section, const char* fileName)
@@ -453,22 +456,20 @@ size_t GIniFile::TellUnknownKeys(const std::function<bool(const std::string& key
             first = &e;
     }
     if (count > 0)
-        LOG_ERROR(StrFormat("%s [%s]: %zu keys the game does not know, left out (the first: \"%s\")",
-                            m_fileName.c_str(), m_section.c_str(), count, Shown(first->key).c_str()));
+        TELL_LEFT_OUT(StrFormat("%s [%s]: %zu keys the game does not know, left out (the first: \"%s\")",
+                                m_fileName.c_str(), m_section.c_str(), count, Shown(first->key).c_str()));
     if (repeated > 0)
-        LOG_ERROR(StrFormat("%s [%s]: %zu keys not read, left out: %s", m_fileName.c_str(), m_section.c_str(),
-                            repeated, GivenAgainText(repeated, firstRepeated->key).c_str()));
-    if (count > 0 || repeated > 0)
-        NoteLeftOut();
+        TELL_LEFT_OUT(StrFormat("%s [%s]: %zu keys not read, left out: %s", m_fileName.c_str(), m_section.c_str(),
+                                repeated, GivenAgainText(repeated, firstRepeated->key).c_str()));
     TellCutEntries();
     return count;
 }
 
-void GIniFile::NoteLeftOut() const
+void GIniFile::TellLeftOut(const std::string& text, const char* source, int line) const
 {
-    // What a rewrite of the file would lose: kept aside before it is written over.
-    if (!m_fileName.empty())
-        GSafeFile::NoteDamaged(m_fileName);
+    // What a rewrite of the file would lose: kept aside before it is written
+    // over. Text read from no file (content given whole) is only told.
+    GSafeFile::TellDamaged(m_fileName, text, source, line);
 }
 
 std::string GivenAgainText(size_t count, const std::string& first)
@@ -480,7 +481,7 @@ std::string GivenAgainText(size_t count, const std::string& first)
 void GIniFile::TellCutEntries() const
 {
     for (const std::string& line : CutEntriesLines())
-        LOG_ERROR(line);
+        TELL_LEFT_OUT(line);
 }
 
 std::vector<std::string> GIniFile::CutEntriesLines() const
@@ -493,8 +494,6 @@ std::vector<std::string> GIniFile::CutEntriesLines() const
                                   m_firstCutKey.c_str()));
     if (std::string nul = NulCutLine(); !nul.empty())
         lines.push_back(std::move(nul));
-    if (!lines.empty())
-        NoteLeftOut();
     return lines;
 }
 
@@ -502,11 +501,17 @@ std::string GIniFile::NulCutLine() const
 {
     // A NUL is no character of a text file: what follows it on its line is
     // not read, and a rewrite of the section leaves it out.
-    if (m_nulLines == 0)
+    if (m_nulLines == 0 || m_nulTold)
         return std::string();
-    NoteLeftOut();
+    m_nulTold = true;
     return StrFormat("%s [%s]: %zu lines hold a NUL byte, each read up to it (the first: \"%s\")", m_fileName.c_str(),
                      m_section.c_str(), m_nulLines, m_firstNulKey.c_str());
+}
+
+void GIniFile::TellNulCutOnce() const
+{
+    if (std::string line = NulCutLine(); !line.empty())
+        TELL_LEFT_OUT(line);
 }
 
 std::vector<bool> GIniFile::EntriesGivenAgain() const
@@ -543,9 +548,8 @@ size_t GIniFile::LeaveOutKeysGivenAgain()
     }
     m_entries = std::move(kept);
     m_cursor = 0;
-    NoteLeftOut();
-    LOG_ERROR(StrFormat("%s [%s]: %zu keys not read, left out: %s", m_fileName.c_str(), m_section.c_str(), count,
-                        GivenAgainText(count, first).c_str()));
+    TELL_LEFT_OUT(StrFormat("%s [%s]: %zu keys not read, left out: %s", m_fileName.c_str(), m_section.c_str(), count,
+                            GivenAgainText(count, first).c_str()));
     return count;
 }
 
@@ -667,6 +671,11 @@ float GIniFile::GetFloat(const char* key, float defaultValue) const
         return defaultValue;
     float value = 0.0f;
     const FloatRead read = ReadFloatValue(e->value, value);
+    // What a NUL left of the line is told as that line.
+    if (e->nulCut && read != FloatRead::NUMBER) {
+        TellNulCutOnce();
+        return read == FloatRead::NOT_FINITE ? defaultValue : value;
+    }
     if (read == FloatRead::NOT_FINITE) {
         LOG_ERROR(StrFormat("%s [%s] %s: not a finite number a float holds, ignored", m_fileName.c_str(),
                             m_section.c_str(), key));
@@ -698,6 +707,10 @@ int GIniFile::GetInt(const char* key) const
         return 0;
     int value = 0;
     const WholeRead read = ReadWholeNumber(e->value, value);
+    if (e->nulCut && read != WholeRead::WHOLE) {
+        TellNulCutOnce(); // told as the line a NUL cut
+        return value;
+    }
     if (read == WholeRead::NOT_WHOLE)
         LOG_ERROR(StrFormat("%s [%s] %s = %s: not a whole number, %d used", m_fileName.c_str(), m_section.c_str(),
                             key, Shown(e->value).c_str(), value));
@@ -726,6 +739,10 @@ int GIniFile::GetIntInRange(const char* key, int low, int high) const
     // "12abc") is told like one out of its range: one line, the bound kept.
     const WholeRead read = e->value.empty() ? WholeRead::NOT_WHOLE : ReadWholeNumber(e->value, value);
     const int bounded = std::clamp(value, low, high);
+    if (e->nulCut && (read != WholeRead::WHOLE || bounded != value)) {
+        TellNulCutOnce(); // told as the line a NUL cut
+        return bounded;
+    }
     if (read == WholeRead::NOT_WHOLE)
         LOG_ERROR(StrFormat("%s [%s] %s = %s: not a whole number, %d used", m_fileName.c_str(), m_section.c_str(),
                             key, Shown(e->value).c_str(), bounded));
@@ -739,19 +756,20 @@ std::optional<int> GIniFile::GetRequiredIntInRange(const char* key, int low, int
 {
     const Entry* e = Find(key);
     if (!e) {
-        LOG_ERROR(StrFormat("%s [%s] %s: missing (damaged), %s", m_fileName.c_str(), m_section.c_str(), key, instead));
+        TELL_LEFT_OUT(
+            StrFormat("%s [%s] %s: missing (damaged), %s", m_fileName.c_str(), m_section.c_str(), key, instead));
         return std::nullopt;
     }
     int value = 0;
     const WholeRead read = e->value.empty() ? WholeRead::NOT_WHOLE : ReadWholeNumber(e->value, value);
     if (read == WholeRead::NOT_WHOLE) {
-        LOG_ERROR(StrFormat("%s [%s] %s = %s: not a whole number (damaged), %s", m_fileName.c_str(),
-                            m_section.c_str(), key, Shown(e->value).c_str(), instead));
+        TELL_LEFT_OUT(StrFormat("%s [%s] %s = %s: not a whole number (damaged), %s", m_fileName.c_str(),
+                                m_section.c_str(), key, Shown(e->value).c_str(), instead));
         return std::nullopt;
     }
     if (read == WholeRead::OUT_OF_RANGE || value < low || value > high) {
-        LOG_ERROR(StrFormat("%s [%s] %s = %s: out of range %d..%d (damaged), %s", m_fileName.c_str(),
-                            m_section.c_str(), key, Shown(e->value).c_str(), low, high, instead));
+        TELL_LEFT_OUT(StrFormat("%s [%s] %s = %s: out of range %d..%d (damaged), %s", m_fileName.c_str(),
+                                m_section.c_str(), key, Shown(e->value).c_str(), low, high, instead));
         return std::nullopt;
     }
     return value;
@@ -769,6 +787,10 @@ float GIniFile::GetFloatInRange(const char* key, float low, float high, float de
     if (!number)
         value = defaultValue;
     const float bounded = std::clamp(value, low, high);
+    if (e->nulCut && (read != FloatRead::NUMBER || bounded != value)) {
+        TellNulCutOnce(); // told as the line a NUL cut
+        return bounded;
+    }
     if (!number)
         LOG_ERROR(StrFormat("%s [%s] %s = %s: not a number, %g used", m_fileName.c_str(), m_section.c_str(), key,
                             Shown(e->value).c_str(), static_cast<double>(bounded)));

@@ -59,7 +59,8 @@ public:
     // A whole number low..high that the section must hold (a record is
     // damaged without it): when it is missing, blank, not a whole number or
     // out of range, one line names the file, the section and the key with
-    // what the caller does instead, and there is no value.
+    // what the caller does instead (leaving the record out: the line is told
+    // as damage, TellDamaged), and there is no value.
     std::optional<int> GetRequiredIntInRange(const char* key, int low, int high, const char* instead) const;
     float GetFloatInRange(const char* key, float low, float high, float defaultValue) const;
     // A flag the game writes as 0 or 1, read without a line: ON or OFF as
@@ -71,11 +72,13 @@ public:
     FlagRead GetFlag(const char* key) const;
     // Whether the key's line was cut short by a NUL byte (TellCutEntries
     // tells such lines), so that its reader says nothing more of its value.
+    // The getters above tell such a value as that line (TellCutEntries'),
+    // once for the section, never as what the NUL left of it.
     bool IsNulCut(const char* key) const;
     bool HasKey(const char* key) const;
     // Every line below that tells entries left out (unknown, given again, cut
-    // short) notes the file as damaged too (GSafeFile::NoteDamaged): its
-    // next rewrite keeps it aside first.
+    // short) is told as damage (GSafeFile::TellDamaged): the file's next
+    // rewrite keeps it aside first.
     // Tells in one line (file, section, count and the first) the entries
     // whose key no lookup of this reader asked for (nor GetNextEntry went
     // past) and that alsoRead does not take: keys this game does not know,
@@ -90,11 +93,14 @@ public:
     // keys its own way.
     void TellCutEntries() const;
     // The lines TellCutEntries writes, for a reader that decides itself
-    // whether to tell them.
+    // whether to tell them; told, they are damage (LOG_DAMAGED).
     std::vector<std::string> CutEntriesLines() const;
     // The one of them for lines a NUL byte cut short; empty when none was,
-    // for a reader that tells its overlong keys its own way.
+    // or when it was given already (a getter that met such a value tells it
+    // then): it is told once. For a reader that tells its overlong keys its
+    // own way.
     std::string NulCutLine() const;
+    bool HasNulCutLines() const { return m_nulLines > 0; }
     // Which entries give a key an earlier entry gave (no lookup reaches them).
     std::vector<bool> EntriesGivenAgain() const;
     // For a reader that walks every entry of a section whose keys each name
@@ -187,6 +193,8 @@ public:
     const std::string& GetValueAt(size_t i) const { return m_entries[i].value; }
     // Whether entry i's key or value was cut to its most (told as cut).
     bool IsCutAt(size_t i) const { return m_entries[i].cut; }
+    // Whether entry i was read from a line a NUL byte cut short.
+    bool IsNulCutAt(size_t i) const { return m_entries[i].nulCut; }
     // Replaces the value of entry i as read (a reader's checked value).
     void SetValueAt(size_t i, const std::string& value) { m_entries[i].value = value; }
     const std::string& GetSection() const { return m_section; }
@@ -203,7 +211,8 @@ private:
         bool cut = false;           // its key or value cut to kMaxKey or kMaxValue
     };
     const Entry* Find(const char* key) const;
-    void NoteLeftOut() const;
+    // A line telling what a rewrite of the file would lose (TELL_LEFT_OUT).
+    void TellLeftOut(const std::string& text, const char* source, int line) const;
     void ParseLines(const std::string& text);
     // Set for a line read from a text, which a NUL byte may have cut.
     void SetRead(const std::string& key, const std::string& value, bool nulCut);
@@ -217,6 +226,10 @@ private:
     std::string m_firstCutKey; // of the first such entry
     size_t m_nulLines = 0;     // entries read from lines a NUL byte cut
     std::string m_firstNulKey; // of the first such entry
+    mutable bool m_nulTold = false; // NulCutLine gave its line (told once)
+    // Tells the NUL line unless it was given already: a value a NUL cut is
+    // told as that line, by whichever comes first.
+    void TellNulCutOnce() const;
 };
 
 // How every reader tells the later entries of a key, or the later blocks of

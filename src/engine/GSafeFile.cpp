@@ -40,7 +40,7 @@ GSafeFile::SetAsideListener g_setAsideListener;
 std::mutex g_refusedMutex;
 std::set<std::string> g_refused;
 std::map<std::string, int> g_readFailures;
-// Files their readers told as damaged, not yet set aside (NoteDamaged).
+// Files their readers told as damaged, not yet set aside (TellDamaged).
 std::set<std::string> g_damaged;
 // Tests: files read, and those of them replaced since (ListReadThenReplacedForTest).
 std::atomic<bool> g_listing{false};
@@ -209,8 +209,23 @@ std::string GSafeFile::SetAside(const std::string& path, const std::string& why)
 
 void GSafeFile::NoteDamaged(const std::string& path)
 {
+    // Text read from no file (given whole) is only told.
+    if (path.empty())
+        return;
     std::lock_guard<std::mutex> lock(g_refusedMutex);
     g_damaged.insert(PathKey(path));
+}
+
+void GSafeFile::TellDamaged(const std::string& path, const std::string& text, const char* source, int line)
+{
+    LogError(text, source, line);
+    NoteDamaged(path);
+}
+
+void GSafeFile::TellDamagedOnce(const std::string& path, const std::string& text, const char* source, int line)
+{
+    LogErrorOnce(text, source, line);
+    NoteDamaged(path);
 }
 
 void GSafeFile::ListReadThenReplacedForTest(bool on)

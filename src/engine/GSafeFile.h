@@ -27,7 +27,7 @@ public:
     // untouched) when any write failed. What stands there that is not the
     // game's to replace is set aside first (SetAside), never deleted: a link
     // (not followed: the game's own file takes its place) and a file its
-    // reader told as damaged (NoteDamaged); one that cannot be set aside is
+    // reader told as damaged (TellDamaged); one that cannot be set aside is
     // kept, and the commit fails.
     bool Commit();
     void Abandon();
@@ -79,12 +79,17 @@ public:
     static std::string SetAside(const std::string& path, const std::string& why);
     static constexpr const char* kSetAsideSuffix = ".refused";
     static constexpr int kSetAsideNames = 999;
-    // A reader that told a file as damaged, ignoring it or leaving part of it
-    // out (lines, entries, records), notes it here: the next write over it
-    // this run sets it aside first, once, so that what the player had is
-    // kept under a told name rather than replaced unread. A file with nothing
-    // but blanks has nothing to keep and needs no note.
-    static void NoteDamaged(const std::string& path);
+    // The one way a reader tells a file as damaged, ignoring it or leaving
+    // part of it out (lines, entries, records): the line goes to the error
+    // log as LOG_ERROR writes it, and the file is noted, so that the next
+    // write over it this run sets it aside first, once, and what the player
+    // had is kept under a told name rather than replaced unread. Telling and
+    // noting are one call so that no reader does one without the other. A
+    // file with nothing but blanks has nothing to keep: tell it with LOG_ERROR.
+    // Through LOG_DAMAGED(path, text).
+    static void TellDamaged(const std::string& path, const std::string& text, const char* source, int line);
+    // The same for a file read again and again (LOG_ERROR_ONCE's line).
+    static void TellDamagedOnce(const std::string& path, const std::string& text, const char* source, int line);
     static bool IsNotedDamaged(const std::string& path);
     // Forgets the note: for a writer that keeps the file it replaces its own
     // way (the content editors' "<name>.bak").
@@ -195,6 +200,9 @@ public:
     static bool IsTemporaryName(const std::string& fileName);
 
 private:
+    // The note alone, for TellDamaged and for a commit that puts a noted
+    // file back where it was: no reader notes without telling.
+    static void NoteDamaged(const std::string& path);
     void NoteError(int error);
     void ReportFailure() const;
     void ReleaseTemporary();
@@ -212,6 +220,11 @@ private:
 // Writes a whole file safely; false when it could not be written, with the
 // reason in *reason when asked. The failure is told (GSafeFile::Commit):
 // the caller says nothing more of it.
+// A reader's line telling what it left out of the file at path (see
+// GSafeFile::TellDamaged).
+#define LOG_DAMAGED(path, text) GSafeFile::TellDamaged((path), (text), __FILE__, __LINE__)
+#define LOG_DAMAGED_ONCE(path, text) GSafeFile::TellDamagedOnce((path), (text), __FILE__, __LINE__)
+
 bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* reason = nullptr,
                          const std::string& failureText = std::string());
 

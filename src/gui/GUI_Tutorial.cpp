@@ -91,14 +91,18 @@ void GUI_Tutorial::LoadSeenList(const std::string& path)
     // The list is written anew when the next lesson is seen: what could not
     // be read in it is said first.
     if (!seen) {
-        // The list always has its header, even with no lesson seen.
-        LOG_ERROR(path + (GIniFile::HasContent(text) ? ": no [seen] section" : ": empty (damaged)") +
-                  ", every lesson shows again");
+        // The list always has its header, even with no lesson seen; a blank
+        // file has nothing to keep.
         if (GIniFile::HasContent(text))
-            GSafeFile::NoteDamaged(path);
+            LOG_DAMAGED(path, path + ": no [seen] section, every lesson shows again");
+        else
+            LOG_ERROR(path + ": empty (damaged), every lesson shows again");
         return;
     }
-    const GIniFile& ini = *seen;
+    GIniFile ini = *seen;
+    ini.SetFileName(path);
+    // A line a NUL cut is told as that, not as a name no lesson has.
+    ini.TellCutEntries();
     // Marked first, moved after: a name listed twice marks its first pending
     // row once, so each row still moves exactly once.
     std::vector<TutorialDefinition*> noted;
@@ -110,17 +114,21 @@ void GUI_Tutorial::LoadSeenList(const std::string& path)
         const std::string& key = ini.GetKeyAt(i);
         TutorialDefinition* definition = key.size() <= 1 ? nullptr : FindPending(key);
         if (!definition) {
-            unknown += !(cutOff && i + 1 == ini.GetEntryCount());
+            unknown += !(cutOff && i + 1 == ini.GetEntryCount()) && !ini.IsNulCutAt(i);
             continue;
         }
         if (!definition->shown)
             noted.push_back(definition);
         definition->shown = true;
     }
-    if (unknown > 0) {
-        LOG_ERROR(StrFormat("%s [seen]: %zu entries name no lesson, left out", path.c_str(), unknown));
-        GSafeFile::NoteDamaged(path);
-    }
+    if (unknown > 0)
+        LOG_DAMAGED(path, StrFormat("%s [seen]: %zu entries name no lesson, left out", path.c_str(), unknown));
+    // The list is written from [seen] alone.
+    std::string firstOutside;
+    if (const size_t outside = GIniFile::CountLinesOutside(
+            text, [](const std::string& name) { return name == "seen"; }, &firstOutside))
+        LOG_DAMAGED(path, StrFormat("%s: %zu lines outside [seen] left out (the first: \"%s\")", path.c_str(), outside,
+                                    firstOutside.c_str()));
     if (cutOff)
         LOG_ERROR(path + ": cut off inside its last line, the lessons past the cut show again");
     for (TutorialDefinition* definition : noted) {

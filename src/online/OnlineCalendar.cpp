@@ -54,9 +54,13 @@ bool OnlineCalendar::ReadDate(const std::string& path, const char* section, Date
     // What is not read is kept aside before the day is written anew.
     for (const char* key : {"day", "month", "year"})
         if (!ini.HasKey(key)) {
-            LOG_ERROR(StrFormat("%s [%s] %s: missing (damaged or cut off), no day read", path.c_str(), section, key));
+            const std::string line =
+                StrFormat("%s [%s] %s: missing (damaged or cut off), no day read", path.c_str(), section, key);
+            // A blank file has nothing to keep.
             if (GIniFile::HasContent(text))
-                GSafeFile::NoteDamaged(path);
+                LOG_DAMAGED(path, line);
+            else
+                LOG_ERROR(line);
             return false;
         }
     // Nothing else is written there: keys beyond the three are told at once.
@@ -65,14 +69,21 @@ bool OnlineCalendar::ReadDate(const std::string& path, const char* section, Date
         const std::string& key = ini.GetKeyAt(i);
         unknown += key != "day" && key != "month" && key != "year";
     }
-    if (unknown > 0) {
-        LOG_ERROR(StrFormat("%s [%s]: %zu keys other than day, month and year ignored (damaged)", path.c_str(),
-                            section, unknown));
-        GSafeFile::NoteDamaged(path);
-    }
+    if (unknown > 0)
+        LOG_DAMAGED(path, StrFormat("%s [%s]: %zu keys other than day, month and year ignored (damaged)", path.c_str(),
+                                    section, unknown));
+    ini.TellCutEntries();
+    std::string firstOutside;
+    if (const size_t outside = GIniFile::CountLinesOutside(
+            text, [section](const std::string& name) { return name == section; }, &firstOutside))
+        LOG_DAMAGED(path, StrFormat("%s: %zu lines outside [%s] left out (the first: \"%s\")", path.c_str(), outside,
+                                    section, firstOutside.c_str()));
     date.day = ini.GetIntInRange("day", 1, 31);
     date.month = ini.GetIntInRange("month", 1, 12);
     date.year = ini.GetIntInRange("year", 1970, 9999);
+    // The game ends the lines it writes: without the last end, the file was cut.
+    if (ini.IsCutOff())
+        LOG_ERROR(path + ": cut off inside its last line, read as it stands");
     return true;
 }
 

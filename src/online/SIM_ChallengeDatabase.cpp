@@ -81,11 +81,10 @@ SIM_ChallengeDatabase::Records SIM_ChallengeDatabase::ParseAll(const std::string
     // Once for the list however many: a hostile list must not flood the log.
     // A list file is kept aside before the merge writes it again.
     if (refused > 0)
-        GSafeFile::NoteDamaged(source);
-    if (refused > 0)
-        LOG_ERROR(StrFormat("%s: %zu challenge lines are no challenge, left out (the first has %s)", source.c_str(),
-                            refused,
-                            first.empty() ? StrFormat("more than %zu bytes", kMaxLine).c_str() : first.c_str()));
+        LOG_DAMAGED(source,
+                    StrFormat("%s: %zu challenge lines are no challenge, left out (the first has %s)", source.c_str(),
+                              refused,
+                              first.empty() ? StrFormat("more than %zu bytes", kMaxLine).c_str() : first.c_str()));
     return out;
 }
 
@@ -159,9 +158,11 @@ void SIM_ChallengeDatabase::ReadFile()
             firstStray = ShortenForLog(EscapeControlCharacters(line.substr(0, 40)));
         pos = end + 1;
     }
+    // The list is written again from what was read: what was left out is kept aside first.
     if (stray > 0)
-        LOG_ERROR(StrFormat("%s: %zu lines that are no challenge line (no \"##\" first) left out (the first: \"%s\")",
-                            path.c_str(), stray, firstStray.c_str()));
+        LOG_DAMAGED(path,
+                    StrFormat("%s: %zu lines that are no challenge line (no \"##\" first) left out (the first: \"%s\")",
+                              path.c_str(), stray, firstStray.c_str()));
     // The game writes each challenge once: a list given twice (pasted, put
     // together by hand) keeps the first line of each id.
     std::unordered_set<std::string> ids;
@@ -174,14 +175,11 @@ void SIM_ChallengeDatabase::ReadFile()
             firstAgain = r->id;
     }
     if (again > 0)
-        LOG_ERROR(StrFormat("%s: %zu challenges not read, left out: %s", path.c_str(), again,
-                            GivenAgainText(again, firstAgain).c_str()));
+        LOG_DAMAGED(path, StrFormat("%s: %zu challenges not read, left out: %s", path.c_str(), again,
+                                    GivenAgainText(again, firstAgain).c_str()));
     if (m_records.size() > kMaxRecords)
-        LOG_ERROR(StrFormat("%s: %zu older challenges before the newest %zu left out", path.c_str(),
-                            m_records.size() - kMaxRecords, kMaxRecords));
-    // The list is written again from what was read: what was left out is kept aside first.
-    if (stray > 0 || again > 0 || m_records.size() > kMaxRecords)
-        GSafeFile::NoteDamaged(path);
+        LOG_DAMAGED(path, StrFormat("%s: %zu older challenges before the newest %zu left out", path.c_str(),
+                                    m_records.size() - kMaxRecords, kMaxRecords));
     Trim();
 }
 

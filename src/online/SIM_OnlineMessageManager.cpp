@@ -74,9 +74,11 @@ void SIM_OnlineMessageManager::ReadSeen()
     // What went for the bound, in one line.
     const std::string beyond =
         counts.beyond > 0 ? StrFormat("%zu older messages before the newest %zu", counts.beyond, kMaxStored) : "";
+    // The list is written anew from what was kept: the file as it was goes
+    // aside first when any of it was left out (LOG_DAMAGED).
     if (!cutBytes.empty() || !beyond.empty())
-        LOG_ERROR(StrFormat("%s: %s%s%s left out", m_seenPath.c_str(), cutBytes.c_str(),
-                            !cutBytes.empty() && !beyond.empty() ? " and " : "", beyond.c_str()));
+        LOG_DAMAGED(m_seenPath, StrFormat("%s: %s%s%s left out", m_seenPath.c_str(), cutBytes.c_str(),
+                                          !cutBytes.empty() && !beyond.empty() ? " and " : "", beyond.c_str()));
     size_t& unread = counts.unread;
     // Every line the game writes ends with its line end: a last line without
     // one was cut, whatever it ends with.
@@ -86,33 +88,29 @@ void SIM_OnlineMessageManager::ReadSeen()
     // The list is written anew at the next download: a file that held no
     // message at all, or lines cut, damaged or too long, is said so first.
     if (m_seen.empty() && counts.badIds == 0 && GIniFile::HasContent(text))
-        LOG_ERROR(m_seenPath + ": no message line in it, the list starts empty");
+        LOG_DAMAGED(m_seenPath, m_seenPath + ": no message line in it, the list starts empty");
     else if (unread > 0)
         LOG_ERROR(StrFormat("%s: %zu lines damaged or cut off, read as they stand", m_seenPath.c_str(), unread));
     if (tooLong > 0)
-        LOG_ERROR(StrFormat("%s: %zu lines longer than %zu characters left out", m_seenPath.c_str(), tooLong,
-                            kMaxLine));
+        LOG_DAMAGED(m_seenPath, StrFormat("%s: %zu lines longer than %zu characters left out", m_seenPath.c_str(),
+                                          tooLong, kMaxLine));
     if (counts.badIds > 0)
-        LOG_ERROR(StrFormat("%s: %zu message lines without a whole id from 1 up left out", m_seenPath.c_str(),
-                            counts.badIds));
+        LOG_DAMAGED(m_seenPath, StrFormat("%s: %zu message lines without a whole id from 1 up left out",
+                                          m_seenPath.c_str(), counts.badIds));
     // A NUL would cut a message where it stands, an escape command the
     // terminal that echoes it: neither is part of a text a player sent.
     if (counts.controlled > 0)
-        LOG_ERROR(StrFormat("%s: %zu message lines hold control bytes (a NUL, an escape), read and kept without them",
-                            m_seenPath.c_str(), counts.controlled));
+        LOG_DAMAGED(m_seenPath,
+                    StrFormat("%s: %zu message lines hold control bytes (a NUL, an escape), read and kept without them",
+                              m_seenPath.c_str(), counts.controlled));
     if (counts.moreFields > 0)
         LOG_ERROR(StrFormat("%s: %zu message lines have more than the %d fields of a message, the fields from the "
                             "%dth on read as its text",
                             m_seenPath.c_str(), counts.moreFields, Record::kFields, Record::kFields));
     // The game writes each message once.
     if (counts.again > 0)
-        LOG_ERROR(StrFormat("%s: %zu messages not read, left out: %s", m_seenPath.c_str(), counts.again,
-                            GivenAgainText(counts.again, std::to_string(counts.firstAgain)).c_str()));
-    // The list is written anew from what was kept: the file as it was goes
-    // aside first when any of it was left out.
-    if (!cutBytes.empty() || !beyond.empty() || (m_seen.empty() && counts.badIds == 0 && GIniFile::HasContent(text)) ||
-        tooLong > 0 || counts.badIds > 0 || counts.controlled > 0 || counts.again > 0)
-        GSafeFile::NoteDamaged(m_seenPath);
+        LOG_DAMAGED(m_seenPath, StrFormat("%s: %zu messages not read, left out: %s", m_seenPath.c_str(), counts.again,
+                                          GivenAgainText(counts.again, std::to_string(counts.firstAgain)).c_str()));
     Trim();
 }
 

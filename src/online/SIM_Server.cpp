@@ -91,15 +91,18 @@ std::string SIM_Server::StoredUserName() const
     std::string note;
     const std::string name = TakeUserName(text, &note);
     // The name is written alone, so anything after it was not the game's: the
-    // name still serves, and the line says what was taken.
-    if (name.empty() && !note.empty())
-        LOG_ERROR_ONCE(StrFormat("%s: %s, no online name", path.c_str(), note.c_str()));
-    else if (!note.empty())
-        LOG_ERROR_ONCE(StrFormat("%s: %s; the online name taken is \"%s\" (%zu characters)", path.c_str(),
-                                 note.c_str(), name.c_str(), name.size()));
-    // What was left out is kept aside before a new name is written over it.
-    if (!note.empty() && !text.empty())
-        GSafeFile::NoteDamaged(path);
+    // name still serves, and the line says what was taken. What was left out
+    // is kept aside before a new name is written over it. Read whenever the
+    // name is asked for: told once a run.
+    if (note.empty())
+        return name;
+    const std::string line = name.empty() ? StrFormat("%s: %s, no online name", path.c_str(), note.c_str())
+                                          : StrFormat("%s: %s; the online name taken is \"%s\" (%zu characters)",
+                                                      path.c_str(), note.c_str(), name.c_str(), name.size());
+    if (text.empty())
+        LOG_ERROR_ONCE(line);
+    else
+        LOG_DAMAGED_ONCE(path, line);
     return name;
 }
 

@@ -193,19 +193,23 @@ bool SIM_DefaultOrders::Read(const std::string& filePath)
     const GIniFile* config = GIniFile::FindSection(sections, "config");
     const std::string name = config ? config->GetString("designname") : "";
     if (name.empty()) {
-        LOG_ERROR(filePath + ": no [config] designname (damaged or cut), no default orders read from it" +
-                  damage.Describe(false));
-        GSafeFile::NoteDamaged(filePath);
+        const std::string line = filePath +
+                                 ": no [config] designname (damaged or cut), no default orders read from it" +
+                                 damage.Describe(false);
+        // A blank file has nothing to keep.
+        if (GIniFile::HasContent(text))
+            LOG_DAMAGED(filePath, line);
+        else
+            LOG_ERROR(line);
         return false;
     }
     // A design name is a name: a path or a control character (an escape
     // sequence) is no design's, whatever else the file holds.
     if (name.find_first_of("/\\") != std::string::npos ||
         std::any_of(name.begin(), name.end(), [](char c) { return IsControlCharacter(static_cast<unsigned char>(c)); })) {
-        LOG_ERROR(StrFormat("%s: designname \"%s\" is a path or holds control characters, no design's name: no "
-                            "default orders read from it",
-                            filePath.c_str(), name.substr(0, 40).c_str()));
-        GSafeFile::NoteDamaged(filePath);
+        LOG_DAMAGED(filePath, StrFormat("%s: designname \"%s\" is a path or holds control characters, no design's "
+                                        "name: no default orders read from it",
+                                        filePath.c_str(), name.substr(0, 40).c_str()));
         return false;
     }
     m_designName = name;
@@ -247,10 +251,8 @@ bool SIM_DefaultOrders::Read(const std::string& filePath)
     }
     // The orders are written again from what was read: the file as it was
     // is kept aside first.
-    if (damage.Any()) {
-        LOG_ERROR(filePath + ": damaged" + damage.Describe(true));
-        GSafeFile::NoteDamaged(filePath);
-    }
+    if (damage.Any())
+        LOG_DAMAGED(filePath, filePath + ": damaged" + damage.Describe(true));
     return true;
 }
 

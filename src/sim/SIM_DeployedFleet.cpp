@@ -74,8 +74,7 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
     if (file.names.empty()) {
         if (file.hasContent) {
             m_loadFault = "not a deployment (damaged)";
-            LOG_ERROR(filePath + ": no [config] or ship section, " + m_loadFault + ": no ship read");
-            GSafeFile::NoteDamaged(filePath);
+            LOG_DAMAGED(filePath, filePath + ": no [config] or ship section, " + m_loadFault + ": no ship read");
         }
         return true;
     }
@@ -84,12 +83,11 @@ bool SIM_DeployedFleet::LoadForRace(const std::string& filePath, const SIM_Scena
     std::vector<Unplaced> unplaced;
     // A section is a ship: one given again after its first is no second ship.
     // What is left out is kept aside before the fleet is written over it
-    // (GSafeFile::NoteDamaged).
-    if (file.repeated.count > 0) {
-        LOG_ERROR(StrFormat("%s: %zu sections not read, left out: %s", filePath.c_str(), file.repeated.count,
-                            GivenAgainText(file.repeated.count, file.repeated.first).c_str()));
-        GSafeFile::NoteDamaged(filePath);
-    }
+    // (LOG_DAMAGED).
+    if (file.repeated.count > 0)
+        LOG_DAMAGED(filePath,
+                    StrFormat("%s: %zu sections not read, left out: %s", filePath.c_str(), file.repeated.count,
+                              GivenAgainText(file.repeated.count, file.repeated.first).c_str()));
     // What the ships' lines hold that is not read as written, in one line.
     ContentHold told(filePath, kNamedListValues, "values not read as written");
     for (const std::string& section : file.names) {
@@ -134,21 +132,23 @@ bool SIM_DeployedFleet::LoadShipSection(GIniFile& ini, const SIM_Scenario* scena
     // with where the ship was put instead (PlaceAmongFleet).
     for (const char* key : {"design", "pos", "quantity"})
         if (!ini.HasKey(key)) {
-            if (key[0] != 'p')
-                LOG_ERROR(StrFormat("%s [%s] %s: missing (cut or damaged)%s", ini.GetFileName().c_str(),
-                                    ini.GetSection().c_str(), key, key[0] == 'd' ? ", the ship left out" : ""));
+            const std::string line =
+                StrFormat("%s [%s] %s: missing (cut or damaged)%s", ini.GetFileName().c_str(), ini.GetSection().c_str(),
+                          key, key[0] == 'd' ? ", the ship left out" : "");
             if (key[0] == 'd')
-                GSafeFile::NoteDamaged(ini.GetFileName());
+                LOG_DAMAGED(ini.GetFileName(), line);
+            else if (key[0] != 'p')
+                LOG_ERROR(line);
             break;
         }
     const SIM_ShipDesign* design = SIM_ShipDesign::Find(designName, false);
     // A design left out at load for what it is was told with its reason then.
     if (!design && ini.HasKey("design")) {
-        LOG_ERROR(StrFormat("%s [%s] design = %s: %s, the ship left out", ini.GetFileName().c_str(),
-                            ini.GetSection().c_str(), designName.substr(0, 40).c_str(),
-                            SIM_ShipDesign::DroppedAsInvalid(designName) ? "a design left out as not valid"
+        LOG_DAMAGED(ini.GetFileName(),
+                    StrFormat("%s [%s] design = %s: %s, the ship left out", ini.GetFileName().c_str(),
+                              ini.GetSection().c_str(), designName.substr(0, 40).c_str(),
+                              SIM_ShipDesign::DroppedAsInvalid(designName) ? "a design left out as not valid"
                                                                            : "no such design"));
-        GSafeFile::NoteDamaged(ini.GetFileName());
     }
     if (!design || !design->GetHull())
         return false;

@@ -93,6 +93,28 @@ bool ReadFlag(const GIniFile& ini, const char* key, bool byDefault, GIniFile::Re
     return byDefault;
 }
 
+bool IsScoreKey(const std::string& key)
+{
+    if (key == "tutorial" || key == "survival" || key == kBestSurvivalKey)
+        return true;
+    for (int d = 0; d < SIM_ScenarioScore::kDifficulties; ++d)
+        if (key == kBeatenKeys[d] || key == kHonourKeys[d] || key == kOwedKeys[d])
+            return true;
+    return false;
+}
+
+// The lines of a record that its rewrite loses (keys the game does not read,
+// keys given again), counted into unread; a key cut with its file is the
+// cut, and a line a NUL cut is told as that (TellCutEntries).
+void CountUnread(const GIniFile& ini, bool cut, GIniFile::Repeats& unread)
+{
+    const std::vector<bool> again = ini.EntriesGivenAgain();
+    const size_t whole = cut && ini.GetEntryCount() > 0 ? ini.GetEntryCount() - 1 : ini.GetEntryCount();
+    for (size_t i = 0; i < whole; ++i)
+        if ((again[i] || !IsScoreKey(ini.GetKeyAt(i))) && !ini.IsNulCutAt(i) && unread.count++ == 0)
+            unread.first = ini.GetKeyAt(i).substr(0, 40);
+}
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
@@ -263,22 +285,22 @@ void SIM_HighScores::LoadScores(const std::string& text)
     // Each kind of damage is told once for the file, never once per section.
     GLogFileTally tally(ScoresPath());
     // Whatever is left out of the records read is kept aside before the
-    // file is written again (GSafeFile::NoteDamaged).
-    if (leftOut > 0 || repeated.count > 0 || (sections.empty() && !text.empty()))
-        GSafeFile::NoteDamaged(ScoresPath());
+    // file is written again (LOG_DAMAGED).
     if (leftOut > 0)
-        LOG_ERROR(StrFormat("%s: %zu lines past the first %zu scenario sections or %zu lines left out (damaged)",
-                            ScoresPath().c_str(), leftOut, kMaxScenarioRecords, kMaxScoreLines));
+        LOG_DAMAGED(ScoresPath(),
+                    StrFormat("%s: %zu lines past the first %zu scenario sections or %zu lines left out (damaged)",
+                              ScoresPath().c_str(), leftOut, kMaxScenarioRecords, kMaxScoreLines));
     if (altered.count > 0)
         LOG_ERROR(StrFormat("%s: %zu scenario names too long or holding characters a name cannot, read as they "
                             "will be stored (the first: [%s])",
                             ScoresPath().c_str(), altered.count, altered.first.c_str()));
     // A repeated section would read the first block's values twice.
     if (repeated.count > 0)
-        LOG_ERROR(StrFormat("%s: %zu repeated scenario sections ignored (the first: [%s])", ScoresPath().c_str(),
-                            repeated.count, repeated.first.c_str()));
+        LOG_DAMAGED(ScoresPath(), StrFormat("%s: %zu repeated scenario sections ignored (the first: [%s])",
+                                            ScoresPath().c_str(), repeated.count, repeated.first.c_str()));
     if (sections.empty() && !text.empty()) {
-        LOG_ERROR(StrFormat("%s holds no scenario sections: damaged file ignored", ScoresPath().c_str()));
+        LOG_DAMAGED(ScoresPath(),
+                    StrFormat("%s holds no scenario sections: damaged file ignored", ScoresPath().c_str()));
         m_scoresToldDamaged = true;
     }
     int incomplete = 0;
@@ -288,12 +310,12 @@ void SIM_HighScores::LoadScores(const std::string& text)
     const std::unordered_map<std::string, int32_t> bounds = HonourBounds();
     GIniFile::Repeats aboveBound;
     GIniFile::Repeats badFlags;
+    GIniFile::Repeats unreadInIncomplete;
     for (size_t i = 0; i < sections.size(); ++i) {
         GIniFile& ini = sections[i];
         ini.SetFileName(ScoresPath());
         if (ini.GetSection().empty()) {
-            LOG_ERROR(ScoresPath() + ": unnamed section ignored");
-            GSafeFile::NoteDamaged(ScoresPath());
+            LOG_DAMAGED(ScoresPath(), ScoresPath() + ": unnamed section ignored");
             continue;
         }
         const std::string& name = stored[i];
@@ -333,13 +355,17 @@ void SIM_HighScores::LoadScores(const std::string& text)
                 if (owed > 0)
                     m_owedWins.push_back({name, d, owed, 0, false});
             }
-        if (!ini.NulCutLine().empty())
+        if (ini.HasNulCutLines())
             m_nulCutRecords.insert(name);
         // A record cut short is told below; its last key may be part of one.
         // A repeated section is told above: its later blocks' keys are not
         // told again as keys given twice.
         if (incomplete == incompleteBefore && !repeated.names.count(ini.GetSection()))
             ini.TellUnknownKeys();
+        else if (incomplete != incompleteBefore) {
+            ini.TellCutEntries();
+            CountUnread(ini, cut, unreadInIncomplete);
+        }
         m_records.push_back(std::move(record));
     }
     if (aboveBound.count > 0)
@@ -351,7 +377,14 @@ void SIM_HighScores::LoadScores(const std::string& text)
         LOG_ERROR(StrFormat("%s: %zu flags neither 0 nor 1, read as their defaults (the first: %s)",
                             ScoresPath().c_str(), badFlags.count, badFlags.first.c_str()));
     // A cut-off file loses the last records' values: said once, not per record.
-    if (incomplete > 0)
+    // Their lines the game does not read are lost at the next save: kept
+    // aside before it, and told in the same line.
+    if (incomplete > 0 && unreadInIncomplete.count > 0)
+        LOG_DAMAGED(ScoresPath(), StrFormat("%s: %d scenario records incomplete (damaged or cut off), missing values "
+                                            "read as 0; %zu lines in them not read, left out (the first: \"%s\")",
+                                            ScoresPath().c_str(), incomplete, unreadInIncomplete.count,
+                                            unreadInIncomplete.first.c_str()));
+    else if (incomplete > 0)
         LOG_ERROR(StrFormat("%s: %d scenario records incomplete (damaged or cut off), missing values read as 0",
                             ScoresPath().c_str(), incomplete));
     // Every line the game writes ends with its line end: a file without the
@@ -405,26 +438,26 @@ void SIM_HighScores::LoadUnlocks()
     // What the file holds outside its three parts is not written again.
     const size_t outside = GIniFile::CountLinesOutside(
         text, [](const std::string& name) { return name == "unlocks" || name == "points" || IsWinRecord(name); });
-    if (outside > 0 || itemsLeftOut > 0 || winsLeftOut > 0 || pointsLeftOut > 0)
-        GSafeFile::NoteDamaged(UnlocksPath());
     if (outside > 0)
-        LOG_ERROR(StrFormat("%s: %zu lines outside [unlocks], [points] and the win records left out (damaged)",
-                            UnlocksPath().c_str(), outside));
+        LOG_DAMAGED(UnlocksPath(),
+                    StrFormat("%s: %zu lines outside [unlocks], [points] and the win records left out (damaged)",
+                              UnlocksPath().c_str(), outside));
     if (itemsLeftOut > 0)
-        LOG_ERROR(StrFormat("%s: %zu unlocked items past the first %zu left out (damaged)", UnlocksPath().c_str(),
-                            itemsLeftOut, kMaxUnlockedItems));
+        LOG_DAMAGED(UnlocksPath(), StrFormat("%s: %zu unlocked items past the first %zu left out (damaged)",
+                                             UnlocksPath().c_str(), itemsLeftOut, kMaxUnlockedItems));
     if (winsLeftOut > 0)
-        LOG_ERROR(StrFormat("%s: %zu lines of win records past the first %zu records left out (damaged)",
-                            UnlocksPath().c_str(), winsLeftOut, kMaxWinRecords));
+        LOG_DAMAGED(UnlocksPath(),
+                    StrFormat("%s: %zu lines of win records past the first %zu records left out (damaged)",
+                              UnlocksPath().c_str(), winsLeftOut, kMaxWinRecords));
     if (pointsLeftOut > 0)
-        LOG_ERROR(StrFormat("%s [points]: %zu lines past the first %zu left out (damaged)", UnlocksPath().c_str(),
-                            pointsLeftOut, kPointsEntries));
+        LOG_DAMAGED(UnlocksPath(), StrFormat("%s [points]: %zu lines past the first %zu left out (damaged)",
+                                             UnlocksPath().c_str(), pointsLeftOut, kPointsEntries));
     if (!unlocks.empty()) {
         // As every section tells it; an item cut to the longest key is told
         // below, as a name no item has.
         unlocks[0].SetFileName(UnlocksPath());
         if (const std::string nul = unlocks[0].NulCutLine(); !nul.empty())
-            LOG_ERROR(nul);
+            LOG_DAMAGED(UnlocksPath(), nul);
         GIniFile::Repeats unusable;
         size_t values = 0;
         for (size_t i = 0; i < unlocks[0].GetEntryCount(); ++i) {
@@ -437,16 +470,16 @@ void SIM_HighScores::LoadUnlocks()
             values += !unlocks[0].GetValueAt(i).empty();
             m_unlocked.push_back(item);
         }
-        if (unusable.count > 0 || values > 0)
-            GSafeFile::NoteDamaged(UnlocksPath());
         if (unusable.count > 0)
-            LOG_ERROR(StrFormat("%s: %zu unlocked items whose names no item has (a path, control characters, or "
-                                "cut from a longer line) left out (the first: \"%s\")",
-                                UnlocksPath().c_str(), unusable.count, unusable.first.c_str()));
+            LOG_DAMAGED(UnlocksPath(),
+                        StrFormat("%s: %zu unlocked items whose names no item has (a path, control characters, or "
+                                  "cut from a longer line) left out (the first: \"%s\")",
+                                  UnlocksPath().c_str(), unusable.count, unusable.first.c_str()));
         // An item is its name alone: what stands after "=" is not kept.
         if (values > 0)
-            LOG_ERROR(StrFormat("%s: %zu unlocked items with a value after their name, kept without it",
-                                UnlocksPath().c_str(), values));
+            LOG_DAMAGED(UnlocksPath(),
+                        StrFormat("%s: %zu unlocked items with a value after their name, kept without it",
+                                  UnlocksPath().c_str(), values));
     }
     // One win per difficulty and honour pair, in the order they stand: a
     // scenario's section holds one for each difficulty won.
@@ -466,12 +499,21 @@ void SIM_HighScores::LoadUnlocks()
         }
     }
     const bool damagedWins = FinishWins(pairs);
-    if (points.empty() || !points[0].HasKey("points"))
+    // What else [points] holds is lost at the next save: told in the same line.
+    if (!points.empty() && !points[0].HasKey("points") && points[0].GetEntryCount() > 0)
+        LOG_DAMAGED(UnlocksPath(), StrFormat("%s has no points (damaged or cut off): 0 points; %zu other lines in "
+                                             "[points] left out (the first: \"%s\")",
+                                             UnlocksPath().c_str(), points[0].GetEntryCount(),
+                                             points[0].GetKeyAt(0).substr(0, 40).c_str()));
+    else if (points.empty() || !points[0].HasKey("points"))
         LOG_ERROR(StrFormat("%s has no points (damaged or cut off): 0 points", UnlocksPath().c_str()));
     else {
         points[0].SetFileName(UnlocksPath());
         m_points = points[0].GetIntInRange("points", 0, INT_MAX);
         points[0].TellUnknownKeys();
+        // Every line the game writes ends with its line end.
+        if (text.back() != '\n')
+            LOG_ERROR(UnlocksPath() + ": cut off inside its last line, read as it stands");
     }
     // A damaged win record is told once: with sc.dat holding every win now,
     // unl.dat is written without it, and the next start says nothing again.
@@ -498,9 +540,8 @@ bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
         win.paid = true;
         win.scenario = StorableScenarioName(section.GetSection().substr(std::strlen(kWonPrefix)));
         if (win.scenario.empty()) {
-            LOG_ERROR(StrFormat("%s [%s]: a win record without its scenario (damaged), left out",
-                                UnlocksPath().c_str(), section.GetSection().c_str()));
-            GSafeFile::NoteDamaged(UnlocksPath());
+            LOG_DAMAGED(UnlocksPath(), StrFormat("%s [%s]: a win record without its scenario (damaged), left out",
+                                                 UnlocksPath().c_str(), section.GetSection().c_str()));
             damaged = true;
             continue;
         }
@@ -509,8 +550,7 @@ bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
         const std::optional<int> honour =
             difficulty ? section.GetRequiredIntInRange("honour", 0, INT_MAX, instead) : std::nullopt;
         if (!difficulty || !honour) {
-            // Left out of the file written next: kept aside first.
-            GSafeFile::NoteDamaged(UnlocksPath());
+            // Left out of the file written next: told as damage, kept aside first.
             damaged = true;
             continue;
         }

@@ -321,11 +321,27 @@ void SIM_Options::Load()
     m_loading = true;
     GIniFile config;
     config.LoadFromText("config", text);
+    // No option of this game in it (another program's file, or damaged): told
+    // in one line, and kept aside whole before the defaults are saved; none
+    // of its keys is kept as an option of a mod, to be told at every start.
+    GIniFile race;
+    race.LoadFromText("race", text);
+    race.SetFileName(m_filePath);
+    bool ours = race.HasKey("race");
+    for (size_t i = 0; i < config.GetEntryCount() && !ours; ++i)
+        ours = IsKnownOption(config.GetKeyAt(i));
     if (!GIniFile::HasContent(text)) {
         LOG_ERROR(StrFormat("%s is empty (damaged), defaults used", m_filePath.c_str()));
+    } else if (!ours) {
+        LOG_DAMAGED(m_filePath, StrFormat("%s holds no option of this game (another program's, or damaged), "
+                                          "defaults used",
+                                          m_filePath.c_str()));
+        SetDefaults();
+        m_loading = false;
+        Save();
+        return;
     } else if (config.GetEntryCount() == 0) {
         LOG_ERROR(StrFormat("%s is damaged (no options), defaults used", m_filePath.c_str()));
-        GSafeFile::NoteDamaged(m_filePath);
     }
     // A name given again (a block pasted twice) is read, and written back,
     // once: the first, which every lookup takes.
@@ -334,14 +350,24 @@ void SIM_Options::Load()
     config.TellCutEntries();
     // Values that are no plain number, values out of range and options this
     // game does not know are each told in one line for the file.
-    size_t unread = 0, outOfRange = 0, unknown = 0, keptUnknown = 0, unknownLeftOut = 0;
-    std::string named, rangeNamed, firstUnknown;
+    size_t unread = 0, outOfRange = 0, unknown = 0, keptUnknown = 0, unknownLeftOut = 0, noValue = 0;
+    std::string named, rangeNamed, firstUnknown, firstNoValue;
     for (size_t i = 0; i < config.GetEntryCount(); ++i) {
         const std::string& key = config.GetKeyAt(i);
         const std::string& written = config.GetValueAt(i);
         float value = 0.0f;
         const FloatRead read = ReadFloatValue(written, value);
         if (!IsKnownOption(key)) {
+            // A line a NUL cut, or one with no value (no "="), holds no option
+            // as it was written: left out, told as that, so that it is not
+            // kept and told again at every start with a value of the game's.
+            if (config.IsNulCutAt(i))
+                continue;
+            if (written.empty()) {
+                if (noValue++ == 0)
+                    firstNoValue = key;
+                continue;
+            }
             // A mod's option or a later version's: kept as written, for
             // whatever reads it, and written back so. One cut to the longest
             // key or value is not as written: told as cut (TellCutEntries).
@@ -357,6 +383,14 @@ void SIM_Options::Load()
         }
         if (read == FloatRead::NUMBER) {
             m_options.push_back(Record{key, Bounded(key, value, written, outOfRange, rangeNamed), {}});
+            continue;
+        }
+        // A value a NUL cut short is told as that line: no second word.
+        if (config.IsNulCutAt(i)) {
+            float fallback = 0.0f;
+            DefaultFor(key, fallback);
+            const bool number = read == FloatRead::DECIMAL_COMMA || read == FloatRead::TOO_SMALL;
+            m_options.push_back(Record{key, number ? value : fallback, {}});
             continue;
         }
         // Every option is a fraction, a zoom or a level of a few steps: a
@@ -384,26 +418,31 @@ void SIM_Options::Load()
     if (outOfRange > 0)
         LOG_ERROR(StrFormat("%s [config]: %zu values out of range, held to it: %s%s", m_filePath.c_str(), outOfRange,
                             rangeNamed.c_str(), AndMore(outOfRange).c_str()));
+    if (noValue > 0)
+        LOG_DAMAGED(m_filePath, StrFormat("%s [config]: %zu lines with no value, no option, left out (the first: "
+                                          "\"%s\")",
+                                          m_filePath.c_str(), noValue, firstNoValue.substr(0, 40).c_str()));
+    // Options past the cap are lost at the save: told whenever met.
+    const std::string unknownLine = StrFormat(
+        "%s [config]: %zu options this game does not know, kept as written (the first: \"%s\")%s", m_filePath.c_str(),
+        unknown, firstUnknown.substr(0, 40).c_str(),
+        unknownLeftOut > 0 ? StrFormat("; %zu past the first %zu left out", unknownLeftOut, kMaxUnknownOptions).c_str()
+                           : "");
+    const bool firstTelling = (unknown > 0 || unknownLeftOut > 0) && FirstTelling(m_filePath);
     if (unknownLeftOut > 0)
-        GSafeFile::NoteDamaged(m_filePath);
-    if ((unknown > 0 || unknownLeftOut > 0) && FirstTelling(m_filePath)) {
-        const std::string past =
-            unknownLeftOut > 0 ? StrFormat("; %zu past the first %zu left out", unknownLeftOut, kMaxUnknownOptions)
-                               : std::string();
-        LOG_ERROR(StrFormat("%s [config]: %zu options this game does not know, kept as written (the first: \"%s\")%s",
-                            m_filePath.c_str(), unknown, firstUnknown.substr(0, 40).c_str(), past.c_str()));
-    }
+        LOG_DAMAGED(m_filePath, unknownLine);
+    else if (firstTelling)
+        LOG_ERROR(unknownLine);
     FillDefaults();
 
-    GIniFile race;
-    race.LoadFromText("race", text);
-    race.SetFileName(m_filePath);
     race.LeaveOutKeysGivenAgain();
     // The race is the file's last line: without it the file was cut, and the
     // options past the cut read as their defaults.
     if (config.GetEntryCount() > 0 && !race.HasKey("race"))
         LOG_ERROR(StrFormat("%s [race] race: missing (damaged or cut off), defaults used for what is missing",
                             m_filePath.c_str()));
+    else if (!text.empty() && text.back() != '\n')
+        LOG_ERROR(m_filePath + ": cut off inside its last line, read as it stands");
     m_raceName = ChooseRace(race.GetString("race"));
     // The chooser only knows a name; the file that held it is told here.
     if (race.HasKey("race") && m_raceName != race.GetString("race"))
@@ -418,10 +457,9 @@ void SIM_Options::Load()
     const std::string whole = !text.empty() && text.back() != '\n' ? text.substr(0, text.rfind('\n') + 1) : text;
     if (const size_t outside = GIniFile::CountLinesOutside(
             whole, [](const std::string& name) { return name == "config" || name == "race"; }, &firstOutside)) {
-        LOG_ERROR(StrFormat("%s: %zu lines outside [config] and [race], which the game does not read, left out when "
-                            "it saves the file (the first: \"%s\")",
-                            m_filePath.c_str(), outside, firstOutside.c_str()));
-        GSafeFile::NoteDamaged(m_filePath);
+        LOG_DAMAGED(m_filePath, StrFormat("%s: %zu lines outside [config] and [race], which the game does not read, "
+                                          "left out when it saves the file (the first: \"%s\")",
+                                          m_filePath.c_str(), outside, firstOutside.c_str()));
     }
     m_loading = false;
     Save();

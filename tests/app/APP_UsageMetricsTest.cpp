@@ -396,6 +396,13 @@ TEST_F(UsageMetricsTest, CountsThatCannotBeReadAreToldBeforeTheyAreSavedOver)
     }
     EXPECT_EQ(log.Count(path + ": cut off inside its last line, read as it stands"), 2);
     EXPECT_EQ(log.Lines(), 6);
+    // Cut inside a record: told once, as the cut, and kept aside before the save.
+    m_dir.Write("um.ini", "[d]\n0 = a,0,2,1.00\n1 = squ");
+    APP_UsageMetrics cutRecord(m_dir.Path(), &m_clock, kSeed);
+    EXPECT_EQ(log.Count(path + ": cut off inside its last line, which is no usage record, left out"), 1);
+    EXPECT_EQ(log.Lines(), 7) << log.Text();
+    EXPECT_TRUE(GSafeFile::IsNotedDamaged(path));
+    GSafeFile::ForgetRefusedFiles();
 }
 
 TEST_F(UsageMetricsTest, AFileOfMillionsOfLinesKeepsItsFirstTwentyThousand)

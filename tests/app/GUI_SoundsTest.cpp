@@ -363,9 +363,6 @@ TEST_F(GUI_SoundsTest, ChannelCountComesFromPrefs)
         {"[prefs]\nsound_channels = 4096\n", "[prefs] sound_channels = 4096: out of range 1..4095, 512 used"},
         {"[prefs]\nsound_channels = -2147483648\n",
          "[prefs] sound_channels = -2147483648: out of range 1..4095, 512 used"},
-        {"[prefs]\nwidth = 800\nheight = 600\nwindowed = 1\nsound_chan",
-         "[prefs] sound_channels: missing (damaged or cut off), 512 used"},
-        {"[prefs]\nwidth = 800", "[prefs] sound_channels: missing (damaged or cut off), 512 used"},
     };
     for (const auto& [text, told] : damaged) {
         ScopedErrorLog one;
@@ -375,8 +372,10 @@ TEST_F(GUI_SoundsTest, ChannelCountComesFromPrefs)
         EXPECT_EQ(one.Lines(), 1) << text;
     }
     // A whole file without the key (an earlier version's, or written by
-    // hand) is no damage: the default, without a line.
-    for (const char* text : {"[prefs]\nwidth = 800\n", "[prefs]\nwidth = 800\nheight = 600\nwindowed = 1\n\n"}) {
+    // hand) is no damage: the default, without a line. A file cut off is
+    // told by the game's start with every key it lacks, in one line.
+    for (const char* text : {"[prefs]\nwidth = 800\n", "[prefs]\nwidth = 800\nheight = 600\nwindowed = 1\n\n",
+                             "[prefs]\nwidth = 800\nheight = 600\nwindowed = 1\nsound_chan", "[prefs]\nwidth = 800"}) {
         ScopedErrorLog whole;
         EXPECT_EQ(GUI_Sounds::ReadChannelCount(dir.Write("whole.ini", text)), 512) << text;
         EXPECT_EQ(whole.Lines(), 0) << text;

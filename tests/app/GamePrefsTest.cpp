@@ -111,7 +111,9 @@ TEST(GamePrefs, StartUpRemovesOnlyWhatTheGamesOwnWritersLeftAndTellsPrefsItCanno
     game.Shutdown();
     game.ResetForTests();
     const std::string errors = user.Read("debug/errors.txt");
-    EXPECT_NE(errors.find(user.File("prefs.ini") + " is damaged (no window size)"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(user.File("prefs.ini") + " holds no [prefs] settings (damaged), defaults used"),
+              std::string::npos)
+        << errors;
     EXPECT_NE(errors.find("Cannot save " + user.File("prefs.ini") + ": " + strerror(EACCES)), std::string::npos);
     for (const auto& f : files)
         EXPECT_EQ(errors.find("stopped: " + place(f.name) + ":") != std::string::npos, f.removed) << f.name;
@@ -131,8 +133,11 @@ TEST(GamePrefs, DamagedSizesAndKeysAreToldWithFileAndKey)
         {"[prefs]\nwidth = 16385\nheight = 768\nwindowed = 1\nsound_channels = 64\n",
          " [prefs] width = 16385, height = 768: unusable"},
         // Cut inside the height: "768" lost its "68".
-        {"[prefs]\nwidth = 1024\nheight = 7", " [prefs] width = 1024, height = 7: unusable"},
-        {"[prefs]\nwidth = 1024\nheight = 768\nwin", " [prefs] windowed: missing (damaged or cut off)"},
+        // Cut inside the height, or the next key: one line with what is lacking.
+        {"[prefs]\nwidth = 1024\nheight = 7",
+         " is cut off inside its last line (no windowed, sound_channels), defaults used for what is missing"},
+        {"[prefs]\nwidth = 1024\nheight = 768\nwin",
+         " is cut off inside its last line (no windowed, sound_channels), defaults used for what is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefs);

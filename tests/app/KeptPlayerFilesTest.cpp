@@ -19,6 +19,7 @@
 #include "sim/SIM_Battle.h"
 #include "sim/SIM_BehaviourType.h"
 #include "sim/SIM_HighScores.h"
+#include "online/OnlineCalendar.h"
 #include "online/SIM_ChallengeDatabase.h"
 #include "online/SIM_OnlineMessageManager.h"
 #include "online/SIM_Server.h"
@@ -37,6 +38,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -436,9 +438,9 @@ TEST_F(KeptPlayerFiles, EveryReaderTellsABadEntryOnceAndWritesNothingBackDoubled
                     " [race]: 1" + again + "1 given again after their first, which alone is read (the first: "
                                            "\"race\")",
                     " [config]: 2 lines hold a NUL byte, each read up to it (the first: \"CONTRAILS\")",
-                    " [config]: 3 values not written as plain numbers: OPTIONS_SFX = 0,40 (a decimal comma, read "
-                    "as 0.4); OPTIONS_MUSIC = 1e-40 (too small for a float, read as 0); CONTRAILS =  (not a "
-                    "number, the default 1 used)"});
+                    // The NUL is told once, as the line it cut: not again as the value it left.
+                    " [config]: 2 values not written as plain numbers: OPTIONS_SFX = 0,40 (a decimal comma, read "
+                    "as 0.4); OPTIONS_MUSIC = 1e-40 (too small for a float, read as 0)"});
     ExpectToldOnce(log, user.File("um.ini"),
                    {" [d]: 2" + again + "2 given again after their first, which alone is read (the first: \"0\")"});
     ExpectToldOnce(log, user.File("sc.dat"),
@@ -622,4 +624,98 @@ TEST_F(KeptPlayerFiles, AChallengeListDamagedIsSetAsideOnceBeforeItsFirstRewrite
     EXPECT_EQ(user.Read("web/challenges/challengelist.txt.refused"), "not a challenge line\n");
     EXPECT_EQ(log.Count("Set aside"), 1) << log.Text();
     EXPECT_EQ(log.Count(" : " + path + " is now " + path + GSafeFile::kSetAsideSuffix), 1) << log.Text();
+}
+
+// Every reader meets each kind of damage the same way: told in exactly one
+// line naming the file, and the file kept aside before its first rewrite
+// when, and only when, something in it was not read. A last line cut short
+// but read, and a blank file, have nothing to keep.
+TEST_F(KeptPlayerFiles, EveryReaderTellsEachDamageOnceAndKeepsAsideExactlyWhatItDidNotRead)
+{
+    enum Kind { INCOMPLETE, UNREAD_LINE, NUL_BYTE, CUT_LAST_LINE, OTHER_PROGRAM, BLANK, KINDS };
+    const char* const kKindNames[] = {"incomplete", "unread line", "NUL", "cut", "other program", "blank"};
+    struct Reader {
+        const char* file;
+        std::string whole;
+        std::string incomplete; // a record lacking a line the game writes, or holding one it does not read
+        std::function<void(const TempDir&)> read;
+        bool keepsUnknownKeys = false; // written back as they stand (a mod's options)
+    };
+    const auto scores = [](const TempDir& user) { SIM_HighScores(user.Path()).SaveHighScores(); };
+    const auto unlocks = [](const TempDir& user) { SIM_HighScores(user.Path()).SaveUnlocks(); };
+    const auto usage = [](const TempDir& user) { APP_UsageMetrics(user.Path(), nullptr, 7).Save(); };
+    const Reader readers[] = {
+        {"config.txt", "[config]\nCONTRAILS = 0.00\n\n[race]\nrace = federation\n",
+         "[config]\nCONTRAILS = 0.00\na note\n\n[race]\nrace = federation\n",
+         [](const TempDir& user) { SIM_Options options(user.File("config.txt")); }, true},
+        {"sc.dat",
+         "[scenario1]\ntutorial = 0\nsurvival = 0\nbeaten_easy = 1\nbeaten_medium = 0\nbeaten_hard = 0\n"
+         "highest_honor_easy = 10\nhighest_honor_medium = 0\nhighest_honor_hard = 0\n",
+         "[scenario1]\ntutorial = 0\nbeaten_easy = 1\n; a note\n", scores},
+        {"unl.dat", "[unlocks]\nkorrath\n[points]\npoints = 5\n", "[unlocks]\nkorrath\n[points]\nnote = 1\n", unlocks},
+        {"um.ini", "[d]\n0 = runtime,0,0,812.00\n", "[d]\n0 = runtime,0,0\n", usage},
+        {"met.ini", "[data]\nid = 1234567812\n", "[data]\nid = 12345\n", usage},
+        {"prefs.ini", "[prefs]\nwidth = 1024\nheight = 768\nwindowed = 1\nsound_channels = 64\n",
+         "[prefs]\nwidth = 1024\nheight = 768\nwindowed = 1\na note\n",
+         [](const TempDir& user) {
+             ScopedChdir cwd(QLM_GAME_DIR);
+             ASSERT_TRUE(StartGame(user));
+             QuitGame();
+         }},
+        {"tutorial_seen.ini", "[seen]\nCHOOSEBATTLE\n", "[seen]\nCHOOSEBATTLE\nNO_SUCH_LESSON\n",
+         [](const TempDir& user) {
+             ScopedChdir cwd(QLM_GAME_DIR);
+             ASSERT_TRUE(StartGame(user));
+             QuitGame();
+         }},
+        {"web/newsdate.txt", "[newsdate]\nday = 5\nmonth = 6\nyear = 2026\n", "[newsdate]\nday = 5\nmonth = 6\n",
+         [](const TempDir& user) {
+             OnlineCalendar::Date date;
+             OnlineCalendar::ReadDate(user.File("web/newsdate.txt"), "newsdate", date);
+         }},
+    };
+    for (const Reader& reader : readers)
+        for (int kind = 0; kind < KINDS; ++kind) {
+            SCOPED_TRACE(std::string(reader.file) + ", " + kKindNames[kind]);
+            const size_t header = reader.whole.find('\n') + 1;
+            std::string text = reader.whole;
+            if (kind == INCOMPLETE)
+                text = reader.incomplete;
+            else if (kind == UNREAD_LINE)
+                text.insert(header, "my_note = kept\n");
+            else if (kind == NUL_BYTE)
+                text.insert(text.find('\n', header), std::string(1, '\0') + "x");
+            else if (kind == CUT_LAST_LINE)
+                text.pop_back();
+            else if (kind == OTHER_PROGRAM)
+                text += "\n[mine]\nsomething else\n";
+            else if (kind == BLANK)
+                text = " \n\n";
+            TempDir user;
+            const std::string path = user.Write(reader.file, text);
+            std::string log;
+            {
+                ScopedErrorLog errors;
+                reader.read(user);
+                log = errors.Text() + user.Read("debug/errors.txt");
+            }
+            // The first rewrite after the read: a file noted as damaged goes aside.
+            ASSERT_TRUE(WriteFileAtomically(path, "rewritten\n"));
+            size_t told = 0;
+            for (size_t at = 0; at < log.size();) {
+                const size_t end = std::min(log.find('\n', at), log.size());
+                const std::string_view line(log.data() + at, end - at);
+                told += line.find(path) != std::string_view::npos && line.find(" is now ") == std::string_view::npos;
+                at = end + 1;
+            }
+            EXPECT_EQ(told, 1u) << log;
+            const bool unread =
+                kind != CUT_LAST_LINE && kind != BLANK && !(kind == UNREAD_LINE && reader.keepsUnknownKeys);
+            const std::string aside = path + GSafeFile::kSetAsideSuffix;
+            EXPECT_EQ(std::filesystem::exists(aside), unread) << log;
+            if (unread) {
+                EXPECT_EQ(ReadFileText(aside), text);
+            }
+            GSafeFile::ForgetRefusedFiles();
+        }
 }

@@ -214,7 +214,7 @@ TEST(GSafeFile, ADamagedFileIsSetAsideUnderTheFirstFreeNameOrKeptWhenNoneIsFree)
         auto aside = [](int n) { return "sc.dat.refused" + (n == 1 ? std::string() : std::to_string(n)); };
         for (int n = 1; n <= taken; ++n)
             dir.Write(aside(n), "older");
-        GSafeFile::NoteDamaged(path);
+        LOG_DAMAGED(path, path + ": damaged");
         const bool free = taken < GSafeFile::kSetAsideNames;
         EXPECT_EQ(WriteFileAtomically(path, "new"), free);
         EXPECT_EQ(dir.Read("sc.dat"), free ? "new" : "damaged");

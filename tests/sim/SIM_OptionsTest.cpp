@@ -284,7 +284,7 @@ TEST(SIM_Options, AGarbageFileIsLoggedAndAFailedSaveSaysWhy)
     const std::string path = dir.Write("config.txt", std::string("\x7f" "ELF\x02\x01\x01 garbage"));
     SIM_Options options(path);
     EXPECT_FLOAT_EQ(options.GetValue("OPTIONS_SFX"), 1.0f);
-    EXPECT_EQ(log.Count(path + " is damaged (no options), defaults used"), 1);
+    EXPECT_EQ(log.Count(path + " holds no option of this game (another program's, or damaged), defaults used"), 1);
 
     SIM_Options lost(dir.File("missing_folder/config.txt"));
     EXPECT_EQ(log.Count("Cannot save " + dir.File("missing_folder/config.txt") + ": No such file or directory"), 1);

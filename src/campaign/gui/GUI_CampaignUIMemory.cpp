@@ -174,35 +174,38 @@ public:
         }
     }
 
-    // Every kind of damage met, one line each. What is left out of the file
-    // is kept aside before the next save writes it (GSafeFile::NoteDamaged).
-    std::vector<std::string> Lines() const
+    // Every kind of damage met, one line each; damage is a line telling what
+    // is left out of the file, kept aside before the next save writes it
+    // (LOG_DAMAGED).
+    struct Line {
+        std::string text;
+        bool damage = false;
+    };
+    std::vector<Line> Lines() const
     {
-        std::vector<std::string> lines;
+        std::vector<Line> lines;
         if (!m_hasUi) {
-            lines.push_back(m_path + ": no [ui] section (empty or damaged), the map keeps its own view and no window "
-                                     "opens again");
-            if (m_hasContent)
-                GSafeFile::NoteDamaged(m_path);
+            lines.push_back({m_path + ": no [ui] section (empty or damaged), the map keeps its own view and no window "
+                                      "opens again",
+                             m_hasContent});
             return lines;
         }
-        if (m_linesLeftOut > 0 || m_fleetLines.count > 0 || m_otherSections > 0)
-            GSafeFile::NoteDamaged(m_path);
         if (m_linesLeftOut > 0)
-            lines.push_back(StrFormat("%s: %zu lines past the first %zu left out (damaged)", m_path.c_str(),
-                                      m_linesLeftOut, kMaxLines));
+            lines.push_back(Damage(StrFormat("%s: %zu lines past the first %zu left out (damaged)", m_path.c_str(),
+                                             m_linesLeftOut, kMaxLines)));
         if (m_numbers.count > 0)
-            lines.push_back(StrFormat("%s [ui]: %zu values not numbers as the game writes them (nan, text), the "
-                                      "screen's own kept where none could be read (the first: %s)",
-                                      m_path.c_str(), m_numbers.count, m_numbers.first.c_str()));
+            lines.push_back({StrFormat("%s [ui]: %zu values not numbers as the game writes them (nan, text), the "
+                                       "screen's own kept where none could be read (the first: %s)",
+                                       m_path.c_str(), m_numbers.count, m_numbers.first.c_str())});
         if (m_flags.count > 0)
-            lines.push_back(StrFormat("%s [ui]: %zu window flags neither 0 nor 1, those windows left closed (the "
-                                      "first: %s)",
-                                      m_path.c_str(), m_flags.count, m_flags.first.c_str()));
+            lines.push_back({StrFormat("%s [ui]: %zu window flags neither 0 nor 1, those windows left closed (the "
+                                       "first: %s)",
+                                       m_path.c_str(), m_flags.count, m_flags.first.c_str())});
         if (m_fleetLines.count > 0)
-            lines.push_back(StrFormat("%s [fleetdetails]: %zu lines not a fleet's id and place, left out (the first: "
-                                      "%s)",
-                                      m_path.c_str(), m_fleetLines.count, m_fleetLines.first.c_str()));
+            lines.push_back(
+                Damage(StrFormat("%s [fleetdetails]: %zu lines not a fleet's id and place, left out (the first: "
+                                 "%s)",
+                                 m_path.c_str(), m_fleetLines.count, m_fleetLines.first.c_str())));
         size_t unknown = 0, again = 0;
         std::string firstUnknown, firstAgain;
         for (const GIniFile* section : {&ui, &fleets}) {
@@ -221,24 +224,23 @@ public:
                         firstUnknown = key.substr(0, 40);
                 }
             }
-            for (const std::string& line : section->CutEntriesLines())
-                lines.push_back(line);
+            for (std::string& line : section->CutEntriesLines())
+                lines.push_back(Damage(std::move(line)));
         }
-        if (again > 0 || unknown > 0)
-            GSafeFile::NoteDamaged(m_path);
         if (again > 0)
-            lines.push_back(StrFormat("%s: %zu keys not read, left out: %s", m_path.c_str(), again,
-                                      GivenAgainText(again, firstAgain).c_str()));
+            lines.push_back(Damage(StrFormat("%s: %zu keys not read, left out: %s", m_path.c_str(), again,
+                                             GivenAgainText(again, firstAgain).c_str())));
         if (unknown > 0)
-            lines.push_back(StrFormat("%s [ui]: %zu keys the game does not know, left out (the first: \"%s\")",
-                                      m_path.c_str(), unknown, firstUnknown.c_str()));
+            lines.push_back(Damage(StrFormat("%s [ui]: %zu keys the game does not know, left out (the first: \"%s\")",
+                                             m_path.c_str(), unknown, firstUnknown.c_str())));
         if (m_otherSections > 0)
-            lines.push_back(StrFormat("%s: %zu sections the game does not know, left out (the first: [%s])",
-                                      m_path.c_str(), m_otherSections, m_firstOther.c_str()));
+            lines.push_back(Damage(StrFormat("%s: %zu sections the game does not know, left out (the first: [%s])",
+                                             m_path.c_str(), m_otherSections, m_firstOther.c_str())));
         if (m_cutOff)
-            lines.push_back(m_path + ": cut off inside its last line, read as it stands");
+            lines.push_back({m_path + ": cut off inside its last line, read as it stands"});
         return lines;
     }
+    static Line Damage(std::string text) { return {std::move(text), true}; }
 
     GIniFile ui;
     GIniFile fleets;
@@ -528,7 +530,7 @@ void ApplyCampaignUIMemory(const std::string& text, const std::string& path)
         map->CameraChanged();
         ReopenRememberedWindows(read);
     }
-    const std::vector<std::string> lines = read.Lines();
+    const auto lines = read.Lines();
     if (lines.empty())
         return;
     // The same file read again (the turn's report, a second entry) is not
@@ -537,8 +539,12 @@ void ApplyCampaignUIMemory(const std::string& text, const std::string& path)
     if (LastTold() == told)
         return;
     LastTold() = told;
-    for (const std::string& line : lines)
-        LOG_ERROR(line);
+    for (const auto& line : lines) {
+        if (line.damage)
+            LOG_DAMAGED(path, line.text);
+        else
+            LOG_ERROR(line.text);
+    }
 }
 
 bool SaveCampaignUIMemory()

@@ -429,7 +429,7 @@ std::string SIM_CampaignBattleManager::AttacksText() const
     return out;
 }
 
-void SIM_CampaignBattleManager::LoadAttacks(const std::string& progressText)
+void SIM_CampaignBattleManager::LoadAttacks(const std::string& progressText, const std::string& path)
 {
     GIniFile attacks;
     attacks.LoadFromText("attacks", progressText);
@@ -439,7 +439,7 @@ void SIM_CampaignBattleManager::LoadAttacks(const std::string& progressText)
         int target = -1, fleetId = -1, origin = -1;
         std::string opponent;
         if (!ReadBattleLine(v, "attacks", attacks.GetKeyAt(i), target, fleetId, origin, opponent)) {
-            LOG_ERROR("Unreadable saved attack: " + v);
+            LOG_DAMAGED(path, path + " [attacks]: unreadable saved attack passed over: " + v);
             continue;
         }
         SIM_CampaignEncounter* at = SIM_CampaignEncounter::FindByID(target);
@@ -447,7 +447,9 @@ void SIM_CampaignBattleManager::LoadAttacks(const std::string& progressText)
         const SIM_PendingBattle* there = at ? FindAt(at) : nullptr;
         if (!at || !fleet || fleet->location != at ||
             (there && std::find(there->fleets.begin(), there->fleets.end(), fleet) != there->fleets.end())) {
-            LOG_ERROR(StrFormat("Saved attack of fleet %d on %d does not match the fleets", fleetId, target));
+            LOG_DAMAGED(path, StrFormat("%s [attacks]: saved attack of fleet %d on %d does not match the fleets, "
+                                        "passed over",
+                                        path.c_str(), fleetId, target));
             continue;
         }
         fleet->origin = SIM_CampaignEncounter::FindByID(origin);
@@ -455,10 +457,10 @@ void SIM_CampaignBattleManager::LoadAttacks(const std::string& progressText)
         if (SIM_PendingBattle* b = FindAt(at); b && b->opponent.empty())
             b->opponent = opponent;
     }
-    LoadTurnEnd(progressText);
+    LoadTurnEnd(progressText, path);
 }
 
-void SIM_CampaignBattleManager::LoadTurnEnd(const std::string& progressText)
+void SIM_CampaignBattleManager::LoadTurnEnd(const std::string& progressText, const std::string& path)
 {
     GIniFile turnEnd;
     turnEnd.LoadFromText("turnend", progressText);
@@ -499,6 +501,6 @@ void SIM_CampaignBattleManager::LoadTurnEnd(const std::string& progressText)
         m_pending.push_back(std::move(b));
     }
     if (refused > 0)
-        LOG_ERROR(StrFormat("progress.txt [turnend]: %zu saved battles passed over, the first: %s", refused,
-                            firstRefused.substr(0, 64).c_str()));
+        LOG_DAMAGED(path, StrFormat("%s [turnend]: %zu saved battles passed over, the first: %s", path.c_str(), refused,
+                                    firstRefused.substr(0, 64).c_str()));
 }

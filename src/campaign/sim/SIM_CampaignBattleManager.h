@@ -86,8 +86,9 @@ public:
     // Orders the saved attacks again once the fleets are placed; a line naming
     // a fleet that is not on its target is logged and passed over. The AI's
     // battles of an open turn end come back with the planet's fleets as
-    // defenders (none left: the planet falls, as at the turn's end).
-    void LoadAttacks(const std::string& progressText);
+    // defenders (none left: the planet falls, as at the turn's end). A line
+    // passed over is told as damage of path (the save's progress.txt).
+    void LoadAttacks(const std::string& progressText, const std::string& path);
 
     const std::vector<std::unique_ptr<SIM_PendingBattle>>& GetPending() const { return m_pending; }
     // Battles fought (won, lost or left) since this turn ended, kept with an
@@ -105,7 +106,7 @@ private:
     void UpdateEnemyFleet(SIM_PendingBattle& battle, const SIM_CampaignBattleOutcome& outcome);
     // An AI attack's defenders are the planet's fleets; without any the planet falls.
     static void AssignDefenders(SIM_PendingBattle& battle);
-    void LoadTurnEnd(const std::string& progressText);
+    void LoadTurnEnd(const std::string& progressText, const std::string& path);
     std::vector<std::unique_ptr<SIM_PendingBattle>> m_pending;
     std::unique_ptr<SIM_PendingBattle> m_current;
     bool m_turnEndOpen = false;

@@ -377,8 +377,12 @@ void SIM_CampaignEncounter::LoadChanges(const GIniFile& section, const char* nam
         const bool whole = afterAmount != text && afterFlag != afterAmount + 1 && *afterFlag == ',';
         const size_t used = whole ? static_cast<size_t>(afterFlag + 1 - text) : 0;
         if (!whole || !std::isfinite(amount) || std::fabs(amount) > kMaxChange) {
-            LOG_ERROR(StrFormat("%s [%s] %s: not a change of the turn's report, passed over",
-                                section.GetFileName().c_str(), section.GetSection().c_str(), key.c_str()));
+            // Not written back: kept aside before the next save. A line a
+            // NUL cut is told as that line.
+            if (!section.IsNulCut(key.c_str()))
+                LOG_DAMAGED(section.GetFileName(),
+                            StrFormat("%s [%s] %s: not a change of the turn's report, passed over",
+                                      section.GetFileName().c_str(), section.GetSection().c_str(), key.c_str()));
             continue;
         }
         value.changes.push_back(

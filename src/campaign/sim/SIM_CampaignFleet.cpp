@@ -481,10 +481,8 @@ std::string SIM_CampaignFleet::LoadFromText(const std::string& text, const std::
     }
     // Said once per file: the next save writes only what the game reads. In
     // a file cut short, the key cut is the cut, told already.
-    if (unknownKeys > 0 && !cutShort) {
-        LOG_ERROR(StrFormat("%s: %zu keys the game does not read, ignored", fileName.c_str(), unknownKeys));
-        GSafeFile::NoteDamaged(fileName);
-    }
+    if (unknownKeys > 0 && !cutShort)
+        LOG_DAMAGED(fileName, StrFormat("%s: %zu keys the game does not read, ignored", fileName.c_str(), unknownKeys));
     if (text.find("\r\n") != std::string::npos)
         LOG_ERROR(fileName + ": its lines end in CR LF (edited elsewhere), read as plain line ends");
     if (renamed.count > 0)

@@ -41,9 +41,15 @@ void SIM_CampaignOpponentLog::Load(const std::string& saveFolder)
         r.name = section.GetValueAt(i);
         m_records.push_back(std::move(r));
     }
-    // The game writes the header even with no opponent.
-    if (section.GetEntryCount() == 0 && text.find("[opponents]") == std::string::npos)
-        LOG_ERROR(path + ": no [opponents] section (empty or damaged), the list starts empty");
+    // The game writes the header even with no opponent. What else the file
+    // holds is not kept in the list written next: the file as it was goes
+    // aside first.
+    const bool noList = section.GetEntryCount() == 0 && text.find("[opponents]") == std::string::npos;
+    const std::string noListLine = path + ": no [opponents] section (empty or damaged), the list starts empty";
+    if (noList && GIniFile::HasContent(text))
+        LOG_DAMAGED(path, noListLine);
+    else if (noList)
+        LOG_ERROR(noListLine);
     else if (notRecords > 0)
         LOG_ERROR(StrFormat("%s [opponents]: %zu entries not numbered as the game numbers them, read as they stand",
                             path.c_str(), notRecords));
@@ -58,12 +64,9 @@ void SIM_CampaignOpponentLog::Load(const std::string& saveFolder)
     for (const GIniFile& other : GIniFile::ParseSections(text))
         if (other.GetSection() != "opponents")
             outside += 1 + other.GetEntryCount();
-    if (outside > 0 && text.find("[opponents]") != std::string::npos)
-        LOG_ERROR(StrFormat("%s: %zu lines outside its [opponents] section, not kept at the next save",
-                            path.c_str(), outside));
-    // Not kept in the list written next: the file as it was goes aside first.
-    if (outside > 0 && GIniFile::HasContent(text))
-        GSafeFile::NoteDamaged(path);
+    if (outside > 0 && !noList)
+        LOG_DAMAGED(path, StrFormat("%s: %zu lines outside its [opponents] section, not kept at the next save",
+                                    path.c_str(), outside));
     if (!text.empty() && text.back() != '\n')
         LOG_ERROR(path + ": cut off inside its last line, read as it stands");
     if (text.find("\r\n") != std::string::npos)

@@ -365,12 +365,10 @@ bool SIM_CampaignProgress::Load(const std::string& name)
         return Refuse("it does not read as a campaign", pending);
     std::string afterEnd;
     // What a load leaves out of progress.txt is kept aside before the next
-    // save writes it again (GSafeFile::NoteDamaged).
-    if (const size_t cut = CutAfterEnd(progressText, &afterEnd)) {
-        LOG_ERROR(StrFormat("%s: %zu lines after [end], the save's last line, not read (the first: %s)",
-                            pending.c_str(), cut, afterEnd.c_str()));
-        GSafeFile::NoteDamaged(pending);
-    }
+    // save writes it again (LOG_DAMAGED).
+    if (const size_t cut = CutAfterEnd(progressText, &afterEnd))
+        LOG_DAMAGED(pending, StrFormat("%s: %zu lines after [end], the save's last line, not read (the first: %s)",
+                                       pending.c_str(), cut, afterEnd.c_str()));
     // One pass over the progress text, whatever the number of its sections.
     std::vector<GIniFile> sections = GIniFile::ParseSections(progressText);
     if (!IsWhole(sections))
@@ -523,11 +521,9 @@ bool SIM_CampaignProgress::Load(const std::string& name)
         const std::string& key = config.GetKeyAt(i);
         unknownKeys += key != "saveformat" && key != "race" && key != "turn" && key != "cash" && key != "crew";
     }
-    if (unknownKeys > 0) {
-        LOG_ERROR(StrFormat("%s [config]: %zu keys the game does not read, ignored", progressPath.c_str(),
-                            unknownKeys));
-        GSafeFile::NoteDamaged(progressPath);
-    }
+    if (unknownKeys > 0)
+        LOG_DAMAGED(progressPath, StrFormat("%s [config]: %zu keys the game does not read, ignored",
+                                            progressPath.c_str(), unknownKeys));
 
     std::unordered_map<int, SIM_CampaignFleet*> byId;
     for (SIM_CampaignFleet* f : m_fleets)
@@ -566,10 +562,9 @@ bool SIM_CampaignProgress::Load(const std::string& name)
     if (beyond > 0)
         LOG_ERROR(StrFormat("%s [fleets]: %zu entries name fleets beyond the cap, kept as they are", progressPath.c_str(),
                             beyond));
-    if (ignored > 0) {
-        LOG_ERROR(StrFormat("%s [fleets]: %zu entries repeat a fleet, ignored", progressPath.c_str(), ignored));
-        GSafeFile::NoteDamaged(progressPath);
-    }
+    if (ignored > 0)
+        LOG_DAMAGED(progressPath,
+                    StrFormat("%s [fleets]: %zu entries repeat a fleet, ignored", progressPath.c_str(), ignored));
     for (auto it = m_fleets.begin(); it != m_fleets.end();) {
         SIM_CampaignFleet* f = *it;
         if (f->location && !f->GetShips().empty()) {
@@ -600,14 +595,14 @@ bool SIM_CampaignProgress::Load(const std::string& name)
             continue;
         }
         if (++encounterSections > kMaxEncounterSections) {
-            LOG_ERROR(StrFormat("%s: more than %zu encounter sections, the rest ignored", progressPath.c_str(),
-                                kMaxEncounterSections));
-            GSafeFile::NoteDamaged(progressPath);
+            LOG_DAMAGED(progressPath, StrFormat("%s: more than %zu encounter sections, the rest ignored",
+                                                progressPath.c_str(), kMaxEncounterSections));
             break;
         }
         SIM_CampaignEncounter* e = SIM_CampaignEncounter::FindByID(s.GetInt("encounterid"));
         if (!e) {
-            LOG_ERROR(progressPath + ": no encounter for section " + s.GetSection());
+            // Its planet's state is written from the campaign alone: the section is lost.
+            LOG_DAMAGED(progressPath, progressPath + ": no encounter for section " + s.GetSection() + ", left out");
             continue;
         }
         e->LoadState(s);
@@ -623,27 +618,25 @@ bool SIM_CampaignProgress::Load(const std::string& name)
         for (SIM_CampaignEncounter* e : m_campaign->GetEncounters())
             e->UpdateGarrisonLoyalty();
     tally.reset();
-    if (otherSections > 0) {
-        LOG_ERROR(StrFormat("%s: %zu sections the game does not know, left out (the first: [%s])",
-                            progressPath.c_str(), otherSections, firstOther.c_str()));
-        GSafeFile::NoteDamaged(progressPath);
-    }
+    if (otherSections > 0)
+        LOG_DAMAGED(progressPath, StrFormat("%s: %zu sections the game does not know, left out (the first: [%s])",
+                                            progressPath.c_str(), otherSections, firstOther.c_str()));
 
     m_stats->Clear();
     const GIniFile& stats = section("stats");
-    if (stats.GetEntryCount() > kMaxStats) {
-        LOG_ERROR(StrFormat("%s [stats]: %zu entries, only the first %zu read", progressPath.c_str(),
-                            stats.GetEntryCount(), kMaxStats));
-        GSafeFile::NoteDamaged(progressPath);
-    }
+    if (stats.GetEntryCount() > kMaxStats)
+        LOG_DAMAGED(progressPath, StrFormat("%s [stats]: %zu entries, only the first %zu read", progressPath.c_str(),
+                                            stats.GetEntryCount(), kMaxStats));
+    size_t notStats = 0;
     for (size_t i = 0; i < stats.GetEntryCount() && i < kMaxStats; ++i) {
         const std::string& v = stats.GetValueAt(i);
-        if (v.size() <= 2)
-            continue;
         const size_t c1 = v.find(',');
         const size_t c2 = c1 == std::string::npos ? std::string::npos : v.find(',', c1 + 1);
-        if (c2 == std::string::npos)
+        if (v.size() <= 2 || c2 == std::string::npos) {
+            // A line a NUL cut is told as that line.
+            notStats += !stats.IsNulCutAt(i);
             continue;
+        }
         const std::string statName = v.substr(0, c1);
         const int count = atoi(v.c_str() + c1 + 1);
         const int value = TruncateToInt(ParseLeadingFloat(v.c_str() + c2 + 1));
@@ -652,9 +645,13 @@ bool SIM_CampaignProgress::Load(const std::string& name)
         else
             m_stats->AddToStat(statName, count);
     }
+    if (notStats > 0)
+        LOG_DAMAGED(progressPath, StrFormat("%s [stats]: %zu entries not \"name,count,value\", left out",
+                                            progressPath.c_str(), notStats));
+    stats.TellCutEntries();
     m_enemies->Load(saveFolder);
     SIM_CampaignOpponentLog::GetInstance().Load(saveFolder);
-    SIM_CampaignBattleManager::GetInstance().LoadAttacks(progressText);
+    SIM_CampaignBattleManager::GetInstance().LoadAttacks(progressText, progressPath);
     NoteChange();
     return true;
 }

@@ -365,7 +365,7 @@ bool SIM_CampaignSaveWriter::Commit()
     // go in, with why: one that was there but could not be read (a FIFO for
     // the opponents, a log past its cap), else no save of the campaign would
     // go in again; one its load told as damaged, left out in part
-    // (GSafeFile::NoteDamaged), which the rename would replace unread; a link.
+    // (LOG_DAMAGED), which the rename would replace unread; a link.
     // Not before the record is whole: a save that fails or is stopped before
     // it must leave the old files where the next load looks.
     std::map<std::string, std::string> setAside;

@@ -116,11 +116,9 @@ void SIM_CampaignShipsLog::LoadFromText(const std::string& text)
         lastRead = i + 1 == lines.size();
     }
     // Written again from the entries read: the file as it was goes aside first.
-    if (unknown > 0) {
-        LOG_ERROR(StrFormat("%s: %zu entries of no known kind left out (the first: %s)", GetPath().c_str(), unknown,
-                            firstUnknown.c_str()));
-        GSafeFile::NoteDamaged(GetPath());
-    }
+    if (unknown > 0)
+        LOG_DAMAGED(GetPath(), StrFormat("%s: %zu entries of no known kind left out (the first: %s)", GetPath().c_str(),
+                                         unknown, firstUnknown.c_str()));
     if (heldTurns > 0)
         LOG_ERROR(StrFormat("%s: %zu entries' turns not whole numbers within 0..%d (the turn now), held to it (the "
                             "first: %s)",

@@ -781,24 +781,34 @@ TEST_F(UntrustedSave, UnknownKeysLineEndsAnotherHullAndTheLastTurnAreToldOnceWit
     ASSERT_NE(fleet.find(hull), std::string::npos);
     struct Case {
         std::string fleet, progress, told;
+        std::string damaged = {}; // the file kept aside before the next save, when any
     };
+    const std::string planet = "[encounter_0]\nencounterid = ";
     const Case cases[] = {
         {std::string(fleet).insert(fleet.find("[ship0]\n") + 8, many), saved,
-         fleetPath + ": 200000 keys the game does not read, ignored"},
+         fleetPath + ": 200000 keys the game does not read, ignored", fleetPath},
         // A module record's key is a number, with or without "_damage".
         {std::string(fleet).insert(fleet.find("[ship0]\n") + 8, "0x = 1\n_damage = 2\n12_dmg = 3\n"), saved,
-         fleetPath + ": 3 keys the game does not read, ignored"},
+         fleetPath + ": 3 keys the game does not read, ignored", fleetPath},
         {crlf, saved, fleetPath + ": its lines end in CR LF (edited elsewhere), read as plain line ends"},
         {std::string(fleet).replace(fleet.find(hull), hull.size(), "hull = kor_cruiser\n"), saved,
          fleetPath + " [ship0] hull = kor_cruiser: its design fed_ai_escort is on hull fed_frigate now (changed "
                      "since), the ship takes it"},
         {fleet, std::string(saved).insert(saved.find("[config]\n") + 9, many),
-         progressPath + " [config]: 200000 keys the game does not read, ignored"},
+         progressPath + " [config]: 200000 keys the game does not read, ignored", progressPath},
         // A planet's section keeps only what the planet reads.
         {fleet, std::string(saved).insert(saved.find("[encounter_0]\n") + 14, many),
-         progressPath + " [encounter_0]: 200000 keys the game does not know, left out (the first: \"k0\")"},
+         progressPath + " [encounter_0]: 200000 keys the game does not know, left out (the first: \"k0\")",
+         progressPath},
+        // A planet section naming no planet, and a line of the turn's report
+        // that is none, are lost at the next save.
+        {fleet, std::string(saved).replace(saved.find(planet), planet.size(), planet + "9999"),
+         progressPath + ": no encounter for section encounter_0, left out", progressPath},
+        {fleet,
+         std::string(saved).insert(saved.find("[encounter_0]\n") + 14, "loyaltychanged = 1\nloyaltychange0 = x\n"),
+         progressPath + " [encounter_0] loyaltychange0: not a change of the turn's report, passed over", progressPath},
         {fleet, std::string(saved).insert(saved.find("\n[stats]\n") + 1, "[notes]\n" + many + "\n[more]\nb = 2\n\n"),
-         progressPath + ": 2 sections the game does not know, left out (the first: [notes])"},
+         progressPath + ": 2 sections the game does not know, left out (the first: [notes])", progressPath},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.told);
@@ -809,6 +819,9 @@ TEST_F(UntrustedSave, UnknownKeysLineEndsAnotherHullAndTheLastTurnAreToldOnceWit
         EXPECT_EQ(progress.GetFleets().size(), 1u);
         EXPECT_EQ(log.Count(c.told), 1) << log.Text();
         EXPECT_EQ(log.Lines(), 1) << log.Text();
+        for (const std::string& path : {fleetPath, progressPath})
+            EXPECT_EQ(GSafeFile::IsNotedDamaged(path), path == c.damaged) << path;
+        GSafeFile::ForgetRefusedFiles();
         progress.Close();
     }
     ASSERT_TRUE(WriteFileAtomically(fleetPath, fleet));

@@ -182,7 +182,7 @@ TEST(SaveSteps, EverySaveIsTheOldOrTheNewWholeAtEveryStepAndEveryPaidWinCountsOn
             single.Write("deployments/scenario1/mine.txt", "[config]\nname = Old\n");
             // As its reader notes a file it read in part.
             if (damaged)
-                GSafeFile::NoteDamaged(deployment);
+                LOG_DAMAGED(deployment, deployment + ": damaged");
         },
         [&] { WriteDeploymentFile(deployment, "New", {}); },
         [&] {
@@ -201,7 +201,7 @@ TEST(SaveSteps, EverySaveIsTheOldOrTheNewWholeAtEveryStepAndEveryPaidWinCountsOn
             options.Reload(single.File("options/config.txt"));
             options.SetDifficulty(0);
             if (damaged)
-                GSafeFile::NoteDamaged(single.File("options/config.txt"));
+                LOG_DAMAGED(single.File("options/config.txt"), "config.txt: damaged");
         },
         [&] { options.SetDifficulty(2); },
         [&] {
