@@ -63,12 +63,12 @@ void GUI_Drag::LetGo()
     // Out of the list first: what the owner does on letting go may start or
     // end other drags.
     Forget(this);
-    // Where the button went up, when it went up since the drag began: the
-    // pointer may have moved on before this frame.
+    // Where the button went up: the pointer may have moved on before this
+    // frame. A drag the button never held (a click sent without a press)
+    // has no such place and ends where it stands.
     const CInput& input = CInput::GetInstance();
-    const bool letGo = !input.IsLeftButtonDown() && input.GetLetGoCount() != m_letGosBefore;
-    if (m_letGo)
-        m_letGo(letGo ? input.GetLetGoX() : input.GetMouseX(), letGo ? input.GetLetGoY() : input.GetMouseY());
+    if (m_letGo && !input.IsLeftButtonDown() && input.GetLetGoCount() != m_letGosBefore)
+        m_letGo(input.GetLetGoX(), input.GetLetGoY());
     m_held = false;
 }
 

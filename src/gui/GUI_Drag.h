@@ -25,8 +25,8 @@ public:
     // Once a frame: true while the button holds the drag; once it is up, the
     // drag is let go and this is false.
     bool Hold();
-    // Lets the drag go where the button went up (at the pointer when it was
-    // not let go since the drag began).
+    // Lets the drag go where the button went up (a drag the button was
+    // never held for ends where it stands).
     void LetGo();
 
     // The left button was let go and pressed again before a frame saw it
