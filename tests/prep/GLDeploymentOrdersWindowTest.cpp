@@ -269,7 +269,8 @@ TEST(GLDeploymentOrdersWindow, APriorityLetGoAsTheRangeIsPressedInOneFrameIsKept
     MoveMouse(r75, ry);
     SetMouseButton(r75, ry, false);
     EXPECT_NEAR(priority.GetParameterValue(), 0.45f, 0.01f);
-    const std::string line = StrFormat("ATTACK_FRIGATES,-1,%.2f,%.2f", static_cast<double>(priority.GetParameterValue()),
+    const std::string line = StrFormat("ATTACK_FRIGATES,-1,%.2f,%.2f",
+                                       static_cast<double>(priority.GetParameterValue()),
                                        static_cast<double>(range.GetParameterValue()));
     ClickCentre(editor->GetOKButton());
     ClickCentre(GUI_DeploymentGUI::GetInstance().GetFightButton());
