@@ -3,6 +3,7 @@
 #include "app/APP_SaveNotice.h"
 #include "engine/QuadRunBatch.h"
 #include "gui/GUI_Cursor.h"
+#include "gui/GUI_Drag.h"
 #include "gui/GUI_Tooltip.h"
 #include "gui/GUI_WindowBase.h"
 #include "gui/GUI_WindowManager.h"
@@ -46,6 +47,7 @@ const GUI_GameModeBase* GUI_GameModeBase::HolderOf(const GUI_ButtonBase& button)
 void GUI_GameModeBase::LetGoDrags()
 {
     GUI_Cursor::GetInstance().EndDrag();
+    GUI_Drag::LetGoAll();
 }
 
 void GUI_GameModeBase::OnKeyDown(int code)

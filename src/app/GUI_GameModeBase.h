@@ -26,8 +26,9 @@ public:
     virtual void OnWheelDown() {}
     // The left button was let go and pressed again before a frame saw it up:
     // whatever a drag carries is put down where it was let go, before the
-    // press is handled (a drag ends only where it is dropped). The screen's
-    // own drags add theirs to the toolkit's.
+    // press is handled (a drag ends only where it is dropped): the cursor's
+    // window and every held GUI_Drag (sliders, scroll thumbs, map pans, the
+    // editors' points). A screen adds the drags it keeps itself.
     virtual void LetGoDrags();
 
     // The end every screen's render shares: the window manager's windows, the

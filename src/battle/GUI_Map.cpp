@@ -50,7 +50,7 @@ void GUI_Map::SetUpForBattle(const SIM_Scenario* scenario)
     D3DEngine& engine = D3DEngine::GetInstance();
     if (engine.IsInitialised())
         SetScreenSize(engine.GetScreenWidth(), engine.GetScreenHeight());
-    dragging = 0;
+    drag.Cancel();
     dragStartMouse[0] = dragStartMouse[1] = 0.0f;
     motionBlur = 0.0f;
     // The last battle's shake says nothing of this one's centre.
@@ -193,12 +193,18 @@ void GUI_Map::ClampCamera()
 bool GUI_Map::StartDrag()
 {
     const CInput& input = CInput::GetInstance();
-    dragging = 1;
+    drag.Begin();
     dragStartMouse[0] = input.GetMouseX();
     dragStartMouse[1] = input.GetMouseY();
     dragStartCentre[0] = CameraCentre[0];
     dragStartCentre[1] = CameraCentre[1];
     return true;
+}
+
+void GUI_Map::PanTo(float pointerX, float pointerY)
+{
+    centreX = (dragStartMouse[0] - pointerX) / ZoomScale + dragStartCentre[0];
+    centreY = (dragStartMouse[1] - pointerY) / ZoomScale + dragStartCentre[1];
 }
 
 void GUI_Map::AddJumpBlur()
@@ -253,12 +259,9 @@ void GUI_Map::Draw()
         return;
     const float startCentre[2] = {CameraCentre[0], CameraCentre[1]};
     const CInput& input = CInput::GetInstance();
-    if (dragging) {
-        centreX = (dragStartMouse[0] - input.GetMouseX()) / ZoomScale + dragStartCentre[0];
-        centreY = (dragStartMouse[1] - input.GetMouseY()) / ZoomScale + dragStartCentre[1];
-        if (!input.IsLeftButtonDown())
-            dragging = 0;
-    }
+    // Let go, the pan ends where the button went up (GUI_Drag).
+    if (drag.Hold())
+        PanTo(input.GetMouseX(), input.GetMouseY());
     const bool battleMode = IsBattleMode();
     if (battleMode) {
         EdgeScroll();

@@ -3,6 +3,7 @@
 
 #include "engine/BaseSprite.h"
 #include "engine/SmartTexture.h"
+#include "gui/GUI_Drag.h"
 #include "sim/SIM_BattleArea.h"
 
 class SIM_Scenario;
@@ -45,6 +46,7 @@ public:
     void UpdateZoom();
     void ClampCamera();
     virtual bool StartDrag();
+    void PanTo(float pointerX, float pointerY);
     void AddJumpBlur();
     virtual void Draw();
     void DrawGrid();
@@ -84,7 +86,8 @@ public:
 
     int insetRect[4] = {0, 0, 0, 0};
     float backdropUV[4] = {0.1f, 0.0f, 0.9f, 1.0f};
-    unsigned char dragging = 0;
+    // The battlefield panned by the pointer from where the press was.
+    GUI_Drag drag{[this](float x, float y) { PanTo(x, y); }};
     float dragStartMouse[2] = {0.0f, 0.0f};
     float dragStartCentre[2] = {0.0f, 0.0f};
     float greatestLeft = 0.0f, greatestTop = 0.0f;

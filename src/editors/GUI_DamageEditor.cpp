@@ -137,6 +137,7 @@ bool GUI_DamageEditor::OnViewLeftClick(float x, float y)
     case NEW_DAMAGE:
         if (InView(x, y) && !m_dragging) {
             m_dragging = true;
+            BeginViewDrag();
             m_dragX = x - kViewLeft;
             m_dragY = y - kViewTop;
         }
@@ -252,7 +253,7 @@ void GUI_DamageEditor::DrawItems()
         engine.FillRect(r, 0x20FFFFFFu);
         engine.DrawRectFrame(r, 0xFFFFFFFFu);
     }
-    StepDrag(mx, my, input.IsLeftButtonDown());
+    StepViewDrag();
 }
 
 void GUI_DamageEditor::Draw()

@@ -38,7 +38,7 @@ public:
     void ListPlaces(std::vector<Place>& out) const override;
 
     void ReadValues(const std::vector<std::string>& values, float width, float height);
-    void StepDrag(float mouseX, float mouseY, bool leftDown);
+    void StepDrag(float mouseX, float mouseY, bool leftDown) override;
     void SetMode(int mode);
     void SetConfig(const std::string& config) { m_config = config; }
     void CycleType();

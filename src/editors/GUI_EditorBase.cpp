@@ -1,5 +1,7 @@
 #include "editors/GUI_EditorBase.h"
 
+#include "engine/CInput.h"
+
 #include "engine/D3DEngine.h"
 #include "engine/GHashTable.h"
 #include "engine/StrFormat.h"
@@ -133,4 +135,10 @@ std::string GUI_EditorBase::OffHullNotes() const
         notes += (notes.empty() ? "" : " ") + line;
     }
     return notes;
+}
+
+void GUI_EditorBase::StepViewDrag()
+{
+    const CInput& input = CInput::GetInstance();
+    StepDrag(input.GetMouseX(), input.GetMouseY(), m_viewDrag.Hold());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/GRect.h"
 #include "gui/GUI_Callback.h"
+#include "gui/GUI_Drag.h"
 #include "gui/GUI_WindowBase.h"
 #include "sim/SIM_ShipHull.h"
 
@@ -64,6 +65,10 @@ public:
     virtual bool OnViewLeftClick(float x, float y);
     virtual bool OnViewRightClick(float x, float y);
     virtual void OnEditorKey(int key);
+    // One step of a drag on the view (a point, a slot, a rectangle being
+    // pulled): follows the pointer while the button is down, ends at the
+    // pointer once it is up.
+    virtual void StepDrag(float mouseX, float mouseY, bool leftDown) { (void)mouseX, (void)mouseY, (void)leftDown; }
 
     const SIM_ShipHull* GetHull() const { return m_hull; }
 
@@ -83,6 +88,17 @@ protected:
     void EvenColumn(size_t first);
     void DrawLabel(const std::string& text, float x, float y, float size = 16.0f) const;
     void SetHull(const SIM_ShipHull& hull) { m_hull = &hull; }
+    // A press on the view starts a drag; it is let go where the button went
+    // up, even when the next press came in the same frame (GUI_Drag).
+    void BeginViewDrag() { m_viewDrag.Begin(); }
+    // Once a frame, from the editor's drawing: StepDrag at the pointer.
+    void StepViewDrag();
 
     const SIM_ShipHull* m_hull = nullptr;
+
+private:
+    GUI_Drag m_viewDrag{[this](float x, float y) {
+        StepDrag(x, y, true);
+        StepDrag(x, y, false);
+    }};
 };

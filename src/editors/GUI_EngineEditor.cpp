@@ -96,6 +96,7 @@ bool GUI_EngineEditor::OnViewLeftClick(float x, float y)
     m_selected = hit;
     SetSlidersFrom(m_glows[hit]);
     m_dragging = true;
+    BeginViewDrag();
     m_grabX = (x - kViewLeft) - 2.0f * m_glows[hit].x;
     m_grabY = (y - kViewTop) - 2.0f * m_glows[hit].y;
     return true;
@@ -173,8 +174,7 @@ void GUI_EngineEditor::StepDrag(float mouseX, float mouseY, bool leftDown)
 
 void GUI_EngineEditor::DrawItems()
 {
-    const CInput& input = CInput::GetInstance();
-    StepDrag(input.GetMouseX(), input.GetMouseY(), input.IsLeftButtonDown());
+    StepViewDrag();
     if (m_selected >= 0) {
         m_defaultWidth = m_glows[m_selected].viewWidth * 0.5f;
         m_defaultHeight = m_glows[m_selected].viewHeight * 0.5f;

@@ -38,7 +38,7 @@ public:
     void ListPlaces(std::vector<Place>& out) const override;
 
     void ReadValues(const std::vector<std::string>& values, float hullWidth);
-    void StepDrag(float mouseX, float mouseY, bool leftDown);
+    void StepDrag(float mouseX, float mouseY, bool leftDown) override;
     void AddGlow();
     void ChangeType();
     void FollowSliders();

@@ -23,6 +23,7 @@ bool GUI_ExplosionEditor::OnViewLeftClick(float x, float y)
         if (std::fabs(x - cx) <= kMarkerSize * 0.5f && std::fabs(y - cy) <= kMarkerSize * 0.5f) {
             m_selected = static_cast<int>(i);
             m_dragging = true;
+            BeginViewDrag();
             m_grabX = (x - kViewLeft) - 2.0f * m_points[i].x;
             m_grabY = (y - kViewTop) - 2.0f * m_points[i].y;
         }
@@ -82,8 +83,7 @@ void GUI_ExplosionEditor::Draw()
 {
     if (!visible)
         return;
-    const CInput& input = CInput::GetInstance();
-    StepDrag(input.GetMouseX(), input.GetMouseY(), input.IsLeftButtonDown());
+    StepViewDrag();
     GUI_EditorBase::Draw();
     for (size_t i = 0; i < m_points.size(); ++i) {
         const GRect r = RowRect(i);

@@ -28,7 +28,7 @@ public:
     void ListPlaces(std::vector<Place>& out) const override;
 
     void ReadValues(const std::vector<std::string>& values);
-    void StepDrag(float mouseX, float mouseY, bool leftDown);
+    void StepDrag(float mouseX, float mouseY, bool leftDown) override;
 
     std::vector<Point>& GetPoints() { return m_points; }
     int GetSelected() const { return m_selected; }

@@ -37,6 +37,7 @@ bool GUI_HulkEditor::OnViewLeftClick(float x, float y)
     if (m_mode == BOXES) {
         if (InView(x, y)) {
             m_dragging = true;
+            BeginViewDrag();
             m_startX = x;
             m_startY = y;
         }
@@ -102,7 +103,7 @@ void GUI_HulkEditor::DrawItems()
 {
     const CInput& input = CInput::GetInstance();
     const float mx = input.GetMouseX(), my = input.GetMouseY();
-    StepDrag(mx, my, input.IsLeftButtonDown());
+    StepViewDrag();
     D3DEngine& engine = D3DEngine::GetInstance();
     auto drawBox = [&engine](float l, float t, float r, float b) {
         const GRect rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)};

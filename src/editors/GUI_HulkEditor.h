@@ -24,7 +24,7 @@ public:
     void ListPlaces(std::vector<Place>& out) const override;
 
     void ReadValues(const std::vector<std::string>& values);
-    void StepDrag(float mouseX, float mouseY, bool leftDown);
+    void StepDrag(float mouseX, float mouseY, bool leftDown) override;
     void SetMode(int mode) { m_mode = mode; }
     static const char* ConfigForMode(int mode);
 

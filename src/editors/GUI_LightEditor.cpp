@@ -59,6 +59,7 @@ bool GUI_LightEditor::OnViewLeftClick(float x, float y)
         return false;
     for (int i = HitLight(x, y, 0); i >= 0; i = HitLight(x, y, static_cast<size_t>(i) + 1)) {
         m_lights[i].dragging = true;
+        BeginViewDrag();
         m_selected = i;
     }
     if (m_selected >= 0) {
@@ -143,8 +144,7 @@ void GUI_LightEditor::ListPlaces(std::vector<Place>& out) const
 
 void GUI_LightEditor::DrawItems()
 {
-    const CInput& input = CInput::GetInstance();
-    StepDrag(input.GetMouseX(), input.GetMouseY(), input.IsLeftButtonDown());
+    StepViewDrag();
     const double now = SDL_GetTicks();
     const float elapsed = m_lastMs < 0.0 ? 0.0f : static_cast<float>(now - m_lastMs);
     m_lastMs = now;

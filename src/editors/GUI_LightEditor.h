@@ -34,7 +34,7 @@ public:
     void ListPlaces(std::vector<Place>& out) const override;
 
     void ReadValues(const std::vector<std::string>& values);
-    void StepDrag(float mouseX, float mouseY, bool leftDown);
+    void StepDrag(float mouseX, float mouseY, bool leftDown) override;
     void AddLight();
     void FollowSliders();
     void ToggleFrames() { m_frameLights = !m_frameLights; }

@@ -83,6 +83,7 @@ bool GUI_ModuleEditor::OnViewLeftClick(float x, float y)
             return false;
         m_selected = hit;
         m_dragging = true;
+        BeginViewDrag();
         m_pressX = x;
         m_pressY = y;
         m_grabX = (x - kViewLeft) - m_slots[hit].x;
@@ -251,8 +252,7 @@ void GUI_ModuleEditor::StepDrag(float mouseX, float mouseY, bool leftDown)
 
 void GUI_ModuleEditor::DrawItems()
 {
-    const CInput& input = CInput::GetInstance();
-    StepDrag(input.GetMouseX(), input.GetMouseY(), input.IsLeftButtonDown());
+    StepViewDrag();
     D3DEngine& engine = D3DEngine::GetInstance();
     for (size_t i = 0; i < m_slots.size(); ++i) {
         const Slot& s = m_slots[i];

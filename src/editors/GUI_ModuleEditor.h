@@ -46,7 +46,7 @@ public:
 
     void ReadValues(const std::vector<std::string>& values);
     // One frame of a slot drag with the pointer where it is.
-    void StepDrag(float mouseX, float mouseY, bool leftDown);
+    void StepDrag(float mouseX, float mouseY, bool leftDown) override;
 
     void ToggleSelectedType();
     void CreateSlot();

@@ -40,6 +40,9 @@ void CBaseInputManager::OnLeftButtonDown()
 void CBaseInputManager::OnLeftButtonUp()
 {
     m_leftButtonDown = false;
+    m_letGoX = m_mouseX;
+    m_letGoY = m_mouseY;
+    ++m_letGoCount;
 }
 
 void CBaseInputManager::OnKeyPress(int)

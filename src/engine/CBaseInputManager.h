@@ -92,6 +92,11 @@ public:
     // click asked for is known by the count it was made at.
     unsigned GetHelpHolds() const { return m_helpHolds; }
     bool IsLeftButtonDown() const { return m_leftButtonDown; }
+    // Where the left button was last let go, and how many times it has been:
+    // a drag ends there, though the pointer moved on before a frame saw it.
+    float GetLetGoX() const { return m_letGoX; }
+    float GetLetGoY() const { return m_letGoY; }
+    unsigned GetLetGoCount() const { return m_letGoCount; }
     bool IsDoubleClick() const { return m_doubleClick; }
     // Events waiting for the next poll.
     int GetQueuedEventCount() const { return static_cast<int>(m_events.size()); }
@@ -114,6 +119,9 @@ private:
     unsigned m_helpHolds = 0;
     bool m_leftButtonDown = false;
     bool m_leftUpUnseen = false;
+    float m_letGoX = 100.0f;
+    float m_letGoY = 100.0f;
+    unsigned m_letGoCount = 0;
     bool m_doubleClick = false;
 
     uint8_t m_keyState[kKeyCount] = {};

@@ -11,7 +11,8 @@
 
 GUI_OptionsSlider::GUI_OptionsSlider(const std::string& labelKey, float startValue, GUI_Callback callback,
                                      std::intptr_t argument)
-    : value(startValue), m_callback(callback), m_argument(argument)
+    : value(startValue), m_callback(callback), m_argument(argument),
+      m_drag([this](float x, float) { FollowMouse(x); })
 {
     if (!labelKey.empty())
         m_label = GetString(labelKey.c_str());
@@ -29,7 +30,7 @@ GRect GUI_OptionsSlider::GetTrack() const
 
 float GUI_OptionsSlider::GetKnobX() const
 {
-    if (m_draggingKnob)
+    if (m_drag.IsHeld())
         return m_knobX;
     // A value past the ends (an owner may hold one, as the light editor
     // does for a blink slower than its slider reaches) keeps the knob at the
@@ -46,39 +47,37 @@ float GUI_OptionsSlider::GetKnobY() const
 
 bool GUI_OptionsSlider::OnLeftClick(float x, float y)
 {
-    if (!visible || m_draggingKnob)
+    if (!visible || m_drag.IsHeld())
         return false;
     const float kx = GetKnobX(), ky = GetKnobY(), half = kKnobSize * 0.5f;
     if (x < kx - half || x >= kx + half || y < ky - half || y >= ky + half)
         return false;
-    m_draggingKnob = true;
+    m_drag.Begin();
     m_grabX = kx - x;
     m_grabY = ky - y;
     m_knobX = kx;
     return true;
 }
 
-void GUI_OptionsSlider::FollowMouse()
+void GUI_OptionsSlider::FollowMouse(float pointerX)
 {
-    CInput& input = CInput::GetInstance();
     const GRect t = GetTrack();
-    const float x = std::clamp(input.GetMouseX(), static_cast<float>(t.left), static_cast<float>(t.right));
+    const float x = std::clamp(pointerX, static_cast<float>(t.left), static_cast<float>(t.right));
     m_knobX = x + m_grabX;
     const float before = value;
     value = std::clamp((x - static_cast<float>(t.left)) / static_cast<float>(std::max(1, t.right - t.left)), 0.0f,
                        1.0f);
     if (value != before && m_callback)
         m_callback(m_argument);
-    if (!input.IsLeftButtonDown())
-        m_draggingKnob = false;
 }
 
 void GUI_OptionsSlider::Draw()
 {
     if (!visible)
         return;
-    if (m_draggingKnob)
-        FollowMouse();
+    // Let go, the knob ends where the button went up (GUI_Drag).
+    if (m_drag.Hold())
+        FollowMouse(CInput::GetInstance().GetMouseX());
     const float l = static_cast<float>(left), t = static_cast<float>(top);
     if (!m_label.empty())
         DrawPreloadedFrame(GUI_PreloadedTextures::kHighlight, 8.0f, 0.2f, l, t, static_cast<float>(right),

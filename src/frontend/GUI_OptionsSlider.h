@@ -2,6 +2,7 @@
 #include "engine/CTexturedSprite.h"
 #include "engine/GRect.h"
 #include "gui/GUI_Callback.h"
+#include "gui/GUI_Drag.h"
 #include "gui/GUI_WindowBase.h"
 
 #include <string>
@@ -29,17 +30,18 @@ public:
 
     float value = 0.0f;
     const std::string& GetLabel() const { return m_label; }
-    bool IsDraggingKnob() const { return m_draggingKnob; }
+    bool IsDraggingKnob() const { return m_drag.IsHeld(); }
 
 private:
-    void FollowMouse();
+    // Knob and value at the pointer's x.
+    void FollowMouse(float pointerX);
 
     std::string m_label;
     CTexturedSprite m_knob;
     GUI_Callback m_callback;
     std::intptr_t m_argument;
-    bool m_draggingKnob = false;
     float m_grabX = 0.0f;
     float m_grabY = 0.0f;
     float m_knobX = 0.0f;
+    GUI_Drag m_drag;
 };

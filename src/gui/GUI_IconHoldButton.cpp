@@ -5,15 +5,15 @@
 void GUI_IconHoldButton::Press()
 {
     GUI_IconButton::Press();
-    m_held = true;
+    m_hold.Begin();
 }
 
 void GUI_IconHoldButton::Draw()
 {
-    if (m_held) {
+    if (m_hold.Hold()) {
         const CInput& input = CInput::GetInstance();
-        if (!input.IsLeftButtonDown() || !Contains(input.GetMouseX(), input.GetMouseY()))
-            m_held = false;
+        if (!Contains(input.GetMouseX(), input.GetMouseY()))
+            m_hold.Cancel();
         else if (enabled && callback)
             callback(argument);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "gui/GUI_Drag.h"
 #include "gui/GUI_IconButton.h"
 
 // An icon button whose callback repeats every drawn frame while it is held.
@@ -9,8 +10,9 @@ public:
     void Press() override;
     void Draw() override;
 
-    bool IsHeld() const { return m_held; }
+    bool IsHeld() const { return m_hold.IsHeld(); }
 
 private:
-    bool m_held = false;
+    // Let go, it repeats no more, whatever is pressed next.
+    GUI_Drag m_hold{nullptr};
 };

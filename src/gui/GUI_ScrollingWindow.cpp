@@ -18,7 +18,7 @@ bool InRect(const GRect& r, float x, float y)
 
 } // namespace
 
-GUI_ScrollingWindow::GUI_ScrollingWindow()
+GUI_ScrollingWindow::GUI_ScrollingWindow() : m_drag([this](float, float y) { ThumbTo(y); })
 {
     m_up = new GUI_ScrollButton(GUI_ScrollButton::kUp, "gui_scrollup.dds", "gui_scrollup_h.dds");
     m_down = new GUI_ScrollButton(GUI_ScrollButton::kDown, "gui_scrolldown.dds", "gui_scrolldown_h.dds");
@@ -55,19 +55,23 @@ void GUI_ScrollingWindow::SetPosition(int newPosition)
 
 void GUI_ScrollingWindow::DragThumb()
 {
-    if (!m_draggingThumb)
-        return;
-    const CInput& input = CInput::GetInstance();
+    // Let go, the thumb ends where the button went up (GUI_Drag).
+    if (m_drag.Hold())
+        ThumbTo(CInput::GetInstance().GetMouseY());
+}
+
+void GUI_ScrollingWindow::ThumbTo(float pointerY)
+{
     const float w = static_cast<float>(width);
     const float track = static_cast<float>(height) - 2.0f * w;
     // Nothing to scroll or no track to drag along: the drag has no meaning.
-    if (!input.IsLeftButtonDown() || contentSize <= 0.0f || track <= 0.0f) {
-        m_draggingThumb = false;
+    if (contentSize <= 0.0f || track <= 0.0f) {
+        m_drag.Cancel();
         return;
     }
     const float low = static_cast<float>(top) + w;
     const float high = std::max(low, static_cast<float>(bottom) - w - m_thumb.GetHeight());
-    const float y = std::clamp(input.GetMouseY() - m_dragOffset, low, high);
+    const float y = std::clamp(pointerY - m_dragOffset, low, high);
     const float fraction = (y - low) / track;
     SetPosition(static_cast<int>(fraction * contentSize));
 }
@@ -116,7 +120,7 @@ bool GUI_ScrollingWindow::OnLeftClick(float x, float y)
         return true;
     }
     if (contentSize > 0.0f && m_thumb.HitTest(x, y)) {
-        m_draggingThumb = true;
+        m_drag.Begin();
         m_dragOffset = y - (m_thumb.m_vertices[0].y + m_thumb.m_vertices[3].y) / 2.0f;
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/BaseSprite.h"
 #include "engine/GRect.h"
+#include "gui/GUI_Drag.h"
 #include "gui/GUI_WindowBase.h"
 
 class GUI_ScrollButton;
@@ -37,7 +38,7 @@ public:
     const GRect& GetPageDownArea() const { return m_pageDown; }
     float GetThumbLength() const { return m_thumbLength; }
     const BaseSprite& GetThumb() const { return m_thumb; }
-    bool IsDraggingThumb() const { return m_draggingThumb; }
+    bool IsDraggingThumb() const { return m_drag.IsHeld(); }
 
     bool changed = false;
     int position = 0;
@@ -47,6 +48,7 @@ public:
 
 private:
     void DragThumb();
+    void ThumbTo(float pointerY);
     void SetPosition(int newPosition);
 
     GUI_ScrollButton* m_up = nullptr;
@@ -55,6 +57,6 @@ private:
     float m_thumbLength = 0.0f;
     GRect m_pageUp;
     GRect m_pageDown;
-    bool m_draggingThumb = false;
+    GUI_Drag m_drag;
     float m_dragOffset = 0.0f;
 };

@@ -752,8 +752,12 @@ void FollowDeploymentSelectionBand()
     GUI_DeploymentMap& map = GUI_DeploymentMap::GetInstance();
     if (!map.IsSelecting())
         return;
+    // Let go, the band has ended where the button went up (GUI_Drag).
+    const bool held = map.HoldSelectionBox();
+    if (!map.IsSelecting())
+        return;
     const CInput& input = CInput::GetInstance();
-    map.UpdateSelectionBox(input.GetMouseX(), input.GetMouseY(), input.IsLeftButtonDown());
+    map.UpdateSelectionBox(input.GetMouseX(), input.GetMouseY(), held);
     const GRect& band = map.GetSelectionRect();
     SelectDeploymentIconsInRect(band.left, band.top, band.right, band.bottom);
 }

@@ -3,6 +3,7 @@
 #include "engine/D3DEngine.h"
 #include "engine/TextLayoutRecorder.h"
 #include "engine/GDebugLog.h"
+#include "prep/GUI_DeploymentIcon.h"
 #include "prep/GUI_DeploymentZone.h"
 #include "sim/SIM_Scenario.h"
 
@@ -122,6 +123,16 @@ void GUI_DeploymentMap::BeginSelectionBox(float mouseX, float mouseY)
     m_selecting = true;
     m_selectionVisible = false;
     m_selectionRect = {0, 0, 1, 1};
+    m_band.Begin();
+}
+
+void GUI_DeploymentMap::LetGoSelectionBox(float x, float y)
+{
+    if (!m_selecting)
+        return;
+    UpdateSelectionBox(x, y, false);
+    SelectDeploymentIconsInRect(m_selectionRect.left, m_selectionRect.top, m_selectionRect.right,
+                                m_selectionRect.bottom);
 }
 
 void GUI_DeploymentMap::UpdateSelectionBox(float mouseX, float mouseY, bool leftButtonDown)

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/CTexturedSprite.h"
 #include "engine/GRect.h"
+#include "gui/GUI_Drag.h"
 #include "platform/IGraphicsDevice.h"
 
 #include <vector>
@@ -36,6 +37,10 @@ public:
     // while the left button is held.
     void BeginSelectionBox(float mouseX, float mouseY);
     void UpdateSelectionBox(float mouseX, float mouseY, bool leftButtonDown);
+    // Once a frame while selecting: true while the button holds the band;
+    // let go, the band ends where the button went up and selects what it
+    // holds there (GUI_Drag).
+    bool HoldSelectionBox() { return m_band.Hold(); }
     bool IsSelecting() const { return m_selecting; }
     bool IsSelectionVisible() const { return m_selectionVisible; }
     const GRect& GetSelectionRect() const { return m_selectionRect; }
@@ -59,4 +64,7 @@ private:
     bool m_selecting = false;
     bool m_selectionVisible = false;
     GRect m_selectionRect;
+    GUI_Drag m_band{[this](float x, float y) { LetGoSelectionBox(x, y); }};
+
+    void LetGoSelectionBox(float x, float y);
 };

@@ -13,7 +13,8 @@
 
 GUI_OrdersSlider::GUI_OrdersSlider(const std::string& label, float minimum, float maximum,
                                    const std::string& kindText)
-    : m_label(label), m_minimum(minimum), m_maximum(maximum), m_kind(ParseKind(kindText))
+    : m_label(label), m_minimum(minimum), m_maximum(maximum), m_kind(ParseKind(kindText)),
+      m_drag([this](float x, float) { DragTo(x - m_knobOffset); })
 {
     m_knob.SetTexture("gui_dragbutton.dds");
     m_knob.SetSize(kKnobSize, kKnobSize);
@@ -103,7 +104,7 @@ bool GUI_OrdersSlider::OnLeftClick(float x, float y)
     const float knobX = GetKnobX(), knobY = static_cast<float>(m_bar.top + m_bar.bottom) / 2.0f;
     const float half = kKnobSize / 2.0f;
     if (x >= knobX - half && x <= knobX + half && y >= knobY - half && y <= knobY + half) {
-        m_draggingKnob = true;
+        m_drag.Begin();
         m_knobOffset = x - knobX;
         APP_UsageMetrics::GetInstance().SetEventFlag("ordersliderdrag");
         return true;
@@ -124,13 +125,9 @@ bool GUI_OrdersSlider::OnLeftClick(float x, float y)
 
 void GUI_OrdersSlider::Update()
 {
-    const CInput& input = CInput::GetInstance();
-    if (m_draggingKnob) {
-        if (!input.IsLeftButtonDown())
-            m_draggingKnob = false;
-        else
-            DragTo(input.GetMouseX() - m_knobOffset);
-    }
+    // Let go, the knob ends where the button went up (GUI_Drag).
+    if (m_drag.Hold())
+        DragTo(CInput::GetInstance().GetMouseX() - m_knobOffset);
     GUI_WindowBase::Update();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/CTexturedSprite.h"
 #include "engine/GRect.h"
+#include "gui/GUI_Drag.h"
 #include "gui/GUI_WindowBase.h"
 
 #include <string>
@@ -32,7 +33,7 @@ public:
     const std::string& GetLabel() const { return m_label; }
     std::string GetValueText() const;
     const GRect& GetBarRect() const { return m_bar; }
-    bool IsDragging() const { return m_draggingKnob; }
+    bool IsDragging() const { return m_drag.IsHeld(); }
     // Knob centre on screen (after the last layout).
     float GetKnobX() const;
 
@@ -53,9 +54,9 @@ private:
     float m_maximum = 1.0f;
     int m_kind = FLOAT;
     float m_value = 0.0f;
-    bool m_draggingKnob = false;
     float m_knobOffset = 0.0f;
     GRect m_bar;
     CTexturedSprite m_knob;
     CTexturedSprite m_barSprite;
+    GUI_Drag m_drag;
 };

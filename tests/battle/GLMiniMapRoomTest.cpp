@@ -236,17 +236,17 @@ protected:
                       {static_cast<float>(map->right + 40), static_cast<float>(screen.height - 150)}};
         for (const auto& at : beside) {
             const float cx = CameraCentre[0], cy = CameraCentre[1];
-            camera.dragging = 0;
+            camera.drag.Cancel();
             ClickAt(at.x, at.y);
-            EXPECT_EQ(camera.dragging, 1) << "a click at " << at.x << "," << at.y << " reaches the battlefield";
+            EXPECT_TRUE(camera.drag.IsHeld()) << "a click at " << at.x << "," << at.y << " reaches the battlefield";
             EXPECT_EQ(CameraCentre[0], cx);
             EXPECT_EQ(CameraCentre[1], cy);
-            camera.dragging = 0;
+            camera.drag.Cancel();
         }
         (void)gui;
-        camera.dragging = 0;
+        camera.drag.Cancel();
         ClickAt(static_cast<float>(plot.left) + plotW / 2.0f, static_cast<float>(plot.top) + plotH / 2.0f);
-        EXPECT_EQ(camera.dragging, 0) << "a click on the plot is the mini-map's";
+        EXPECT_FALSE(camera.drag.IsHeld()) << "a click on the plot is the mini-map's";
     }
 
     static void ClickAt(float x, float y)

@@ -193,6 +193,13 @@ protected:
     // The left button held down or let go where the mouse is.
     static void PressLeft(bool down)
     {
+        PushLeft(down, static_cast<int>(CInput::GetInstance().GetMouseX()),
+                 static_cast<int>(CInput::GetInstance().GetMouseY()));
+        Frames(1);
+    }
+    // The left button's press or release at (x, y), read in the next frame.
+    static void PushLeft(bool down, int x, int y)
+    {
         if (auto* headless = dynamic_cast<HeadlessWindow*>(Game::GetInstance().GetWindow())) {
             headless->InjectMouseButton(MouseButton::Left, down);
         } else {
@@ -202,11 +209,10 @@ protected:
             e.button.button = SDL_BUTTON_LEFT;
             e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
             e.button.clicks = 1;
-            e.button.x = static_cast<int>(CInput::GetInstance().GetMouseX());
-            e.button.y = static_cast<int>(CInput::GetInstance().GetMouseY());
+            e.button.x = x;
+            e.button.y = y;
             SDL_PushEvent(&e);
         }
-        Frames(1);
     }
 
     static void Click(const GUI_BaseElement& element)

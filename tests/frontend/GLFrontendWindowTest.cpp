@@ -305,6 +305,36 @@ TEST_F(GLFrontend, VolumesDraggedOnTheOptionsScreenSurviveTheWindowsClose)
     EXPECT_NEAR(SIM_Options::GetInstance().GetValue("OPTIONS_SFX"), sfx, 0.006f);
 }
 
+// The music let go as the effects' knob is pressed in the same frame is
+// saved where it was let go, and the effects' drag moves the effects alone.
+TEST_F(GLFrontend, AVolumeLetGoAsTheNextIsPressedInOneFrameIsSavedWhereItWasLetGo)
+{
+    ClickAndSettle(*GUI_MainMenu::GetInstance().GetOptionsButton());
+    ASSERT_EQ(Game::GetInstance().GetModeId(), 7);
+    const GUI_Options& options = GUI_Options::GetInstance();
+    const GUI_OptionsSlider& music = *options.GetSlider(GUI_Options::SLIDER_MUSIC);
+    const GUI_OptionsSlider& sfx = *options.GetSlider(GUI_Options::SLIDER_SFX);
+    const auto at = [](const GUI_OptionsSlider& slider, float value) {
+        const GRect track = slider.GetTrack();
+        return track.left + static_cast<int>(static_cast<float>(track.right - track.left) * value);
+    };
+    const int musicY = static_cast<int>(music.GetKnobY()), sfxY = static_cast<int>(sfx.GetKnobY());
+    MoveMouse(static_cast<int>(music.GetKnobX()), musicY);
+    PressLeft(true);
+    MoveMouse(at(music, 0.45f), musicY);
+    const int sfxX = static_cast<int>(sfx.GetKnobX());
+    PushLeft(false, at(music, 0.45f), musicY);
+    PushMouseMove(sfxX, sfxY);
+    PushLeft(true, sfxX, sfxY);
+    Frames(1);
+    MoveMouse(at(sfx, 0.8f), sfxY);
+    PressLeft(false);
+    Frames(2);
+    SIM_Options saved(s_user->Path() + "/config.txt");
+    EXPECT_NEAR(saved.GetValue("OPTIONS_MUSIC"), 0.45f, 0.01f);
+    EXPECT_NEAR(saved.GetValue("OPTIONS_SFX"), 0.8f, 0.01f);
+}
+
 TEST_F(GLFrontend, TheRaceScreenAndTheShopOpenFromTheMenus)
 {
     ClickAndSettle(*GUI_MainMenu::GetInstance().GetBattleButton());

@@ -18,6 +18,7 @@
 #include "prep/GUI_DeploymentGUI.h"
 #include "prep/GUI_DeploymentIcon.h"
 #include "prep/GUI_DeploymentTools.h"
+#include "prep/GUI_OrdersSlider.h"
 #include "prep/GUI_RangeBehaviorEditor.h"
 #include "prep/GUI_WeaponRangeStrip.h"
 #include "sim/SIM_Battle.h"
@@ -223,4 +224,58 @@ TEST(GLDeploymentOrdersWindow, AnEditorWhoseOrderAPickDropsClosesWithIt)
     RunGameFrames(1);
     ASSERT_NE(GUI_DeploymentDetails::GetOpen(), nullptr);
     EXPECT_EQ(GUI_DeploymentDetails::GetShown(), ship);
+}
+
+// The priority let go as the range's knob is pressed in the same frame keeps
+// the share it was let go at, in the editor and in the fight's file, and the
+// range's drag moves the range alone.
+TEST(GLDeploymentOrdersWindow, APriorityLetGoAsTheRangeIsPressedInOneFrameIsKeptWhereItWasLetGo)
+{
+    WindowedGame play({.seed = 5, .smallWindow = false, .battleFrameMs = 16.0f});
+    ASSERT_TRUE(play.Started());
+    ASSERT_NO_FATAL_FAILURE(OpenFirstScenarioWith("[ship0]\nshipid = 1\nname = Anvil\ndesign = fed_sample_frigate\n"
+                                                  "pos = 288,384\nquantity = 1\nangle = 90\n\n"));
+    GUI_DeploymentIcon* a = FindDeploymentIconByShipId(1);
+    ASSERT_NE(a, nullptr);
+    a->GetShip()->orders.Clear();
+    ClickCentre(a);
+    ASSERT_NE(GUI_DeploymentDetails::GetOpen(), nullptr);
+    ClickCentre(GUI_DeploymentDetails::GetOpen()->GetAddStrip());
+    ASSERT_NE(GUI_BehaviourPicker::GetOpen(), nullptr);
+    const GUI_BehaviourPickerStrip* attack = nullptr;
+    for (const GUI_BehaviourPickerStrip* strip : GUI_BehaviourPicker::GetOpen()->GetStrips())
+        if (strip->GetType()->name == "ATTACK_FRIGATES")
+            attack = strip;
+    ClickCentre(attack, 2);
+    RunGameFrames(1);
+    const GUI_BehaviourStrip* row = nullptr;
+    for (const GUI_BehaviourStrip* strip : GUI_DeploymentDetails::GetOpen()->GetStrips())
+        if (strip->GetOrder() && strip->GetOrder()->behaviour == "ATTACK_FRIGATES")
+            row = strip;
+    ClickCentre(row);
+    GUI_BehaviourEditor* editor = GUI_BehaviourEditor::GetOpen();
+    ASSERT_NE(editor, nullptr);
+    const GUI_OrdersSlider& priority = *editor->GetSlider(0);
+    const GUI_OrdersSlider& range = *editor->GetSlider(1);
+    ASSERT_EQ(priority.GetLabel(), "BEHAVIOUR_PRIORITY");
+    const GRect p = priority.GetBarRect(), r = range.GetBarRect();
+    const int py = (p.top + p.bottom) / 2, ry = (r.top + r.bottom) / 2;
+    const int p45 = p.left + static_cast<int>(std::lround(p.Width() * 0.45)), r75 = r.left + r.Width() * 3 / 4;
+    MoveMouse(static_cast<int>(priority.GetKnobX()), py);
+    SetMouseButton(static_cast<int>(priority.GetKnobX()), py, true);
+    MoveMouse(p45, py);
+    QueueLetGoAndPress(p45, py, static_cast<int>(range.GetKnobX()), ry);
+    RunGameFrames(1);
+    MoveMouse(r75, ry);
+    SetMouseButton(r75, ry, false);
+    EXPECT_NEAR(priority.GetParameterValue(), 0.45f, 0.01f);
+    const std::string line = StrFormat("ATTACK_FRIGATES,-1,%.2f,%.2f",
+                                       static_cast<double>(priority.GetParameterValue()),
+                                       static_cast<double>(range.GetParameterValue()));
+    ClickCentre(editor->GetOKButton());
+    ClickCentre(GUI_DeploymentGUI::GetInstance().GetFightButton());
+    ASSERT_EQ(Game::GetInstance().GetModeId(), 9);
+    std::string written;
+    ASSERT_TRUE(ReadWholeFile(GUI_DeploymentGUI::GetInstance().GetTempDeploymentPath(), written));
+    EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
 }

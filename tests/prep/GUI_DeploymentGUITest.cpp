@@ -1146,10 +1146,18 @@ TEST_F(DeploymentTest, ARubberBandOnTheMapSelectsTheShipsInsideAndShowsOnlyPastT
     EXPECT_TRUE(map.IsSelectionVisible());
     EXPECT_TRUE(a->selected && b->selected);
     EXPECT_FALSE(c->selected);
+    // Let go as the next band is pressed in the same frame: the next band
+    // starts at its own press.
+    Window().InjectMouseButton(MouseButton::Left, false);
+    Window().InjectMouseMove(static_cast<int>(map.MapToScreenX(500.0f)), static_cast<int>(map.MapToScreenY(1050.0f)));
+    Window().InjectMouseButton(MouseButton::Left, true);
+    Frames(1);
+    Window().InjectMouseMove(static_cast<int>(map.MapToScreenX(650.0f)), static_cast<int>(map.MapToScreenY(1250.0f)));
+    Frames(1);
     Window().InjectMouseButton(MouseButton::Left, false);
     Frames(2);
     EXPECT_FALSE(map.IsSelecting());
-    EXPECT_TRUE(a->selected && b->selected);
+    EXPECT_TRUE(c->selected && !a->selected && !b->selected);
 }
 
 // A ship let go stays put when the next press comes in the same frame.

@@ -77,6 +77,17 @@ void SetMouseButton(int x, int y, bool down)
     RunGameFrames(2);
 }
 
+void QueueLetGoAndPress(int fromX, int fromY, int toX, int toY)
+{
+    PushSdlEvent(LeftButton(fromX, fromY, false, 1));
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = toX;
+    move.motion.y = toY;
+    PushSdlEvent(move);
+    PushSdlEvent(LeftButton(toX, toY, true, 1));
+}
+
 void QueueKey(SDL_Scancode code, bool down)
 {
     SDL_Event e{};

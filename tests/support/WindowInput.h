@@ -16,6 +16,9 @@ void ClickAt(int x, int y, int clicks = 1);
 void RightClickAt(int x, int y);
 // The left button pressed (or let go) at the point.
 void SetMouseButton(int x, int y, bool down);
+// The left button let go at one point, the pointer moved to another and the
+// button pressed there, all read in the next frame (a slow frame's events).
+void QueueLetGoAndPress(int fromX, int fromY, int toX, int toY);
 void SetKey(SDL_Scancode code, bool down);
 // The key's event only, for the next frame: several make one quick chord.
 void QueueKey(SDL_Scancode code, bool down);

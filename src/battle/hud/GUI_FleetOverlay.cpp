@@ -188,7 +188,7 @@ bool GUI_FleetOverlay::OnLeftClick(float x, float y)
         return false;
     if (m_expanded && m_scrollable && x >= static_cast<float>(m_thumb.left) && x < static_cast<float>(m_thumb.right) &&
         y >= static_cast<float>(m_thumb.top) && y < static_cast<float>(m_thumb.bottom)) {
-        m_draggingThumb = true;
+        m_drag.Begin();
         m_grab = y - static_cast<float>(m_thumb.top);
         return true;
     }
@@ -197,19 +197,19 @@ bool GUI_FleetOverlay::OnLeftClick(float x, float y)
 
 void GUI_FleetOverlay::DragThumb()
 {
-    if (!m_draggingThumb)
-        return;
-    const CInput& input = CInput::GetInstance();
-    if (!input.IsLeftButtonDown()) {
-        m_draggingThumb = false;
-        return;
-    }
+    // Let go, the thumb ends where the button went up (GUI_Drag).
+    if (m_drag.Hold())
+        ThumbTo(CInput::GetInstance().GetMouseY());
+}
+
+void GUI_FleetOverlay::ThumbTo(float pointerY)
+{
     const float barTop = static_cast<float>(m_bar.top);
     const float barHeight = static_cast<float>(m_bar.bottom - m_bar.top);
     const float thumbHeight = static_cast<float>(m_thumb.bottom - m_thumb.top);
     if (!(barHeight > 0.0f))
         return;
-    const float t = std::clamp(input.GetMouseY() - m_grab, barTop, std::max(barTop, barTop + barHeight - thumbHeight));
+    const float t = std::clamp(pointerY - m_grab, barTop, std::max(barTop, barTop + barHeight - thumbHeight));
     const int entries = static_cast<int>(m_entries.size());
     const int offset =
         std::clamp(static_cast<int>((t - barTop) / barHeight * static_cast<float>(entries)), 0, m_maxOffset);

@@ -3,6 +3,7 @@
 
 #include "battle/hud/HudWindow.h"
 #include "engine/GRect.h"
+#include "gui/GUI_Drag.h"
 #include "gui/GUI_WindowBase.h"
 
 class GUI_FleetOverlayIcon;
@@ -48,12 +49,13 @@ public:
     int GetMaxOffset() const { return m_maxOffset; }
     bool IsScrollable() const { return m_scrollable; }
     bool IsExpanded() const { return m_expanded; }
-    bool IsDraggingThumb() const { return m_draggingThumb; }
+    bool IsDraggingThumb() const { return m_drag.IsHeld(); }
     const GRect& GetScrollBar() const { return m_bar; }
     const GRect& GetThumb() const { return m_thumb; }
 
 private:
     void ShowScrollButtons();
+    void ThumbTo(float pointerY);
 
     std::vector<GUI_FleetOverlayIcon*> m_entries;
     std::vector<GUI_FleetOverlayIcon*> m_shown;
@@ -62,7 +64,7 @@ private:
     int m_maxOffset = 0;
     GRect m_bar{};
     GRect m_thumb{};
-    bool m_draggingThumb = false;
+    GUI_Drag m_drag{[this](float, float y) { ThumbTo(y); }};
     float m_grab = 0.0f;
     bool m_scrollable = false;
     bool m_expanded = true;

@@ -218,7 +218,7 @@ bool GUI_MiniMap::OnLeftClick(float x, float y)
     const int px = static_cast<int>(x);
     const int py = static_cast<int>(y);
     if (px >= m_view.left && px < m_view.right && py >= m_view.top && py < m_view.bottom) {
-        m_draggingView = true;
+        m_drag.Begin();
         m_grabX = x - static_cast<float>(m_view.left);
         m_grabY = y - static_cast<float>(m_view.top);
         return true;
@@ -229,24 +229,24 @@ bool GUI_MiniMap::OnLeftClick(float x, float y)
     return true;
 }
 
+void GUI_MiniMap::ViewTo(float pointerX, float pointerY)
+{
+    GUI_Map& map = GUI_Map::GetInstance();
+    const int halfW = (m_view.right - m_view.left) / 2;
+    const int halfH = (m_view.bottom - m_view.top) / 2;
+    const float cx = ((pointerX - static_cast<float>(m_plot.left) - m_grabX) + static_cast<float>(halfW)) / m_xScale;
+    const float cy = ((pointerY - static_cast<float>(m_plot.top) - m_grabY) + static_cast<float>(halfH)) / m_yScale;
+    map.SetCentre(cx, cy);
+    map.UpdateZoom();
+    map.ClampCamera();
+}
+
 void GUI_MiniMap::Draw()
 {
-    const CInput& input = CInput::GetInstance();
-    if (m_draggingView) {
-        if (!input.IsLeftButtonDown()) {
-            m_draggingView = false;
-        } else {
-            GUI_Map& map = GUI_Map::GetInstance();
-            const int halfW = (m_view.right - m_view.left) / 2;
-            const int halfH = (m_view.bottom - m_view.top) / 2;
-            const float cx =
-                ((input.GetMouseX() - static_cast<float>(m_plot.left) - m_grabX) + static_cast<float>(halfW)) / m_xScale;
-            const float cy =
-                ((input.GetMouseY() - static_cast<float>(m_plot.top) - m_grabY) + static_cast<float>(halfH)) / m_yScale;
-            map.SetCentre(cx, cy);
-            map.UpdateZoom();
-            map.ClampCamera();
-        }
+    // Let go, the view ends where the button went up (GUI_Drag).
+    if (m_drag.Hold()) {
+        const CInput& input = CInput::GetInstance();
+        ViewTo(input.GetMouseX(), input.GetMouseY());
     }
     if (!visible)
         return;

@@ -5,6 +5,7 @@
 #include "battle/hud/HudWindow.h"
 #include "engine/CTexturedSprite.h"
 #include "engine/GRect.h"
+#include "gui/GUI_Drag.h"
 #include "gui/GUI_WindowBase.h"
 #include "platform/IGraphicsDevice.h"
 
@@ -80,9 +81,12 @@ public:
     const std::vector<Icon*>& GetIcons() const { return m_icons; }
     const std::string& GetSpeedText() const { return m_speedText; }
     int GetNextList() const { return m_nextList; }
-    bool IsDragging() const { return m_draggingView; }
+    bool IsDragging() const { return m_drag.IsHeld(); }
 
 private:
+    // The view (and the battle map's centre) under the pointer.
+    void ViewTo(float pointerX, float pointerY);
+
     float m_xScale = 1.0f;
     float m_yScale = 1.0f;
     GRect m_plot{};
@@ -90,7 +94,7 @@ private:
     GRect m_view{};
     float m_plotWidth = kPlotWidth;
     float m_plotHeight = 0.0f;
-    bool m_draggingView = false;
+    GUI_Drag m_drag{[this](float x, float y) { ViewTo(x, y); }};
     float m_grabX = 0.0f;
     float m_grabY = 0.0f;
     CTexturedSprite m_background;

@@ -375,15 +375,10 @@ void GUI_CampaignMap::ScrollAtEdges()
         ScrollBy(0.0f, step);
 }
 
-void GUI_CampaignMap::UpdateMapDrag()
+void GUI_CampaignMap::PanTo(float pointerX, float pointerY)
 {
-    const CInput& input = CInput::GetInstance();
-    if (!input.IsLeftButtonDown()) {
-        m_dragging = false;
-        return;
-    }
-    focusX = m_dragFocusX + (m_dragMouseX - input.GetMouseX()) / zoom;
-    focusY = m_dragFocusY + (m_dragMouseY - input.GetMouseY()) / zoom;
+    focusX = m_dragFocusX + (m_dragMouseX - pointerX) / zoom;
+    focusY = m_dragFocusY + (m_dragMouseY - pointerY) / zoom;
     CameraChanged();
 }
 
@@ -395,7 +390,7 @@ bool GUI_CampaignMap::OnLeftClick(float x, float y)
         if (m_childWindows[i]->visible && m_childWindows[i]->OnLeftClick(x, y))
             return true;
     if (x >= viewLeft && x < viewRight && y >= viewTop && y < viewBottom) {
-        m_dragging = true;
+        m_drag.Begin();
         m_dragMouseX = x;
         m_dragMouseY = y;
         m_dragFocusX = focusX;
@@ -453,8 +448,9 @@ void GUI_CampaignMap::Draw()
     m_frameTimer.Update();
     ScrollByKeys();
     ScrollAtEdges();
-    if (m_dragging)
-        UpdateMapDrag();
+    // Let go, the pan ends where the button went up (GUI_Drag).
+    if (m_drag.Hold())
+        PanTo(CInput::GetInstance().GetMouseX(), CInput::GetInstance().GetMouseY());
     m_zoomer->Update();
     CameraChanged();
 

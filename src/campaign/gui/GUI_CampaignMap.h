@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/CTexturedSprite.h"
 #include "engine/GTimer.h"
+#include "gui/GUI_Drag.h"
 #include "gui/GUI_WindowBase.h"
 
 #include <memory>
@@ -66,7 +67,8 @@ public:
 
     void ScrollByKeys();
     void ScrollAtEdges();
-    void UpdateMapDrag();
+    // The map panned from where the press was to the pointer.
+    void PanTo(float pointerX, float pointerY);
 
     float ToScreenX(float mapX) const;
     float ToScreenY(float mapY) const;
@@ -101,7 +103,7 @@ public:
     float GetFrameMs() const { return m_frameTimer.GetLastElapsedMs(); }
     // Frame time for the tests that drive the camera without a clock.
     void SetFrameMsForTest(float ms) { m_frameMsOverride = ms; }
-    bool IsDraggingMap() const { return m_dragging; }
+    bool IsDraggingMap() const { return m_drag.IsHeld(); }
     // The glyph blocks typing away under the map's contents.
     std::vector<GUI_LCARS_TextBlock*> GetGlyphBlocks() const;
 
@@ -133,7 +135,7 @@ private:
     GTimer m_frameTimer;
     GTimer m_keyTimer;
     bool m_scrolledByKeys = false;
-    bool m_dragging = false;
+    GUI_Drag m_drag{[this](float x, float y) { PanTo(x, y); }};
     float m_dragMouseX = 0.0f, m_dragMouseY = 0.0f;
     float m_dragFocusX = 0.0f, m_dragFocusY = 0.0f;
     float m_frameMsOverride = -1.0f;
