@@ -15,7 +15,13 @@ public:
     explicit GUI_Drag(std::function<void(float x, float y)> letGo);
     ~GUI_Drag();
     GUI_Drag(const GUI_Drag&) = delete;
-    GUI_Drag& operator=(const GUI_Drag&) = delete;
+    // A drag belongs to its owner (its letGo reaches that owner): an owner
+    // assigned anew, as a fresh battle's camera, holds no drag.
+    GUI_Drag& operator=(const GUI_Drag&)
+    {
+        Cancel();
+        return *this;
+    }
 
     // Held from now on (again: no second entry).
     void Begin();

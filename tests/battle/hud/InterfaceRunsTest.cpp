@@ -13,7 +13,7 @@ namespace {
 struct FrameCount {
     int draws = 0;
     int binds = 0;
-    int vertices = 0;
+    int64_t vertices = 0;
 };
 
 TEST_F(BattleHudTest, WindowsAndTextsOverTheBattleDrawInAFewRuns)

@@ -334,11 +334,12 @@ TEST_F(BeamSoundTest, OffScreenAndOverplayedBeamsStaySilent)
 {
     world.Build("bigtarget", 300, 0, true);
     GUI_Map& map = GUI_Map::GetInstance();
-    const GUI_Map saved = map;
+    const float left = map.viewLeft, right = map.viewRight;
     map.viewLeft = 5000.0f;
     map.viewRight = 6000.0f;
     EXPECT_EQ(FiringBeam(0)->GetSoundChannel(), kNoChannel);
-    map = saved;
+    map.viewLeft = left;
+    map.viewRight = right;
     for (int i = 0; i < GUI_Sounds::kRecentSlots; ++i)
         sounds.RememberRecent("laser_fire");
     EXPECT_EQ(FiringBeam(100)->GetSoundChannel(), kNoChannel);
