@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -43,6 +44,23 @@ const SIM_Ship* BattleShip(int shipId)
     for (const SIM_Ship* ship : SIM_Battle::GetInstance().GetPlayerFleet()->GetAllShips())
         if (ship->shipId == shipId)
             return ship;
+    return nullptr;
+}
+
+// The open picker's strip of one behaviour, and the open details' row of one order.
+const GUI_BehaviourPickerStrip* PickerStrip(const GUI_BehaviourPicker* picker, const std::string& name)
+{
+    for (const GUI_BehaviourPickerStrip* strip : picker->GetStrips())
+        if (strip->GetType()->name == name)
+            return strip;
+    return nullptr;
+}
+
+const GUI_BehaviourStrip* OrderRow(const std::string& behaviour)
+{
+    for (const GUI_BehaviourStrip* strip : GUI_DeploymentDetails::GetOpen()->GetStrips())
+        if (strip->GetOrder() && strip->GetOrder()->behaviour == behaviour)
+            return strip;
     return nullptr;
 }
 
@@ -81,21 +99,14 @@ TEST(GLDeploymentOrdersWindow, OrdersGivenWithTheMouseReachTheFileAndTheBattle)
     ClickCentre(GUI_DeploymentDetails::GetOpen()->GetAddStrip());
     GUI_BehaviourPicker* picker = GUI_BehaviourPicker::GetOpen();
     ASSERT_NE(picker, nullptr);
-    const GUI_BehaviourPickerStrip* attack = nullptr;
-    for (const GUI_BehaviourPickerStrip* strip : picker->GetStrips())
-        if (strip->GetType()->name == "ATTACK_FRIGATES")
-            attack = strip;
-    ClickCentre(attack, 2);
+    ClickCentre(PickerStrip(picker, "ATTACK_FRIGATES"), 2);
     EXPECT_EQ(GUI_BehaviourPicker::GetOpen(), nullptr);
     ASSERT_TRUE(shipA->orders.HasOrder("ATTACK_FRIGATES"));
     ASSERT_TRUE(shipB->orders.HasOrder("ATTACK_FRIGATES"));
 
     // Its row opens the range editor; the laser's row sets the range, OK keeps it.
     RunGameFrames(1);
-    const GUI_BehaviourStrip* row = nullptr;
-    for (const GUI_BehaviourStrip* strip : GUI_DeploymentDetails::GetOpen()->GetStrips())
-        if (strip->GetOrder() && strip->GetOrder()->behaviour == "ATTACK_FRIGATES")
-            row = strip;
+    const GUI_BehaviourStrip* row = OrderRow("ATTACK_FRIGATES");
     ClickCentre(row);
     GUI_RangeBehaviorEditor* editor = GUI_RangeBehaviorEditor::GetOpenRange();
     ASSERT_NE(editor, nullptr);
@@ -203,10 +214,7 @@ TEST(GLDeploymentOrdersWindow, AnEditorWhoseOrderAPickDropsClosesWithIt)
     // pick waits; Set target, then empty map.
     RunGameFrames(1);
     ASSERT_NE(GUI_DeploymentDetails::GetOpen(), nullptr);
-    const GUI_BehaviourStrip* row = nullptr;
-    for (const GUI_BehaviourStrip* strip : GUI_DeploymentDetails::GetOpen()->GetStrips())
-        if (strip->GetOrder() && strip->GetOrder()->behaviour == "ESCORT")
-            row = strip;
+    const GUI_BehaviourStrip* row = OrderRow("ESCORT");
     ASSERT_NE(row, nullptr);
     ClickCentre(row);
     GUI_BehaviourEditor* editor = GUI_BehaviourEditor::GetOpen();
@@ -242,16 +250,9 @@ TEST(GLDeploymentOrdersWindow, APriorityLetGoAsTheRangeIsPressedInOneFrameIsKept
     ASSERT_NE(GUI_DeploymentDetails::GetOpen(), nullptr);
     ClickCentre(GUI_DeploymentDetails::GetOpen()->GetAddStrip());
     ASSERT_NE(GUI_BehaviourPicker::GetOpen(), nullptr);
-    const GUI_BehaviourPickerStrip* attack = nullptr;
-    for (const GUI_BehaviourPickerStrip* strip : GUI_BehaviourPicker::GetOpen()->GetStrips())
-        if (strip->GetType()->name == "ATTACK_FRIGATES")
-            attack = strip;
-    ClickCentre(attack, 2);
+    ClickCentre(PickerStrip(GUI_BehaviourPicker::GetOpen(), "ATTACK_FRIGATES"), 2);
     RunGameFrames(1);
-    const GUI_BehaviourStrip* row = nullptr;
-    for (const GUI_BehaviourStrip* strip : GUI_DeploymentDetails::GetOpen()->GetStrips())
-        if (strip->GetOrder() && strip->GetOrder()->behaviour == "ATTACK_FRIGATES")
-            row = strip;
+    const GUI_BehaviourStrip* row = OrderRow("ATTACK_FRIGATES");
     ClickCentre(row);
     GUI_BehaviourEditor* editor = GUI_BehaviourEditor::GetOpen();
     ASSERT_NE(editor, nullptr);
