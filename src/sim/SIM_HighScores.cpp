@@ -249,10 +249,12 @@ void SIM_HighScores::PayOwedWins()
     m_owedWins.clear();
     if (paid == 0)
         return;
-    LOG_ERROR(StrFormat("%s: %d wins whose points %s could not take when they were won, paid now",
-                        ScoresPath().c_str(), paid, UnlocksPath().c_str()));
     // unl.dat first, as at a win: sc.dat keeps them owed until it holds them.
-    if (SaveUnlocks() && SaveHighScores())
+    const bool saved = SaveUnlocks() && SaveHighScores();
+    LOG_ERROR(StrFormat("%s: %d %s whose points %s could not take when won, %s", ScoresPath().c_str(), paid,
+                        paid == 1 ? "win" : "wins", UnlocksPath().c_str(),
+                        saved ? "paid now" : "still owed until it can be saved"));
+    if (saved)
         m_unsavedWins.erase(std::remove_if(m_unsavedWins.begin(), m_unsavedWins.end(),
                                            [](const Win& w) { return w.paid; }),
                             m_unsavedWins.end());
@@ -590,8 +592,9 @@ bool SIM_HighScores::FinishWins(const std::vector<GIniFile>& wins)
     // now, or they wait in unl.dat for the next save. A sc.dat told as
     // damaged lost them to that damage, not to a stop: said once, above.
     if (!m_scoresToldDamaged && stopped > 0)
-        LOG_ERROR(StrFormat("%s: %d wins paid in %s but missing here (a save stopped between the two), recorded now",
-                            ScoresPath().c_str(), stopped, UnlocksPath().c_str()));
+        LOG_ERROR(StrFormat("%s: %d %s paid in %s but missing here (a save failed or stopped between the two), "
+                            "recorded now",
+                            ScoresPath().c_str(), stopped, stopped == 1 ? "win" : "wins", UnlocksPath().c_str()));
     if (SaveHighScores())
         m_unsavedWins.clear();
     return damaged;

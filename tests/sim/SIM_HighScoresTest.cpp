@@ -285,6 +285,19 @@ TEST(SIM_HighScores, AWinUnlDatCouldNotTakeIsOwedInTheScoresAndPaidOnceAtTheNext
                                       "owed_honor_easy = 3022\n"),
               std::string::npos);
     GSafeFile::ForgetRefusedFiles();
+    {
+        // unl.dat still unreadable at the next start: the win stays owed, and is said so.
+        GSafeFile::InjectReadFailure(dir.File("unl.dat"), EIO);
+        ScopedErrorLog stillOwed;
+        SIM_HighScores unreadable(dir.Path());
+        GSafeFile::InjectReadFailure(dir.File("unl.dat"), 0);
+        EXPECT_EQ(stillOwed.Count("/sc.dat: 1 win whose points " + dir.Path() +
+                                  "/unl.dat could not take when won, still owed until it can be saved"),
+                  1)
+            << stillOwed.Text();
+        EXPECT_NE(dir.Read("sc.dat").find("owed_honor_easy = 3022\n"), std::string::npos);
+        GSafeFile::ForgetRefusedFiles();
+    }
     ScopedErrorLog log;
     for (int start = 0; start < 2; ++start) {
         SIM_HighScores after(dir.Path());
@@ -292,7 +305,7 @@ TEST(SIM_HighScores, AWinUnlDatCouldNotTakeIsOwedInTheScoresAndPaidOnceAtTheNext
         EXPECT_EQ(after.GetPoints(), 2972) << "paid once";
         EXPECT_EQ(after.RecordWin("a", 0, true, 3022), 0);
     }
-    EXPECT_EQ(log.Count("/sc.dat: 1 wins whose points " + dir.Path() + "/unl.dat could not take"), 1);
+    EXPECT_EQ(log.Count("/sc.dat: 1 win whose points " + dir.Path() + "/unl.dat could not take when won, paid now"), 1);
     EXPECT_EQ(dir.Read("sc.dat").find("owed"), std::string::npos);
 
     // Two wins of one scenario waiting for sc.dat, as earlier builds wrote
@@ -327,7 +340,7 @@ TEST(SIM_HighScores, AnUnlockFileOfMillionsOfItemsKeepsTheFirstTenThousandAndIts
     EXPECT_EQ(scores.GetPoints(), 5000);
     EXPECT_TRUE(scores.GetScenarioRecord("a")->beaten[1]);
     EXPECT_EQ(scores.GetScenarioRecord("a")->highestHonour[1], 700);
-    EXPECT_EQ(log.Count("1 wins paid in"), 1);
+    EXPECT_EQ(log.Count("1 win paid in"), 1);
     EXPECT_EQ(log.Lines(), 2) << log.Text();
     // Exactly at the bound: everything is kept, nothing said.
     text = "[unlocks]\n";
@@ -444,7 +457,7 @@ TEST(SIM_HighScores, DamagedWinRecordsAreToldOnceAndSettleInOneStart)
             EXPECT_EQ(scores.GetRecords()[0]->scenarioName, stored);
             EXPECT_TRUE(scores.GetRecords()[0]->beaten[2]);
             EXPECT_EQ(scores.GetRecords()[0]->highestHonour[2], 5);
-            EXPECT_EQ(log.Count("1 wins paid in"), 1) << "start " << start;
+            EXPECT_EQ(log.Count("1 win paid in"), 1) << "start " << start;
             EXPECT_EQ(log.Lines(), 1) << log.Text();
         }
     }
