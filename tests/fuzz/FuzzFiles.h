@@ -36,6 +36,10 @@ inline std::string FuzzFile(const std::string& name, const uint8_t* data, size_t
     const std::string path = FuzzFolder() + "/" + name;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    // Each input is a new file, not a rewrite of the damaged one the last
+    // input left: nothing is set aside (a thousand inputs would take every
+    // set-aside name, and the write would rightly fail).
+    GSafeFile::ForgetRefusedFiles();
     if (!WriteFileAtomically(path, std::string(reinterpret_cast<const char*>(data), size)))
         abort();
     return path;
